@@ -261,6 +261,10 @@ void frmPayment::addJournalLines(const QString& kind, const QDate& date, const s
         return;
     }
     for (const VoucherEntryLine& l : lines) addLine(l);
+    takeAddedLines(kind, date);
+}
+
+void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
     setKind(kind);
     setPickerDate(dtpDate, date);
     txtDate->setText(typedDate(dtpDate->date()));
@@ -364,11 +368,11 @@ void frmPayment::GetPartyBalance() {
     runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
 }
 
-void frmPayment::addLine(const VoucherEntryLine& l) {
+void frmPayment::addLine(const VoucherEntryLine& l, const QString& amountText) {
     const int row = Lvw1->AddItem(QString::number(l.accountId));
     Lvw1->setCellText(row, 1, l.dc);
     Lvw1->setCellText(row, 2, l.accountName);
-    Lvw1->setCellText(row, l.dc == QLatin1String("D") ? 3 : 4, amountCell(l.amount));
+    Lvw1->setCellText(row, l.dc == QLatin1String("D") ? 3 : 4, amountText.isEmpty() ? amountCell(l.amount) : amountText);
     Lvw1->setCellText(row, 5, l.shortNarration);
     lines_.push_back(l);
     widenColumnsToCells(Lvw1);  // a long account name shows whole

@@ -34,8 +34,14 @@ public:
     void setKind(const QString& kind);
     // Fills the screen with a saved voucher and switches it to "&Update".
     void LoadJournalVoucherForEdit(qint64 voucherId);
-    // Appends a line as the journal postings of other screens do (then call DebotTotal).
-    void addLine(const VoucherEntryLine& line);
+    // Appends a line as the journal postings of other screens do (then call DebotTotal). The amount
+    // cell shows `amountText` when one is given, else the amount as "0.00".
+    void addLine(const VoucherEntryLine& line, const QString& amountText = QString());
+    // Whether the screen holds a saved voucher opened for change.
+    bool modifying() const { return updateMode(); }
+    // What follows lines added by another screen: the voucher's kind and date, the totals, the
+    // focus in the date box and the following number of the kind.
+    void takeAddedLines(const QString& kind, const QDate& date);
     // A new voucher of this kind holding these lines, whatever the screen held before: a voucher
     // opened for change stays as saved, never rewritten with lines another screen worked out.
     void startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);

@@ -194,14 +194,21 @@ std::vector<AccountChoice> bankRegisterBanks(Database& db) {
     return out;
 }
 
-BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, const QString& caption, const QDate& from,
+QStringList bankRegisterKinds(const QString& caption) {
+    QStringList codes;
+    for (const BankEntryKind& k : bankEntryKinds()) {
+        if (k.code == QLatin1String("DD Issd")) continue;
+        if (caption == kAllEntries || caption == k.caption) codes << k.code;
+    }
+    return codes;
+}
+
+BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& bank, const QString& caption, const QDate& from,
                                     const QDate& to) {
     BankRegisterResult out;
     out.from = from;
     out.to = to;
-    QStringList codes;
-    if (caption == kAllEntries) codes = bankEntryCodes();
-    else if (const BankEntryKind* k = bankKindByCaption(caption)) codes << k->code;
+    const QStringList codes = bankRegisterKinds(caption);
     if (codes.isEmpty()) return out;
     QStringList marks;
     Params p;
@@ -213,9 +220,9 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
                       .arg(listingColumns(kBankListing), marks.join(QStringLiteral(", ")));
     const Params d = period(from, to);
     p.insert(p.end(), d.begin(), d.end());
-    if (bankId) {
-        sql += QStringLiteral(" AND AccountID = ?");
-        p.push_back(*bankId);
+    if (bank) {
+        sql += QStringLiteral(" AND AccountName = ? COLLATE NOCASE");
+        p.push_back(*bank);
     }
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);

@@ -57,9 +57,11 @@ void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRe
 // ---- bank entries ---------------------------------------------------------------------------------
 inline const QString kAllBanks = QStringLiteral("---All Bank---");
 inline const QString kAllEntries = QStringLiteral("---All Entries---");
-// "---All Entries---" then the kinds' captions in the bank entry screen's order, drafts left out
-// (the whole list still covers them).
+// "---All Entries---" then the kinds' captions in the bank entry screen's order, drafts left out.
 QStringList bankRegisterEntryChoices();
+// The kinds a choice lists: the whole list the six kinds offered (the register never lists drafts),
+// a caption its own kind; none for any other text.
+QStringList bankRegisterKinds(const QString& caption);
 // The bank accounts offered: those of group 12 itself, by name. The whole list covers every bank.
 std::vector<AccountChoice> bankRegisterBanks(Database& db);
 
@@ -74,8 +76,10 @@ struct BankRegisterResult {
     std::vector<BankRow> rows;
     double amount = 0, expenses = 0, net = 0;
 };
-// `bankId` empty: every bank; `caption` an entry of bankRegisterEntryChoices().
-BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, const QString& caption,
+// `bank` empty: every bank; else the entries whose stored bank name is that name (letter case
+// ignored), so an entry saved under a bank's former name shows only under every bank. `caption` an
+// entry of bankRegisterEntryChoices().
+BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& bank, const QString& caption,
                                     const QDate& from, const QDate& to);
 void stageBankRegister(Database& companyDb, Database& registerDb, const BankRegisterResult& list, const QString& title);
 

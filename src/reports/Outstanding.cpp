@@ -160,12 +160,16 @@ std::vector<OutstandingGroup> groupedOutstanding(Database& db, OutstandingSide s
     Where gw;
     gw.add(QStringLiteral("g.AccountsGroupID IN (%1)").arg(groupsUnder(roots)));
     const OutstandingChoice& c = f.choice;
-    if (c.isEmpty()) {
+    if (c.isEmpty() && side == OutstandingSide::Receivable) {
         if (!f.group.isEmpty()) gw.add(prefixCondition(QStringLiteral("g.AccountsGroupName"), f.group));
+        // A group is listed when it holds an account whose name begins with the account box's text
+        // (any account while the box is empty); the payable list shows every group.
         if (!f.account.isEmpty()) {
             const LikeCondition name = prefixCondition(QStringLiteral("x.AccountName"), f.account);
             gw.add(QStringLiteral("EXISTS (SELECT 1 FROM Account x WHERE x.AccountsGroupID = g.AccountsGroupID AND %1)").arg(name.sql),
                    {name.param});
+        } else {
+            gw.add(QStringLiteral("EXISTS (SELECT 1 FROM Account x WHERE x.AccountsGroupID = g.AccountsGroupID)"));
         }
     } else if (c.kind == ChoiceKind::Group) {
         Params p(c.groupIds.begin(), c.groupIds.end());

@@ -78,10 +78,12 @@ struct OutstandingGroup {
     std::vector<OutstandingParty> parties;  // by name; may be empty (the header still shows)
 };
 
-// The grouped list of one side over the groups 16, 17, 56 and those directly under them, by group id:
-// the group prefix and the popup's group choice pick the groups, a typed account prefix keeps the
-// groups holding such an account, a city or area choice picks the accounts. The customer and
-// supplier boxes, the city prefix and the bounds play no part. Balances as in outstandingList.
+// The grouped list of one side over the groups 16, 17, 56 and those directly under them, by group id.
+// Receivables: the group prefix and the popup's group choice pick the groups, and without a popup
+// choice a group shows only while it holds an account (one whose name begins with the typed account
+// prefix, when one is typed); a city or area choice picks the accounts. Payables: every group, no
+// filter. The customer and supplier boxes, the city prefix and the bounds play no part. Balances as
+// in outstandingList.
 std::vector<OutstandingGroup> groupedOutstanding(Database& db, OutstandingSide side, Book book, const QDate& asOn,
                                                  const OutstandingFilter& filter);
 

@@ -1,6 +1,5 @@
 #include "reports/OutstandingReminders.h"
 
-#include "messaging/SmsTemplates.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
@@ -119,12 +118,32 @@ ReminderBatch outstandingReminders(Database& companyDb, const QString& text, con
             ++batch.withoutMobile;
             continue;
         }
-        QHash<QString, QString> values = it->second;
-        values.insert(QStringLiteral("Date"), typedDate(asOn));
-        values.insert(QStringLiteral("Balance as on Date"), money::text(p.amount));
-        values.insert(QStringLiteral("Name of Company"), companyName);
-        values.insert(QStringLiteral("Current Date"), typedDate(today));
-        batch.messages.push_back({mobile, fillSmsTemplate(text, values)});
+        const QHash<QString, QString>& account = it->second;
+        const QString date = typedDate(asOn);
+        // Each placeholder in this order, every occurrence, on the text the one before left: a value
+        // that holds a later placeholder is filled again by it.
+        const std::pair<const char*, QString> steps[] = {
+            {"Date", date},
+            {"Party Name", account.value(QStringLiteral("Party Name"))},
+            {"Balance as on Date", money::text(p.amount)},
+            {"Date", date},
+            {"Address Line 1", account.value(QStringLiteral("Address Line 1"))},
+            {"Address Line 2", account.value(QStringLiteral("Address Line 2"))},
+            {"City", account.value(QStringLiteral("City"))},
+            {"State", account.value(QStringLiteral("State"))},
+            {"Phone", account.value(QStringLiteral("Phone"))},
+            {"Mobile", account.value(QStringLiteral("Mobile"))},
+            {"Email", account.value(QStringLiteral("Email"))},
+            {"Contact Person", account.value(QStringLiteral("Contact Person"))},
+            {"Bank Account No.", account.value(QStringLiteral("Bank Account No."))},
+            {"Bank Name", account.value(QStringLiteral("Bank Name"))},
+            {"Name of Company", companyName},
+            {"Current Date", typedDate(today)},
+        };
+        QString message = text;
+        for (const auto& [field, value] : steps)
+            message.replace(QLatin1Char('{') + QLatin1String(field) + QLatin1Char('}'), value, Qt::CaseSensitive);
+        batch.messages.push_back({mobile, message});
     }
     return batch;
 }

@@ -59,7 +59,8 @@ struct ReminderBatch {
 
 // Fills the template for each party ({Date} the as-on date, {Balance as on Date} its amount, the
 // account's address, contact and bank columns, {Name of Company}, {Current Date}); placeholders
-// are case-sensitive and filled in one pass. A party whose account is gone is left out.
+// are case-sensitive and filled one after the other in a fixed order, each on the text the one
+// before left. A party whose account is gone is left out.
 ReminderBatch outstandingReminders(Database& companyDb, const QString& text, const std::vector<PartyReminder>& parties,
                                    const QDate& asOn, const QString& companyName, const QDate& today = QDate::currentDate());
 

@@ -102,7 +102,7 @@ std::vector<SaleSummaryRow> saleSummary(Database& db, const SaleSummaryQuery& q)
         // The column comes from the fixed list, never from the text typed.
         const qsizetype c = saleSummaryFilterColumns().indexOf(f->column);
         if (c < 0) throw SaleSummaryRefused(QStringLiteral("\"%1\" is not a column to search in.").arg(f->column));
-        if (f->text.isEmpty()) continue;
+        // An empty text still asks the column for a value: a line whose column is empty never matches.
         const LikeCondition like = prefixCondition(QStringLiteral("i.") + saleSummaryFilterColumns()[c], f->text);
         where += QStringLiteral(" AND ") + like.sql;
         p.push_back(like.param);

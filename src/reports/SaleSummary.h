@@ -1,7 +1,8 @@
 #pragma once
 // Item-wise sale (or purchase) summary: the Inventory lines of the header's kinds between two dates,
-// summed per item in one GROUP BY, with the item's company and group names from Items. The filter
-// columns and the sort orders are fixed tables; typed texts are bound prefixes.
+// summed per item in one GROUP BY, with the item's company and group names from Items (empty where
+// the item has no row). The filter columns and the sort orders are fixed tables; typed texts are
+// bound prefixes.
 
 #include "platform/Database.h"
 #include "platform/Errors.h"
@@ -33,7 +34,7 @@ const QStringList& saleSummaryFilterColumns(); // "ItemName", "ItemCompanyName",
 
 struct SaleSummaryFilter {
     QString column;  // one of saleSummaryFilterColumns()
-    QString text;    // prefix; empty: no condition
+    QString text;    // prefix; empty: any value (a line whose column is empty is left out)
 };
 
 struct SaleSummaryQuery {

@@ -15,6 +15,8 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
     // Every row of the account counts, the second book's too, as in the account book's interest view.
     c.period = LedgerPeriod(from, to, Book::Both);
     c.terms = terms;
+    // The rates are charged per 30 days, whatever the Year Days box shows.
+    c.terms.yearDays = kSimpleInterestRateDays;
     c.terms.countEndDay = endDayOption && !lastDateOnOpening;
     AccountLedger ledger = accountLedger(db, accountId, c.period);
     c.accountName = ledger.accountName;
@@ -24,7 +26,7 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
         InterestLine& open = c.sheet.lines.front();
         const double before = open.interest;
         open.days = interestDays(open.date, to, open.isDebit ? terms.debitGraceDays : terms.creditGraceDays, true);
-        open.interest = simpleInterest(open.amount, open.isDebit ? terms.debitRate : terms.creditRate, open.days, terms.yearDays);
+        open.interest = simpleInterest(open.amount, open.isDebit ? terms.debitRate : terms.creditRate, open.days, c.terms.yearDays);
         double& side = open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest;
         side = (money::Amount::rounded(side) + money::Amount::rounded(open.interest) - money::Amount::rounded(before)).value();
         c.sheet.net = (money::Amount::rounded(c.sheet.debitInterest) - money::Amount::rounded(c.sheet.creditInterest)).value();
@@ -78,17 +80,29 @@ InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool
 
 QString sideText(double v) { return money::text(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
 
-std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
-    // A nil interest makes a nil journal, as a credit interest would.
-    const double n = money::Amount::rounded(net).value();
-    const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
-    if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
-    const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
-    const QString name = interestAccountName(db, interestId);
-    const double a = std::fabs(n);
-    if (n > 0) return {{partyId, QStringLiteral("D"), party, a, {}}, {interestId, QStringLiteral("C"), name, a, {}}};
-    return {{partyId, QStringLiteral("C"), party, a, {}}, {interestId, QStringLiteral("D"), name, a, {}}};
+VoucherEntryLine interestPartyLine(Database& db, qint64 partyId, double net) {
+    const double n = money::round(net);
+    const QVariant party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId});
+    if (!party.isValid() || party.isNull())
+        throw DbError(3021, QStringLiteral("No current record: the account %1 no longer exists.").arg(partyId));
+    return {partyId, n > 0 ? QStringLiteral("D") : QStringLiteral("C"), party.toString(), std::fabs(n), {}};
 }
+
+VoucherEntryLine interestAccountLine(Database& db, double net) {
+    // A nil interest makes a nil journal on the sides of a credit interest.
+    const double n = money::round(net);
+    const qint64 id = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
+    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
+    if (!name.isValid() || name.isNull()) throw DbError(3021, QStringLiteral("No current record: the account %1 no longer exists.").arg(id));
+    return {id, n > 0 ? QStringLiteral("C") : QStringLiteral("D"), name.toString(), std::fabs(n), {}};
+}
+
+std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
+    VoucherEntryLine party = interestPartyLine(db, partyId, net);
+    return {std::move(party), interestAccountLine(db, net)};
+}
+
+QString interestJournalAmountText(double net) { return numberText(std::fabs(money::round(net))); }
 
 QString interestAccountName(Database& db, qint64 interestId) {
     const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {interestId});

@@ -1,7 +1,7 @@
 #pragma once
-// The simple interest screen's figures: the shared interest routine over one account's main book
-// (rows by AccountID), the running balance beside each line, totals over the ticked lines only,
-// and the two lines of the interest journal.
+// The simple interest screen's figures: the shared interest routine over one account's lines of
+// both books (rows by AccountID), the running balance beside each line, totals over the ticked
+// lines only, and the two lines of the interest journal.
 
 #include "accounts/VoucherEntry.h"
 #include "platform/Database.h"
@@ -19,9 +19,10 @@ namespace vantrel {
 
 inline constexpr qint64 kInterestIncomeAccount = 990;   // credited with interest a party owes
 inline constexpr qint64 kInterestExpenseAccount = 991;  // debited with interest owed to a party
+inline constexpr int kSimpleInterestRateDays = 30;      // the days a rate's percent covers
 
-// A calculation or journal refused with a message (a period that ends before it starts, nil
-// interest, no interest account).
+// A calculation or posting of the interest by periods refused with a message (a period that ends
+// before it starts, nil interest, no interest account).
 class InterestRefused : public Error {
 public:
     explicit InterestRefused(const QString& text) : Error(0, text) {}
@@ -36,7 +37,9 @@ struct SimpleInterestCalc {
     std::vector<double> running;  // per line: the balance after it (debit positive); the opening's is its own
 };
 
-// A From date after the To date is refused. `endDayOption` is the company's both-end-days option; with it, ledger lines count the To date only
+// The interest of a line is rate / 100 x amount / 30 x days: a rate counts per 30 days. A From date
+// after the To date is taken as it stands (the opening line alone, its days negative).
+// `endDayOption` is the company's both-end-days option; with it, ledger lines count the To date only
 // when `lastDateOnOpening` is clear, while the opening line always does.
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening);
@@ -69,9 +72,15 @@ QString sideText(double amount);
 // The name of interest account 990 or 991; refused with a message when the account is missing.
 QString interestAccountName(Database& db, qint64 interestId);
 
-// The journal's two lines for a net interest N: N > 0 the party Dr and 990 Cr, N < 0 the party Cr and
-// 991 Dr. Refuses N = 0 and a missing interest account with a message.
+// The journal's two lines for a net interest N (rounded to paise): N > 0 the party Dr and 990 Cr,
+// otherwise (a nil interest too) the party Cr and 991 Dr, each for |N|. The party line comes first
+// and is made alone, so that a missing interest account fails after it: a missing account is the
+// database's "no current record" (3021), shown in the error box.
+VoucherEntryLine interestPartyLine(Database& db, qint64 partyId, double net);
+VoucherEntryLine interestAccountLine(Database& db, double net);
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net);
+// An amount of the journal's lines as the voucher screen shows it: plain number text (120, 45.5, 0).
+QString interestJournalAmountText(double net);
 
 // SimpleInterest.rpt rows: every line, ticked or not, with the totals given (those of the ticked
 // lines), the running balance (T9), balance with interest (T10) and the net interest's side (T20).

@@ -7,6 +7,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "reports/RegisterWindows.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -17,9 +18,6 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-} // namespace
 
 frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmBankEntryRegister"), QStringLiteral("BANK ENTRY REGISTER"), QStringLiteral("BANK ENTRY REGISTER"),
@@ -39,6 +37,8 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     choice->addStretch(1);
     body->insertLayout(1, choice);
     addDates(QStringLiteral("txtDate"));
+    for (const auto& [picker, box] : {std::pair{dtpFromDate, txtFromDate}, std::pair{dtpToDate, txtToDate}})
+        registerDateBox(picker, box, RegisterBoxes::ShowWhenLeft);
     addButtons(true, true);
     LV1 = addList(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1349}, {"Bank", 1300}, {"Entry", 1300}, {"Account Name", 2000},
                                           {"Chq No", 1400}, {"Chq Dt.", 1400}, {"Remarks", 1500}, {"Amount", 1500, true},
@@ -80,8 +80,9 @@ void frmBankEntryRegister::cmdOK_Click() {
         showMessageBox(QMessageBox::NoIcon, QString(), f.refusal ? f.refusal->text() : f.description);
     };
     runGuarded([this] {
-        std::optional<qint64> bank;
-        if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
+        // A bank is matched by the name its entries stored.
+        std::optional<QString> bank;
+        if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentText();
         BankRegisterResult r{.from = fromDate(), .to = toDate()};
         if (cboAccountName1->currentIndex() >= 0) r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
         std::vector<QStringList> rows;

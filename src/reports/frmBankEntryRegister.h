@@ -1,5 +1,6 @@
 #pragma once
-// The register of bank entries of a period, for one bank or all, one kind or all seven.
+// The register of bank entries of a period, for one bank or all, one kind or all six offered (drafts
+// are never listed).
 
 #include "reports/DayBookRegisters.h"
 #include "reports/DayBookScreens.h"

@@ -14,6 +14,7 @@
 #include "messaging/frmWhatsapp.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/OutstandingReminders.h"
@@ -96,12 +97,39 @@ QFrame* panelFrame(QWidget* parent, const char* name, EditGrid** grid, const cha
     return f;
 }
 
-QToolButton* closeLabel(QWidget* parent, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("X"));
-    b->setAutoRaise(true);
-    return b;
+// A label that acts when clicked anywhere on it.
+class ClickAction : public QObject {
+public:
+    ClickAction(QLabel* label, std::function<void()> act) : QObject(label), act_(std::move(act)) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        act_();
+        return true;
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+QLabel* clickLabel(QWidget* parent, const char* name, const QString& caption, std::function<void()> act) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setCursor(Qt::PointingHandCursor);
+    new ClickAction(l, std::move(act));
+    return l;
+}
+
+// The choice as the popup's hidden box holds it: group ids joined by commas, or the names each in
+// apostrophes; with nothing ticked, empty for groups and a lone apostrophe for cities and areas.
+QString choiceText(const OutstandingChoice& c, ChoiceKind kind) {
+    if (kind == ChoiceKind::Group) {
+        QStringList ids;
+        for (qint64 id : c.groupIds) ids << QString::number(id);
+        return ids.join(QLatin1Char(','));
+    }
+    return c.names.isEmpty() ? QStringLiteral("'") : QLatin1Char('\'') + c.names.join(QStringLiteral("','")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -165,13 +193,17 @@ QHBoxLayout* frmOutstanding::buildHeaderRow() {
     cmdSlips->setObjectName(QStringLiteral("cmdSlips"));
     cmdSMS = newScreenButton(QStringLiteral("SMS"), this);
     cmdSMS->setObjectName(QStringLiteral("cmdSMS"));
-    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     typedDateBox(txtDate, dtpDate, {.next = cmdOK, .messageTitle = applicationTitle()});
     // A date chosen in the picker reaches the box when the picker is left.
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(typedDate(dtpDate->date())); });
 
     auto* head = new QHBoxLayout;
+    // The band opens with the screen's icon before its title.
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    head->addWidget(icon);
     head->addWidget(lblHeader, 1);
     head->addWidget(namedLabel(this, QString(), QStringLiteral("As on")));
     head->addWidget(txtDate);
@@ -247,7 +279,10 @@ QStackedWidget* frmOutstanding::buildListPanels() {
     pa->setRowCheckBoxes(true);
     addGroupedColumns(GridRecivableGroup);
     addGroupedColumns(GridPaybleGrouped);
-    for (EditGrid* g : {GridRecivableGroup, GridPaybleGrouped}) g->setImageList(groupHeaderPictures(this));
+    // The grouped payable list opens with tick boxes, which its first load switches off.
+    GridPaybleGrouped->setRowCheckBoxes(true);
+    const auto pictures = groupHeaderPictures(this);
+    for (EditGrid* g : {ra, GridRecivableGroup, pa, GridPaybleGrouped}) g->setImageList(pictures);
     for (EditGrid* g : {ra, GridRecivableGroup, pa, GridPaybleGrouped}) {
         g->setRedraw(true);
         g->ColForceFit();
@@ -282,16 +317,16 @@ void frmOutstanding::buildSelectionPopup() {
     lv1->setObjectName(QStringLiteral("lv1"));
     lv1->setRootIsDecorated(false);
     lv1->setHeaderLabels({QStringLiteral("Select Source"), QStringLiteral("ID")});
+    txtIndex = namedBox(fraSearch, QStringLiteral("txtIndex"));
+    txtIndex->hide();
     cmdContine = newScreenButton(QStringLiteral("Continue"), fraSearch);
     cmdContine->setObjectName(QStringLiteral("cmdContine"));
-    lblClose1 = closeLabel(fraSearch, "lblClose1");
+    // "SELECT" in the middle of the title, "X" at its right end; a click anywhere on it closes.
+    lblClose1 = clickLabel(fraSearch, "lblClose1", QString(44, QLatin1Char(' ')) + QStringLiteral("SELECT") + QString(50, QLatin1Char(' ')) +
+                                                       QStringLiteral("X"),
+                           [this] { fraSearch->hide(); });
     auto* sl = new QVBoxLayout(fraSearch);
-    auto* st = new QHBoxLayout;
-    st->addStretch();
-    st->addWidget(new QLabel(QStringLiteral("SELECT"), fraSearch));
-    st->addStretch();
-    st->addWidget(lblClose1);
-    sl->addLayout(st);
+    sl->addWidget(lblClose1);
     sl->addWidget(lv1, 1);
     sl->addWidget(cmdContine);
     fraSearch->hide();
@@ -307,7 +342,10 @@ void frmOutstanding::buildSmsPanel() {
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     cmdSendSMS = newScreenButton(QStringLiteral("Send SMS"), fraSMS);
     cmdSendSMS->setObjectName(QStringLiteral("cmdSendSMS"));
-    lblClose = closeLabel(fraSMS, "lblClose");
+    lblClose = clickLabel(fraSMS, "lblClose", QStringLiteral("X"), [this] {
+        fraSMS->hide();
+        cmdSMS->setBackColor(kPanelBack);
+    });
     auto* ml = new QVBoxLayout(fraSMS);
     auto* mt = new QHBoxLayout;
     mt->addWidget(namedLabel(fraSMS, QStringLiteral("Label11"), QStringLiteral("SEND SMS TO SELECTED PARTIES")), 1);
@@ -350,11 +388,12 @@ void frmOutstanding::connectActions() {
             fraSMS->raise();
         }
     });
-    connect(lblClose, &QToolButton::clicked, fraSMS, &QWidget::hide);
     connect(cmdSendSMS, &FaceButton::clicked, this, &frmOutstanding::cmdSendSMS_Click);
     connect(chkSelectAll, &QCheckBox::clicked, this, &frmOutstanding::chkSelectAll_Click);
     connect(cmdContine, &FaceButton::clicked, this, &frmOutstanding::cmdContine_Click);
-    connect(lblClose1, &QToolButton::clicked, fraSearch, &QWidget::hide);
+    connect(lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == 0) rebuildChoice();
+    });
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     connect(GridReceivableAlphabetical, &EditGrid::DblClick, this, [this] { openLedger(GridReceivableAlphabetical); });
     connect(GridPaybleAlphabetical, &EditGrid::DblClick, this, [this] { openLedger(GridPaybleAlphabetical); });
@@ -414,16 +453,21 @@ OutstandingFilter frmOutstanding::readFilter() const {
 void frmOutstanding::cmdOK_Click() {
     const auto side = chosenSide();
     if (!side) return;
-    // The alphabetical lists report a failure in the box without an icon, under the program's title.
+    // The alphabetical lists report a failure themselves, in the box without an icon under the
+    // program's title; a failing grouped list ends OK in the error box.
+    const bool grouped = chkGroups->isChecked();
     const bool loaded = runGuarded([&] {
-        if (chkGroups->isChecked()) LoadGrouped(*side);
+        if (grouped) LoadGrouped(*side);
         else LoadAlphabetical(*side);
-    }, chkGroups->isChecked() ? ErrorBoxStyle{} : errorBoxWithoutIcon());
-    // A popup choice serves one receivable load that ran through; the payable loads keep it.
-    if (loaded && *side == OutstandingSide::Receivable) {
-        choice_ = {};
-        selectSource_ = ChoiceKind::None;
-    }
+    }, grouped ? ErrorBoxStyle{} : errorBoxWithoutIcon());
+    // A popup choice serves one receivable load (a grouped one that fails keeps it); the payable loads keep it.
+    if (*side == OutstandingSide::Receivable && (loaded || !grouped)) forgetChoice();
+}
+
+void frmOutstanding::forgetChoice() {
+    choice_ = {};
+    selectSource_ = ChoiceKind::None;
+    txtIndex->clear();
 }
 
 void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
@@ -528,6 +572,24 @@ std::vector<OutstandingParty> frmOutstanding::listedParties(OutstandingSide side
     return out;
 }
 
+std::vector<OutstandingGroup> frmOutstanding::groupedAsShown(const EditGrid* g) const {
+    // The account rows in the list's display order (a sort the user made carries over), each under
+    // the group it is listed with; the header rows are not staged.
+    std::vector<OutstandingGroup> out;
+    for (int r = 0; r < g->Rows(); ++r) {
+        if (g->CellText(r, 4) != QLatin1String("Account")) continue;
+        const QString group = g->CellText(r, 5);
+        if (out.empty() || out.back().name != group) out.push_back({0, group, {}});
+        OutstandingParty p;
+        p.accountId = g->CellText(r, 1).toLongLong();
+        p.name = g->CellText(r, 0);
+        p.mobile = g->CellText(r, 2);
+        p.balance = money::round(Val(g->CellText(r, 3)));
+        out.back().parties.push_back(std::move(p));
+    }
+    return out;
+}
+
 bool frmOutstanding::stageAlphabetical() {
     const auto side = chosenSide();
     if (!side) return false;
@@ -548,10 +610,9 @@ void frmOutstanding::cmdPrint_Click() {
         const auto side = chosenSide();
         if (!side) return;
         if (*side == OutstandingSide::Receivable && chkGroups->isChecked()) {
-            std::vector<OutstandingGroup> none;
             const auto& load = receivableGroups_;
             stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side,
-                                                                      load ? load->asOn : dtpDate->date(), load ? load->groups : none));
+                                                                      load ? load->asOn : dtpDate->date(), groupedAsShown(GridRecivableGroup)));
             previewReport(reportsFile(QStringLiteral("Outstanding Grouped.rpt")));
             return;
         }
@@ -588,7 +649,12 @@ void frmOutstanding::cmdSendSMS_Click() {
     }
     ReminderBatch batch;
     const QDate asOn = receivable_ ? receivable_->asOn : dtpDate->date();
-    if (!runGuarded([&] { batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName); }))
+    if (!runGuarded([&] {
+            // The SMS database, opened at start-up when its file is there, keeps what is sent: without
+            // it nothing is sent.
+            if (!SmsDb.isOpen()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+            batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName);
+        }))
         return;
     QString text = QStringLiteral("SMS Sending process has been started in the background.");
     if (batch.withoutMobile > 0)
@@ -612,16 +678,14 @@ void frmOutstanding::cmdSendSMS_Click() {
 void frmOutstanding::openPopup(ChoiceKind kind) {
     if (kind == ChoiceKind::None) return;
     selectSource_ = kind;
+    // The list comes back with nothing ticked; the choice in force stays until a tick rebuilds it.
+    const QSignalBlocker quiet(lv1);
     lv1->clear();
     runGuarded([&] {
         QList<QTreeWidgetItem*> items;
         for (const ChoiceEntry& e : choiceEntries(CompanyDb, kind)) {
             auto* it = new QTreeWidgetItem({e.text, kind == ChoiceKind::Group ? QString::number(e.groupId) : QString()});
-            const bool chosen = choice_.kind == kind &&
-                                (kind == ChoiceKind::Group ? std::find(choice_.groupIds.begin(), choice_.groupIds.end(), e.groupId) !=
-                                                                 choice_.groupIds.end()
-                                                           : choice_.names.contains(e.text));
-            it->setCheckState(0, chosen ? Qt::Checked : Qt::Unchecked);
+            it->setCheckState(0, Qt::Unchecked);
             items << it;
         }
         lv1->addTopLevelItems(items);
@@ -632,7 +696,8 @@ void frmOutstanding::openPopup(ChoiceKind kind) {
     fraSearch->raise();
 }
 
-void frmOutstanding::cmdContine_Click() {
+void frmOutstanding::rebuildChoice() {
+    // Every entry ticked, in the list's order; the whole list is kept, never cut to a length.
     OutstandingChoice c;
     c.kind = selectSource_;
     for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
@@ -641,8 +706,12 @@ void frmOutstanding::cmdContine_Click() {
         if (c.kind == ChoiceKind::Group) c.groupIds.push_back(it->text(1).toLongLong());
         else c.names << it->text(0);
     }
-    // Nothing ticked clears the choice: the lists then follow the typed boxes again.
+    txtIndex->setText(choiceText(c, selectSource_));
+    // Nothing ticked leaves no choice: the lists then follow the typed boxes.
     choice_ = c.isEmpty() ? OutstandingChoice{} : c;
+}
+
+void frmOutstanding::cmdContine_Click() {
     fraSearch->hide();
     cmdOK_Click();
 }
@@ -672,8 +741,7 @@ void frmOutstanding::whatsapp(int row, int col) {
 }
 
 void frmOutstanding::closeEvent(QCloseEvent* e) {
-    choice_ = {};
-    selectSource_ = ChoiceKind::None;
+    forgetChoice();
     QWidget::closeEvent(e);
 }
 

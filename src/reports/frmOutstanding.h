@@ -22,7 +22,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
 class QTreeWidget;
 
 namespace vantrel {
@@ -35,7 +34,8 @@ class frmOutstanding : public QWidget {
 public:
     explicit frmOutstanding(QWidget* parent = nullptr);
 
-    // The popup choice in force (kept for both sides until a popup is confirmed with nothing ticked).
+    // The popup choice in force: rebuilt at every tick or untick in the popup, used up by a receivable
+    // load, kept by the payable loads.
     const OutstandingChoice& choice() const { return choice_; }
 
 public slots:
@@ -77,6 +77,8 @@ private:
     void LoadGrouped(OutstandingSide side);
     void fillTotal(OutstandingSide side);
     void openPopup(ChoiceKind kind);
+    void rebuildChoice();
+    void forgetChoice();
     void openLedger(EditGrid* grid);
     void whatsapp(int row, int col);
     // The ticked rows of an alphabetical grid in display order, as loaded.
@@ -85,6 +87,8 @@ private:
     std::vector<OutstandingParty> listedParties(OutstandingSide side, bool tickedOnly) const;
     // Stages the alphabetical list of the side chosen; false when neither side is chosen.
     bool stageAlphabetical();
+    // The grouped list's account rows as shown, by the group each is listed under.
+    std::vector<OutstandingGroup> groupedAsShown(const EditGrid* g) const;
     std::optional<OutstandingSide> chosenSide() const;
 
     QLabel* lblHeader;
@@ -109,13 +113,14 @@ private:
 
     QFrame* fraSearch;
     QTreeWidget* lv1;
+    QLineEdit* txtIndex;
     FaceButton* cmdContine;
-    QToolButton* lblClose1;
+    QLabel* lblClose1;
 
     QFrame* fraSMS;
     QPlainTextEdit* txtMessage;
     FaceButton* cmdSendSMS;
-    QToolButton* lblClose;
+    QLabel* lblClose;
 
     ChoiceKind selectSource_ = ChoiceKind::None;  // the popup's list being shown
     OutstandingChoice choice_;

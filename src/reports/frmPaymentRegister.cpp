@@ -5,20 +5,28 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "reports/RegisterWindows.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace vantrel {
 
 frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"), QStringLiteral("PAYMENT REGISTER"), parent) {
     addDates(QStringLiteral("txtDate"));
+    // A date chosen in a picker's drop-down is used by the next load; its box keeps what it shows.
+    registerDateBox(dtpFromDate, txtFromDate, RegisterBoxes::KeepText);
+    registerDateBox(dtpToDate, txtToDate, RegisterBoxes::KeepText);
     addButtons(false, true);
     // Search controls nothing reads; kept as the register shows them.
     auto* search = new QHBoxLayout;
@@ -51,6 +59,10 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     totals->addWidget(new QLabel(QStringLiteral("Total Cr."), this));
     totals->addWidget(txtTotalCr);
     body->addLayout(totals);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    body->addWidget(ProgressBar1);
     connect(lblHeader, &HeaderLabel::headerChanged, this, &frmPaymentRegister::takeKind);
     connect(cmdOK, &FaceButton::clicked, this, &frmPaymentRegister::cmdOK_Click);
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmPaymentRegister::Lvw1_DblClick);
@@ -63,11 +75,15 @@ void frmPaymentRegister::takeKind(const QString& header) {
 }
 
 void frmPaymentRegister::cmdOK_Click() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
     guarded([this] {
         const VoucherRegisterResult r = loadVoucherRegister(CompanyDb, kind_, fromDate(), toDate());
+        if (!r.lines.empty()) ProgressBar1->setMaximum(static_cast<int>(std::min<size_t>(r.lines.size(), INT_MAX)));
         std::vector<QStringList> rows;
         rows.reserve(r.lines.size());
         for (const RegisterLine& l : r.lines) {
+            ProgressBar1->setValue(ProgressBar1->value() + 1);
             const QString amount = money::text(l.amount);
             rows.push_back({QString::number(l.voucherId), l.first ? typedDate(l.date) : QString(), l.first ? l.kind : QString(),
                             QString::number(l.voucherId), l.account, l.debit ? amount : QString(), l.debit ? QString() : amount,
@@ -77,6 +93,7 @@ void frmPaymentRegister::cmdOK_Click() {
         txtTotalDr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalDr));
         txtTotalCr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalCr));
     });
+    ProgressBar1->hide();
 }
 
 void frmPaymentRegister::Lvw1_DblClick() {

@@ -1,11 +1,12 @@
 #pragma once
 // The register of one kind of general voucher (payment, receipt, journal, contra), line by line.
-// The opener names the kind by the header it writes; a new kind drops the rows of the earlier one.
+// The opener names the kind by the header it writes; the rows of the earlier kind stay until OK.
 
 #include "reports/DayBookRegisters.h"
 #include "reports/DayBookScreens.h"
 
 class QComboBox;
+class QProgressBar;
 
 namespace vantrel {
 
@@ -27,6 +28,7 @@ private:
     QLineEdit* txtSearch;
     QLineEdit* txtSearch2;
     QTreeWidget* Lvw1;
+    QProgressBar* ProgressBar1;
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;
     QString kind_ = QStringLiteral("Payment");

@@ -5,6 +5,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "reports/RegisterWindows.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
@@ -28,6 +29,8 @@ QString kindOfHeader(const QString& header) {
 frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmQuickPaymentRegister"), QString(), QStringLiteral("QUICK PAYMENT REGISTER"), parent) {
     addDates();
+    for (const auto& [picker, box] : {std::pair{dtpFromDate, txtFromDate}, std::pair{dtpToDate, txtToDate}})
+        registerDateBox(picker, box, RegisterBoxes::ShowWhenLeft);
     addButtons(true, true);
     auto* filters = new QGridLayout;
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));

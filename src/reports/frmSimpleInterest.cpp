@@ -40,6 +40,11 @@ namespace vantrel {
 
 namespace {
 
+// The interest list's amounts stand right, its voucher id and days centred; "Bal. + Interest" left.
+const std::vector<std::pair<int, Qt::Alignment>> kInterestListSides{{2, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight},
+                                                                    {6, Qt::AlignHCenter}, {7, Qt::AlignRight}, {8, Qt::AlignRight},
+                                                                    {9, Qt::AlignRight}};
+
 // A sum box: "0" while no line is ticked.
 QString sumText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
@@ -159,7 +164,8 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Interest"),
                                QStringLiteral("Cr. Interest"), QStringLiteral("Ledger Bal"), QStringLiteral("Bal. + Interest")},
                               {1250 / 15, 1250 / 15, 0, 2000 / 15, 1500 / 15, 1500 / 15, 800 / 15, 1500 / 15, 1500 / 15, 1500 / 15,
-                               1500 / 15});
+                               1500 / 15},
+                              kInterestListSides);
 
     auto* totals = new QGridLayout;
     const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
@@ -226,6 +232,7 @@ void frmSimpleInterest::cmdOK_Click() {
                               l.isDebit ? money::text(l.interest) : QString(),
                               l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
             auto* it = new QTreeWidgetItem(cells);
+            for (const auto& [column, side] : kInterestListSides) it->setTextAlignment(column, side | Qt::AlignVCenter);
             it->setCheckState(0, Qt::Checked);
             items << it;
         }
@@ -264,18 +271,19 @@ void frmSimpleInterest::cmdPrint_Click() {
 
 void frmSimpleInterest::lblPost_Click() {
     if (!calc_) return;  // nothing calculated yet
-    std::vector<VoucherEntryLine> lines;
-    QString refused;
-    const bool ok = runGuarded([&] {
-        try {
-            lines = interestJournalLines(CompanyDb, calc_->accountId, interestTotals(calc_->sheet, ticks()).net());
-        } catch (const InterestRefused& r) {
-            refused = r.description();
-        }
+    // The party line first, then the interest account's: a missing account fails with the party
+    // line already in the voucher screen, and nothing else of the journal is done.
+    runGuarded([&] {
+        const double net = interestTotals(calc_->sheet, ticks()).net();
+        const VoucherEntryLine party = interestPartyLine(CompanyDb, calc_->accountId, net);
+        const QString amount = interestJournalAmountText(net);
+        auto* pay = Screens::get<frmPayment>();
+        // A voucher opened for change stays as saved: the journal starts a new one.
+        if (pay->modifying()) pay->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, {});
+        pay->addLine(party, amount);
+        pay->addLine(interestAccountLine(CompanyDb, net), amount);
+        pay->takeAddedLines(QStringLiteral("Journal"), calc_->period.to);
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
-    if (!ok || lines.empty()) return;
-    Screens::get<frmPayment>()->addJournalLines(QStringLiteral("Journal"), calc_->period.to, lines);
 }
 
 frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {

@@ -64,7 +64,7 @@ TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
                                                        interestTermsFromText("12", "6", "365", "", "", false), false, true);
     const InterestTotals totals = interestTotals(calc.sheet, {true, false});
     expectAll(pdfText(simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals), "SimpleInterest.rpt"),
-              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest :", "47.67"});
+              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6040.00 Dr.", "Net Interest :", "580"});
     for (const QVariantMap& m : simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals))
         for (const char* empty : {"T20", "T21", "T22"}) EXPECT_TRUE(m.value(QLatin1String(empty)).toString().isEmpty()) << empty;
 

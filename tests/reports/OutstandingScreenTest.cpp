@@ -167,21 +167,53 @@ TEST_F(OutstandingScreenTest, PopupChoiceServesOneReceivableLoadAndEveryPayableL
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{"Eastern Supplies=2000.00"});
     EXPECT_FALSE(w->choice().isEmpty());
 
-    // Escape with the popup open hides only the popup; the ticks shown are the choice in force.
+    // Escape with the popup open hides only the popup.
     click(w, QStringLiteral("cmdEdit(2)"));
     ASSERT_TRUE(popup->isVisible());
     ASSERT_TRUE(s.focus(QStringLiteral("lv1")));
     s.press(Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(w->isVisible());
+    // Opened again, the list shows nothing ticked while the choice stays in force until a tick
+    // rebuilds it: Continue at once lists by it again.
+    auto* index = child<QLineEdit>(w, QStringLiteral("txtIndex"));
+    EXPECT_FALSE(index->isVisible());
     click(w, QStringLiteral("cmdEdit(1)"));
     int ticked = 0;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) ticked += lv->topLevelItem(i)->checkState(0) == Qt::Checked;
-    EXPECT_EQ(ticked, 1);
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) lv->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
-    click(w, QStringLiteral("cmdContine"));  // nothing ticked: the choice is cleared
+    EXPECT_EQ(ticked, 0);
+    EXPECT_EQ(index->text(), QStringLiteral("17"));
+    click(w, QStringLiteral("cmdContine"));
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{"Eastern Supplies=2000.00"});
+    // Each tick rebuilds the choice from every entry ticked, in the list's order; nothing ticked
+    // leaves no choice.
+    click(w, QStringLiteral("cmdEdit(1)"));
+    auto tick = [&](const char* entry, bool on) {
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            if (lv->topLevelItem(i)->text(0) == QLatin1String(entry)) lv->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    };
+    tick("SUPPLIERS", true);
+    tick("CUSTOMERS", true);
+    EXPECT_EQ(index->text(), QStringLiteral("16,17"));  // by the list's order (by name), not the order of ticking
+    tick("SUPPLIERS", false);
+    EXPECT_EQ(index->text(), QStringLiteral("16"));
+    tick("CUSTOMERS", false);
+    EXPECT_EQ(index->text(), QString());
+    click(w, QStringLiteral("cmdContine"));
     EXPECT_TRUE(w->choice().isEmpty());
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), (QStringList{"Devi Patient=750.00", "Eastern Supplies=2000.00"}));
+    // Cities go in apostrophes; a click anywhere on the title closes the popup.
+    click(w, QStringLiteral("cmdEdit(2)"));
+    tick("East", true);
+    tick("North", true);
+    EXPECT_EQ(index->text(), QStringLiteral("'East','North'"));
+    tick("East", false);
+    tick("North", false);
+    EXPECT_EQ(index->text(), QStringLiteral("'"));
+    auto* title = child<QLabel>(w, QStringLiteral("lblClose1"));
+    EXPECT_EQ(title->text(), QString(44, QLatin1Char(' ')) + QStringLiteral("SELECT") + QString(50, QLatin1Char(' ')) + QStringLiteral("X"));
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(5, title->height() / 2));
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNextOk) {
@@ -341,6 +373,16 @@ TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeep
                     << table << ": " << v.toStdString();
             }
     }
+
+    // Without the SMS database nothing is sent: the error box says so.
+    SmsDb.close();
+    SmsDb = Database();
+    const auto sent = gateway.requestLines().size();
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 91\r "))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requestLines().size(), sent);
 }
 
 TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {

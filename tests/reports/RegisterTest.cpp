@@ -1,3 +1,4 @@
+#include "Books.h"
 #include "DayBookFixture.h"
 
 #include "reports/DayBookRegisters.h"
@@ -82,33 +83,49 @@ TEST_F(RegisterTest, QuickRegisterFiltersByBoundPrefixes) {
     EXPECT_EQ(loadQuickRegister(db(), all).rows[0].voucherId, s);
 }
 
-TEST_F(RegisterTest, BankRegisterCoversAllSevenKindsAndEveryBankGroup) {
+TEST_F(RegisterTest, BankRegisterListsSixKindsOfEveryBankByTheStoredName) {
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (200, 'Branch Banks', 12)"));
     account(104, QStringLiteral("Branch Bank"), 200);
     account(105, QStringLiteral("Overdraft Bank"), 20);
     const qint64 dd = bankEntry(QStringLiteral("DD Issd"), Bank, QStringLiteral("State Bank"), 700, day(2));
     const qint64 chq = bankEntry(QStringLiteral("Chq Issd"), QuoteBank, QStringLiteral("Bank O'Hara"), 250.5, day(3));
-    // Offered: the accounts of group 12 itself, by name; the whole list still covers every bank.
+    const qint64 od = bankEntry(QStringLiteral("Deposit"), 105, QStringLiteral("Overdraft Bank"), 40, day(3));
+    // Saved while the bank still had its former name, in another letter case.
+    const qint64 former = bankEntry(QStringLiteral("Chq Recd"), Bank, QStringLiteral("SBI Main"), 60, day(4));
+    const qint64 lower = bankEntry(QStringLiteral("Online Trf"), Bank, QStringLiteral("state bank"), 9, day(4));
+    // Offered: the accounts of group 12 itself, by name; the whole list covers every bank.
     QStringList banks;
     for (const AccountChoice& c : bankRegisterBanks(db())) banks << c.name;
     EXPECT_EQ(banks, (QStringList{QStringLiteral("Bank O'Hara"), QStringLiteral("State Bank")}));
-    // The kinds offered leave drafts out, which the whole list still covers.
     EXPECT_EQ(bankRegisterEntryChoices(),
               (QStringList{kAllEntries, QStringLiteral("Cheque Issued"), QStringLiteral("Cheque / Draft / RTGS Received"),
                            QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Withdraw Cash From Bank"),
                            QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer")}));
 
+    struct Case {
+        std::optional<QString> bank;
+        QString entry;
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {std::nullopt, kAllEntries, {chq, od, former, lower}},  // drafts never, banks of groups 20 and 28 too
+        {std::nullopt, QStringLiteral("Cheque Issued"), {chq}},
+        {std::nullopt, QStringLiteral("Draft Issued"), {}},
+        {QStringLiteral("State Bank"), kAllEntries, {lower}},  // not the entry under the former name
+        {QStringLiteral("Bank O'Hara"), kAllEntries, {chq}},
+        {QStringLiteral("Bank O'Hara"), QStringLiteral("Deposit Cash Into Bank"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.bank ? *c.bank : QStringLiteral("all")).toStdString() + " / " + c.entry.toStdString());
+        std::vector<qint64> ids;
+        for (const BankRow& r : loadBankRegister(db(), c.bank, c.entry, day(1), day(30)).rows) ids.push_back(r.voucherId);
+        EXPECT_EQ(ids, c.ids);
+    }
     const BankRegisterResult all = loadBankRegister(db(), std::nullopt, kAllEntries, day(1), day(30));
-    ASSERT_EQ(all.rows.size(), 2u);
-    EXPECT_EQ(all.rows[0].voucherId, dd);
-    EXPECT_EQ(all.rows[0].kind, QStringLiteral("DD Issd"));
-    EXPECT_DOUBLE_EQ(all.amount, 950.5);
-    const BankRegisterResult quoted = loadBankRegister(db(), QuoteBank, kAllEntries, day(1), day(30));
-    ASSERT_EQ(quoted.rows.size(), 1u);
-    EXPECT_EQ(quoted.rows[0].voucherId, chq);
-    EXPECT_EQ(quoted.rows[0].bank, QStringLiteral("Bank O'Hara"));
-    EXPECT_EQ(loadBankRegister(db(), std::nullopt, QStringLiteral("Cheque Issued"), day(1), day(30)).rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(all.amount, 359.5);
     EXPECT_TRUE(loadBankRegister(db(), std::nullopt, kAllEntries, day(30), day(1)).rows.empty());
+    EXPECT_NE(dd, 0);
+    expectBooksBalanced(db());
 }
 
 } // namespace

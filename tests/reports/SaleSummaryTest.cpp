@@ -84,8 +84,9 @@ TEST_F(SaleSummaryTest, FiltersAreBoundPrefixesOnAFixedColumn) {
     EXPECT_EQ(load("FULL SALE SUMMARY", "Itemname Wise (A-Z)", "Net Amount", {"ItemCompanyName", "cip"}),
               QStringList{"Paracetamol 9 88.00 Cipla/Tablets"});
     EXPECT_EQ(load("SALE SUMMARY", "Itemname Wise (A-Z)", "Net Amount", {"ItemName", "P"}, {"ItemCompanyName", "J'"}), QStringList{});
-    // An empty text adds no condition: a line without a company still shows.
-    EXPECT_EQ(load("FULL SALE SUMMARY", "", "Net Amount", {"ItemCompanyName", ""}).size(), 3);
+    // An empty text still asks the column for a value: the line without a company is left out.
+    EXPECT_EQ(load("FULL SALE SUMMARY", "Itemname Wise (A-Z)", "Net Amount", {"ItemCompanyName", ""}),
+              (QStringList{"Bandage 8.5 100.00 J&J/", "Paracetamol 9 88.00 Cipla/Tablets"}));
     EXPECT_THROW(load("SALE SUMMARY", "", "", {"Qty) OR (1", "x"}), SaleSummaryRefused);
     EXPECT_THROW(load("NO SUMMARY", "", ""), SaleSummaryRefused);
 }

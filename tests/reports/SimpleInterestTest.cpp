@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
+TEST_F(SimpleInterestTest, EachLineBearsInterestPerThirtyDaysToTheToDate) {
     struct Case {
         const char* what;
         const char* yearDays;
@@ -61,13 +61,13 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
         double debitInterest;
     };
     const Case cases[] = {
-        {"365 days", "365", "", false, true, {29, 10}, {47.67, 3.29}, 50.96},
-        {"360 days", "360", "", false, true, {29, 10}, {48.33, 3.33}, 51.66},
-        {"end day on, on the opening only", "365", "", true, true, {30, 10}, {49.32, 3.29}, 52.61},
-        {"end day on, every line", "365", "", true, false, {30, 11}, {49.32, 3.62}, 52.94},
-        {"grace days", "365", "15", false, true, {14, -5}, {23.01, -1.64}, 21.37},
-        {"a negative grace adds days", "365", "-3", false, true, {32, 13}, {52.60, 4.27}, 56.87},
-        {"a fractional grace stays as typed", "365", "2.5", false, true, {26.5, 7.5}, {43.56, 2.47}, 46.03},
+        {"365 days", "365", "", false, true, {29, 10}, {580, 40}, 620},
+        {"360 days: the same figures", "360", "", false, true, {29, 10}, {580, 40}, 620},
+        {"end day on, on the opening only", "365", "", true, true, {30, 10}, {600, 40}, 640},
+        {"end day on, every line", "365", "", true, false, {30, 11}, {600, 44}, 644},
+        {"grace days", "365", "15", false, true, {14, -5}, {280, -20}, 260},
+        {"a negative grace adds days", "365", "-3", false, true, {32, 13}, {640, 52}, 692},
+        {"a fractional grace stays as typed", "365", "2.5", false, true, {26.5, 7.5}, {530, 30}, 560},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,14 +86,14 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     const SimpleInterestCalc credit = calc("365", "", false, true, Other);
     ASSERT_EQ(credit.sheet.lines.size(), 1u);
     EXPECT_FALSE(credit.sheet.lines[0].isDebit);
-    EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
+    EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 116);  // 2000 at 6 per 30 days for 29 days
     // A From date later than the To date is used as it stands: the opening at From bears interest
     // over the negative days back to To.
     const SimpleInterestCalc reversed =
         simpleInterestCalc(db(), Kiran, to, from, interestTermsFromText("12", "6", "365", "", "", false), false, true);
     ASSERT_EQ(reversed.sheet.lines.size(), 1u);
     EXPECT_EQ(reversed.sheet.lines[0].days, -29);
-    EXPECT_DOUBLE_EQ(reversed.sheet.lines[0].interest, -57.21);
+    EXPECT_DOUBLE_EQ(reversed.sheet.lines[0].interest, -696);
 }
 
 TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlike) {
@@ -145,9 +145,9 @@ TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
         bool any;
     };
     const Case cases[] = {
-        {{true, true}, "6000.00 Dr.", "50.96 Dr.", "6050.96 Dr.", true},
-        {{true, false}, "5000.00 Dr.", "47.67 Dr.", "5047.67 Dr.", true},
-        {{false, true}, "1000.00 Dr.", "3.29 Dr.", "1003.29 Dr.", true},
+        {{true, true}, "6000.00 Dr.", "620.00 Dr.", "6620.00 Dr.", true},
+        {{true, false}, "5000.00 Dr.", "580.00 Dr.", "5580.00 Dr.", true},
+        {{false, true}, "1000.00 Dr.", "40.00 Dr.", "1040.00 Dr.", true},
         {{false, false}, "0.00 Cr.", "0.00 Cr.", "0.00 Cr.", false},
     };
     for (const Case& c : cases) {
@@ -159,25 +159,40 @@ TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
     }
 }
 
-TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseAMissingAccount) {
-    const auto receivable = interestJournalLines(db(), Kiran, 120);
-    ASSERT_EQ(receivable.size(), 2u);
-    EXPECT_EQ(receivable[0].accountId, Kiran);
-    EXPECT_EQ(receivable[0].dc, QStringLiteral("D"));
-    EXPECT_EQ(receivable[1].accountId, kInterestIncomeAccount);
-    EXPECT_EQ(receivable[1].dc, QStringLiteral("C"));
-    const auto payable = interestJournalLines(db(), Kiran, -45.5);
-    EXPECT_EQ(payable[0].dc, QStringLiteral("C"));
-    EXPECT_EQ(payable[1].accountId, kInterestExpenseAccount);
-    EXPECT_DOUBLE_EQ(payable[1].amount, 45.5);
-    // A nil net is a nil journal on the credit interest's sides.
-    const auto nil = interestJournalLines(db(), Kiran, 0.001);
-    ASSERT_EQ(nil.size(), 2u);
-    EXPECT_EQ(nil[0].dc, QStringLiteral("C"));
-    EXPECT_EQ(nil[1].accountId, kInterestExpenseAccount);
-    EXPECT_DOUBLE_EQ(nil[1].amount, 0);
+TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndAMissingAccountIsNoCurrentRecord) {
+    struct Case {
+        double net;
+        const char* partySide;
+        qint64 interestAccount;
+        const char* interestSide;
+        const char* amount;  // as the voucher screen shows it
+    };
+    const Case cases[] = {
+        {120, "D", kInterestIncomeAccount, "C", "120"},      // Int. Dr. 150.00 less Int. Cr. 30.00
+        {-45.5, "C", kInterestExpenseAccount, "D", "45.5"},  // Int. Cr. 45.50 alone
+        {0.001, "C", kInterestExpenseAccount, "D", "0"},     // a nil journal on the credit interest's sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net);
+        const auto lines = interestJournalLines(db(), Kiran, c.net);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].accountId, Kiran);
+        EXPECT_EQ(lines[0].accountName, QStringLiteral("Kiran Traders"));
+        EXPECT_EQ(lines[0].dc, QLatin1String(c.partySide));
+        EXPECT_EQ(lines[1].accountId, c.interestAccount);
+        EXPECT_EQ(lines[1].dc, QLatin1String(c.interestSide));
+        EXPECT_DOUBLE_EQ(lines[1].amount, lines[0].amount);
+        EXPECT_EQ(interestJournalAmountText(c.net), QLatin1String(c.amount));
+    }
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 991"));
-    EXPECT_TRUE(refusal<InterestRefused>([&] { interestJournalLines(db(), Kiran, -10); }).contains(QStringLiteral("991")));
+    EXPECT_EQ(interestPartyLine(db(), Kiran, -10).dc, QStringLiteral("C"));
+    try {
+        interestAccountLine(db(), -10);
+        ADD_FAILURE() << "a missing 991 made a line";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 3021);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("991"))) << e.description().toStdString();
+    }
 }
 
 TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJournal) {
@@ -199,10 +214,16 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
     ASSERT_EQ(lv->topLevelItemCount(), 2);
     EXPECT_EQ(lv->topLevelItem(1)->text(9), QStringLiteral("6000.00 Dr."));
-    EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("6003.29 Dr."));
-    EXPECT_EQ(box("txtNetInterest")->text(), QStringLiteral("50.96 Dr."));
+    EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("6040.00 Dr."));
+    EXPECT_EQ(box("txtNetInterest")->text(), QStringLiteral("620.00 Dr."));
+    // Amounts stand right, the days centred, the balance with interest left.
+    for (const auto& [column, side] : {std::pair{4, Qt::AlignRight}, {6, Qt::AlignHCenter}, {7, Qt::AlignRight}, {9, Qt::AlignRight},
+                                       {10, Qt::AlignLeft}})
+        EXPECT_EQ(Qt::Alignment(lv->topLevelItem(1)->textAlignment(column)) & (Qt::AlignRight | Qt::AlignHCenter),
+                  Qt::Alignment(side) & (Qt::AlignRight | Qt::AlignHCenter))
+            << column;
     lv->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // the totals follow the tick
-    EXPECT_EQ(box("txtIntDr")->text(), QStringLiteral("47.67"));
+    EXPECT_EQ(box("txtIntDr")->text(), QStringLiteral("580.00"));
     EXPECT_EQ(box("txtTotalDr")->text(), QStringLiteral("5000.00"));
 
     // What the boxes show after OK does not change the journal: the calculation's account and To date.
@@ -225,8 +246,8 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     grid->RemoveRow(3);
     grid->RemoveRow(2);
     pay->DebotTotal();
-    EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD47.67"));
-    EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C47.67"));
+    EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD580"));
+    EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C580"));
     EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
     EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
 
@@ -234,8 +255,8 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Journal Entry Saved"));
     const qint64 v = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal' AND EntryDate = '2025-04-30'"));
     ASSERT_GT(v, 1);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, Kiran}), 47.67);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 990"), {v}), -47.67);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, Kiran}), 580);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 990"), {v}), -580);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = 1 AND AccountID = ?"), {Kiran}), 1000);
     expectBooksBalanced(db());
 
@@ -245,6 +266,35 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->CellText(0, 1) + grid->CellText(1, 0) + grid->CellText(1, 1), QStringLiteral("C991D"));
+}
+
+// A missing interest account ends the posting in the error box after the party line: that line
+// stays in the voucher screen, whose kind, date and totals are left as they were.
+TEST_F(SimpleInterestTest, AMissingInterestAccountLeavesThePartyLineAndTheErrorBox) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtNetInterest"))->text(), QStringLiteral("620.00 Dr."));
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 990"));
+    const auto before = boxes.shown.size();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.shown.last().title, QString());
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 3021\r "))) << boxes.lastText().toStdString();
+    auto* pay = Screens::find<frmPayment>();
+    ASSERT_NE(pay, nullptr);
+    auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellText(0, 0) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("800D620"));
+    EXPECT_NE(pay->windowTitle(), QStringLiteral("JOURNAL"));
+    EXPECT_NE(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
 }
 
 TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown) {
@@ -282,15 +332,15 @@ TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown)
     // The opening's Days cell keeps its grace days (they enter its interest only); the line's does not.
     const QStringList shownDays{lv->topLevelItem(0)->text(6), lv->topLevelItem(1)->text(6)};
     EXPECT_EQ(shownDays, (QStringList{"29", "-5"}));
-    EXPECT_EQ(lv->topLevelItem(0)->text(7), QStringLiteral("23.01"));
-    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtIntDr"))->text(), QStringLiteral("21.37"));
+    EXPECT_EQ(lv->topLevelItem(0)->text(7), QStringLiteral("280.00"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtIntDr"))->text(), QStringLiteral("260.00"));
 
     w->findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
     Recordset rs = RegisterDb.query(QStringLiteral("SELECT T3, T6, T7, T13, T16, C1, C7 FROM Printing ORDER BY N1"));
     QStringList staged;
     while (rs.next()) staged << QStringList{rs.text("T3"), rs.text("T6"), rs.text("T7"), rs.text("T13"), rs.text("T16"), rs.text("C1"), rs.text("C7")}.join('|');
-    EXPECT_EQ(staged, (QStringList{"Opening Balance|29|23.01|21.37|Kiran Traders|Sunrise Clinic|TIN-42",
-                                   "|-5|-1.64|21.37|Kiran Traders|Sunrise Clinic|TIN-42"}));
+    EXPECT_EQ(staged, (QStringList{"Opening Balance|29|280.00|260|Kiran Traders|Sunrise Clinic|TIN-42",
+                                   "|-5|-20.00|260|Kiran Traders|Sunrise Clinic|TIN-42"}));
     RegisterDb.close();
     RegisterDb = Database();
 }

@@ -1,0 +1,132 @@
+// The three voucher registers' date boxes and the voucher register's progress bar, as a user meets
+// them: which box shows a date chosen in a picker, and which date the load takes.
+#include "Books.h"
+#include "DayBookFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "common/Screens.h"
+#include "reports/DayBookScreens.h"
+#include "reports/frmBankEntryRegister.h"
+#include "reports/frmPaymentRegister.h"
+#include "reports/frmQuickPaymentRegister.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace vantrel;
+
+namespace registerwindows_test {
+
+class RegisterWindowsTest : public DayBookFixture {
+protected:
+    void SetUp() override {
+        DayBookFixture::SetUp();
+        registerDayBookScreens();
+    }
+    template <class W = QWidget>
+    static W* child(QWidget* w, const char* name) {
+        W* c = w->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+// A date chosen in a picker: the voucher register's box keeps its text, the quick and bank
+// registers' box shows the date once the picker is left; every load reads the picker.
+TEST_F(RegisterWindowsTest, APickedDateReachesTheBoxOnlyWhereTheRegisterWritesItBack) {
+    week();
+    struct Case {
+        const char* label;
+        std::function<BookScreen*()> open;
+        const char* toBox;
+        const char* list;
+        bool boxFollowsWhenLeft;
+    };
+    const Case cases[] = {
+        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "txtDate", "Lvw1", false},
+        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "txtToDate", "LV1", true},
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "txtDate", "LV1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BookScreen* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* picker = child<QDateEdit>(w, "dtpFromDate");
+        auto* box = child<QLineEdit>(w, "txtFromDate");
+        ASSERT_EQ(box->text(), QStringLiteral("05-06-2025"));  // the latest voucher's day
+        ASSERT_TRUE(s.focus(QStringLiteral("dtpFromDate")));
+        picker->setDate(day(1));
+        EXPECT_EQ(box->text(), QStringLiteral("05-06-2025")) << "nothing is written while the picker has the focus";
+        ASSERT_TRUE(s.focus(QLatin1String(c.toBox)));
+        EXPECT_EQ(box->text(), c.boxFollowsWhenLeft ? QStringLiteral("01-06-2025") : QStringLiteral("05-06-2025"));
+        EXPECT_EQ(w->fromDate(), day(1));
+        Screens::close(w);
+    }
+    // The voucher register lists from the picker's date although its box still shows the earlier one.
+    auto* v = Screens::get<frmPaymentRegister>(false);
+    child<QLabel>(v, "lblHeader")->setProperty("text", QStringLiteral("RECEIPT REGISTER"));
+    child<QDateEdit>(v, "dtpFromDate")->setDate(day(1));
+    child<FaceButton>(v, "cmdOK")->click();
+    EXPECT_EQ(child<QLineEdit>(v, "txtFromDate")->text(), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(child<QTreeWidget>(v, "Lvw1")->topLevelItemCount(), 2);  // the receipt of 2 June
+    expectBooksBalanced(db());
+}
+
+// The voucher register's progress bar stands hidden, runs over the lines while they load and is
+// hidden again; with no line of the kind both totals read "0".
+TEST_F(RegisterWindowsTest, VoucherRegisterShowsItsProgressOnlyWhileLoading) {
+    week();
+    auto* v = Screens::get<frmPaymentRegister>(false);
+    ScreenDriver s(v);
+    ASSERT_TRUE(s.active());
+    auto* bar = child<QProgressBar>(v, "ProgressBar1");
+    EXPECT_FALSE(bar->isVisible());
+    v->setPeriod(day(1), day(30));
+    child<QLabel>(v, "lblHeader")->setProperty("text", QStringLiteral("PAYMENT REGISTER"));
+    child<FaceButton>(v, "cmdOK")->click();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(bar->value(), 2);  // one step a line
+    EXPECT_EQ(child<QLineEdit>(v, "txtTotalDr")->text(), QStringLiteral("300.00"));
+    v->setPeriod(day(20), day(30));
+    child<FaceButton>(v, "cmdOK")->click();
+    EXPECT_EQ(child<QTreeWidget>(v, "Lvw1")->topLevelItemCount(), 0);
+    EXPECT_EQ(child<QLineEdit>(v, "txtTotalDr")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(v, "txtTotalCr")->text(), QStringLiteral("0"));
+}
+
+// The bank register window lists an entry under the bank chosen only when the entry stored that
+// bank's name, and never a draft.
+TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheStoredBankName) {
+    const auto cheque = [&](const QString& kind, const QString& bankName, double amount) {
+        return post(kind, day(4), {PostingLine::debit(Rent, amount), PostingLine::credit(Bank, amount)},
+                    {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), bankName},
+                     {QStringLiteral("TotalAmount"), amount}, {QStringLiteral("BasicAmount"), amount}});
+    };
+    const qint64 now = cheque(QStringLiteral("Chq Issd"), QStringLiteral("State Bank"), 100);
+    cheque(QStringLiteral("Chq Issd"), QStringLiteral("Old State Bank"), 200);
+    cheque(QStringLiteral("DD Issd"), QStringLiteral("State Bank"), 300);
+    auto* b = Screens::get<frmBankEntryRegister>(false);
+    b->setPeriod(day(1), day(30));
+    auto* banks = child<QComboBox>(b, "cboAccountName1");
+    auto* list = child<QTreeWidget>(b, "LV1");
+    child<FaceButton>(b, "cmdOK")->click();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(child<QLineEdit>(b, "txtV1")->text(), QStringLiteral("300.00"));
+    banks->setCurrentText(QStringLiteral("State Bank"));
+    child<FaceButton>(b, "cmdOK")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::number(now));
+    expectBooksBalanced(db());
+}
+
+} // namespace registerwindows_test
