@@ -67,6 +67,7 @@ frmDoctor::frmDoctor(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 400);
+    centreMaster(this);
 }
 
 void frmDoctor::Clean() {

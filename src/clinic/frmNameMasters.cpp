@@ -74,6 +74,7 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
 
     cmdDelete->setEnabled(false);
     resize(460, 460);
+    centreMaster(this);
     loader();
 }
 

@@ -92,6 +92,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(560, 480);
+    centreMaster(this);
     AccountLoad();
     Lvwload();
     // The screen opens with "&New" taking the keyboard.

@@ -73,6 +73,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
+    centreMaster(this);
     AccountLoad();
     Lvwload();
 }

@@ -54,6 +54,7 @@ frmShortCodes::frmShortCodes(QWidget* parent) : ClinicMasterScreen(QStringLitera
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
+    centreMaster(this);
     Lvwload();
 }
 
