@@ -13,19 +13,20 @@
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -128,6 +129,8 @@ private:
 };
 
 } // namespace
+
+ErrorBoxStyle deleteErrorBox() { return {ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()}; }
 
 void centreMaster(QWidget* screen) {
     if (screen) screen->installEventFilter(new CentredMaster(screen));

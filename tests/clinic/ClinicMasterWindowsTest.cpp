@@ -5,17 +5,25 @@
 #include "WindowFit.h"
 
 #include "clinic/Doctors.h"
+#include "clinic/Medicines.h"
 #include "clinic/Series.h"
+#include "clinic/ServiceHeads.h"
+#include "clinic/ShortCodes.h"
+#include "clinic/Wards.h"
+#include "clinic/frmAdditional.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/frmSeries.h"
 #include "clinic/frmServicesHead.h"
 #include "clinic/frmShortCodes.h"
+#include "clinic/frmItems.h"
 #include "clinic/frmTest.h"
+#include "clinic/frmWardReport.h"
 #include "common/SharedRoutines.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -112,6 +120,162 @@ TEST_F(ClinicMasterWindowsTest, AnEmptyNameIsRefusedUnderTheApplicationsTitle) {
         EXPECT_EQ(boxes.shown.last().title, applicationTitle());
         EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
         w->close();
+    }
+}
+
+// A statement the database refuses while a master saves or deletes shows the error box as each
+// master has it: saves (and the lists they reload) without an icon, deletes with the information
+// icon (the medicine master's without one), both under the program's title.
+TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMastersForm) {
+    incomeAccount();
+    const qint64 ward = saveWard(db(), 0, QStringLiteral("General"));
+    const qint64 series = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Review"), {}, QStringLiteral("100"), true, true});
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr. Rao");
+    const qint64 doctor = saveDoctor(db(), 0, rao);
+    const qint64 head = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("80"));
+    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    MedicineEntry para;
+    para.name = QStringLiteral("Paracetamol");
+    para.companyName = QStringLiteral("Zen Labs");
+    const qint64 medicine = saveMedicine(db(), 0, para);
+    const qint64 code = saveShortCode(db(), 0, QStringLiteral("bd"), QStringLiteral("Twice a day"));
+    const auto type = [](QWidget* w, const char* box, const QString& text) { w->findChild<QLineEdit*>(QLatin1String(box))->setText(text); };
+    struct Case {
+        const char* label;
+        const char* failing;  // the statement kind and table the database refuses
+        std::function<void()> act;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Case> cases = {
+        {"ward save", "INSERT ON Ward",
+         [&] {
+             auto* w = Screens::get<frmWard>();
+             type(w, "txtWardName", QStringLiteral("ICU"));
+             press(w, "cmdNew");
+         },
+         QMessageBox::NoIcon},
+        {"ward delete", "DELETE ON Ward",
+         [&] {
+             auto* w = Screens::get<frmWard>();
+             w->LoadWardForEdit(ward);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"series save", "INSERT ON SaleType",
+         [&] {
+             auto* w = Screens::get<frmSeries>();
+             press(w, "cmdAdd");
+             type(w, "txtSeriesName", QStringLiteral("Night"));
+             press(w, "cmdAdd");
+         },
+         QMessageBox::NoIcon},
+        {"series update", "UPDATE ON SaleType",
+         [&] {
+             auto* w = Screens::get<frmSeries>();
+             w->LoadSeriesForEdit(series);
+             press(w, "cmdUpdate");
+         },
+         QMessageBox::NoIcon},
+        {"series delete", "DELETE ON SaleType",
+         [&] {
+             auto* w = Screens::get<frmSeries>();
+             w->LoadSeriesForEdit(series);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"doctor save", "INSERT ON Account",
+         [&] {
+             auto* w = Screens::get<frmDoctor>();
+             type(w, "txtDoctorName", QStringLiteral("Dr. Sen"));
+             press(w, "cmdSave");
+         },
+         QMessageBox::NoIcon},
+        {"doctor delete", "DELETE ON Account",
+         [&] {
+             auto* w = Screens::get<frmDoctor>();
+             w->LoadDoctorForEdit(doctor);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"service head save", "INSERT ON ServiceHead",
+         [&] {
+             auto* w = Screens::get<frmServicesHead>();
+             type(w, "txtServiceName", QStringLiteral("X-Ray"));
+             press(w, "cmdSave");
+         },
+         QMessageBox::NoIcon},
+        {"service head delete", "DELETE ON ServiceHead",
+         [&] {
+             auto* w = Screens::get<frmServicesHead>();
+             w->LoadServiceHeadForEdit(head);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"medicine save", "INSERT ON Items",
+         [&] {
+             auto* w = Screens::get<frmItems>();
+             type(w, "txtItemName", QStringLiteral("Cetirizine"));
+             press(w, "cmdSave");
+         },
+         QMessageBox::NoIcon},
+        {"medicine delete", "DELETE ON Items",
+         [&] {
+             auto* w = Screens::get<frmItems>();
+             w->LoadItemForEdit(medicine);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::NoIcon},
+        {"short code save", "INSERT ON Pack",
+         [&] {
+             auto* w = Screens::get<frmShortCodes>();
+             type(w, "txtCode", QStringLiteral("od"));
+             type(w, "txtDescriptions", QStringLiteral("Once a day"));
+             press(w, "cmdSave");
+         },
+         QMessageBox::NoIcon},
+        {"short code delete", "DELETE ON Pack",
+         [&] {
+             auto* w = Screens::get<frmShortCodes>();
+             w->LoadShortCodeForEdit(code);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"additional fields apply", "INSERT ON Additional",
+         [&] {
+             auto* w = Screens::get<frmAdditional>();
+             w->findChild<QComboBox*>(QStringLiteral("cboNoOfFields"))->setCurrentIndex(2);
+             press(w, "cmdUpdate");
+         },
+         QMessageBox::NoIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        db().execScript(QStringLiteral("CREATE TRIGGER refused BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END;").arg(QLatin1String(c.failing)));
+        DialogScript boxes;
+        c.act();
+        db().execScript(QStringLiteral("DROP TRIGGER refused;"));
+        ASSERT_FALSE(boxes.shown.isEmpty());
+        EXPECT_TRUE(boxes.shown.last().text.startsWith(QStringLiteral("Error "))) << boxes.shown.last().text.toStdString();
+        EXPECT_EQ(boxes.shown.last().icon, c.icon);
+        EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+        for (const QString& name : Screens::loadedNames()) Screens::close(Screens::find(name));
+    }
+
+    // The ward report's list, and a master's own list, read without an icon too.
+    db().execScript(QStringLiteral("DROP TABLE Ward;"));
+    for (const auto& [label, act] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"ward report", [&] { press(Screens::get<frmWardReport>(), "cmdOK"); }},
+             {"ward list", [] { Screens::get<frmWard>(); }},
+         }) {
+        SCOPED_TRACE(label);
+        DialogScript boxes;
+        act();
+        ASSERT_FALSE(boxes.shown.isEmpty());
+        EXPECT_TRUE(boxes.shown.last().text.startsWith(QStringLiteral("Error ")));
+        EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+        for (const QString& name : Screens::loadedNames()) Screens::close(Screens::find(name));
     }
 }
 
