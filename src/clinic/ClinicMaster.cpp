@@ -1,5 +1,6 @@
 #include "clinic/ClinicMaster.h"
 
+#include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -41,7 +42,8 @@ void checkMasterName(Database& db, const MasterShape& shape, const QString& name
 
 qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns) {
     requireShapeNames(shape);
-    if (name.isEmpty()) throw MasterRefused(shape.required, {}, Refused::Information, shape.nameBox);
+    if (name.isEmpty())
+        throw MasterRefused(shape.required, shape.requiredTitled ? applicationTitle() : QString(), Refused::Information, shape.nameBox);
     checkLength(name, shape.field, shape.nameBox);
     const bool newRow = id <= 0;
     Transaction tx(db);

@@ -35,6 +35,7 @@ struct MasterShape {
     QString nameBox;           // the box a refusal puts the focus back on
     QString field;             // the name as a length refusal calls it
     QString required;          // message for an empty name
+    bool requiredTitled = false;  // that message under the application's title (else an empty one)
     QString duplicate;         // message for a name taken, in new mode; empty: no duplicate check
     QString duplicateTable;    // where a name counts as taken (default: the master's own table)
     QString duplicateColumn;   // its name column (default: `name`)

@@ -2,6 +2,8 @@
 // What the clinic master screens share: the caller tag box and the refresh on closing, Escape, the
 // striped report lists, and the one call that registers every clinic screen by name.
 
+#include "common/GuardedAction.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,6 +42,15 @@ private:
     QLineEdit* txtEntryFocus;
     QStringList tags_;
 };
+
+// The error box of a delete: the information icon under the program's title. A save and the list
+// it reloads show theirs without an icon (errorBoxWithoutIcon).
+ErrorBoxStyle deleteErrorBox();
+
+// Each time `screen` is shown anew, its child window stands in the middle of the main window's client
+// area, placed once it has taken its size (a window widens for its lists as it opens); a window that
+// widens later stays inside the area.
+void centreMaster(QWidget* screen);
 
 // The account master for a new account, with the opener's tag; closing it refreshes that opener.
 void openAccountMaster(const QString& tag);

@@ -33,6 +33,7 @@ const MasterShape& doctorShape() {
         m.nameBox = QStringLiteral("txtDoctorName");
         m.field = QStringLiteral("Doctor Name");
         m.required = QStringLiteral("Enter Doctor Name");
+        m.requiredTitled = true;
         m.duplicate = QStringLiteral("Account already Exits");
         m.cascades = {QStringLiteral("UPDATE Appointment SET DoctorName = ? WHERE DoctorID = ?")};
         m.keepCopies = keepDoctorOnVouchers;

@@ -78,6 +78,7 @@ const MasterShape& testShape() {
         m.nameBox = QStringLiteral("txtTestName");
         m.field = QStringLiteral("Test Name");
         m.required = QStringLiteral("Enter Test Name");
+        m.requiredTitled = true;
         m.duplicate = QStringLiteral("Test already Exits");
         // Item lines carry an Items key in ItemID; consultation service lines ("Transaction") carry a
         // service head's key there, which may equal a test's key by chance and says nothing about tests.

@@ -23,6 +23,7 @@ const MasterShape& seriesShape() {
         m.nameBox = QStringLiteral("txtSeriesName");
         m.field = QStringLiteral("Series Name");
         m.required = QStringLiteral("Enter Series Name");
+        m.requiredTitled = true;
         m.duplicate = QStringLiteral("Series already Exits");
         m.keepCopies = keepSeriesOnVouchers;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");

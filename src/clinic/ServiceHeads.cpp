@@ -23,6 +23,7 @@ const MasterShape& serviceHeadShape() {
         m.nameBox = QStringLiteral("txtServiceName");
         m.field = QStringLiteral("Service Name");
         m.required = QStringLiteral("Enter Service Name");
+        m.requiredTitled = true;
         m.duplicate = QStringLiteral("Series already Exits");
         m.cascades = {QStringLiteral("UPDATE Account SET ServiceName = ? WHERE ServiceID = ?"),
                       QStringLiteral("UPDATE \"Transaction\" SET ItemName = ? WHERE ItemId = ?"),

@@ -13,6 +13,7 @@ const MasterShape& shortCodeShape() {
         m.nameBox = QStringLiteral("txtCode");
         m.field = QStringLiteral("Code Name");
         m.required = QStringLiteral("Enter Code");
+        m.requiredTitled = true;
         m.duplicate = QStringLiteral("Code already Exits");
         return m;
     }();

@@ -94,18 +94,21 @@ void frmAdditional::LoadOption() {
 void frmAdditional::CheckAlready() { LoadAllTxt(); }
 
 void frmAdditional::LoadAllTxt() {
-    runGuarded(this, [this] {
+    runGuarded(
+        this,
+        [this] {
         kept_ = loadAdditionalFields(CompanyDb, cboMasterType->currentText());
         cboNoOfFields->setCurrentIndex(kept_.count);
         for (int i = 0; i < kMaxAdditionalFields; ++i) txtOT[size_t(i)]->setText(kept_.captions[size_t(i)]);
-    });
+        },
+        errorBoxWithoutIcon());
 }
 
 void frmAdditional::cmdUpdate_Click() {
     AdditionalDefinition d = kept_;
     d.count = cboNoOfFields->currentText().toInt();
     for (int i = 0; i < kMaxAdditionalFields; ++i) d.captions[size_t(i)] = txtOT[size_t(i)]->text();
-    if (!runGuarded(this, [&] { saveAdditionalFields(CompanyDb, cboMasterType->currentText(), d); })) return;
+    if (!runGuarded(this, [&] { saveAdditionalFields(CompanyDb, cboMasterType->currentText(), d); }, errorBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Additional Fields Updated"));
 }
 

@@ -67,6 +67,7 @@ frmDoctor::frmDoctor(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 400);
+    centreMaster(this);
 }
 
 void frmDoctor::Clean() {
@@ -81,7 +82,7 @@ void frmDoctor::cmdSave_Click() {
                         txtCity->text(), txtEmail->text(), txtContactNo->text(), txtCommissionRate->text()};
     qint64 id = 0;
     const bool newMode = isNewCaption(cmdSave->text());
-    if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? 0 : txtAccountID->text().toLongLong(), e); })) return;
+    if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? 0 : txtAccountID->text().toLongLong(), e); }, errorBoxWithoutIcon())) return;
     txtAccountID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Doctor has been Added"));
     Clean();
@@ -94,7 +95,7 @@ void frmDoctor::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteDoctor(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteDoctor(CompanyDb, id); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Doctor Delete"));
     Clean();
 }

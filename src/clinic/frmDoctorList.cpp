@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -123,9 +124,18 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
 }
 
 bool frmDoctorList::event(QEvent* e) {
-    // Back from the doctor master, the list shows what was saved or deleted there.
-    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) Lv1Load();
+    // Back from the doctor master, the list shows what was saved or deleted there. A child window is
+    // told nothing when it comes to the front among the others (only when the main window does): its
+    // frame says so.
+    if (e->type() == QEvent::ParentChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmDoctorList::activated, Qt::UniqueConnection);
+    if (e->type() == QEvent::WindowActivate) activated();
     return QWidget::event(e);
+}
+
+void frmDoctorList::activated() {
+    if (CompanyDb.isOpen()) Lv1Load();
 }
 
 void frmDoctorList::Lv1Load() {

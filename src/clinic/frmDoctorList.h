@@ -31,6 +31,9 @@ public slots:
 protected:
     bool event(QEvent* e) override;
 
+private slots:
+    void activated();
+
 private:
     QLineEdit* txtSearch;
     QLineEdit* txtSearch1;

@@ -202,7 +202,7 @@ void frmItems::cmdSave_Click() {
     e.remarks = txtDisease->text();
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); })) return;
+    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); }, errorBoxWithoutIcon())) return;
     txtItemID->setText(QString::number(id));
     lastSaved_ = e.name;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Medicine Master has been Added"));
@@ -216,7 +216,7 @@ void frmItems::cmdDelete_Click() {
     if (!askYesNo(QString(), QStringLiteral("Item Name: ") + txtItemName->text() + QStringLiteral("\r\nCompany: ") +
                                  cboItemCompanyName->currentText() + QStringLiteral("\r\nAre you sure you want to Delete this Item?")))
         return;
-    if (!runGuarded(this, [&] { deleteMedicine(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteMedicine(CompanyDb, id); }, errorBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Deleted."));
     Clean();
     Lv1Load();

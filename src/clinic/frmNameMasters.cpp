@@ -74,12 +74,13 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
 
     cmdDelete->setEnabled(false);
     resize(460, 460);
+    centreMaster(this);
     loader();
 }
 
 void NameMasterScreen::loader() {
     std::vector<IdName> rows;
-    if (!runGuarded(this, [&] { rows = masterList(CompanyDb, shape_); })) return;
+    if (!runGuarded(this, [&] { rows = masterList(CompanyDb, shape_); }, errorBoxWithoutIcon())) return;
     Grid->setRedraw(false);
     Grid->Clear();
     for (const IdName& r : rows) {
@@ -97,7 +98,7 @@ void NameMasterScreen::cmdNew_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] {
             id = saveMasterRow(CompanyDb, shape_, newMode ? 0 : txtID->text().toLongLong(), txtName->text(), {});
-        }))
+        }, errorBoxWithoutIcon()))
         return;
     txtID->setText(QString::number(id));
     cmdNew->setCaption(QStringLiteral("&Save"));
@@ -115,7 +116,7 @@ void NameMasterScreen::cmdDelete_Click() {
         txtName->setFocus();
         return;
     }
-    if (!runGuarded(this, [&] { deleteMasterRow(CompanyDb, shape_, id); })) return;
+    if (!runGuarded(this, [&] { deleteMasterRow(CompanyDb, shape_, id); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), texts_.deleted);
     cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);

@@ -92,6 +92,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(560, 480);
+    centreMaster(this);
     AccountLoad();
     Lvwload();
     // The screen opens with "&New" taking the keyboard.
@@ -108,7 +109,7 @@ void frmSeries::AccountLoad() {
 
 void frmSeries::Lvwload() {
     std::vector<SeriesRow> rows;
-    if (!runGuarded(this, [&] { rows = seriesList(CompanyDb, SeriesUse::All); })) return;
+    if (!runGuarded(this, [&] { rows = seriesList(CompanyDb, SeriesUse::All); }, errorBoxWithoutIcon())) return;
     Lvw1->clear();
     for (const SeriesRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.charges)});
@@ -121,7 +122,7 @@ void frmSeries::Lvwload() {
 bool frmSeries::save(qint64 id) {
     const SeriesEntry e{txtSeriesName->text(), cboAccountName->currentText(), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
     qint64 key = 0;
-    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id, e); })) return false;
+    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id, e); }, errorBoxWithoutIcon())) return false;
     txtSeriesID->setText(QString::number(key));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Series has been Added"));
     return true;
@@ -163,7 +164,7 @@ void frmSeries::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteSeries(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteSeries(CompanyDb, id); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     backToIdle();
 }

@@ -73,6 +73,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
+    centreMaster(this);
     AccountLoad();
     Lvwload();
 }
@@ -87,7 +88,7 @@ void frmServicesHead::AccountLoad() {
 
 void frmServicesHead::Lvwload() {
     std::vector<ServiceHeadRow> rows;
-    if (!runGuarded(this, [&] { rows = serviceHeadList(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { rows = serviceHeadList(CompanyDb); }, errorBoxWithoutIcon())) return;
     Lv1->clear();
     for (const ServiceHeadRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.price)});
@@ -111,7 +112,7 @@ void frmServicesHead::cmdSave_Click() {
     if (!runGuarded(this, [&] {
             id = saveServiceHead(CompanyDb, newMode ? 0 : txtServiceID->text().toLongLong(), txtServiceName->text(),
                                  cboAccountName->currentText(), txtCharges->text());
-        }))
+        }, errorBoxWithoutIcon()))
         return;
     txtServiceID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Service has been Added"));
@@ -127,7 +128,7 @@ void frmServicesHead::cmdDelete_Click() {
                       QStringLiteral("\rCharges : ") + txtCharges->text(),
                   QMessageBox::Information))
         return;
-    if (!runGuarded(this, [&] { deleteServiceHead(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteServiceHead(CompanyDb, id); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     CleanBox();
     Lvwload();

@@ -54,12 +54,13 @@ frmShortCodes::frmShortCodes(QWidget* parent) : ClinicMasterScreen(QStringLitera
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
+    centreMaster(this);
     Lvwload();
 }
 
 void frmShortCodes::Lvwload() {
     std::vector<ShortCodeRow> rows;
-    if (!runGuarded(this, [&] { rows = shortCodeList(CompanyDb, txtSearch->text()); })) return;
+    if (!runGuarded(this, [&] { rows = shortCodeList(CompanyDb, txtSearch->text()); }, errorBoxWithoutIcon())) return;
     Lvw1->clear();
     for (const ShortCodeRow& r : rows) Lvw1->addTopLevelItem(new QTreeWidgetItem({QString::number(r.id), r.code, r.text}));
 }
@@ -84,7 +85,7 @@ void frmShortCodes::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     if (!runGuarded(this, [&] {
             saveShortCode(CompanyDb, newMode ? 0 : txtPackID->text().toLongLong(), txtCode->text(), txtDescriptions->text());
-        }))
+        }, errorBoxWithoutIcon()))
         return;
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Code has been Added"));
     CleanBox();
@@ -95,7 +96,7 @@ void frmShortCodes::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteShortCode(CompanyDb, txtPackID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteShortCode(CompanyDb, txtPackID->text().toLongLong()); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Short Codes Delete"));
     CleanBox();
 }

@@ -65,6 +65,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(520, 460);
+    centreMaster(this);
     Lvwload();
 }
 

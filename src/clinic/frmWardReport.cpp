@@ -62,7 +62,7 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
 
 void frmWardReport::Lv1Load() {
     std::vector<WardReportLine> lines;
-    if (!runGuarded(this, [&] { lines = wardReport(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { lines = wardReport(CompanyDb); }, errorBoxWithoutIcon())) return;
     Grid->setRedraw(false);
     Grid->Clear();
     for (const WardReportLine& l : lines) {
