@@ -213,7 +213,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     auto* blah = new QLabel(QStringLiteral("  System Colors  "), frame);
     blah->setObjectName(QStringLiteral("lblBlah"));
     blah->setAutoFillBackground(true); // lies over the frame's own title
-    blah->setGeometry(6, 0, 110, 15);
+    blah->setGeometry(2, 0, 116, 16);
     const int cols[7] = {30, 315, 585, 855, 1125, 1395, 1665};
     const int rows[5] = {330, 570, 810, 1050, 1290};
     for (int i = 0; i < 35; ++i) {
