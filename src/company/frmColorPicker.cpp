@@ -94,14 +94,16 @@ protected:
         p.fillRect(rect(), Qt::black);
         p.drawImage(1, 2, f->strip_);
     }
-    void mousePressEvent(QMouseEvent* e) override { follow(int(e->position().y())); }
+    void mousePressEvent(QMouseEvent* e) override { follow(inner(e)); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        const int y = int(e->position().y());
-        if (e->buttons() == Qt::LeftButton && y > 0 && y < 256) follow(y);
+        const int y = inner(e);
+        if (e->buttons() == Qt::LeftButton && y > 0 && y < f->strip_.height()) follow(y);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override { f->pickFromStrip(int(e->position().y()) - 2); }
+    void mouseReleaseEvent(QMouseEvent* e) override { f->pickFromStrip(inner(e)); }
 
 private:
+    // The pointer's y inside the strip's border, where the picture begins.
+    static int inner(const QMouseEvent* e) { return int(e->position().y()) - 2; }
     void follow(int y) { f->lblSlider_->move(f->lblSlider_->x(), this->y() + y - 2); }
 };
 
@@ -211,7 +213,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     auto* blah = new QLabel(QStringLiteral("  System Colors  "), frame);
     blah->setObjectName(QStringLiteral("lblBlah"));
     blah->setAutoFillBackground(true); // lies over the frame's own title
-    blah->setGeometry(6, 0, 110, 15);
+    blah->setGeometry(2, 0, 116, 16);
     const int cols[7] = {30, 315, 585, 855, 1125, 1395, 1665};
     const int rows[5] = {330, 570, 810, 1050, 1290};
     for (int i = 0; i < 35; ++i) {

@@ -102,11 +102,6 @@ void CircleProgressBar::animationTick() {
     Refresh_Progressbar();
 }
 
-double CircleProgressBar::sweepDegrees() const {
-    const int v = std::clamp(value_, 0, max_);
-    return 360.0 * v / max_;
-}
-
 QString CircleProgressBar::captionText() const { return label_->text(); }
 bool CircleProgressBar::captionShown() const { return !label_->isHidden(); }
 
@@ -126,17 +121,23 @@ void CircleProgressBar::updateCaption() {
 }
 
 void CircleProgressBar::Refresh_Progressbar() {
-    if (value_ < 0) value_ = 0; // a restored set is taken as saved; the drawing raises it
     placeLabel();
     if (advanced_ && animation_) {
         if (!timer_.isActive()) timer_.start();
     } else {
         timer_.stop();
     }
-    updateCaption();
+    Update_Progressbar();
     ++redraws_;
+}
+
+void CircleProgressBar::Update_Progressbar() {
+    if (value_ < 0) value_ = 0; // a restored set is taken as saved; the drawing raises it
+    updateCaption();
     update();
 }
+
+void CircleProgressBar::DrawGradientInPie(int, int, int, int, OleColour, QPainter&, bool, bool) {}
 
 void CircleProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -160,31 +161,36 @@ void CircleProgressBar::paintEvent(QPaintEvent*) {
         p.setBrush(oleToQColor(resolveOleColour(fill)));
         p.drawPie(box, a, s);
     };
+    auto disc = [&](const QRectF& box, OleColour fill) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(oleToQColor(resolveOleColour(fill)));
+        p.drawEllipse(box);
+    };
+    auto gradient = [&](const QRectF& box, OleColour colour, bool invert) {
+        DrawGradientInPie(int(box.x()), int(box.y()), qRound(box.width()), qRound(box.height()), colour, p, invert,
+                          false);
+    };
     if (advanced_) {
         pie(outer, wedge_[0], wedge_[1], progressBackColor_);
         pie(outer, wedge_[2], wedge_[3], progressBackColor_);
     } else if (!useGradient_) {
         pie(outer, -90, 360, progressBackColor_);
-    } else if (border_) {
-        p.setPen(borderPen);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(outer);
+    } else {
+        if (border_) {
+            p.setPen(borderPen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPie(outer, 90 * 16, -360 * 16);
+        }
+        gradient(outer, progressBackColor_, false);
     }
-    if (!useGradient_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(oleToQColor(resolveOleColour(inactiveColor_)));
-        p.drawEllipse(ring);
-    }
-    if (sweepDegrees() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(oleToQColor(resolveOleColour(progressColor_)));
-        p.drawPie(ring, 90 * 16, int(-sweepDegrees() * 16));
-    }
-    if (!useGradient_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(oleToQColor(resolveOleColour(frontColor_)));
-        p.drawEllipse(centre);
-    }
+    if (useGradient_) gradient(ring, inactiveColor_, true);
+    else disc(ring, inactiveColor_);
+    // The progress layer covers the whole ring from twelve o'clock: the value shows in the caption.
+    p.setPen(Qt::NoPen);
+    p.setBrush(oleToQColor(resolveOleColour(progressColor_)));
+    p.drawPie(ring, 90 * 16, -360 * 16);
+    if (useGradient_) gradient(centre, frontColor_, false);
+    else disc(centre, frontColor_);
 }
 
 void CircleProgressBar::resizeEvent(QResizeEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 // A square control drawing a circular progress ring: an outer band (a full disc, or two wedges that
-// can turn slowly), the ring whose sweep follows value / Max, a centre disc and the value as caption.
+// can turn slowly), the ring, a centre disc and the value as caption. The ring is always drawn
+// whole: the value shows in the caption only.
 
 #include "ui/SystemColours.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace vantrel {
 
@@ -68,12 +70,18 @@ public:
     void applySavedKeys(const QVariantMap& keys);
     QVariantMap savedKeys() const;
 
+    // Sets the caption and draws the layers again; the label's place, the background and the
+    // timer are the full redraw's.
+    void Update_Progressbar();
+    // The gradient fill that stands in for a layer's plain fill while Use_Gradient is on: it paints
+    // nothing, so those layers stay unpainted.
+    void DrawGradientInPie(int x, int y, int w, int h, OleColour color1, QPainter& graphics, bool invert,
+                           bool transparent1);
+
     QString captionText() const;
     bool captionShown() const;
     bool animating() const { return timer_.isActive(); }
     int redrawCount() const { return redraws_; }
-    // The angle the ring sweeps, clockwise from twelve o'clock.
-    double sweepDegrees() const;
     // One step of the animation, as the timer runs it.
     void animationTick();
 

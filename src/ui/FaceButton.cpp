@@ -708,7 +708,13 @@ bool FaceButton::hitButton(const QPoint& pos) const {
 }
 
 void FaceButton::paintEvent(QPaintEvent*) {
-    if (surface_.size() != size() && !drawingSuspended_ && !faceStale_) rebuildAfterResize();
+    if (drawingSuspended_) {
+        // A paint request from the window ends a DelayDrawing the screen left open.
+        drawingSuspended_ = false;
+        RedrawButton();
+    } else if (surface_.size() != size() && !faceStale_) {
+        rebuildAfterResize();
+    }
     drawStaleFace();
     QPainter p(this);
     if (!surface_.isNull()) p.drawImage(0, 0, surface_);

@@ -41,7 +41,14 @@ QRect captionBounds(const QFont& font, const QSize& room, const QString& text) {
     QString key = font.key();
     key += QLatin1Char('\n') + QString::number(room.width()) + QLatin1Char('x') + QString::number(room.height()) + QLatin1Char('\n') + text;
     if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;
-    const QRect r = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+    // Measured by drawing it, as the face will: only a drawn caption lays its underlined access key
+    // out as a run of its own, which can widen a line by a fraction of a pixel, and a caption
+    // measured without it wraps its last word out of the face when drawn.
+    static QImage device(1, 1, QImage::Format_RGB32);
+    QPainter p(&device);
+    p.setFont(font);
+    QRect r;
+    p.drawText(QRect(QPoint(0, 0), room), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, text, &r);
     if (measured.size() >= 2048) measured.clear();
     measured.insert(key, r);
     return r;

@@ -154,15 +154,15 @@ int clsETextBox::CaretPos() const {
     return selStart + selLength - LineIndex(LineNumber()) + 1;
 }
 
+// Both flags are kept before the box is asked for: without one the call fails, the flag stays set.
 void clsETextBox::setReadOnly(bool on) {
-    QPlainTextEdit* box = need();
     readOnly_ = on;
-    box->setReadOnly(on);
+    need()->setReadOnly(on);
 }
 
 void clsETextBox::setSoftBreaks(bool on) {
-    need();
     softBreaks_ = on;
+    need();
 }
 
 void clsETextBox::ClearUndoBuffer() {

@@ -161,5 +161,14 @@ TEST_F(ColourThemePickerTest, MarkerStaysInTheFieldAndStripPicksItsRow) {
     picker.pickFromStrip(300); // released below the strip: no colour there
     EXPECT_EQ(picker.field().pixel(255, 0), qRgb(1, 0, 0));
     picker.show();
+
+    // Pressing on the strip brings its marker to the pointer, two pixels up; releasing takes the
+    // colour of the row under the pointer (the picture starts inside a two-pixel border).
+    auto* strip = child<QWidget>(picker, "picColorSlider");
+    const QPoint at(5, 2 + 100);
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(child<QWidget>(picker, "lblSlider")->y(), strip->y() + 100 - 2);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(picker.baseColour(), QColor(0, 90, 255));
     picker.grab().save(QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/colour-picker.png"));
 }

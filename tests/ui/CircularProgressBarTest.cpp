@@ -1,10 +1,12 @@
-// The circular progress bar: setter ranges, caption, the ring's sweep, the animation and saved keys.
+// The circular progress bar: setter ranges, caption, the layers it draws, the animation and saved keys.
 #include "ui/CircularProgressBar.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace vantrel;
 
@@ -85,24 +87,53 @@ TEST(CircularProgressBar, AnimationTurnsWedgesBackwardsAndWraps) {
     EXPECT_FALSE(bar.animating());
 }
 
-TEST(CircularProgressBar, RingSweepFollowsValueOverMax) {
+namespace {
+// The colour of the bar's picture at `radius` pixels from the centre of a 100-pixel bar, at an angle
+// measured clockwise from three o'clock.
+QRgb circlePixelAt(const QImage& img, double radius, double degrees) {
+    const double a = degrees * M_PI / 180.0;
+    return img.pixel(int(std::lround(50 + radius * std::cos(a))), int(std::lround(50 + radius * std::sin(a))));
+}
+} // namespace
+
+TEST(CircularProgressBar, RingIsWholeWhateverTheValue) {
     QWidget host;
     host.resize(200, 200);
     auto* bar = new CircleProgressBar(&host);
     bar->setGeometry(0, 0, 100, 100);
     bar->setAdvanced_Style(false);
-    bar->setValue(25);
-    EXPECT_DOUBLE_EQ(bar->sweepDegrees(), 90.0);
+    const QRgb progress = qRgb(104, 170, 50);
+    for (int value : {0, 25, 100}) {
+        bar->setValue(value);
+        const QImage img = bar->grab().toImage();
+        // The ring band lies between 15 and 25 pixels from the edge: all of it in the progress
+        // colour, the inactive colour covered everywhere.
+        for (int degrees = 0; degrees < 360; degrees += 45)
+            EXPECT_EQ(circlePixelAt(img, 30, degrees), progress) << value << " at " << degrees;
+        EXPECT_EQ(circlePixelAt(img, 40, 135), qRgb(234, 234, 234)) << value; // the background disc
+        EXPECT_EQ(img.pixel(50, 32), qRgb(232, 232, 232)) << value;        // the centre disc, above the caption
+        EXPECT_EQ(img.pixel(2, 2), qRgb(229, 229, 229)) << value;          // the margin
+    }
+    bar->grab().save(QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/circle-progress.png"));
+}
+
+TEST(CircularProgressBar, NewBarShowsTwoWedgesInTheOuterBand) {
+    QWidget host;
+    host.resize(200, 200);
+    auto* bar = new CircleProgressBar(&host);
+    bar->setGeometry(0, 0, 100, 100);
     const QImage img = bar->grab().toImage();
-    // The ring band lies between 15 and 25 pixels from the edge: the first quarter, from twelve to
-    // three o'clock, is drawn in the progress colour; the rest in the inactive colour.
-    EXPECT_EQ(img.pixelColor(50 + 20, 50 - 20).rgb(), qRgb(104, 170, 50));
-    EXPECT_EQ(img.pixelColor(50 - 20, 50 + 20).rgb(), qRgb(205, 205, 205));
-    EXPECT_EQ(img.pixelColor(50, 32).rgb(), qRgb(232, 232, 232)); // the centre disc, above the caption
-    img.save(QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/circle-progress.png"));
-    EXPECT_EQ(img.pixelColor(2, 2).rgb(), qRgb(229, 229, 229));   // the margin
-    bar->setMax(50);
-    EXPECT_DOUBLE_EQ(bar->sweepDegrees(), 180.0);
+    const QRgb wedge = qRgb(234, 234, 234), back = qRgb(229, 229, 229);
+    // Wedge 1 runs from 150 degrees through 100, wedge 2 from 0 through 45; the rest of the band is
+    // the control's own background.
+    struct Case { double degrees; QRgb colour; };
+    const Case band[] = {{160, wedge}, {240, wedge}, {10, wedge}, {40, wedge}, {100, back}, {300, back}};
+    for (const Case& c : band) EXPECT_EQ(circlePixelAt(img, 40, c.degrees), c.colour) << c.degrees;
+    EXPECT_EQ(circlePixelAt(img, 30, 300), qRgb(104, 170, 50)); // the ring, 10 pixels wide
+    EXPECT_EQ(circlePixelAt(img, 36, 300), back);
+    EXPECT_EQ(img.pixel(50, 32), qRgb(232, 232, 232));
+    EXPECT_EQ(bar->captionText(), QStringLiteral("45%"));
+    EXPECT_FALSE(bar->animating());
 }
 
 TEST(CircularProgressBar, SavedSetOfBlackColoursStoresNoColourKey) {

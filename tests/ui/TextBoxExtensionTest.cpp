@@ -164,5 +164,6 @@ TEST(TextBoxExtension, FlagsUndoAndNoBox) {
     none.ClearUndoBuffer();
     EXPECT_THROW(none.Clear(), TextBoxError);
     EXPECT_THROW(none.setReadOnly(true), TextBoxError);
+    EXPECT_TRUE(none.ReadOnly()); // the flag is kept before the missing box fails the call
     EXPECT_THROW(none.LoadTEXT(QStringLiteral("x.txt")), TextBoxError);
 }
