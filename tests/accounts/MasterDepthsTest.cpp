@@ -3,6 +3,7 @@
 // that finds nothing, and what the lists and hidden boxes hold.
 #include "AccountsFixture.h"
 #include "DialogScript.h"
+#include "MasterLook.h"
 #include "ScreenDriver.h"
 
 #include "accounts/AccountGroups.h"
@@ -28,19 +29,8 @@ using namespace vantrel;
 
 namespace master_depths {
 
-class MasterDepthsTest : public AccountsFixture {
+class MasterDepthsTest : public AccountsFixture, protected MasterLook {
 protected:
-    template <class W = QWidget>
-    static W* child(QWidget* screen, const char* name) {
-        W* w = screen->findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    static QStringList items(QComboBox* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
-        return out;
-    }
     // The grid row whose hidden first column holds `id`, -1 for none.
     static int gridRow(EditGrid* grid, qint64 id) {
         for (int r = 0; r < grid->Rows(); ++r)
@@ -52,6 +42,15 @@ protected:
         ASSERT_GE(row, 0) << id;
         grid->RowColSet(row, 1);
         emit grid->DblClick();
+    }
+    // The screen with the record picked from its grid by a double-click.
+    template <class Screen>
+    static std::function<QWidget*()> pickedIn(const char* grid, qint64 id) {
+        return [grid, id] {
+            auto* w = Screens::get<Screen>(false);
+            pick(child<EditGrid>(w, grid), id);
+            return static_cast<QWidget*>(w);
+        };
     }
     static AccountEntry accountEntry(const QString& name, const QString& group, const QString& opBal, const QString& dc) {
         AccountEntry e;
@@ -176,27 +175,12 @@ TEST_F(MasterDepthsTest, ADeleteThatFindsNothingSaysNothing) {
              return w;
          },
          "Account", "AccountID", accountId, {}},
-        {"group",
-         [&] {
-             auto* w = Screens::get<frmAccountsGroup>(false);
-             pick(child<EditGrid>(w, "L1"), groupId);
-             return w;
-         },
-         "AccountsGroup", "AccountsGroupID", groupId, {QStringLiteral("Enter Password : ") + groupDeleteWord()}},
-        {"narration",
-         [&] {
-             auto* w = Screens::get<frmStdNarration>(false);
-             pick(child<EditGrid>(w, "LV1"), narrationId);
-             return w;
-         },
-         "StdNarration", "StdNarrationID", narrationId, {QStringLiteral("Are You Sure To Delete Std Narration")}},
-        {"bill sundry",
-         [&] {
-             auto* w = Screens::get<frmBillSundry>(false);
-             pick(child<EditGrid>(w, "LV1"), sundryId);
-             return w;
-         },
-         "BillSundry", "BillSundryID", sundryId, {QStringLiteral("Are You Sure To Delete Bill Sundry")}},
+        {"group", pickedIn<frmAccountsGroup>("L1", groupId), "AccountsGroup", "AccountsGroupID", groupId,
+         {QStringLiteral("Enter Password : ") + groupDeleteWord()}},
+        {"narration", pickedIn<frmStdNarration>("LV1", narrationId), "StdNarration", "StdNarrationID", narrationId,
+         {QStringLiteral("Are You Sure To Delete Std Narration")}},
+        {"bill sundry", pickedIn<frmBillSundry>("LV1", sundryId), "BillSundry", "BillSundryID", sundryId,
+         {QStringLiteral("Are You Sure To Delete Bill Sundry")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
