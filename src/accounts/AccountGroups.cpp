@@ -80,8 +80,7 @@ qint64 addGroup(Database& db, const GroupEntry& e) {
 
 void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
     const Parent p = resolveParent(db, e);
-    const std::optional<GroupRow> old = loadGroup(db, groupId);
-    if (!old) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
+    if (groupId <= 0) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     // Walking up from the new parent must never come back to this group.
     QSet<qint64> seen;
     for (qint64 up = p.id; up != 0 && !seen.contains(up);) {
@@ -92,9 +91,17 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
-                           " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
-            {e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId});
+    const Params values{e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId};
+    if (db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
+                               " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
+                values) == 0) {
+        // Deleted meanwhile (at another desk): written again under its own identifier, with its tag.
+        Params again = values;
+        again.push_back(e.tag.isEmpty() ? QStringLiteral("Y") : e.tag);
+        db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, OT1,"
+                               " AccountsGroupID, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                again);
+    }
     db.exec(QStringLiteral("UPDATE Account SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
     db.exec(QStringLiteral("UPDATE AccountsGroup SET UnderGroup = ? WHERE UnderGroupID = ? AND AccountsGroupID <> ?"),
             {e.name, groupId, groupId});
@@ -110,8 +117,7 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
 
 void checkGroupDeletable(Database& db, qint64 groupId) {
     const std::optional<GroupRow> g = loadGroup(db, groupId);
-    if (!g) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
-    if (g->tag == QLatin1String("N") || isFixedGroup(groupId))
+    if ((g && g->tag == QLatin1String("N")) || isFixedGroup(groupId))
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
                             Refused::Critical);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"), {groupId},
@@ -120,11 +126,13 @@ void checkGroupDeletable(Database& db, qint64 groupId) {
                    {groupId, groupId}, QStringLiteral("This Group has been use in Sub Group Can't be Deleted"), kGroupNameBox);
 }
 
-void deleteGroup(Database& db, qint64 groupId) {
+bool deleteGroup(Database& db, qint64 groupId) {
     Transaction tx(db);
+    if (!loadGroup(db, groupId)) return false;
     checkGroupDeletable(db, groupId);
     db.exec(QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
     tx.commit();
+    return true;
 }
 
 } // namespace vantrel

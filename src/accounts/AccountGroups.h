@@ -19,6 +19,7 @@ struct GroupEntry {
     bool primary = false;
     QString underGroup = kNoParent;  // a listed group name or "N.A."
     bool annexure = false;
+    QString tag;  // the loaded group's tag: written only when a changed group is gone and written again
 };
 
 struct GroupRow {
@@ -37,10 +38,12 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId);
 
 // Refusals are MasterRefused with the window's texts.
 qint64 addGroup(Database& db, const GroupEntry& entry);
+// Rewrites the group in place; a group that is gone is written again under its identifier.
 void updateGroup(Database& db, qint64 groupId, const GroupEntry& entry);
 // Pre-defined ("N" or fixed) and used (accounts or sub-groups) groups are refused.
 void checkGroupDeletable(Database& db, qint64 groupId);
-void deleteGroup(Database& db, qint64 groupId);
+// Whether there was a group to delete.
+bool deleteGroup(Database& db, qint64 groupId);
 
 // The word a user types before a group is deleted (a setting).
 QString groupDeleteWord();

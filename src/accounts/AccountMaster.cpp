@@ -55,6 +55,12 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     return r;
 }
 
+void insertAccount(Database& db, qint64 id, const QString& name, const AccountEntry& e, const Resolved& r) {
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
+                           " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
+            {id, name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});
+}
+
 } // namespace
 
 GroupHead groupHead(Database& db, qint64 groupId) {
@@ -86,28 +92,27 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
     if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {name}).isValid())
         throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
-    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
-                           " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
-            {id, name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});
+    insertAccount(db, id, name, e, r);
     tx.commit();
     return id;
 }
 
 void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information, kName);
-    const std::optional<AccountRow> old = loadAccount(db, accountId);
-    if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
+    if (accountId <= 0) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
-                           " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
-                           " WHERE AccountID = ?"),
-            {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1, accountId});
+    const int n = db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
+                                         " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
+                                         " WHERE AccountID = ?"),
+                          {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1,
+                           accountId});
+    // An account deleted meanwhile (at another desk) is written again under its own identifier.
+    if (n == 0) insertAccount(db, accountId, e.name, e, r);
     tx.commit();
 }
 
 void checkAccountDeletable(Database& db, qint64 accountId) {
-    if (!loadAccount(db, accountId)) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     if (isFixedAccount(accountId))
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
                             Refused::Critical);
@@ -119,11 +124,13 @@ void checkAccountDeletable(Database& db, qint64 accountId) {
                    QStringLiteral("This Test has been use in Party Rates Can't be Deleted"));
 }
 
-void deleteAccount(Database& db, qint64 accountId) {
+bool deleteAccount(Database& db, qint64 accountId) {
     Transaction tx(db);
+    if (!loadAccount(db, accountId)) return false;
     checkAccountDeletable(db, accountId);
     db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId});
     tx.commit();
+    return true;
 }
 
 std::optional<AccountRow> loadAccount(Database& db, qint64 accountId) {
@@ -132,9 +139,9 @@ std::optional<AccountRow> loadAccount(Database& db, qint64 accountId) {
     return readRow(rs);
 }
 
-std::optional<AccountRow> findAccountByName(Database& db, const QString& name) {
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"))
-                                + QStringLiteral(" ORDER BY AccountID"),
+                                + (which == SameName::First ? QStringLiteral(" ORDER BY AccountID") : QStringLiteral(" ORDER BY AccountID DESC")),
                             {name});
     if (!rs.next()) return std::nullopt;
     return readRow(rs);

@@ -47,13 +47,17 @@ QStringList accountGroupNames(Database& db);  // by name
 
 // Refusals are MasterRefused with the master's own texts.
 qint64 addAccount(Database& db, const AccountEntry& entry);
+// Rewrites the account in place; an account that is gone is written again under its identifier.
 void updateAccount(Database& db, qint64 accountId, const AccountEntry& entry);
 // The in-use checks alone, run before the user is asked.
 void checkAccountDeletable(Database& db, qint64 accountId);
-void deleteAccount(Database& db, qint64 accountId);
+// Whether there was an account to delete.
+bool deleteAccount(Database& db, qint64 accountId);
 
 std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
-std::optional<AccountRow> findAccountByName(Database& db, const QString& name);
+// Of several accounts of the name (letter case ignored), the first or the last by identifier.
+enum class SameName { First, Last };
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which = SameName::First);
 
 // The address book's list: accounts whose name and group name begin with the filters (typed * and ?
 // keep their pattern meaning), doctors (group 55) left out, by name.

@@ -39,7 +39,8 @@ BillSundryRow readSundryRow(Recordset& rs) {
     e.name = rs.text(QStringLiteral("BillSundryName"));
     e.printName = rs.text(QStringLiteral("PrintName"));
     e.accountName = rs.text(QStringLiteral("AccountName"));
-    e.additive = rs.text(QStringLiteral("BillSundryType")) == QLatin1String("+");
+    e.type = rs.text(QStringLiteral("BillSundryType"));
+    e.additive = e.type == QLatin1String("+");
     e.symbol = rs.text(QStringLiteral("Symbol"));
     e.percentage = rs.isNull(QStringLiteral("Percentage")) ? QString() : QString::number(rs.number(QStringLiteral("Percentage")));
     e.applyOnPercentage = QString::number(rs.number(QStringLiteral("ON1")));
@@ -47,6 +48,7 @@ BillSundryRow readSundryRow(Recordset& rs) {
     e.gst = rs.number(QStringLiteral("GSTApplicable")) == 1;
     e.vatSlabName = rs.text(QStringLiteral("VatSlabName"));
     e.hsnCode = rs.text(QStringLiteral("HSNCode"));
+    e.costing = rs.text(QStringLiteral("OT1"));
     return r;
 }
 } // namespace
@@ -96,10 +98,10 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
         category = s.value(QStringLiteral("TaxCategory"));
         hsn = e.hsnCode;
     }
-    const Params values{e.name, percentage, e.additive ? "+" : "-", e.applyOn, accountId, accountName, applyOnPct,
+    const Params values{e.name, percentage, e.additive ? "+" : "-", e.applyOn, accountId, accountName, e.costing, applyOnPct,
                         e.gst ? 1 : 0, slabId, slabName, sgst, cgst, igst, category, hsn, e.printName, e.symbol};
     const QString set = QStringLiteral("BillSundryName = ?, Percentage = ?, BillSundryType = ?, IE = 'E', ApplyOn = ?, AccountID = ?,"
-                                       " AccountName = ?, OT1 = 'N.A.', ON1 = ?, GSTApplicable = ?, VatSlabID = ?, VatSlabName = ?,"
+                                       " AccountName = ?, OT1 = ?, ON1 = ?, GSTApplicable = ?, VatSlabID = ?, VatSlabName = ?,"
                                        " SGSTPercentage = ?, CGSTPercentage = ?, IGSTPercentage = ?, TaxCategory = ?, HSNCode = ?,"
                                        " PrintName = ?, Symbol = ?");
     Transaction tx(db);
@@ -111,7 +113,8 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
             return id;
         }
     }
-    const qint64 key = db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+    // A changed row that is gone meanwhile is written again under its own key.
+    const qint64 key = id > 0 ? id : db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
     db.exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID) VALUES (?)"), {key});
     Params p = values;
     p.push_back(key);
@@ -125,11 +128,12 @@ void checkBillSundryDeletable(Database& db, qint64 id) {
                    QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
 }
 
-void deleteBillSundry(Database& db, qint64 id) {
+bool deleteBillSundry(Database& db, qint64 id) {
     Transaction tx(db);
     checkBillSundryDeletable(db, id);
-    db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
+    const int n = db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
     tx.commit();
+    return n > 0;
 }
 
 } // namespace vantrel

@@ -19,6 +19,7 @@ struct BillSundryEntry {
     QString printName;
     QString accountName;   // the posting account, chosen from postingAccountNames()
     bool additive = true;  // "+" / "-"
+    QString type;          // BillSundryType as stored ("+", "-", or empty on a message-template row); read only
     QString symbol = QStringLiteral("0");  // "0" absolute, "%" percentage, "1" qty, "2" bags, "3" weight
     QString percentage;    // default value, as typed
     QString applyOnPercentage;
@@ -26,6 +27,7 @@ struct BillSundryEntry {
     bool gst = false;
     QString vatSlabName;
     QString hsnCode;
+    QString costing = QStringLiteral("N.A.");  // OT1
 };
 
 struct BillSundryRow {
@@ -38,9 +40,11 @@ QStringList vatSlabNames(Database& db);
 std::vector<BillSundryRow> listBillSundries(Database& db);  // by name
 std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id);
 
-// id 0 adds a row with the next key; otherwise the row is rewritten in place. Returns the key.
+// id 0 adds a row with the next key; otherwise the row is rewritten in place, or written again under
+// its key when it is gone. Returns the key.
 qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& entry);
 void checkBillSundryDeletable(Database& db, qint64 id);
-void deleteBillSundry(Database& db, qint64 id);
+// Whether a row was there to delete.
+bool deleteBillSundry(Database& db, qint64 id);
 
 } // namespace vantrel

@@ -35,16 +35,18 @@ qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString
         tx.commit();
         return id;
     }
-    const qint64 key = db.nextNumber(QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"));
+    // A kept narration that is gone meanwhile is written again under its own key.
+    const qint64 key = id > 0 ? id : db.nextNumber(QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"));
     db.exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (?, ?, ?)"), {key, text, entry});
     tx.commit();
     return key;
 }
 
-void deleteNarration(Database& db, qint64 id) {
+bool deleteNarration(Database& db, qint64 id) {
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM StdNarration WHERE StdNarrationID = ?"), {id});
+    const int n = db.exec(QStringLiteral("DELETE FROM StdNarration WHERE StdNarrationID = ?"), {id});
     tx.commit();
+    return n > 0;
 }
 
 QStringList narrationsFor(Database& db, const QString& entry) {

@@ -19,9 +19,11 @@ struct NarrationRow {
 };
 
 std::vector<NarrationRow> listNarrations(Database& db);  // by text
-// A new narration (id 0) takes the next key; a kept one is rewritten in place. Returns the key.
+// A new narration (id 0) takes the next key; a kept one is rewritten in place, or written again
+// under its key when it is gone. Returns the key.
 qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString& entry);
-void deleteNarration(Database& db, qint64 id);
+// Whether a narration was there to delete.
+bool deleteNarration(Database& db, qint64 id);
 // The narrations offered for one kind, by text.
 QStringList narrationsFor(Database& db, const QString& entry);
 

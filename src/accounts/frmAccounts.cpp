@@ -132,6 +132,7 @@ void frmAccounts::cmdAdd_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
     txtAccountID->setText(QString::number(id));
+    showGroupId(id);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
     Clean();
     cmdAdd->setCaption(QStringLiteral("&Add"));
@@ -139,6 +140,7 @@ void frmAccounts::cmdAdd_Click() {
 
 void frmAccounts::cmdUpdate_Click() {
     if (!runGuarded(this, [&] { updateAccount(CompanyDb, txtAccountID->text().toLongLong(), entry()); })) return;
+    showGroupId(txtAccountID->text().toLongLong());
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdAdd->setEnabled(true);
@@ -150,11 +152,15 @@ void frmAccounts::cmdUpdate_Click() {
 
 void frmAccounts::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
+    // No account in the boxes (or one gone meanwhile): there is nothing to delete and nothing to say.
+    bool there = false;
+    if (!runGuarded(this, [&] { there = loadAccount(CompanyDb, id).has_value(); }) || !there) return;
     if (!runGuarded(this, [&] { checkAccountDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Account Name: ") + txtAccountName->text() +
                                  QStringLiteral("\r\nAre you sure you want to Delete this Account?")))
         return;
-    if (!runGuarded(this, [&] { deleteAccount(CompanyDb, id); })) return;
+    bool deleted = false;
+    if (!runGuarded(this, [&] { deleted = deleteAccount(CompanyDb, id); }) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account Deleted."));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -162,6 +168,12 @@ void frmAccounts::cmdDelete_Click() {
     cmdAdd->setCaption(QStringLiteral("&Add"));
     Clean();
     cmdAdd->setFocus();
+}
+
+void frmAccounts::showGroupId(qint64 accountId) {
+    runGuarded(this, [&] {
+        if (const std::optional<AccountRow> a = loadAccount(CompanyDb, accountId)) txtAccountsGroupID->setText(QString::number(a->groupId));
+    });
 }
 
 void frmAccounts::showAccount(qint64 accountId) {
@@ -189,7 +201,8 @@ void frmAccounts::LoadAccountForEdit(qint64 accountId) { showAccount(accountId);
 void frmAccounts::LoadAccountForEditByName(const QString& name) {
     qint64 id = -1;
     runGuarded(this, [&] {
-        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = a->accountId;
+        // Of accounts sharing the name, the last one is loaded.
+        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name, SameName::Last)) id = a->accountId;
     });
     showAccount(id);
 }

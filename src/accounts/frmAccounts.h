@@ -35,6 +35,8 @@ protected:
 
 private:
     void showAccount(qint64 accountId);
+    // The hidden group box after a save: the identifier of the group the account was saved in.
+    void showGroupId(qint64 accountId);
     void Clean();
     struct AccountEntry entry() const;
 

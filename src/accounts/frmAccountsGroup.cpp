@@ -203,7 +203,8 @@ void frmAccountsGroup::cmdAdd_Click() {
         txtAccountsGroupName->setFocus();
         return;
     }
-    const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked()};
+    const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked(),
+                       txtTag->text()};
     const bool ok = runGuarded(this, [&] {
         if (caption == QLatin1String("&Update"))
             updateGroup(CompanyDb, txtAccountsGroupID->text().toLongLong(), e);
@@ -223,12 +224,16 @@ void frmAccountsGroup::cmdDelete_Click() {
     const std::optional<QString> word = inputBox(QStringLiteral("Enter Password : ") + groupDeleteWord(), QString());
     if (!word || word->isEmpty() || *word == QLatin1String("0") || *word != groupDeleteWord()) return;
     const qint64 id = txtAccountsGroupID->text().toLongLong();
+    // A group gone meanwhile: there is nothing to delete and nothing to say.
+    bool there = false;
+    if (!runGuarded(this, [&] { there = loadGroup(CompanyDb, id).has_value(); }) || !there) return;
     if (!runGuarded(this, [&] { checkGroupDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete AccountGroup"))) {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteGroup(CompanyDb, id); })) return;
+    bool deleted = false;
+    if (!runGuarded(this, [&] { deleted = deleteGroup(CompanyDb, id); }) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
     cmdDelete->setEnabled(false);

@@ -109,10 +109,16 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     form->addRow(chkGSTApplicable);
     form->addRow(fraVATSlab);
 
-    txtBillSundryID = namedBox(this, QStringLiteral("txtBillSundryID"));
-    txtEntryFocus = namedBox(this, QStringLiteral("txtEntryFocus"));
-    txtBillSundryID->hide();
-    txtEntryFocus->hide();
+    // The frame that is never shown: the key, the caller tag, the costing (always "N.A." here), the
+    // inclusive/exclusive list and two boxes nothing reads.
+    auto* hiddenFrame = new QWidget(this);
+    hiddenFrame->hide();
+    txtBillSundryID = namedBox(hiddenFrame, QStringLiteral("txtBillSundryID"));
+    txtEntryFocus = namedBox(hiddenFrame, QStringLiteral("txtEntryFocus"));
+    cboCosting = pickOnlyList(hiddenFrame, "cboCosting", {QStringLiteral("N.A."), QStringLiteral("Our Cost"), QStringLiteral("Party Cost")});
+    cboIE = pickOnlyList(hiddenFrame, "cboIE", {QStringLiteral("Inclusive"), QStringLiteral("Exclusive")});
+    namedBox(hiddenFrame, QStringLiteral("txtBillSundryType"));
+    namedBox(hiddenFrame, QStringLiteral("txtSymbol"));
 
     LV1 = new EditGrid(this);
     LV1->setObjectName(QStringLiteral("LV1"));
@@ -173,6 +179,8 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
 
     fraInformation->setEnabled(false);
     cmdDelete->setEnabled(false);
+    cboApplyOn->setCurrentIndex(0);
+    cboCosting->setCurrentIndex(0);
     resize(1000, 620);
     thirdOnShow(this);
     LoadAccount();
@@ -210,7 +218,7 @@ void frmBillSundry::Lvwload() {
             const int row = LV1->AddItem(QString::number(r.id));
             LV1->setCellText(row, 1, r.entry.name);
             LV1->setCellText(row, 2, r.entry.accountName);
-            LV1->setCellText(row, 3, r.entry.additive ? QStringLiteral("+") : QStringLiteral("-"));
+            LV1->setCellText(row, 3, r.entry.type);
         }
         LV1->setRedraw(true);
         LV1->Refresh();
@@ -284,6 +292,7 @@ void frmBillSundry::cmdNew_Click() {
     e.gst = chkGSTApplicable->isChecked();
     e.vatSlabName = cboVatSlabName->currentText();
     e.hsnCode = txtHSNCode->text();
+    e.costing = cboCosting->currentText();
     const qint64 id = caption == QLatin1String("&Update") ? txtBillSundryID->text().toLongLong() : 0;
     qint64 saved = 0;
     if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id, e); })) return;
@@ -302,7 +311,9 @@ void frmBillSundry::cmdDelete_Click() {
         txtBillSundryName->setFocus();
         return;
     }
-    if (!runGuarded(this, [&] { deleteBillSundry(CompanyDb, id); })) return;
+    bool deleted = false;
+    if (!runGuarded(this, [&] { deleted = deleteBillSundry(CompanyDb, id); })) return;
+    if (!deleted) return;  // gone already: nothing was deleted here
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BillSundry Deleted"));
     cmdDelete->setEnabled(false);
     cmdNew->setCaption(QStringLiteral("&New"));

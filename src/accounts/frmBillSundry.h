@@ -62,6 +62,8 @@ private:
     QLineEdit* txtHSNCode;
     QLineEdit* txtBillSundryID;
     QLineEdit* txtEntryFocus;
+    QComboBox* cboCosting;
+    QComboBox* cboIE;
     FaceButton* cmdNew;
     FaceButton* cmdDelete;
     FaceButton* cmdClose;

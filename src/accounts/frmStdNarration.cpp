@@ -3,9 +3,11 @@
 #include "accounts/AccountScreens.h"
 #include "common/CentredScreen.h"
 #include "accounts/StdNarrations.h"
+#include "accounts/frmBankEntry.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -143,7 +145,9 @@ void frmStdNarration::cmdDelete_Click() {
         txtStdNarrationName->setFocus();
         return;
     }
-    if (!runGuarded(this, [&] { deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
+    bool deleted = false;
+    if (!runGuarded(this, [&] { deleted = deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
+    if (!deleted) return;  // gone already: nothing was deleted here
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std Narration Delete"));
     cmdSave->setCaption(QStringLiteral("&Save"));
     txtStdNarrationName->clear();
@@ -153,7 +157,11 @@ void frmStdNarration::cmdDelete_Click() {
 }
 
 void frmStdNarration::closeEvent(QCloseEvent* e) {
-    refreshCaller(txtEntryFocus->text(), tagTable());
+    const QString tag = txtEntryFocus->text();
+    // The bank entry offers its kind's narrations again, the new one among them.
+    if (tag == QLatin1String("BANKENTRY"))
+        if (frmBankEntry* bank = Screens::find<frmBankEntry>()) bank->LoadAllRemarks();
+    refreshCaller(tag, tagTable());
     QWidget::closeEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/KeyPreview.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +53,8 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
 
     connect(lstVoucherType, &QListWidget::currentRowChanged, this, &frmVoucherNumbering::GetVchNumber);
     connect(lstVoucherType, &QListWidget::itemClicked, this, &frmVoucherNumbering::GetVchNumber);
+    // The list shows the stored method afresh whenever it takes the focus or a key is let go in it.
+    lstVoucherType->installEventFilter(this);
     connect(cmdChange, &FaceButton::clicked, this, &frmVoucherNumbering::cmdChange_Click);
     connect(cmdOK, &FaceButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -64,6 +67,11 @@ void frmVoucherNumbering::GetVchNumber() {
     QListWidgetItem* item = lstVoucherType->currentItem();
     if (!item || numberingShownColumn(item->text()).isEmpty()) return;
     runGuarded(this, [&] { txtVoucherNumbering->setText(vantrel::GetVchNumber(CompanyDb, item->text())); });
+}
+
+bool frmVoucherNumbering::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstVoucherType && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyRelease)) GetVchNumber();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmVoucherNumbering::cmdChange_Click() {

@@ -21,6 +21,9 @@ public slots:
     void cmdChange_Click();
     void cmdOK_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QListWidget* lstVoucherType;
     QLineEdit* txtVoucherNumbering;

@@ -19,7 +19,7 @@ std::vector<Listener>& listeners() {
 } // namespace
 
 void MasterRefresh::listen(const QString& tag, QObject* owner, std::function<void()> refresh) {
-    listeners().push_back(Listener{tag.trimmed(), owner, std::move(refresh)});
+    listeners().push_back(Listener{tag, owner, std::move(refresh)});
 }
 
 int MasterRefresh::notify(const QString& tag) {
@@ -27,8 +27,9 @@ int MasterRefresh::notify(const QString& tag) {
     // A refresh may open or close screens: run a copy.
     const std::vector<Listener> now = listeners();
     int run = 0;
+    // Tags are exact texts: "PATIENTENTRY" and "PatientEntry" name two different lists.
     for (const Listener& l : now)
-        if (!l.owner.isNull() && l.tag.compare(tag.trimmed(), Qt::CaseInsensitive) == 0 && l.refresh) {
+        if (!l.owner.isNull() && l.tag == tag && l.refresh) {
             l.refresh();
             ++run;
         }

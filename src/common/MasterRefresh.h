@@ -13,7 +13,7 @@ class MasterRefresh {
 public:
     // `owner` ends the subscription when it is destroyed.
     static void listen(const QString& tag, QObject* owner, std::function<void()> refresh);
-    // Runs every refresh listening under `tag`; the number run.
+    // Runs every refresh listening under exactly `tag` (letter case and blanks count); the number run.
     static int notify(const QString& tag);
     static void resetForTests();
 };

@@ -11,7 +11,7 @@ namespace {
 class AccountGroupsTest : public AccountsFixture {
 protected:
     qint64 groups() { return count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")); }
-    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false}; }
+    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false, {}}; }
 };
 
 TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {

@@ -2,6 +2,7 @@
 // opens, its Enter order walked by keys to its save, its keys and prompts, and what is written.
 #include "AccountsFixture.h"
 #include "DialogScript.h"
+#include "MasterLook.h"
 #include "EnterWalk.h"
 #include "ScreenDriver.h"
 #include "WindowFit.h"
@@ -30,19 +31,8 @@ using namespace vantrel;
 
 namespace {
 
-class MasterWalksTest : public AccountsFixture {
+class MasterWalksTest : public AccountsFixture, protected MasterLook {
 protected:
-    template <class W = QWidget>
-    static W* child(QWidget* screen, const char* name) {
-        W* w = screen->findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    static QStringList items(QComboBox* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
-        return out;
-    }
     static QStringList headers(QTreeWidget* list) {
         QStringList out;
         for (int i = 0; i < list->columnCount(); ++i) out << list->headerItem()->text(i);

@@ -32,7 +32,9 @@ TEST(MasterRefreshTest, RunsListenersOfTheTagUntilTheirOwnerIsGone) {
     QObject other;
     MasterRefresh::listen(QStringLiteral("PatientReg"), owner.get(), [&] { ++admissions; });
     MasterRefresh::listen(QStringLiteral("OPD"), &other, [&] { ++visits; });
-    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("patientreg")), 1);
+    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("patientreg")), 0);  // another tag
+    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("PatientReg ")), 0);
+    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("PatientReg")), 1);
     EXPECT_EQ(admissions, 1);
     EXPECT_EQ(visits, 0);
     owner.reset();
