@@ -95,7 +95,11 @@ void registerAccountScreens() {
     Screens::registerScreen<frmQuickPayment>();
     Screens::registerScreen<frmUpdateMasterBalance>();
     for (const QString& kind : generalVoucherKinds())
-        Documents::registerOpener(kind, [](qint64 id) { Screens::get<frmPayment>()->LoadJournalVoucherForEdit(id); });
+        Documents::registerOpener(kind, [](qint64 id) {
+            // The voucher loader takes no focus: an open voucher window is filled where it stands.
+            auto* open = Screens::find<frmPayment>();
+            (open ? open : Screens::get<frmPayment>())->LoadJournalVoucherForEdit(id);
+        });
     for (const QString& code : bankEntryCodes())
         Documents::registerOpener(code, [](qint64 id) { Screens::get<frmBankEntry>()->LoadBankEntryForEdit(id); });
     for (const QString& kind : quickEntryKinds())

@@ -113,9 +113,10 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
     if (amount == 0)
         throw MasterRefused(QStringLiteral("Enter Amount First"), applicationTitle(), Refused::Information, QStringLiteral("txtAmount"));
+    // An empty party or bank leaves the focus where it was.
+    if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"));
+    if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"));
     const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
-    if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"), QStringLiteral("cboAccountName"));
-    if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"), QStringLiteral("cboAccountName1"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);
     if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
     const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
@@ -124,6 +125,7 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
 
     VoucherDocument d;
     d.header = {kind->code, 0, in.date, in.narration, user, {}};
+    d.header.userOnLines = false;  // the user is kept on the Voucher row only
     QVariant bookId, statusId;
     if (kind->code == QLatin1String("Chq Issd") && in.bookName != kNA) {
         bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? ORDER BY rowid LIMIT 1"),

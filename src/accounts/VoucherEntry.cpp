@@ -1,6 +1,7 @@
 #include "accounts/VoucherEntry.h"
 
 #include "accounts/VoucherNumbering.h"
+#include "common/SharedRoutines.h"
 #include "platform/Money.h"
 
 namespace vantrel {
@@ -93,8 +94,8 @@ QString totalText(double amount) {
 void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& accountName, const QString& dc) {
     for (const VoucherEntryLine& l : lines)
         if (l.accountName == accountName && l.dc != dc)
-            throw PostingRefused(QStringLiteral("Same account cannot be debited and credited in a single voucher"),
-                                 QStringLiteral("cboAccountName"));
+            throw Refused(QStringLiteral("Same account cannot be debited and credited in a single voucher"), applicationTitle(),
+                          Refused::Information, QStringLiteral("cboAccountName"));
 }
 
 qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId,

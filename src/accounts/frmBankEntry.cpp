@@ -11,6 +11,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -255,6 +256,8 @@ void frmBankEntry::connectActions() {
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes.
+    MasterRefresh::listen(QStringLiteral("BANKENTRY"), this, [this] { LoadAllRemarks(); });
 }
 
 void frmBankEntry::setUpKeys() {

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -96,7 +97,8 @@ void frmPayment::buildFields() {
         t->setAlignment(Qt::AlignRight);
     }
     txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
-    txtTranType = named(new QLineEdit(QStringLiteral("Payment"), this), "txtTranType");
+    // The kind stays empty until an opener names it, after the window has started.
+    txtTranType = named(new QLineEdit(this), "txtTranType");
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
     for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID}) h->hide();
@@ -191,7 +193,7 @@ void frmPayment::connectActions() {
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
-    // The kind drives the header, the numbering and the narrations, whoever sets it.
+    // Openers name the kind after the header: the narrations follow, whoever opened the window.
     connect(txtTranType, &QLineEdit::textChanged, this, [this] { loadnarration(); });
     connect(lblImport, &QLabel::linkActivated, this, [this] {
         fraImport->show();
@@ -227,6 +229,7 @@ void frmPayment::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         journalMethod_ = GetVchNumber(CompanyDb, QStringLiteral("Journal"));
+        // The kind is named only after the window has started: "the last voucher date" of no kind yet is today.
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
     });
     txtDate->setText(typedDate(dtpDate->date()));
@@ -235,6 +238,13 @@ void frmPayment::loadOpening() {
 }
 
 bool frmPayment::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
+
+QString frmPayment::headerKind() const {
+    const QString header = lblHeader->text();
+    for (const QString& kind : generalVoucherKinds())
+        if (kind.toUpper() == header) return kind;
+    return header;
+}
 
 void frmPayment::setKind(const QString& kind) {
     setWindowTitle(kind.toUpper());
@@ -275,8 +285,16 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
 
 bool frmPayment::event(QEvent* e) {
     // Narrations added meanwhile (the narration master) are offered once the window is active again.
-    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) loadnarration();
+    // A child window is not told when it comes to the front among the others: its frame is.
+    if (e->type() == QEvent::ParentChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmPayment::activated, Qt::UniqueConnection);
+    if (e->type() == QEvent::WindowActivate) activated();
     return QWidget::event(e);
+}
+
+void frmPayment::activated() {
+    if (CompanyDb.isOpen()) loadnarration();
 }
 
 bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
@@ -353,14 +371,14 @@ void frmPayment::cboLoadAccount() {
 void frmPayment::loadnarration() {
     runGuarded(this, [this] {
         cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, txtTranType->text()));
+        cboShortNarration->addItems(voucherNarrations(CompanyDb, headerKind()));
         cboShortNarration->setCurrentText(QString());
     });
 }
 
 void frmPayment::GetVchNo() {
     runGuarded(this, [this] {
-        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text(), journalMethod_)) number_.propose(txtVchNo, *n);
+        if (const auto n = nextVoucherNumber(CompanyDb, headerKind(), journalMethod_)) number_.propose(txtVchNo, *n);
     });
 }
 
@@ -501,7 +519,7 @@ void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
     });
     if (loaded) return;
     // Stopped part way: a new voucher of the kind shown, with nothing of another to update or delete.
-    startNewVoucher(txtTranType->text(), dtpDate->date(), {});
+    startNewVoucher(headerKind(), dtpDate->date(), {});
     cmDelete->hide();
 }
 

@@ -81,6 +81,9 @@ private:
     void closeOrHideImport();
     void removeLine(int row);
     bool updateMode() const;
+    // The kind word of the header ("Payment" for "PAYMENT"): account lists, narrations and numbers follow it.
+    QString headerKind() const;
+    void activated();
 
     QLabel* lblHeader;
     QLineEdit* txtDate;

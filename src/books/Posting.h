@@ -107,6 +107,7 @@ struct VoucherHeader {
     LoginUser user;             // UserID/UserName on the voucher and its lines, when given
     ColumnValues extra;         // further Voucher columns; core columns are refused
     bool vchNoAtPosting = false;  // a new voucher takes its kind's next number (takeNumber) inside the posting
+    bool userOnLines = true;      // the user columns on every line too, not only on the Voucher row
 };
 
 struct VoucherDocument {

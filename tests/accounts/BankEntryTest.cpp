@@ -167,6 +167,46 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     expectBooksBalanced(db());
 }
 
+// The checks in their order: the amount, the party, the bank, then the expenses; an empty party or
+// bank leaves the focus where it was.
+TEST_F(BankEntryTest, ChecksComeInTheirOrderAndAnEmptyNameKeepsTheFocus) {
+    struct Case { const char* amount; const char* expenses; const char* party; const char* bank; const char* message; const char* focus; };
+    const Case cases[] = {
+        {"", "1,5", "", "", "Enter Amount First", "txtAmount"},
+        {"10", "1,5", "", "", "Fill Up Party Name", ""},
+        {"10", "1,5", "Rent", "", "Select Bank Name", ""},
+        {"10", "1,5", "Rent", "State Bank", "Enter Valid Expenses", "txtDiscountAmount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        BankEntryInput in = entry(QStringLiteral("Online Transfer"), QLatin1String(c.party), QLatin1String(c.amount), QLatin1String(c.expenses));
+        in.bankName = QLatin1String(c.bank);
+        try {
+            saveBankEntry(db(), in, {});
+            ADD_FAILURE() << "saved";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.text(), QLatin1String(c.message));
+            EXPECT_EQ(r.focus(), QLatin1String(c.focus));
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
+// Who saved a bank entry is kept on its Voucher row; its ledger lines carry no user, where the lines
+// of a general voucher do.
+TEST_F(BankEntryTest, TheUserIsKeptOnTheBankEntrysVoucherRowOnly) {
+    const LoginUser clerk{QStringLiteral("meena"), QStringLiteral("4"), {}};
+    const qint64 bank = saveBankEntry(db(), entry(QStringLiteral("Draft Issued"), QStringLiteral("Rent"), QStringLiteral("500"), QStringLiteral("25")), clerk);
+    VoucherEntry v{QStringLiteral("Payment"), 1, QDate(2025, 6, 1), {}, {}};
+    v.lines = {{6, QStringLiteral("D"), QStringLiteral("Rent"), 80, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 80, {}}};
+    const qint64 voucher = saveVoucherEntry(db(), v, clerk);
+    const QString users = QStringLiteral("SELECT group_concat(IFNULL(UserID, '-') || ':' || IFNULL(UserName, '-'), '|') FROM %1 WHERE VoucherID = ?");
+    EXPECT_EQ(text(users.arg(QStringLiteral("Voucher")), {bank}), QStringLiteral("4:meena"));
+    EXPECT_EQ(text(users.arg(QStringLiteral("Ledger")), {bank}), QStringLiteral("-:-|-:-|-:-"));
+    EXPECT_EQ(text(users.arg(QStringLiteral("Ledger")), {voucher}), QStringLiteral("4:meena|4:meena"));
+    expectBooksBalanced(db());
+}
+
 TEST_F(BankEntryTest, DayListAndPrintStaging) {
     saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Discount"), QStringLiteral("500"), QStringLiteral("20")), {});
     saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Rent"), QStringLiteral("1000")), {});

@@ -357,6 +357,7 @@ TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
     enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("10"), QString());
     enterLine(s, "C", QStringLiteral("Rent"), QStringLiteral("10"), QString());
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
     child<QAbstractButton>(w, "cmdSave")->click();
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Debit & Credit Total Should be Equal"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
