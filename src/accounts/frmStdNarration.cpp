@@ -3,7 +3,6 @@
 #include "accounts/AccountScreens.h"
 #include "common/CentredScreen.h"
 #include "accounts/StdNarrations.h"
-#include "accounts/frmBankEntry.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -158,9 +157,6 @@ void frmStdNarration::cmdDelete_Click() {
 
 void frmStdNarration::closeEvent(QCloseEvent* e) {
     const QString tag = txtEntryFocus->text();
-    // The bank entry offers its kind's narrations again, the new one among them.
-    if (tag == QLatin1String("BANKENTRY"))
-        if (frmBankEntry* bank = Screens::find<frmBankEntry>()) bank->LoadAllRemarks();
     refreshCaller(tag, tagTable());
     QWidget::closeEvent(e);
 }
