@@ -15,6 +15,7 @@ const QString kDepreciationMark = QStringLiteral("Depriciation");
 } // namespace
 
 int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user) {
+    if (entries.empty()) return 0;
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {kDepreciationAccount}).isValid())
         throw PostingRefused(QStringLiteral("Depreciation account (18) not found. No entry posted."));
     const QString date = asOn.toString(Qt::ISODate);

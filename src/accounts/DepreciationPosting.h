@@ -19,7 +19,8 @@ struct DepreciationEntry {
     double amount = 0;  // "Dep. Amt"
 };
 
-// Every entry is posted with its amount as given, 0.00 and negative ones too. Refused with
+// Every entry is posted with its amount as given, 0.00 and negative ones too; no entry writes nothing
+// and returns 0. Refused with
 // PostingRefused and nothing written when account 18 is missing or an asset already has a
 // depreciation posted for `asOn`. Returns the number of vouchers written.
 int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user);

@@ -29,11 +29,34 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+// Writes the picker's date into its box when the picker's drop-down calendar closes, whether or not
+// a day was chosen in it.
+class CalendarClosed : public QObject {
+public:
+    CalendarClosed(QDateEdit* picker, QLineEdit* box) : QObject(box), picker_(picker), box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) box_->setText(typedDate(picker_->date()));
+        return false;
+    }
+
+private:
+    QDateEdit* picker_;
+    QLineEdit* box_;
+};
+
+} // namespace
 
 BookScreen::BookScreen(const QString& name, const QString& caption, const QString& header, QWidget* parent)
     : QWidget(parent) {
@@ -71,6 +94,32 @@ void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, con
     top->addWidget(new QLabel(captions.second, this));
     top->addWidget(txtToDate);
     top->addWidget(dtpToDate);
+}
+
+void BookScreen::boxesTake(BoxTakes from, BoxTakes to) {
+    const std::pair<QDateEdit*, QLineEdit*> pairs[] = {{dtpFromDate, txtFromDate}, {dtpToDate, txtToDate}};
+    const BoxTakes ways[] = {from, to};
+    for (int i = 0; i < 2; ++i) {
+        auto [picker, box] = pairs[i];
+        if (ways[i] == BoxTakes::Change) continue;
+        QObject::disconnect(picker, &QDateEdit::dateChanged, box, nullptr);
+        if (ways[i] == BoxTakes::LostFocus)
+            connect(picker, &QDateEdit::editingFinished, box, [picker, box] { box->setText(typedDate(picker->date())); });
+        else
+            picker->calendarWidget()->window()->installEventFilter(new CalendarClosed(picker, box));
+    }
+}
+
+void BookScreen::showDates() {
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+void BookScreen::addProgressBar(QBoxLayout* into) {
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    (into ? into : body)->addWidget(ProgressBar1);
 }
 
 void BookScreen::addButtons(bool print, bool pictureClose) {
@@ -152,8 +201,7 @@ void BookScreen::setDefaultDates(bool fromAtYearStart) {
         if (fromAtYearStart) setPickerDate(dtpFromDate, dtpFromDate->minimumDate());
         else setPickerDate(dtpFromDate, latest);
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    showDates();
 }
 
 void BookScreen::showEvent(QShowEvent* event) {
@@ -167,7 +215,16 @@ bool BookScreen::guarded(const std::function<void()>& action, const ErrorBoxStyl
 
 void BookScreen::preview(const QString& file) { previewReport(reportsFile(file)); }
 
-bool BookScreen::onKey(QObject*, int) { return false; }
+bool BookScreen::onKey(QObject* target, int key) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!pickersWalk_ || (key != Qt::Key_Return && key != Qt::Key_Enter) || !widget) return false;
+    for (QDateEdit* picker : {dtpFromDate, dtpToDate})
+        if (widget == picker || picker->isAncestorOf(widget)) {
+            (picker == dtpFromDate ? static_cast<QWidget*>(dtpToDate) : cmdOK)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
 
 void registerDayBookScreens() {
     Screens::registerScreen<frmDayBook>();

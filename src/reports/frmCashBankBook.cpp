@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,9 +45,11 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
         totals->addWidget(box);
     }
     body->addLayout(totals);
+    addProgressBar();
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
     openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem*) { lv1_DblClick(); });
+    boxesTake(BoxTakes::LostFocus, BoxTakes::LostFocus);
     cboLoadAllAccount();
     setDefaultDates(true);
 }
@@ -61,6 +64,9 @@ void frmCashBankBook::cboLoadAllAccount() {
 
 void frmCashBankBook::cmdOK_Click() {
     const qint64 id = cboAccountName->currentData().toLongLong();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    // A failure leaves the list, the boxes and the bar as they stand.
     guarded([&] {
         CashBankBookResult book = loadCashBankBook(CompanyDb, id, fromDate(), toDate());
         txtOpBal->setText(balanceWithSide(book.opening));
@@ -72,6 +78,7 @@ void frmCashBankBook::cmdOK_Click() {
                             amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
                             balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)});
         fillList(lv1, rows);
+        ProgressBar1->hide();
         txtBalance->setText(balanceWithSide(book.closing));
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));
         txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));

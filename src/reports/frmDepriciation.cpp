@@ -199,8 +199,9 @@ void frmDepriciation::lblPost_Click() {
     std::vector<DepreciationRow> ticked;
     for (int i = 0; i < Lvw1->topLevelItemCount() && i < static_cast<int>(rows_.size()); ++i)
         if (Lvw1->topLevelItem(i)->checkState(0) == Qt::Checked) ticked.push_back(rows_[static_cast<size_t>(i)]);
+    // The vouchers are dated as the picker stands now; the amounts are those the chart shows.
     runGuarded([&] {
-        const int n = postDepreciation(CompanyDb, depreciationEntries(ticked), asOn_, loggedInUser());
+        const int n = postDepreciation(CompanyDb, depreciationEntries(ticked), dtpDate->date(), loggedInUser());
         showMessageBox(QMessageBox::Information, {}, QString::number(n) + kDepreciationPosted);
     });
 }
