@@ -25,6 +25,7 @@
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -39,21 +40,25 @@ namespace vantrel {
 
 namespace {
 
-// Writes the picker's date into its box when the picker's drop-down calendar closes, whether or not
-// a day was chosen in it.
-class CalendarClosed : public QObject {
+// Writes the picker's date into its box on the picker's own event: its drop-down calendar closing
+// (whether or not a day was chosen in it), or the focus leaving the picker for another control (the
+// calendar opening is no leaving).
+class PickerToBox : public QObject {
 public:
-    CalendarClosed(QDateEdit* picker, QLineEdit* box) : QObject(box), picker_(picker), box_(box) {}
+    PickerToBox(QDateEdit* picker, QLineEdit* box, QEvent::Type event) : QObject(box), picker_(picker), box_(box), event_(event) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) box_->setText(typedDate(picker_->date()));
+        if (event->type() != event_) return false;
+        if (event_ == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        box_->setText(typedDate(picker_->date()));
         return false;
     }
 
 private:
     QDateEdit* picker_;
     QLineEdit* box_;
+    QEvent::Type event_;
 };
 
 } // namespace
@@ -103,10 +108,8 @@ void BookScreen::boxesTake(BoxTakes from, BoxTakes to) {
         auto [picker, box] = pairs[i];
         if (ways[i] == BoxTakes::Change) continue;
         QObject::disconnect(picker, &QDateEdit::dateChanged, box, nullptr);
-        if (ways[i] == BoxTakes::LostFocus)
-            connect(picker, &QDateEdit::editingFinished, box, [picker, box] { box->setText(typedDate(picker->date())); });
-        else
-            picker->calendarWidget()->window()->installEventFilter(new CalendarClosed(picker, box));
+        if (ways[i] == BoxTakes::LostFocus) picker->installEventFilter(new PickerToBox(picker, box, QEvent::FocusOut));
+        else picker->calendarWidget()->window()->installEventFilter(new PickerToBox(picker, box, QEvent::Hide));
     }
 }
 
