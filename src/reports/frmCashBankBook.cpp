@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Errors.h"
 #include "platform/Money.h"
 #include "ui/FaceButton.h"
 
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,24 @@ namespace vantrel {
 
 namespace {
 QString amountOrEmpty(double v, bool show) { return show ? money::text(v) : QString(); }
+
+// A double-click anywhere in the book's list: on a row it makes that row the current one first.
+class BookDoubleClick : public QObject {
+public:
+    BookDoubleClick(QTreeWidget* list, std::function<void()> open) : QObject(list), list_(list), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        if (QTreeWidgetItem* hit = list_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) list_->setCurrentItem(hit);
+        open_();
+        return true;
+    }
+
+private:
+    QTreeWidget* list_;
+    std::function<void()> open_;
+};
 } // namespace
 
 frmCashBankBook::frmCashBankBook(QWidget* parent)
@@ -48,7 +68,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     addProgressBar();
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
-    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem*) { lv1_DblClick(); });
+    lv1->viewport()->installEventFilter(new BookDoubleClick(lv1, [this] { lv1_DblClick(); }));
     boxesTake(BoxTakes::LostFocus, BoxTakes::LostFocus);
     cboLoadAllAccount();
     setDefaultDates(true);
@@ -95,10 +115,12 @@ void frmCashBankBook::cmdPrint_Click() {
 }
 
 void frmCashBankBook::lv1_DblClick() {
-    openCurrentRow(lv1, [this](QTreeWidgetItem* item) {
-        const qint64 id = item->text(0).toLongLong();
-        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
-    });
+    // A failure to open shows its description alone.
+    const QTreeWidgetItem* item = lv1->currentItem();
+    guarded([item] {
+        if (!item) throw Error(91, QStringLiteral("There is no row to open"));
+        OpenVoucherForEdit(CompanyDb, item->text(0).toLongLong());
+    }, {ErrorBoxStyle::Text::Description});
 }
 
 bool frmCashBankBook::onKey(QObject* target, int key) {

@@ -120,7 +120,7 @@ void frmDayBook::cmdPrint_Click() {
 void frmDayBook::Lv1_Open() {
     openCurrentRow(Lv1, [this](QTreeWidgetItem* item) {
         const qint64 id = item->text(0).toLongLong();
-        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+        guarded([id] { OpenVoucherForEdit(CompanyDb, id); }, {ErrorBoxStyle::Text::DescriptionLine});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "common/Documents.h"
 #include "reports/DayBook.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmCashBankBook.h"
@@ -169,6 +170,33 @@ TEST_F(BookBuildsTest, CashBankBookWithoutAnAccountSaysNoCurrentRecord) {
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxText(w, "txtOpBal"), QString());
     EXPECT_EQ(part<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+}
+
+// A double-click on the cash book's list opens the row's voucher; on an empty list it says so with
+// the description alone, under no title.
+TEST_F(BookBuildsTest, CashBankBookDoubleClickOpensTheRowsVoucherOrSaysThereIsNone) {
+    week();
+    std::vector<qint64> opened;
+    for (const char* kind : {"Receipt", "Payment", "OPD Entry", "Contra"})
+        Documents::registerOpener(QLatin1String(kind), [&](qint64 id) { opened.push_back(id); });
+    auto* w = Screens::get<frmCashBankBook>(false);
+    w->setPeriod(day(2), day(8));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* list = part<QTreeWidget>(w, "lv1");
+    DialogScript boxes;
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("There is no row to open"));
+    EXPECT_EQ(boxes.shown.last().title, QString());
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    auto* account = part<QComboBox>(w, "cboAccountName");
+    account->setCurrentIndex(account->findText(QStringLiteral("Cash")));
+    part<FaceButton>(w, "cmdOK")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(2)).center());
+    EXPECT_EQ(opened, (std::vector<qint64>{payment}));
+    EXPECT_EQ(boxes.shown.size(), 1);
 }
 
 // A voucher whose lines all name one account has no other account to place its lines by: they

@@ -168,11 +168,17 @@ TEST_F(DepreciationTest, PostingTakesThePickersDateAndTheChartsAmounts) {
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     emit post->linkActivated(QStringLiteral("#"));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("1") + kDepreciationPosted);
-    Recordset rs = db().query(QStringLiteral("SELECT v.EntryDate, l.Amount FROM Voucher v JOIN Ledger l ON l.VoucherID = v.VoucherID"
-                                             " WHERE l.AccountID = 200"));
+    Recordset rs = db().query(QStringLiteral("SELECT v.VoucherID, v.VchNo, v.EntryDate, l.Amount FROM Voucher v"
+                                             " JOIN Ledger l ON l.VoucherID = v.VoucherID WHERE l.AccountID = 200"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.text(QStringLiteral("EntryDate")).left(10), QStringLiteral("2025-09-30"));
     EXPECT_EQ(rs.number(QStringLiteral("Amount")), 10000);
+    // The hidden holders keep the kind and the last voucher's id and number.
+    auto holder = [&](const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name)); };
+    EXPECT_FALSE(holder("txtVoucherID")->isVisible());
+    EXPECT_EQ(holder("txtTranType")->text(), QStringLiteral("Journal"));
+    EXPECT_EQ(holder("txtVoucherID")->text(), rs.text(QStringLiteral("VoucherID")));
+    EXPECT_EQ(holder("txtVchNo")->text(), rs.text(QStringLiteral("VchNo")));
     expectBooksBalanced(db());
     delete w.data();
 }
