@@ -41,6 +41,11 @@ protected:
         }
     }
     static QString boxOf(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
+    // The focus put into the named control, as a click would; false when it does not arrive.
+    static bool focusOn(QWidget* screen, const char* name) {
+        child(screen, name)->setFocus(Qt::MouseFocusReason);
+        return waitForFocusIn(screen, QLatin1String(name));
+    }
     // Opens the picker's calendar by its drop-down arrow and takes the day `days` after (before, when
     // negative) its date by the arrow keys and Enter; false when the calendar did not drop or stay.
     static bool pickInCalendar(RealWindow& win, QDateEdit* picker, int days) {
@@ -63,13 +68,11 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         auto* w = Screens::get<frmDayBook>(false);
         RealWindow win(w);
         ASSERT_TRUE(win.active());
-        child(w, "txtFromDate")->setFocus();
-        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtFromDate")));
+        ASSERT_TRUE(focusOn(w, "txtFromDate"));
         EXPECT_EQ(walkKeys(win, w, {{"2/6", Qt::Key_Return, {}, "txtToDate"}, {"8/6", Qt::Key_Return, {}, "cmdOK"}}), QStringList());
         auto* list = child<QTreeWidget>(w, "Lv1");
         EXPECT_EQ(list->topLevelItemCount(), 0);
-        child(w, "txtSearch")->setFocus();
-        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtSearch")));
+        ASSERT_TRUE(focusOn(w, "txtSearch"));
         // Each key lists at once: the payment alone after the account's first letters.
         win.type(charges.left(3).toLower());
         EXPECT_EQ(list->topLevelItemCount(), 2);
@@ -79,8 +82,7 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         EXPECT_EQ(list->topLevelItemCount(), 4);
 
         // The From picker's calendar writes its box as it closes; the To picker writes its box when left.
-        child(w, "dtpFromDate")->setFocus();
-        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("dtpFromDate")));
+        ASSERT_TRUE(focusOn(w, "dtpFromDate"));
         ASSERT_TRUE(pickInCalendar(win, child<QDateEdit>(w, "dtpFromDate"), 1));
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxOf(w, "txtFromDate") == QStringLiteral("03-06-2025"); }))
             << boxOf(w, "txtFromDate").toStdString();
@@ -100,8 +102,7 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         ASSERT_TRUE(win.active());
         auto* to = child<QDateEdit>(w, "dtpToDate");
         const QString before = boxOf(w, "txtToDate");
-        to->setFocus();
-        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("dtpToDate")));
+        ASSERT_TRUE(focusOn(w, "dtpToDate"));
         const QDate picked = to->date().addDays(-1);
         ASSERT_TRUE(pickInCalendar(win, to, -1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return to->date() == picked; }));
@@ -117,8 +118,7 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         auto* w = Screens::get<frmCashBookSummary>(false);
         RealWindow win(w);
         ASSERT_TRUE(win.active());
-        child(w, "dtpFromDate")->setFocus();
-        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("dtpFromDate")));
+        ASSERT_TRUE(focusOn(w, "dtpFromDate"));
         EXPECT_EQ(walkKeys(win, w, {{nullptr, Qt::Key_Return, {}, "dtpToDate"}, {nullptr, Qt::Key_Return, {}, "cmdOK"}}), QStringList());
         win.key(Qt::Key_Return);
         EXPECT_EQ(child<EditGrid>(w, "Grid")->Rows(),
