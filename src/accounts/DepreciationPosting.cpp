@@ -14,7 +14,9 @@ const QString kDepreciationMark = QStringLiteral("Depriciation");
 
 } // namespace
 
-int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user) {
+int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user,
+                     PostedVoucher* last) {
+    if (entries.empty()) return 0;
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {kDepreciationAccount}).isValid())
         throw PostingRefused(QStringLiteral("Depreciation account (18) not found. No entry posted."));
     const QString date = asOn.toString(Qt::ISODate);
@@ -37,7 +39,8 @@ int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries
         doc.header.user = user;
         doc.lines.push_back(PostingLine::credit(e.assetId, e.amount).withNarration(narration).withOtherSide(kDepreciationMark));
         doc.lines.push_back(PostingLine::debit(kDepreciationAccount, e.amount).withNarration(narration).withOtherSide(e.asset));
-        postVoucher(db, doc);
+        const qint64 id = postVoucher(db, doc);
+        if (last) *last = {id, db.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toLongLong()};
         ++posted;
     }
     tx.commit();

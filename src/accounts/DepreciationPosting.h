@@ -19,10 +19,16 @@ struct DepreciationEntry {
     double amount = 0;  // "Dep. Amt"
 };
 
-// Every entry is posted with its amount as given, 0.00 and negative ones too. Refused with
+// Every entry is posted with its amount as given, 0.00 and negative ones too; no entry writes nothing
+// and returns 0. Refused with
 // PostingRefused and nothing written when account 18 is missing or an asset already has a
-// depreciation posted for `asOn`. Returns the number of vouchers written.
-int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user);
+// depreciation posted for `asOn`. Returns the number of vouchers written; `last`, when given, takes
+// the VoucherID and VchNo of the last one.
+struct PostedVoucher {
+    qint64 voucherId = 0, vchNo = 0;
+};
+int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user,
+                     PostedVoucher* last = nullptr);
 
 inline const QString kDepreciationPosted = QStringLiteral(" Entries Posted Sucessfully");
 

@@ -25,8 +25,8 @@ std::vector<AccountChoice> choices(Database& db, const QString& sql) {
 
 QString accountName(Database& db, qint64 accountId) {
     const QVariant v = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
-    // A failure of the load: the screen's error box shows it.
-    if (!v.isValid()) throw Error(0, QStringLiteral("Account not found"));
+    // A failure of the load, as reading a row that is not there: the screen's error box shows it.
+    if (!v.isValid()) throw Error(3021, QStringLiteral("No current record."));
     return v.toString();
 }
 
@@ -45,12 +45,13 @@ Amount typedOpeningOf(Database& db, qint64 accountId) {
     return typedOpening(rs.number(QStringLiteral("OpBal")), rs.text(QStringLiteral("DC")));
 }
 
-// Each day's or month's receipts and payments of the account as typed, in paise.
-QString sidesSql(const QString& period) {
-    return QStringLiteral("SELECT %1 AS Period, %2 AS Dr, %3 AS Cr FROM Ledger"
-                          " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? GROUP BY Period")
+// Each day's or month's receipts and payments of the account as typed, in paise; `dated` keeps the
+// lines between two dates (bound after the account).
+QString sidesSql(const QString& period, bool dated = true) {
+    return QStringLiteral("SELECT %1 AS Period, %2 AS Dr, %3 AS Cr FROM Ledger WHERE AccountID = ?%4 GROUP BY Period")
         .arg(period, paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount ELSE 0 END")),
-             paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount ELSE 0 END")));
+             paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount ELSE 0 END")),
+             dated ? QStringLiteral(" AND EntryDate >= ? AND EntryDate < ?") : QString());
 }
 
 } // namespace
@@ -205,22 +206,27 @@ void stageCashSummary(Database& companyDb, Database& registerDb, const CashSumma
 MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QDate& start, const QDate& end) {
     MonthlySummaryResult out;
     out.accountId = accountId;
-    out.account = accountName(db, accountId);
-    Amount balance = typedOpeningOf(db, accountId);
-    out.opening = balance.value();
-    Recordset o = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
-    if (o.next())
+    Amount balance;
+    Recordset o = db.query(QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+    if (o.next()) {
+        out.account = o.text(QStringLiteral("AccountName"));
+        balance = typedOpening(o.number(QStringLiteral("OpBal")), o.text(QStringLiteral("DC")));
         out.openingText = money::text(o.number(QStringLiteral("OpBal"))) +
                           (o.text(QStringLiteral("DC")) == QLatin1String("D") ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-    QHash<QString, std::pair<Amount, Amount>> sums;
-    Recordset rs = db.query(sidesSql(QStringLiteral("substr(EntryDate, 1, 7)")), {accountId, isoDate(start), isoDate(end.addDays(1))});
-    while (rs.next()) sums.insert(rs.text(0), {paiseAt(rs, 1), paiseAt(rs, 2)});
+    }
+    out.opening = balance.value();
+    // Each month's sums by the month alone: a company file holds one financial year.
+    QHash<int, std::pair<Amount, Amount>> sums;
+    Recordset rs = db.query(sidesSql(QStringLiteral("CAST(substr(EntryDate, 6, 2) AS INTEGER)"), false), {accountId});
+    while (rs.next()) sums.insert(static_cast<int>(rs.integer(0)), {paiseAt(rs, 1), paiseAt(rs, 2)});
+    // April to March, the first nine months under the year's first year, the last three its last.
     const QLocale english(QLocale::English);
     money::Total dr, cr;
-    for (QDate m(start.year(), start.month(), 1); m <= end; m = m.addMonths(1)) {
+    for (int i = 0; i < 12; ++i) {
+        const int month = (i + 3) % 12 + 1;
         SummaryMonth s;
-        s.caption = english.monthName(m.month()) + QStringLiteral(" - ") + QString::number(m.year());
-        const auto [debit, credit] = sums.value(m.toString(QStringLiteral("yyyy-MM")));
+        s.caption = english.monthName(month) + QStringLiteral(" - ") + QString::number(month >= 4 ? start.year() : end.year());
+        const auto [debit, credit] = sums.value(month);
         s.debit = debit.value();
         s.credit = credit.value();
         balance += debit - credit;

@@ -80,7 +80,8 @@ struct MonthlySummaryResult {
     QString openingText;  // the stored opening and the side its DC names ("0.00 Dr."); empty without the account
     std::vector<SummaryMonth> months;  // one per month of the year, from its first
 };
-// The account's months inside the open financial year (`start` to `end`), one GROUP BY month.
+// The account's twelve months, April to March of the financial year `start` to `end`, each summing
+// the lines of that month whatever their year; no account gives an opening of 0 and no name.
 MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QDate& start, const QDate& end);
 void stageMonthlySummary(Database& companyDb, Database& registerDb, const MonthlySummaryResult& summary);
 

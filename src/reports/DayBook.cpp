@@ -26,10 +26,22 @@ bool isAmount(const QString& t) {
     return re.match(t).hasMatch();
 }
 
-AmountCondition emptyRangeEnd() { return {{}, {}, kAmountRangeMessage}; }
-AmountCondition noCondition() {
+AmountCondition amountSql(const QString& sql, const Params& params = {}) {
+    AmountCondition c;
+    c.sql = sql;
+    c.params = params;
+    return c;
+}
+AmountCondition emptyRangeEnd() {
+    AmountCondition c;
+    c.error = kAmountRangeMessage;
+    return c;
+}
+// `condition` is what the database would be asked to read.
+AmountCondition noCondition(const QString& condition) {
     AmountCondition c;
     c.noCondition = true;
+    c.unread = condition;
     return c;
 }
 
@@ -44,45 +56,52 @@ QString afterDay(const QDate& d) { return isoDate(d.addDays(1)); }
 } // namespace
 
 AmountCondition dayBookAmountCondition(const QString& box) {
-    const QString t = box.trimmed();
-    if (t.isEmpty()) return {QStringLiteral("Amount IS NOT NULL"), {}, {}};
-    // The first rule the text fits decides: a range, a list, an operator, else the start of the digits.
-    if (t.contains(QLatin1Char('-'))) {
-        // From the text before the first "-" to the text up to the second "-" (or the end).
-        const QStringList parts = t.split(QLatin1Char('-'));
-        const QString a = parts[0].trimmed(), b = parts[1].trimmed();
-        if (a.isEmpty() || b.isEmpty()) return emptyRangeEnd();
-        if (!isAmount(a) || !isAmount(b)) return noCondition();
-        return {QStringLiteral("Amount BETWEEN ? AND ?"), {a.toDouble(), b.toDouble()}, {}};
-    }
-    if (t.contains(QLatin1Char(','))) {
-        Params values;
-        QStringList marks;
-        for (const QString& part : t.split(QLatin1Char(','))) {
-            const QString v = part.trimmed();
-            if (!isAmount(v)) return noCondition();
-            values.push_back(v.toDouble());
-            marks << QStringLiteral("?");
+    AmountCondition c = [&box]() -> AmountCondition {
+        const QString t = box.trimmed();
+        if (t.isEmpty()) return amountSql(QStringLiteral("Amount IS NOT NULL"));
+        // The first rule the text fits decides: a range, a list, an operator, else the start of the digits.
+        if (t.contains(QLatin1Char('-'))) {
+            // From the text before the first "-" to the text up to the second "-" (or the end).
+            const QStringList parts = t.split(QLatin1Char('-'));
+            const QString a = parts[0].trimmed(), b = parts[1].trimmed();
+            if (a.isEmpty() || b.isEmpty()) return emptyRangeEnd();
+            if (!isAmount(a) || !isAmount(b)) return noCondition(QStringLiteral("Amount Between %1 And  %2").arg(parts[0], parts[1]));
+            return amountSql(QStringLiteral("Amount BETWEEN ? AND ?"), {a.toDouble(), b.toDouble()});
         }
-        return {QStringLiteral("Amount IN (%1)").arg(marks.join(QStringLiteral(", "))), values, {}};
-    }
-    // The text carries its operator; ">=" works as it reads.
-    auto compared = [](const QString& op, const QString& rest) {
-        return isAmount(rest.trimmed()) ? AmountCondition{QStringLiteral("Amount %1 ?").arg(op), {rest.trimmed().toDouble()}, {}}
-                                        : noCondition();
-    };
-    for (const char* op : {"<>", ">="}) {
-        if (t.startsWith(QLatin1String(op))) return compared(QLatin1String(op), t.mid(2));
-        if (t.contains(QLatin1String(op))) return noCondition();
-    }
-    if (t.contains(QLatin1Char('>'))) return compared(QStringLiteral(">"), QString(t).remove(QLatin1Char('>')));
-    if (t.contains(QLatin1Char('<'))) {
-        if (t.startsWith(QLatin1String("<="))) return compared(QStringLiteral("<="), t.mid(2));
-        if (t.startsWith(QLatin1Char('<'))) return compared(QStringLiteral("<"), t.mid(1));
-        return noCondition();
-    }
-    const LikeCondition c = prefixCondition(kAmountText, t);
-    return {c.sql, {c.param}, {}};
+        if (t.contains(QLatin1Char(','))) {
+            Params values;
+            QStringList marks;
+            for (const QString& part : t.split(QLatin1Char(','))) {
+                const QString v = part.trimmed();
+                if (!isAmount(v)) return noCondition(QStringLiteral("Amount In(%1)").arg(t));
+                values.push_back(v.toDouble());
+                marks << QStringLiteral("?");
+            }
+            return amountSql(QStringLiteral("Amount IN (%1)").arg(marks.join(QStringLiteral(", "))), values);
+        }
+        // The text carries its operator, which must open it and be followed by an amount.
+        auto compared = [&t](const QString& op, int length) -> AmountCondition {
+            const QString rest = t.mid(length).trimmed();
+            if (!t.startsWith(op) || !isAmount(rest)) return noCondition(QStringLiteral("Amount  ") + t);
+            return amountSql(QStringLiteral("Amount %1 ?").arg(op), {rest.toDouble()});
+        };
+        if (t.contains(QLatin1String("<>"))) return compared(QStringLiteral("<>"), 2);
+        if (t.contains(QLatin1Char('>'))) {
+            // What is left once every ">" is gone is compared as it stands: ">=500" leaves "=500".
+            const QString rest = QString(t).remove(QLatin1Char('>')).trimmed();
+            if (!isAmount(rest)) return noCondition(QStringLiteral("Amount > ") + rest);
+            return amountSql(QStringLiteral("Amount > ?"), {rest.toDouble()});
+        }
+        if (t.contains(QLatin1Char('<'))) return t.startsWith(QLatin1String("<=")) ? compared(QStringLiteral("<="), 2) : compared(QStringLiteral("<"), 1);
+        const LikeCondition like = prefixCondition(kAmountText, t);
+        return amountSql(like.sql, {like.param});
+    }();
+    // A ">" is taken out of the box itself, once the earlier rules have passed the text by.
+    c.box = box;
+    const QString t = box.trimmed();
+    if (c.error.isEmpty() && !t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char(',')) && !t.contains(QLatin1String("<>")))
+        c.box.remove(QLatin1Char('>'));
+    return c;
 }
 
 void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& totalDr, double& totalCr) {
@@ -124,7 +143,8 @@ DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
         throw MasterRefused(amount.error, kAmountRangeTitle, Refused::Information, QStringLiteral("txtSearch3"));
     // A text that reads as no condition fails the search as a statement the database cannot read.
     if (amount.noCondition)
-        throw Error(kAmountNoConditionError, QStringLiteral("Syntax error in query expression 'Amount %1' ").arg(f.amount.trimmed()));
+        throw Error(kAmountNoConditionError,
+                    QStringLiteral("Syntax error (missing operator) in query expression '%1'.").arg(amount.unread));
     // The filters are one condition read beside each line of the period: a single pass over the
     // period, where a sub-select of the matching vouchers would read it twice.
     Params p;
@@ -197,10 +217,12 @@ struct PeriodLine {
     int voucher = 0;  // its voucher's place in the day's list of vouchers
 };
 
-// A voucher's share of one day: its lines, and its net main-book cash (debit positive) with what is
-// left of it to place on the receipt and payment sides.
+// A voucher's share of one day: whether its lines name more than one account (a line with no other
+// account beside it shows no amount), and its net main-book cash (debit positive) with what is left
+// of it to place on the receipt and payment sides.
 struct VoucherCash {
-    int lines = 0;
+    qint64 firstAccount = 0;
+    bool seen = false, severalAccounts = false;
     money::Amount net, in, out;
 };
 
@@ -368,7 +390,9 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             }
             l.voucher = at;
             VoucherCash& v = vouchers[static_cast<size_t>(at)];
-            ++v.lines;
+            if (!v.seen) v.firstAccount = l.accountId;
+            v.seen = true;
+            v.severalAccounts = v.severalAccounts || l.accountId != v.firstAccount;
             if (l.accountId == 1 && l.mainBook) {
                 const money::Amount s = l.debit ? l.amount : -l.amount;
                 v.net += s;
@@ -406,7 +430,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             side.account = l.account;
             side.type = shortType(l.kind);
             VoucherCash& v = vouchers[static_cast<size_t>(l.voucher)];
-            if (v.lines >= 2) {
+            if (v.severalAccounts) {
                 money::Amount& remaining = v.*left;
                 const money::Amount cash = std::min(l.amount, remaining);
                 remaining -= cash;

@@ -19,14 +19,18 @@ inline const QString kAmountRangeTitle = QStringLiteral("e.g 1000-10005");
 inline constexpr int kAmountNoConditionError = 3075;
 
 // The amount box read as a condition on Ledger.Amount, by the first rule that fits: empty (any amount
-// present), a-b (to the second "-"), a,b,c, <>x, >=x, >x (every ">" dropped), <x, <=x, or the start
-// of the amount's digits. `error` is set for a range with an empty end, `noCondition` for a text
-// these rules read as no condition ("<>", "1,a", "5<3"); `sql` then is empty. Values are parameters.
+// present), a-b (to the second "-"), a,b,c, <>x, any ">" (every ">" dropped from the box itself, the
+// rest compared with ">"), <x or <=x, else the start of the amount's digits. `error` is set for a range
+// with an empty end; `noCondition` for a text these rules leave no condition the database can read
+// (">=500" becomes "Amount > =500"), `unread` then holding that condition, and `sql` is empty. `box`
+// is what the amount box holds after the reading. Values are parameters.
 struct AmountCondition {
     QString sql;
     Params params;
     QString error;
     bool noCondition = false;
+    QString unread;
+    QString box;
 };
 AmountCondition dayBookAmountCondition(const QString& box);
 
@@ -63,8 +67,8 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
 
 // The vouchers of the period with a line meeting every filter, all their lines, ordered by date,
 // voucher and side (credits first). A range with an empty end throws MasterRefused (kAmountRangeMessage,
-// focus "txtSearch3"), a text that is no condition an Error (kAmountNoConditionError), before anything
-// is read.
+// focus "txtSearch3"), a text that is no condition an Error (kAmountNoConditionError) naming the
+// condition, before anything is read.
 DayBookResult loadDayBook(Database& db, const DayBookFilter& filter);
 
 // Stages the day book for DayBook.rpt under the title "DAY BOOK" and the period of the load.

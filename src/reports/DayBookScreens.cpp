@@ -25,15 +25,43 @@
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+// Writes the picker's date into its box on the picker's own event: its drop-down calendar closing
+// (whether or not a day was chosen in it), or the focus leaving the picker for another control (the
+// calendar opening is no leaving).
+class PickerToBox : public QObject {
+public:
+    PickerToBox(QDateEdit* picker, QLineEdit* box, QEvent::Type event) : QObject(box), picker_(picker), box_(box), event_(event) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != event_) return false;
+        if (event_ == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        box_->setText(typedDate(picker_->date()));
+        return false;
+    }
+
+private:
+    QDateEdit* picker_;
+    QLineEdit* box_;
+    QEvent::Type event_;
+};
+
+} // namespace
 
 BookScreen::BookScreen(const QString& name, const QString& caption, const QString& header, QWidget* parent)
     : QWidget(parent) {
@@ -71,6 +99,30 @@ void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, con
     top->addWidget(new QLabel(captions.second, this));
     top->addWidget(txtToDate);
     top->addWidget(dtpToDate);
+}
+
+void BookScreen::boxesTake(BoxTakes from, BoxTakes to) {
+    const std::pair<QDateEdit*, QLineEdit*> pairs[] = {{dtpFromDate, txtFromDate}, {dtpToDate, txtToDate}};
+    const BoxTakes ways[] = {from, to};
+    for (int i = 0; i < 2; ++i) {
+        auto [picker, box] = pairs[i];
+        if (ways[i] == BoxTakes::Change) continue;
+        QObject::disconnect(picker, &QDateEdit::dateChanged, box, nullptr);
+        if (ways[i] == BoxTakes::LostFocus) picker->installEventFilter(new PickerToBox(picker, box, QEvent::FocusOut));
+        else picker->calendarWidget()->window()->installEventFilter(new PickerToBox(picker, box, QEvent::Hide));
+    }
+}
+
+void BookScreen::showDates() {
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+void BookScreen::addProgressBar(QBoxLayout* into) {
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    (into ? into : body)->addWidget(ProgressBar1);
 }
 
 void BookScreen::addButtons(bool print, bool pictureClose) {
@@ -152,8 +204,7 @@ void BookScreen::setDefaultDates(bool fromAtYearStart) {
         if (fromAtYearStart) setPickerDate(dtpFromDate, dtpFromDate->minimumDate());
         else setPickerDate(dtpFromDate, latest);
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    showDates();
 }
 
 void BookScreen::showEvent(QShowEvent* event) {
@@ -167,7 +218,16 @@ bool BookScreen::guarded(const std::function<void()>& action, const ErrorBoxStyl
 
 void BookScreen::preview(const QString& file) { previewReport(reportsFile(file)); }
 
-bool BookScreen::onKey(QObject*, int) { return false; }
+bool BookScreen::onKey(QObject* target, int key) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!pickersWalk_ || (key != Qt::Key_Return && key != Qt::Key_Enter) || !widget) return false;
+    for (QDateEdit* picker : {dtpFromDate, dtpToDate})
+        if (widget == picker || picker->isAncestorOf(widget)) {
+            (picker == dtpFromDate ? static_cast<QWidget*>(dtpToDate) : cmdOK)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
 
 void registerDayBookScreens() {
     Screens::registerScreen<frmDayBook>();

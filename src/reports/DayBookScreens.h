@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
 class QDateEdit;
 class QHBoxLayout;
+class QProgressBar;
 class QLineEdit;
 class QShowEvent;
 class QTreeWidget;
@@ -72,6 +74,17 @@ protected:
     void setDefaultDates(bool fromAtYearStart);
     // Enter in the From box moves to the To box, in the To box to `afterTo` (the OK button by default).
     void setAfterTo(QWidget* w) { afterTo_ = w; }
+    // When a box takes its picker's date: at every change, when the picker's calendar closes, or when
+    // the picker loses the focus. Set after addDates; every change unless a window says otherwise.
+    enum class BoxTakes { Change, CloseUp, LostFocus };
+    void boxesTake(BoxTakes from, BoxTakes to);
+    // The boxes show the pickers' dates (after code set the pickers).
+    void showDates();
+    // Enter in the From picker moves to the To picker, in the To picker to the OK button.
+    void pickersWalkOnEnter() { pickersWalk_ = true; }
+    // The bar shown while a list is built; it stays shown when the build fails. Added to `into`, else
+    // under the list.
+    void addProgressBar(QBoxLayout* into = nullptr);
     // Runs `action`; a refusal shows its box, any other failure the error box in `failureBox`. Returns
     // whether it ran through.
     bool guarded(const std::function<void()>& action, const ErrorBoxStyle& failureBox = {});
@@ -92,9 +105,11 @@ protected:
     QHBoxLayout* top = nullptr;
     QVBoxLayout* body = nullptr;
     KeyPreview* keys = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
 
 private:
     QWidget* afterTo_ = nullptr;
+    bool pickersWalk_ = false;
 };
 
 // A row's cells joined into list items, fast for long lists.

@@ -7,7 +7,7 @@
 namespace vantrel {
 
 QString DepreciationRow::opText() const {
-    return numberText(opBal) + (debitOpening ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return (opBalEmpty ? QString() : numberText(opBal)) + (debitOpening ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QDate depreciationCheckDate(Database& db) {
@@ -18,15 +18,15 @@ QDate depreciationCheckDate(Database& db) {
 
 std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, const QDate& checkDate) {
     const QString check = checkDate.toString(Qt::ISODate);
-    // The chart starts from the opening as typed.
+    // The chart starts from the opening as typed and reads the lines as typed (DC and Amount).
     Recordset rs = db.query(
         QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, %1 AS op, %2 AS b, %3 AS a2, %4 AS s"
                        " FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID"
                        " WHERE a.AccountsGroupID = 4 GROUP BY a.AccountID ORDER BY a.AccountName COLLATE NOCASE")
             .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 > 0 AND l.EntryDate < ? THEN l.Amount1 END")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 > 0 AND l.EntryDate >= ? THEN l.Amount1 END")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 < 0 AND l.EntryDate < ? THEN -l.Amount1 END"))),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'D' AND l.EntryDate < ? THEN l.Amount END")),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'D' AND l.EntryDate >= ? THEN l.Amount END")),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'C' AND l.EntryDate < ? THEN l.Amount END"))),
         {check, check, asOn.addDays(1).toString(Qt::ISODate)});
     const int op = rs.columnIndex(QStringLiteral("op")), before = rs.columnIndex(QStringLiteral("b")),
               after = rs.columnIndex(QStringLiteral("a2")), sold = rs.columnIndex(QStringLiteral("s"));
@@ -36,6 +36,7 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
         r.accountId = rs.integer(QStringLiteral("AccountID"));
         r.account = rs.text(QStringLiteral("AccountName"));
         r.opBal = rs.number(QStringLiteral("OpBal"));
+        r.opBalEmpty = rs.isNull(QStringLiteral("OpBal"));
         r.debitOpening = rs.text(QStringLiteral("DC")) == QLatin1String("D");
         const money::Amount o = paiseAt(rs, op), b = paiseAt(rs, before), a = paiseAt(rs, after), s = paiseAt(rs, sold);
         r.rate = rs.number(QStringLiteral("AnnualDR"));

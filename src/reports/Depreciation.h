@@ -19,6 +19,7 @@ struct DepreciationRow {
     qint64 accountId = 0;
     QString account;
     double opBal = 0;          // as stored, unsigned
+    bool opBalEmpty = false;   // no opening stored: "Op Bal" shows the side alone
     bool debitOpening = true;  // DC is "D"
     double before = 0;         // "Purchase Bef."
     double after = 0;          // "Purchase Aft."
@@ -28,7 +29,7 @@ struct DepreciationRow {
     double rate = 0;           // "Dep. @"
     double depreciation = 0;   // "Dep. Amt"
     double balance = 0;        // Net − Dep. Amt
-    QString opText() const;    // "125000 Dr."
+    QString opText() const;    // "125000 Dr."; " Cr." without an opening
 };
 
 // 1 October of the financial year's first year.

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Errors.h"
 #include "platform/Money.h"
 #include "ui/FaceButton.h"
 
@@ -11,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +21,24 @@ namespace vantrel {
 
 namespace {
 QString amountOrEmpty(double v, bool show) { return show ? money::text(v) : QString(); }
+
+// A double-click anywhere in the book's list: on a row it makes that row the current one first.
+class BookDoubleClick : public QObject {
+public:
+    BookDoubleClick(QTreeWidget* list, std::function<void()> open) : QObject(list), list_(list), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        if (QTreeWidgetItem* hit = list_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) list_->setCurrentItem(hit);
+        open_();
+        return true;
+    }
+
+private:
+    QTreeWidget* list_;
+    std::function<void()> open_;
+};
 } // namespace
 
 frmCashBankBook::frmCashBankBook(QWidget* parent)
@@ -44,9 +65,11 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
         totals->addWidget(box);
     }
     body->addLayout(totals);
+    addProgressBar();
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
-    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem*) { lv1_DblClick(); });
+    lv1->viewport()->installEventFilter(new BookDoubleClick(lv1, [this] { lv1_DblClick(); }));
+    boxesTake(BoxTakes::LostFocus, BoxTakes::LostFocus);
     cboLoadAllAccount();
     setDefaultDates(true);
 }
@@ -61,6 +84,9 @@ void frmCashBankBook::cboLoadAllAccount() {
 
 void frmCashBankBook::cmdOK_Click() {
     const qint64 id = cboAccountName->currentData().toLongLong();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    // A failure leaves the list, the boxes and the bar as they stand.
     guarded([&] {
         CashBankBookResult book = loadCashBankBook(CompanyDb, id, fromDate(), toDate());
         txtOpBal->setText(balanceWithSide(book.opening));
@@ -72,6 +98,7 @@ void frmCashBankBook::cmdOK_Click() {
                             amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
                             balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)});
         fillList(lv1, rows);
+        ProgressBar1->hide();
         txtBalance->setText(balanceWithSide(book.closing));
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));
         txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));
@@ -88,10 +115,12 @@ void frmCashBankBook::cmdPrint_Click() {
 }
 
 void frmCashBankBook::lv1_DblClick() {
-    openCurrentRow(lv1, [this](QTreeWidgetItem* item) {
-        const qint64 id = item->text(0).toLongLong();
-        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
-    });
+    // A failure to open shows its description alone.
+    const QTreeWidgetItem* item = lv1->currentItem();
+    guarded([item] {
+        if (!item) throw Error(91, QStringLiteral("There is no row to open"));
+        OpenVoucherForEdit(CompanyDb, item->text(0).toLongLong());
+    }, {ErrorBoxStyle::Text::Description});
 }
 
 bool frmCashBankBook::onKey(QObject* target, int key) {

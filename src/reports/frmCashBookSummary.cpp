@@ -10,12 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-} // namespace
 
 frmCashBookSummary::frmCashBookSummary(QWidget* parent)
     : BookScreen(QStringLiteral("frmCashBookSummary"), QStringLiteral("CASH BOOK SUMMARY"), QStringLiteral("CASH BOOK SUMMARY"),
@@ -26,10 +24,14 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent)
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->AddColumn(QStringLiteral("Date"), 2500);
     for (const char* c : {"Opening", "Receipt", "Payment", "Closing"}) Grid->AddColumn(QLatin1String(c), 2800, 6, 1);
+    Grid->setRedraw(true);
     Grid->setRowCheckBoxes(false);
     Grid->setThemeStyle(5);
-    Grid->setRedraw(true);
+    Grid->setCacheIncrement(20);
+    Grid->setMinRowHeight(2);
+    Grid->setMinVerticalOffset(2);
     body->addWidget(Grid, 1);
+    addProgressBar();
     auto* totals = new QHBoxLayout;
     t1 = readOnlyBox(this, QStringLiteral("t1"));
     t2 = readOnlyBox(this, QStringLiteral("t2"));
@@ -44,13 +46,20 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent)
     body->addLayout(totals);
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBookSummary::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBookSummary::cmdPrint_Click);
+    boxesTake(BoxTakes::CloseUp, BoxTakes::CloseUp);
+    pickersWalkOnEnter();
     setDefaultDates(true);
     Grid->ColForceFit();
 }
 
 void frmCashBookSummary::cmdOK_Click() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    t1->setText(QStringLiteral("0"));
+    // A failure leaves the grid, the boxes and the bar as they stand.
     guarded([this] {
         CashSummaryResult s = loadCashSummary(CompanyDb, fromDate(), toDate());
+        t1->setText(money::text(s.opening));
         Grid->setRedraw(false);
         Grid->Clear();
         for (const SummaryDay& d : s.days) {
@@ -59,13 +68,13 @@ void frmCashBookSummary::cmdOK_Click() {
                                               .join(QLatin1Char('\t')));
             if (d.closing < 0) Grid->setRowBackColor(row, NegativeRowColour);
         }
-        Grid->setRedraw(true);
-        Grid->Refresh();
-        Grid->ColForceFit();
-        t1->setText(money::text(s.opening));
+        ProgressBar1->hide();
         t2->setText(s.days.empty() ? QStringLiteral("0") : money::text(s.totalReceipt));
         t3->setText(s.days.empty() ? QStringLiteral("0") : money::text(s.totalPayment));
         t4->setText(money::text(s.closing));
+        Grid->setRedraw(true);
+        Grid->Refresh();
+        Grid->ColForceFit();
         last_ = std::move(s);
     }, errorBoxWithoutIcon());
 }

@@ -1,6 +1,7 @@
 #include "reports/frmDayBook.h"
 
 #include "accounts/VoucherLoaders.h"
+#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,10 +44,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     body->addLayout(search);
     Lv1 = addList(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {.header = "Type", .twips = 1200, .centre = true}, {"VoucherID", 0}, {"Account", 4000},
                                           {"Remarks", 3500}, {"Debit", 2000, true}, {"Credit", 2000, true}});
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    body->addWidget(ProgressBar1);
+    addProgressBar();
     auto* totals = new QHBoxLayout;
     txtV1 = logbook::totalBox(this, QStringLiteral("txtV1"));
     txtV2 = logbook::totalBox(this, QStringLiteral("txtV2"));
@@ -58,26 +55,27 @@ frmDayBook::frmDayBook(QWidget* parent)
     totals->addWidget(txtV2);
     body->addLayout(totals);
 
-    // One search after the typing pauses, not one per keystroke; the amount box waits for the next.
-    pause_ = new QTimer(this);
-    pause_->setSingleShot(true);
-    pause_->setInterval(SearchPauseMs);
-    connect(pause_, &QTimer::timeout, this, &frmDayBook::GetSimpleSearch);
-    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2})
-        connect(b, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
+    // Every keystroke in these boxes searches again; the amount box waits for the next search.
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDayBook::GetSimpleSearch);
     connect(cmdOK, &FaceButton::clicked, this, &frmDayBook::GetSimpleSearch);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDayBook::cmdPrint_Click);
     openCurrentRowOnDoubleClick(Lv1, [this](QTreeWidgetItem*) { Lv1_Open(); });
 
+    boxesTake(BoxTakes::CloseUp, BoxTakes::LostFocus);
+    pickersWalkOnEnter();
     setDefaultDates(false);
     guarded([this] {
         if (CompanyDb.scalar(QStringLiteral("SELECT OT15 FROM Options")).toString() == QLatin1String("Show Current Date"))
             setPeriod(QDate::currentDate(), QDate::currentDate());
     });
+    showDates();
 }
 
 void frmDayBook::GetSimpleSearch() {
-    pause_->stop();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    txtV1->setText(QStringLiteral("0"));
+    txtV2->setText(QStringLiteral("0"));
     DayBookFilter f;
     f.from = fromDate();
     f.to = toDate();
@@ -85,9 +83,11 @@ void frmDayBook::GetSimpleSearch() {
     f.kind = txtSearch1->text();
     f.narration = txtSearch2->text();
     f.amount = txtSearch3->text();
-    txtV1->setText(QStringLiteral("0"));
-    txtV2->setText(QStringLiteral("0"));
-    guarded([&] {
+    // Reading the amount box takes every ">" out of it (its change searches nothing); the search
+    // itself reads the text as it was typed.
+    txtSearch3->setText(dayBookAmountCondition(f.amount).box);
+    // A refusal or failure leaves the list as it was, both totals at "0" and the bar shown.
+    runGuarded([&] {
         DayBookResult book = loadDayBook(CompanyDb, f);
         std::vector<QStringList> rows;
         rows.reserve(book.lines.size());
@@ -102,6 +102,11 @@ void frmDayBook::GetSimpleSearch() {
         txtV1->setText(money::indian(book.totalDr));
         txtV2->setText(money::indian(book.totalCr));
         last_ = std::move(book);
+        ProgressBar1->hide();
+    }, [this](const Failure& failure) {
+        if (failure.refusal) return showRefusal(*failure.refusal, this);
+        // The program's error box with a blank after the description.
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(failure.number, failure.description) + QLatin1Char(' '));
     });
 }
 
@@ -115,7 +120,7 @@ void frmDayBook::cmdPrint_Click() {
 void frmDayBook::Lv1_Open() {
     openCurrentRow(Lv1, [this](QTreeWidgetItem* item) {
         const qint64 id = item->text(0).toLongLong();
-        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+        guarded([id] { OpenVoucherForEdit(CompanyDb, id); }, {ErrorBoxStyle::Text::DescriptionLine});
     });
 }
 
@@ -124,14 +129,6 @@ bool frmDayBook::onKey(QObject* target, int key) {
         Lv1_Open();
         return true;
     }
-    // Enter in a picker moves on as Enter in its box does.
-    auto* widget = qobject_cast<QWidget*>(target);
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget)
-        for (QDateEdit* picker : {dtpFromDate, dtpToDate})
-            if (widget == picker || picker->isAncestorOf(widget)) {
-                (picker == dtpFromDate ? static_cast<QWidget*>(dtpToDate) : cmdOK)->setFocus(Qt::TabFocusReason);
-                return true;
-            }
     return BookScreen::onKey(target, key);
 }
 

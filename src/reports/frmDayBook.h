@@ -1,12 +1,10 @@
 #pragma once
 // The day book: every voucher of a period with all its lines, narrowed by account, kind, narration
-// and amount as the user types (after a short pause), with the two totals; Enter opens a voucher.
+// as the user types (the amount box waits for the next search), with the two totals; Enter opens a
+// voucher.
 
 #include "reports/DayBook.h"
 #include "reports/DayBookScreens.h"
-
-class QProgressBar;
-class QTimer;
 
 namespace vantrel {
 
@@ -15,7 +13,6 @@ class frmDayBook : public BookScreen {
 public:
     explicit frmDayBook(QWidget* parent = nullptr);
     const DayBookResult& lastLoad() const { return last_; }
-    static constexpr int SearchPauseMs = 250;
 
 public slots:
     void GetSimpleSearch();
@@ -33,8 +30,6 @@ private:
     QLineEdit* txtV1;
     QLineEdit* txtV2;
     QTreeWidget* Lv1;
-    QProgressBar* ProgressBar1;
-    QTimer* pause_;
     DayBookResult last_;
 };
 

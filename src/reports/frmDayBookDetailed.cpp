@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -76,6 +77,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
                                           {"RightItemName", 0}, {"RightQty", 0}});
     // The rules run the width of their columns: cut at the edge, never ended with an ellipsis.
     Lv1->setTextElideMode(Qt::ElideNone);
+    addProgressBar();
     std::swap(body, result);
     body->addWidget(fraResult, 1);
     fraResult->hide();
@@ -94,6 +96,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
         showOptions();
         txtFromDate->setFocus();
     });
+    boxesTake(BoxTakes::CloseUp, BoxTakes::CloseUp);
     setDefaultDates(true);
 }
 
@@ -106,9 +109,12 @@ void frmDayBookDetailed::cmdOK_Click() {
     fraDetails->hide();
     fraResult->show();
     lblDate->setText(QStringLiteral("From ") + typedDate(fromDate()) + QStringLiteral(" To ") + typedDate(toDate()));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
     DetailedOptions o;
     o.itemDetails = chkPrintItemDetails->isChecked();
     o.dailySalePurchase = chkPrintDailySalePurchase->isChecked();
+    // A failure leaves the bar shown until a later build hides it.
     guarded([&] {
         DayBookDetailedResult book = loadDayBookDetailed(CompanyDb, fromDate(), toDate(), o);
         std::vector<QStringList> rows;
@@ -121,6 +127,7 @@ void frmDayBookDetailed::cmdOK_Click() {
         }
         fillList(Lv1, rows);
         last_ = std::move(book);
+        ProgressBar1->hide();
     });
 }
 

@@ -124,6 +124,15 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
                     row, 0, 1, 2);
     fraInfo->hide();
 
+    auto* holders = new QFrame(this);
+    auto* holding = new QHBoxLayout(holders);
+    txtTranType = namedBox(holders, QStringLiteral("txtTranType"));
+    txtTranType->setText(QStringLiteral("Journal"));
+    txtVchNo = namedBox(holders, QStringLiteral("txtVchNo"));
+    txtVoucherID = namedBox(holders, QStringLiteral("txtVoucherID"));
+    for (QLineEdit* b : {txtTranType, txtVchNo, txtVoucherID}) holding->addWidget(b);
+    holders->hide();
+
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     auto* middle = new QGridLayout;
@@ -199,8 +208,14 @@ void frmDepriciation::lblPost_Click() {
     std::vector<DepreciationRow> ticked;
     for (int i = 0; i < Lvw1->topLevelItemCount() && i < static_cast<int>(rows_.size()); ++i)
         if (Lvw1->topLevelItem(i)->checkState(0) == Qt::Checked) ticked.push_back(rows_[static_cast<size_t>(i)]);
+    // The vouchers are dated as the picker stands now; the amounts are those the chart shows.
     runGuarded([&] {
-        const int n = postDepreciation(CompanyDb, depreciationEntries(ticked), asOn_, loggedInUser());
+        PostedVoucher last;
+        const int n = postDepreciation(CompanyDb, depreciationEntries(ticked), dtpDate->date(), loggedInUser(), &last);
+        if (n > 0) {
+            txtVoucherID->setText(QString::number(last.voucherId));
+            txtVchNo->setText(QString::number(last.vchNo));
+        }
         showMessageBox(QMessageBox::Information, {}, QString::number(n) + kDepreciationPosted);
     });
 }

@@ -38,6 +38,8 @@ private:
     FaceButton* cmdClose;
     QLabel* lblPost;
     QFrame* fraInfo;  // the rate chart, shown by F2
+    // Hidden: the kind posted, and the number and id of the last voucher the link posted.
+    QLineEdit *txtTranType, *txtVchNo, *txtVoucherID;
     // Under the columns Op Bal, Purchase Bef., Purchase Aft., Total, Sold, Net, Dep. Amt, Balance.
     QLineEdit *txtopvalue, *txtaddition, *txtAdd1, *txttotal, *txtsold, *txtnetbalance, *txtdepriciation, *txtbalance;
     std::vector<DepreciationRow> rows_;

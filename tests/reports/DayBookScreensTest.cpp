@@ -68,21 +68,30 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     EXPECT_EQ(list->topLevelItemCount(), 0);  // empty until the first search
 
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ra")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 4; }));
+    EXPECT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
     EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("2,050.00"));
     EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("2,050.00"));
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("Rect"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
 
-    // The amount box alone runs nothing; the next keystroke elsewhere applies it.
-    ASSERT_TRUE(s.type(QStringLiteral("txtSearch3"), QStringLiteral(">=500")));
+    // The amount box alone runs nothing; the next keystroke elsewhere applies it at once, and reading
+    // ">1000" leaves "1000" in the box, which the search after reads as the start of the amount.
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch3"), QStringLiteral(">1000")));
     EXPECT_EQ(list->topLevelItemCount(), 4);
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("m")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 2; }));
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt}));
-    EXPECT_EQ(child<QLineEdit>(w, "txtSearch3")->text(), QStringLiteral(">=500"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtSearch3")->text(), QStringLiteral("1000"));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+    child<QLineEdit>(w, "txtSearch")->selectAll();
+    s.press(Qt::Key_Delete);
+    EXPECT_EQ(firstColumn(list), (std::vector<qint64>{visit}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("1,000.00"));
     EXPECT_TRUE(boxes.shown.isEmpty());
+    child<QLineEdit>(w, "txtSearch3")->clear();
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ram")));
+    EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
+    EXPECT_FALSE(child(w, "ProgressBar1")->isVisible());
 
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(1));
@@ -152,7 +161,9 @@ TEST_F(DayBookScreensTest, DayBookDatesCompleteFromTheYearAndEnterWalksToOK) {
     EXPECT_EQ(list->topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
-TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
+// A refused range or a condition the search cannot read leaves the list as it was, both totals at
+// "0" and the progress bar shown; reading a ">" takes it out of the box.
+TEST_F(DayBookScreensTest, AmountBoxLosesItsGreaterThanSignsAndBadRangesAreRefused) {
     DialogScript boxes;
     auto* w = Screens::get<frmDayBook>(false);
     w->setPeriod(day(2), day(8));
@@ -160,15 +171,26 @@ TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
     ASSERT_TRUE(s.active());
     auto* amount = child<QLineEdit>(w, "txtSearch3");
     auto* list = child<QTreeWidget>(w, "Lv1");
+    auto* bar = child(w, "ProgressBar1");
     enum Verdict { Listed, EmptyRangeEnd, NoCondition };
     struct Case {
         const char* box;
         Verdict verdict;
-        int vouchers;  // in the list after OK: a refused or failed search leaves the earlier list
+        int vouchers;        // in the list after OK: a refused or failed search leaves the earlier list
+        const char* after;   // the box after OK
     };
-    const Case cases[] = {{">=500", Listed, 3},      {"<>", NoCondition, 3}, {"1000-", EmptyRangeEnd, 3}, {"-500", EmptyRangeEnd, 3},
-                          {"1,a", NoCondition, 3},   {"1,00,000", Listed, 0}, {"1e3", Listed, 0},         {"abc", Listed, 0},
-                          {"'; x", Listed, 0},       {">1000", Listed, 2},    {"1000-2000-1", Listed, 3},  {"", Listed, 5}};
+    const Case cases[] = {{"", Listed, 5, ""},
+                          {">=500", NoCondition, 5, "=500"},
+                          {"<>", NoCondition, 5, "<>"},
+                          {"1000-", EmptyRangeEnd, 5, "1000-"},
+                          {"-500", EmptyRangeEnd, 5, "-500"},
+                          {"1,a", NoCondition, 5, "1,a"},
+                          {"1,00,000", Listed, 0, "1,00,000"},
+                          {"1e3", Listed, 0, "1e3"},
+                          {"abc", Listed, 0, "abc"},
+                          {"'; x", Listed, 0, "'; x"},
+                          {">1000", Listed, 2, "1000"},
+                          {"1000-2000-1", Listed, 3, "1000-2000-1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         boxes.shown.clear();
@@ -177,23 +199,30 @@ TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
         if (*c.box) QTest::keyClicks(amount, QString::fromUtf8(c.box));
         else QTest::keyClick(amount, Qt::Key_Delete);
         child<FaceButton>(w, "cmdOK")->click();
-        EXPECT_EQ(amount->text(), QString::fromUtf8(c.box));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.after));
         if (c.verdict == EmptyRangeEnd) {
             ASSERT_EQ(boxes.shown.size(), 1);
             EXPECT_EQ(boxes.lastText(), kAmountRangeMessage);
             EXPECT_EQ(boxes.shown.last().title, kAmountRangeTitle);
             EXPECT_EQ(s.focused(), QStringLiteral("txtSearch3"));
         } else if (c.verdict == NoCondition) {
-            // The program's error box, and the totals at "0".
+            // The program's error box with a blank after the description, under no title.
             ASSERT_EQ(boxes.shown.size(), 1);
-            EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error %1\r").arg(kAmountNoConditionError))) << boxes.lastText().toStdString();
+            EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error %1\r ").arg(kAmountNoConditionError))) << boxes.lastText().toStdString();
+            EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("'. "))) << boxes.lastText().toStdString();
             EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
-            EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("0"));
+            EXPECT_EQ(boxes.shown.last().title, QString());
         } else {
             EXPECT_TRUE(boxes.shown.isEmpty());
         }
+        EXPECT_EQ(bar->isVisible(), c.verdict != Listed);
+        if (c.verdict != Listed) {
+            EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("0"));
+            EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("0"));
+        }
         EXPECT_EQ(static_cast<int>(firstColumn(list).size()), c.vouchers);
     }
+    EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("4,500.50"));
 }
 
 TEST_F(DayBookScreensTest, CumCashBookShowsTheWeekAndGoesBackToItsOptions) {

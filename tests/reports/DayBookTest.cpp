@@ -47,17 +47,18 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
     enum Verdict { Listed, EmptyRangeEnd, NoCondition };
     struct Case {
         const char* box;
-        const char* sql;      // the condition; "LIKE" for the start of the digits
+        const char* sql;      // the condition; "LIKE" for the start of the digits; the unread one on NoCondition
         const char* params;
         Verdict verdict;
         const char* vouchers; // listed on the fixture week
+        const char* after = nullptr;  // the amount box once read, when it changes
     };
     const Case cases[] = {
         {"", "Amount IS NOT NULL", "", Listed, "receipt visit payment journal contra"},
-        {">=500", "Amount >= ?", "500", Listed, "receipt visit contra"},
-        {">= 500", "Amount >= ?", "500", Listed, "receipt visit contra"},
-        {">1000", "Amount > ?", "1000", Listed, "receipt contra"},
-        {"1000>", "Amount > ?", "1000", Listed, "receipt contra"},  // every ">" is dropped
+        {">1000", "Amount > ?", "1000", Listed, "receipt contra", "1000"},
+        {"1000>", "Amount > ?", "1000", Listed, "receipt contra", "1000"},  // every ">" is dropped
+        {"1>0", "Amount > ?", "10", Listed, "receipt visit payment journal contra", "10"},
+        {"> 1000", "Amount > ?", "1000", Listed, "receipt contra", " 1000"},
         {"<=300", "Amount <= ?", "300", Listed, "visit payment journal"},
         {"<300", "Amount < ?", "300", Listed, "visit journal"},
         {"<>300", "Amount <> ?", "300", Listed, "receipt visit journal contra"},
@@ -71,16 +72,21 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
         {"1e3", "LIKE", "1e3%", Listed, ""},
         {"abc", "LIKE", "abc%", Listed, ""},
         {"'; x", "LIKE", "'; x%", Listed, ""},
+        {"=500", "LIKE", "=500%", Listed, ""},
         {"1000-", "", "", EmptyRangeEnd, ""},
         {"-500", "", "", EmptyRangeEnd, ""},
+        {">1000-", "", "", EmptyRangeEnd, ""},  // the range rule comes first: the box keeps its ">"
         {"1000--5", "", "", EmptyRangeEnd, ""},
-        {"1000-abc", "", "", NoCondition, ""},
-        {"<>", "", "", NoCondition, ""},
-        {">=", "", "", NoCondition, ""},
-        {">x", "", "", NoCondition, ""},
-        {"5<3", "", "", NoCondition, ""},
-        {"1,a", "", "", NoCondition, ""},
-        {"60,,70", "", "", NoCondition, ""},
+        {">=500", "Amount > =500", "", NoCondition, "", "=500"},
+        {">= 500", "Amount > = 500", "", NoCondition, "", "= 500"},
+        {">=", "Amount > =", "", NoCondition, "", "="},
+        {">x", "Amount > x", "", NoCondition, "", "x"},
+        {"1000-abc", "Amount Between 1000 And  abc", "", NoCondition, ""},
+        {"<>", "Amount  <>", "", NoCondition, ""},
+        {"500<>", "Amount  500<>", "", NoCondition, ""},
+        {"5<3", "Amount  5<3", "", NoCondition, ""},
+        {"1,a", "Amount In(1,a)", "", NoCondition, ""},
+        {"60,,70", "Amount In(60,,70)", "", NoCondition, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -88,7 +94,9 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
         const AmountCondition cond = dayBookAmountCondition(box);
         EXPECT_EQ(cond.error, c.verdict == EmptyRangeEnd ? kAmountRangeMessage : QString());
         EXPECT_EQ(cond.noCondition, c.verdict == NoCondition);
+        EXPECT_EQ(cond.box, c.after ? QString::fromUtf8(c.after) : box);
         if (QLatin1String(c.sql) == QLatin1String("LIKE")) EXPECT_TRUE(cond.sql.contains(QStringLiteral("LIKE ?")));
+        else if (c.verdict == NoCondition) EXPECT_EQ(cond.unread, QString::fromUtf8(c.sql));
         else EXPECT_EQ(cond.sql, QString::fromUtf8(c.sql));
         EXPECT_EQ(params(cond.params), QString::fromUtf8(c.params));
         DayBookFilter f = weekFilter();
@@ -110,6 +118,7 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
                 ADD_FAILURE() << "refused where the search fails";
             } catch (const Error& e) {
                 EXPECT_EQ(e.number(), kAmountNoConditionError);
+                EXPECT_TRUE(e.description().contains(QLatin1Char('\'') + cond.unread + QLatin1Char('\''))) << e.description().toStdString();
             }
         } else {
             EXPECT_EQ(listed(f), QString::fromUtf8(c.vouchers));

@@ -9,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -133,6 +135,51 @@ TEST_F(DepreciationTest, WindowTotalsTheColumnsAndTogglesTheRateChart) {
     s.press(Qt::Key_Escape);
     EXPECT_TRUE(!w || !w->isVisible());
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+    delete w.data();
+}
+
+// The journal is dated as the picker stands when the link is clicked, with the amounts the chart
+// shows; an opening never stored shows its side alone; with nothing ticked nothing is posted, even
+// without the depreciation account.
+TEST_F(DepreciationTest, PostingTakesThePickersDateAndTheChartsAmounts) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    asset(201, QStringLiteral("Shed"), 0, QStringLiteral("C"), 10);
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = NULL WHERE AccountID = 201"));
+    DialogScript boxes;
+    QPointer<frmDepriciation> w = new frmDepriciation;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("Lvw1"));
+    auto* post = w->findChild<QLabel*>(QStringLiteral("lblPost"));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Building"));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral(" Cr."));
+
+    db().exec(QStringLiteral("UPDATE Account SET AccountID = 918 WHERE AccountID = 18"));
+    emit post->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("0") + kDepreciationPosted);
+    db().exec(QStringLiteral("UPDATE Account SET AccountID = 18 WHERE AccountID = 918"));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    w->findChild<QLineEdit*>(QStringLiteral("txtDate"))->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30.09"));
+    s.press(Qt::Key_Return);
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    emit post->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("1") + kDepreciationPosted);
+    Recordset rs = db().query(QStringLiteral("SELECT v.VoucherID, v.VchNo, v.EntryDate, l.Amount FROM Voucher v"
+                                             " JOIN Ledger l ON l.VoucherID = v.VoucherID WHERE l.AccountID = 200"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.text(QStringLiteral("EntryDate")).left(10), QStringLiteral("2025-09-30"));
+    EXPECT_EQ(rs.number(QStringLiteral("Amount")), 10000);
+    // The hidden holders keep the kind and the last voucher's id and number.
+    auto holder = [&](const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name)); };
+    EXPECT_FALSE(holder("txtVoucherID")->isVisible());
+    EXPECT_EQ(holder("txtTranType")->text(), QStringLiteral("Journal"));
+    EXPECT_EQ(holder("txtVoucherID")->text(), rs.text(QStringLiteral("VoucherID")));
+    EXPECT_EQ(holder("txtVchNo")->text(), rs.text(QStringLiteral("VchNo")));
+    expectBooksBalanced(db());
     delete w.data();
 }
 

@@ -91,7 +91,7 @@ TEST_F(FailureBoxesTest, ACashBookOfAnAccountNoLongerThereFailsInTheSameBox) {
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 700"));
     w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 0\r Account not found"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 3021\r No current record."));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
 }
 
