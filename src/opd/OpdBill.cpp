@@ -60,9 +60,9 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in) {
         r.doctorId = doctor->id;
     }
 
-    // Lines are stored as listed; only the charges' accounts are posted.
+    // Lines and charges are stored as listed; the charges post to the accounts they list.
     lookUpLines(db, r.bill.lines);
-    resolveCharges(db, r.bill.charges);
+    completeCharges(db, r.bill.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }

@@ -25,8 +25,9 @@ QString searchColumn(const QString& choice) {
     return map.value(choice);
 }
 
+// The column begins with the text; an empty text still asks the column for a value, so a line or
+// bill whose column holds none is left out.
 void addSearch(QString& sql, Params& p, const OpdRegisterSearch& s) {
-    if (s.text.isEmpty()) return;
     const QString column = searchColumn(s.choice);
     if (column.isEmpty()) return;
     const LikeCondition c = likeCondition(column, s.text + QLatin1Char('*'));

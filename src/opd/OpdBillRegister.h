@@ -20,7 +20,7 @@ const QStringList& opdRegisterSearchChoices();
 
 struct OpdRegisterSearch {
     QString choice;  // one of opdRegisterSearchChoices()
-    QString text;    // begins-with, letter case ignored; empty adds no condition
+    QString text;    // begins-with, letter case ignored; empty: any value, none left out
 };
 
 struct OpdRegisterLine {
