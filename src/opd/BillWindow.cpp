@@ -111,11 +111,13 @@ void addBillLineRow(QGridLayout* grid, QWidget* parent, const BillLineBoxes& b, 
 }
 
 QTreeWidget* billLinesList(QWidget* parent) {
-    return list(parent, "Lv1",
-                {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
-                 QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
-                 QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
-                {0, 9, 10});
+    QTreeWidget* l = list(parent, "Lv1",
+                          {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
+                           QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
+                           QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
+                          {0, 9, 10});
+    for (int c = 3; c <= 8; ++c) l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    return l;
 }
 
 QTreeWidget* billChargesList(QWidget* parent, const QString& accountIdHead) {

@@ -156,7 +156,8 @@ void writeTitledXlsx(const QString& path, const QString& title1, const QString& 
     style.headerFont = Qt::white;
     style.headerSize = 12;
     style.bordered = true;
-    writeSheet(path, columns, rows, SheetTitles{title1, title2, 0}, style);
+    // The two title rows merged over the first nine columns, centred.
+    writeSheet(path, columns, rows, SheetTitles{title1, title2, 9}, style);
 }
 
 void exportOpdRegister(const QString& path, const QString& companyName, const std::vector<OpdRegisterLine>& lines,

@@ -4,6 +4,7 @@
 
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "SheetLook.h"
 
 #include "common/Documents.h"
 #include "common/Globals.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -102,6 +104,15 @@ TEST_F(OpdBillRegisterListTest, ALineOfABillDeletedSinceOpensNothing) {
     ASSERT_NE(bill, nullptr);
     EXPECT_EQ(bill->findChild<FaceButton*>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+}
+
+// The workbook's two title rows stand merged over the nine first columns.
+TEST_F(OpdBillRegisterListTest, TheWorkbooksTitleRowsAreMergedOverNineColumns) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("register.xlsx"));
+    exportOpdRegister(path, QStringLiteral("Clinic"), opdBillRegister(db(), QDate(2025, 6, 1), QDate(2025, 6, 30)), QDate(2025, 6, 1),
+                      QDate(2025, 6, 30));
+    EXPECT_EQ(readLook(path).merged, (QStringList{QStringLiteral("A1:I1"), QStringLiteral("A2:I2")}));
 }
 
 } // namespace opdBillRegisterList
