@@ -7,6 +7,7 @@
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "opd/BillPaging.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Numbers.h"
@@ -26,7 +27,8 @@ QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, c
     auto* l = new QTreeWidget(parent);
     l->setObjectName(QLatin1String(name));
     l->setRootIsDecorated(false);
-    l->setAlternatingRowColors(true);
+    // Rows striped from the top: white, then pale.
+    SetListViewStripes(l, 0xFFFFFF, 0xF3F3ED);
     l->setHeaderLabels(heads);
     for (int c : hidden) l->setColumnHidden(c, true);
     return l;

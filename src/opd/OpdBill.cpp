@@ -139,7 +139,7 @@ QStringList opdPaymentModes(Database& db) {
     QStringList out;
     Recordset rs = db.query(QStringLiteral(
         "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 16, 28) OR AccountsGroupID IN"
-        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName"));
+        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName COLLATE NOCASE, AccountID"));
     while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
     return out;
 }

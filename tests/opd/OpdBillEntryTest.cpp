@@ -142,22 +142,25 @@ TEST_F(OpdBillEntryTest, NumberingAtTheSaveReplacesWhatTheBoxHeld) {
     expectBooksBalanced(db());
 }
 
-// Opening fills the series with those of the three kinds only; a cash account that is no payment
-// mode is reported with the error box and the first mode stays chosen, the rest of the opening
-// going on.
+// Opening fills the series with those of the three kinds only and the payment modes by name, letter
+// case ignored; a cash account that is no payment mode is reported with the error box and the first
+// mode stays chosen, the rest of the opening going on.
 TEST_F(OpdBillEntryTest, OpeningListsTheSeriesOfTheThreeKindsAndReportsACashAccountThatIsNoPaymentMode) {
     const qint64 income = incomeAccount();
     saveSeries(db(), 0, SeriesEntry{QStringLiteral("Ward Fees"), QStringLiteral("OPD Income"), QStringLiteral("0"), false, true});
     saveSeries(db(), 0, SeriesEntry{QStringLiteral("Camp"), QStringLiteral("OPD Income"), QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET OT1 = '' WHERE SaleTypeName = 'Camp'"));
-    account(income + 1, QStringLiteral("Axis Bank"), 12, 0, QStringLiteral("D"), 0);
+    account(income + 1, QStringLiteral("Bank Of Baroda"), 28, 0, QStringLiteral("D"), 0);
+    account(income + 2, QStringLiteral("axis bank"), 12, 0, QStringLiteral("D"), 0);
     db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 27 WHERE AccountID = 1"));
     DialogScript dialogs;
     frmOPDBilling w;
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
     EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(child<QComboBox>(&w, "cboAccountName")->currentText(), QStringLiteral("Axis Bank"));
+    auto* modes = child<QComboBox>(&w, "cboAccountName");
+    EXPECT_EQ(modes->currentText(), QStringLiteral("axis bank"));
+    EXPECT_EQ(modes->itemText(1), QStringLiteral("Bank Of Baroda"));
     QStringList series;
     auto* seriesBox = child<QComboBox>(&w, "cboSeriesName");
     for (int i = 0; i < seriesBox->count(); ++i) series << seriesBox->itemText(i);
