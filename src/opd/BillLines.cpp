@@ -110,10 +110,11 @@ void lookUpLines(Database& db, std::vector<BillLine>& lines) {
     }
 }
 
-std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
-    Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, BillSundryType, AccountID, AccountName"
-                                           " FROM BillSundry WHERE BillSundryName = ? COLLATE NOCASE ORDER BY BillSundryID"),
-                            {name});
+namespace {
+
+const QString kSundryColumns = QStringLiteral("SELECT BillSundryID, BillSundryName, BillSundryType, AccountID, AccountName FROM BillSundry");
+
+std::optional<BillCharge> firstSundry(Recordset rs) {
     if (!rs.next()) return std::nullopt;
     BillCharge c;
     c.sundryId = rs.integer(QStringLiteral("BillSundryID"));
@@ -122,6 +123,12 @@ std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
     c.accountId = rs.integer(QStringLiteral("AccountID"));
     c.accountName = rs.text(QStringLiteral("AccountName"));
     return c;
+}
+
+} // namespace
+
+std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
+    return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryName = ? COLLATE NOCASE ORDER BY BillSundryID"), {name}));
 }
 
 void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign) {
@@ -134,6 +141,24 @@ void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign s
         c = *found;
         c.amount = amount;
         if (sign == ChargeSign::AsShown) c.type = shown;
+    }
+}
+
+void completeCharges(Database& db, std::vector<BillCharge>& charges) {
+    for (BillCharge& c : charges) {
+        if (c.sundryId != 0 && !c.type.isEmpty() && c.accountId != 0) continue;
+        std::optional<BillCharge> found;
+        if (c.sundryId != 0) found = firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {c.sundryId}));
+        if (!found) found = findBillSundry(db, c.name);
+        if (!found)
+            throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
+        if (c.sundryId == 0) c.sundryId = found->sundryId;
+        if (c.name.isEmpty()) c.name = found->name;
+        if (c.type.isEmpty()) c.type = found->type;
+        if (c.accountId == 0) {
+            c.accountId = found->accountId;
+            c.accountName = found->accountName;
+        }
     }
 }
 

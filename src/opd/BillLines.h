@@ -79,6 +79,10 @@ void lookUpLines(Database& db, std::vector<BillLine>& lines);
 // on the treatment bill, as stored on one reopened).
 enum class ChargeSign { OfSundry, AsShown };
 void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign = ChargeSign::OfSundry);
+// Charges taken as the bill lists them (name, sign, account and amount as shown); only what a charge
+// lacks (its sundry, its sign or its account) is filled from its bill sundry, found by its id, else
+// by its name. A charge lacking something whose sundry is gone is refused.
+void completeCharges(Database& db, std::vector<BillCharge>& charges);
 // One bill sundry by name; nullopt when none.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);
 

@@ -7,7 +7,9 @@
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "opd/BillPaging.h"
+#include "opd/ConsultationPanels.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 
@@ -25,7 +27,8 @@ QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, c
     auto* l = new QTreeWidget(parent);
     l->setObjectName(QLatin1String(name));
     l->setRootIsDecorated(false);
-    l->setAlternatingRowColors(true);
+    // Rows striped from the top: white, then pale.
+    SetListViewStripes(l, 0xFFFFFF, 0xF3F3ED);
     l->setHeaderLabels(heads);
     for (int c : hidden) l->setColumnHidden(c, true);
     return l;
@@ -110,18 +113,23 @@ void addBillLineRow(QGridLayout* grid, QWidget* parent, const BillLineBoxes& b, 
 }
 
 QTreeWidget* billLinesList(QWidget* parent) {
-    return list(parent, "Lv1",
-                {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
-                 QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
-                 QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
-                {0, 9, 10});
+    QTreeWidget* l = list(parent, "Lv1",
+                          {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
+                           QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
+                           QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
+                          {0, 9, 10});
+    for (int c = 3; c <= 8; ++c) l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    return l;
 }
 
 QTreeWidget* billChargesList(QWidget* parent, const QString& accountIdHead) {
-    return list(parent, "Lv2",
-                {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"), accountIdHead,
-                 QStringLiteral("Name")},
-                {0, 4, 5});
+    QTreeWidget* l = list(parent, "Lv2",
+                          {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"), accountIdHead,
+                           QStringLiteral("Name")},
+                          {0, 4, 5});
+    l->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    l->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    return l;
 }
 
 void addBillTotals(QGridLayout* grid, QWidget* parent, BillLineBoxes& b) {
@@ -159,8 +167,8 @@ void connectBillPaging(QWidget* window, const BillPagingButtons& b, const QStrin
 BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts)
     : window_(window), b_(boxes), empty_(empty), amounts_(amounts) {
     QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, window_, [this] { takeLineBack(); });
-    // A discount typed as an amount re-derives the net at once; a net typed over is remembered.
-    QObject::connect(b_.discountAmt, &QLineEdit::textEdited, window_, [this] {
+    // Every key released in the discount amount re-derives the net; a net typed over is remembered.
+    onKeyRelease(b_.discountAmt, [this] {
         b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
         netTyped_ = false;
     });
@@ -294,6 +302,7 @@ void BillLinesEditor::addCharge() {
     }
     // A negative amount is added as typed. A window that lets the sign be typed takes the box's.
     BillCharge c = *sundry_;
+    c.name = b_.sundry->currentText();
     if (!b_.sundryType->isReadOnly()) c.type = b_.sundryType->text();
     c.amount = amount;
     showCharge(c);
@@ -304,8 +313,10 @@ void BillLinesEditor::addCharge() {
 }
 
 void BillLinesEditor::showCharge(const BillCharge& c) {
-    new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
-                                     c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+    auto* item = new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
+                                                  c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+    item->setTextAlignment(2, Qt::AlignCenter);
+    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void BillLinesEditor::takeLineBack() {
@@ -325,7 +336,16 @@ void BillLinesEditor::takeChargeBack() {
     b_.sundry->setCurrentText(item->text(1));
     b_.sundryType->setText(item->text(2));
     b_.amount->setText(item->text(3));
-    sundry_ = findBillSundry(CompanyDb, item->text(1));
+    // The charge goes in again as itself: its sundry, sign and account as the row holds them; a row
+    // that names no sundry takes the one of its name.
+    BillCharge c;
+    c.sundryId = static_cast<qint64>(Val(item->text(0)));
+    c.name = item->text(1);
+    c.type = item->text(2);
+    c.accountId = static_cast<qint64>(Val(item->text(4)));
+    c.accountName = item->text(5);
+    sundry_ = c;
+    if (c.sundryId == 0) sundry_ = findBillSundry(CompanyDb, c.name);
     delete item;
     b_.sundry->setFocus();
     showTotals();

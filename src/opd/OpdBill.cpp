@@ -60,9 +60,9 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in) {
         r.doctorId = doctor->id;
     }
 
-    // Lines are stored as listed; only the charges' accounts are posted.
+    // Lines and charges are stored as listed; the charges post to the accounts they list.
     lookUpLines(db, r.bill.lines);
-    resolveCharges(db, r.bill.charges);
+    completeCharges(db, r.bill.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }
@@ -139,7 +139,7 @@ QStringList opdPaymentModes(Database& db) {
     QStringList out;
     Recordset rs = db.query(QStringLiteral(
         "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 16, 28) OR AccountsGroupID IN"
-        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName"));
+        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName COLLATE NOCASE, AccountID"));
     while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
     return out;
 }

@@ -25,8 +25,9 @@ QString searchColumn(const QString& choice) {
     return map.value(choice);
 }
 
+// The column begins with the text; an empty text still asks the column for a value, so a line or
+// bill whose column holds none is left out.
 void addSearch(QString& sql, Params& p, const OpdRegisterSearch& s) {
-    if (s.text.isEmpty()) return;
     const QString column = searchColumn(s.choice);
     if (column.isEmpty()) return;
     const LikeCondition c = likeCondition(column, s.text + QLatin1Char('*'));
@@ -155,7 +156,8 @@ void writeTitledXlsx(const QString& path, const QString& title1, const QString& 
     style.headerFont = Qt::white;
     style.headerSize = 12;
     style.bordered = true;
-    writeSheet(path, columns, rows, SheetTitles{title1, title2, 0}, style);
+    // The two title rows merged over the first nine columns, centred.
+    writeSheet(path, columns, rows, SheetTitles{title1, title2, 9}, style);
 }
 
 void exportOpdRegister(const QString& path, const QString& companyName, const std::vector<OpdRegisterLine>& lines,

@@ -20,7 +20,7 @@ const QStringList& opdRegisterSearchChoices();
 
 struct OpdRegisterSearch {
     QString choice;  // one of opdRegisterSearchChoices()
-    QString text;    // begins-with, letter case ignored; empty adds no condition
+    QString text;    // begins-with, letter case ignored; empty: any value, none left out
 };
 
 struct OpdRegisterLine {
@@ -54,7 +54,7 @@ void exportOpdRegister(const QString& path, const QString& companyName, const st
 
 namespace vantrel {
 
-// A sheet with two title rows (bold), a row of column heads (white on blue) and the rows typed as
+// A sheet with two title rows (the first bold) merged over columns A to I, a row of column heads (white on blue) and the rows typed as
 // their columns say (amounts with two decimals, dates as dates); the OPD reports' Excel copies.
 // Throws AppError when the file cannot be written.
 void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const std::vector<SheetColumn>& columns,

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Dates.h"
@@ -162,7 +163,7 @@ void frmDoctorCommissionSummary::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, doctorProfitPrintRows(CompanyDb, doctors_, QStringLiteral("DOCTOR PROFIT SUMMARY"), dtpFromDate->date(),
                                                             dtpToDate->date()));
         previewReport(reportsFile(QStringLiteral("DoctorCommission.rpt")), 115);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmDoctorCommissionSummary::cmdSelect_Click() { Grid->ExportGrid(QStringLiteral("DoctorProfit")); }

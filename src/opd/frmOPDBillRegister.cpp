@@ -1,9 +1,9 @@
 #include "opd/frmOPDBillRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Numbers.h"
-#include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
@@ -97,11 +97,12 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
                          {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
                          {QStringLiteral("Charges"), 1300, Qt::AlignRight},
                          {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}});
-    // Sixteen columns at their full widths are wider than a desk: all of them show, a little narrower,
-    // none narrower than its heading.
+    // Sixteen columns at their full widths are wider than a desk: the four name columns give up room,
+    // so dates and amounts show whole; no column is narrower than its heading.
     for (int c = 1; c < lv1->columnCount(); ++c) {
         const int heading = lv1->header()->fontMetrics().horizontalAdvance(lv1->headerItem()->text(c)) + 12;
-        lv1->setColumnWidth(c, std::max(lv1->columnWidth(c) * 85 / 100, heading));
+        const int width = c >= 4 && c <= 7 ? lv1->columnWidth(c) * 65 / 100 : lv1->columnWidth(c);
+        lv1->setColumnWidth(c, std::max(width, heading));
     }
     root->addWidget(lv1, 1);
     auto* bottom = new QGridLayout;
@@ -172,7 +173,8 @@ void frmOPDBillRegister::Lv1Load() {
 void frmOPDBillRegister::openSelected() {
     QTreeWidgetItem* item = lv1->currentItem();
     if (!item) return;
-    Documents::open(kOpdBillKind, item->text(0).toLongLong());
+    // Through the voucher's own kind: a bill deleted since the list was made opens nothing.
+    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, item->text(0)); });
 }
 
 void frmOPDBillRegister::cmdPrint_Click() {

@@ -21,9 +21,12 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "common/GuardedAction.h"
 #include "common/VoucherColumns.h"
 #include "opd/OpdBillPrint.h"
 #include "platform/Dates.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
@@ -63,10 +66,12 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
     connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
 
+    // Every box of the header and the lines is pale; fourteen of them turn light green with the focus.
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { background: rgb(237,243,243); color: darkblue; }"));
     for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, b.qty, b.price,
                          b.basic, b.discountRate, b.discountAmt, b.net})
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
-                                        " QLineEdit:focus { background: rgb(192,255,192); }"));
+        e->setStyleSheet(QStringLiteral("QLineEdit:focus { background: rgb(192,255,192); }"));
+    for (QLineEdit* e : {b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net}) selectAllOnFocus(e);
     dropListOnFocus(b.item);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
@@ -79,23 +84,22 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
-    // A master opened here with F3 refreshes the list it feeds when it closes.
-    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] {
-        LoadAllItem();
-        LoadAllBillSundry();
-    });
+    // The service master opened here with F3 reloads the services when it closes (the other-charges
+    // master refreshes no list of this window).
+    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] { LoadAllItem(); });
 
     resize(1120, 640);
+    // Each step of the opening reports its own failure and the opening goes on.
+    runGuarded(this, [this] { LoadAllItem(); });
+    LoadAllDoctor();
+    LoadAllPaymentMode();
+    LoadAllSeries();
+    runGuarded(this, [this] { LoadAllBillSundry(); });
     runGuarded(this, [this] {
-        LoadAllItem();
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        cboAccountName->addItems(opdPaymentModes(CompanyDb));
-        const QString cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString();
-        if (cboAccountName->findText(cash) >= 0) cboAccountName->setCurrentText(cash);
-        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All)) cboSeriesName->addItem(s.name, s.id);
-        LoadAllBillSundry();
         datepickaa(CompanyDb, {dtpDate});
         designedBillPrint_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, kOpdBillKind).empty();
+    });
+    try {
         // Without a default the box stays empty; with one it shows what the picker then holds.
         if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) {
             setPickerDate(dtpDate, *d);
@@ -104,9 +108,39 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
         const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
         billNoFormat_ = o.billNoFormat;
         numberAtSave_ = o.optimizeLan;
-        GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
-        LoadNoOfAdditionalField();
-    });
+    } catch (...) {
+        logCaught(QStringLiteral("OPD bill: the default date and the bill-number settings"));
+    }
+    runGuarded(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr}); });
+    runGuarded(this, [this] { LoadNoOfAdditionalField(); });
+}
+
+void frmOPDBilling::LoadAllDoctor() {
+    cboDoctorName->clear();
+    runGuarded(this, [this] {
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+    }, errorBoxWithoutIcon());
+}
+
+void frmOPDBilling::LoadAllPaymentMode() {
+    cboAccountName->clear();
+    runGuarded(this, [this] {
+        cboAccountName->addItems(opdPaymentModes(CompanyDb));
+        // The cash account is chosen in place of the first mode; one that is no payment mode cannot be.
+        const QVariant cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
+        if (!cash.isValid()) return;
+        const int at = cboAccountName->findText(cash.toString());
+        if (at < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        cboAccountName->setCurrentIndex(at);
+    }, errorBoxWithoutIcon());
+}
+
+void frmOPDBilling::LoadAllSeries() {
+    cboSeriesName->clear();
+    runGuarded(this, [this] {
+        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All))
+            if (s.kind == QLatin1String("Both") || s.kind == QLatin1String("OPD") || s.kind == QLatin1String("IPD")) cboSeriesName->addItem(s.name, s.id);
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPDBilling::buildNavigation(QVBoxLayout* root) {
@@ -320,8 +354,12 @@ void frmOPDBilling::LoadNoOfAdditionalField() {
 }
 
 bool frmOPDBilling::eventFilter(QObject* watched, QEvent* event) {
-    // A new bill is numbered each time the bill-number box is entered.
-    if (watched == txtBillNo && event->type() == QEvent::FocusIn) proposeNumber();
+    // A new bill is numbered each time the bill-number box is entered; the box taking the focus back
+    // with its window (after a message) or from a popup is no entering.
+    if (watched == txtBillNo && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) proposeNumber();
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("lblClose2")) {
         fraVoucherAdditional->hide();
         return true;
@@ -339,7 +377,7 @@ void frmOPDBilling::proposeNumber() {
     if (updateMode() || numberAtSave_) return;
     runGuarded(this, [this] {
         vchNo_ = nextOpdBillVchNo(CompanyDb);
-        txtBillNo->setText(formatOpdBillNo(vchNo_, billNoFormat_));
+        number_.propose(txtBillNo, formatOpdBillNo(vchNo_, billNoFormat_));
     });
 }
 
@@ -451,6 +489,7 @@ void frmOPDBilling::CleanBox() {
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
     vchNo_ = 0;
+    number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -469,9 +508,11 @@ void frmOPDBilling::cmdSave_Click() {
     }
     OpdBillInput b = bill();
     const bool update = updateMode();
-    if (!update && numberAtSave_) {
+    if (!update) {
+        // A new bill takes its number inside its save, so two desks never save one number; the bill
+        // number is that number formatted, unless one was typed over the proposal.
         b.vchNo = 0;
-        b.billNo.clear();
+        if (numberAtSave_ || number_.standsIn(txtBillNo) || b.billNo.isEmpty()) b.billNo.clear();
     }
     const bool ok = runGuarded(this, [&] {
         if (update) {

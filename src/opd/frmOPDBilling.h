@@ -3,6 +3,7 @@
 // deletes, prints and pages through the OPD bills. The amounts come from BillLines, the rows from
 // OpdBill; the window only gathers what is typed and shows the result.
 
+#include "common/NumberProposal.h"
 #include "opd/BillWindow.h"
 #include "opd/OpdBill.h"
 
@@ -56,6 +57,11 @@ private:
     void buildTotals(QVBoxLayout* root);
     void buildAdditionalPanel();
     void buildSearchPanel();
+    // The doctors, the payment modes (the cash account chosen) and the series; each reports its own
+    // failure in the error box without icon and keeps what it listed.
+    void LoadAllDoctor();
+    void LoadAllPaymentMode();
+    void LoadAllSeries();
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void getStudentInfo();
@@ -95,6 +101,7 @@ private:
     bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;
+    NumberProposal number_;  // the bill number proposed in txtBillNo for a new bill
     std::unique_ptr<BillLinesEditor> lines_;
     QString billNoFormat_;
     bool numberAtSave_ = false;

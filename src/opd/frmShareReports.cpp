@@ -93,9 +93,11 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     bottom->addWidget(new QLabel(QStringLiteral("Total Share"), this));
     bottom->addWidget(txtV2);
     if (commission_) {
-        auto* post = new FaceButton(QStringLiteral("Post Commission Journal Entry To Accounts"), this);
+        // A label the user clicks, as on the other windows that post a journal.
+        auto* post = new QLabel(QStringLiteral("<a href=\"#\">Post Commission Journal Entry To Accounts</a>"), this);
         post->setObjectName(QStringLiteral("lblPost"));
-        connect(post, &FaceButton::clicked, this, &ShareReportWindow::lblPost_Click);
+        post->setCursor(Qt::PointingHandCursor);
+        connect(post, &QLabel::linkActivated, this, &ShareReportWindow::lblPost_Click);
         bottom->addWidget(post);
     } else {
         cmdExcel = new FaceButton(QStringLiteral("Export to Excel"), this);

@@ -36,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -91,6 +92,11 @@ void set(QWidget* w, const char* box, const QString& text) {
 }
 
 void press(QWidget* w, const char* button) {
+    // A label that posts is clicked through its link.
+    if (auto* l = w->findChild<QLabel*>(QLatin1String(button))) {
+        emit l->linkActivated(QStringLiteral("#"));
+        return;
+    }
     auto* b = the<QAbstractButton>(w, button);
     ASSERT_TRUE(b && b->isEnabled()) << button;
     b->click();

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -140,7 +141,11 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVo
         auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
         auto choose = [doctor](qint64 id) { doctor->setCurrentIndex(doctor->findData(id)); };
         auto* rate = w->findChild<QLineEdit*>(QStringLiteral("txtCommissionRate"));
-        auto click = [&](const char* name) { w->findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+        auto click = [&](const char* name) {
+            // The post is a label's link; the others are buttons.
+            if (auto* label = w->findChild<QLabel*>(QLatin1String(name))) emit label->linkActivated(QStringLiteral("#"));
+            else w->findChild<QAbstractButton*>(QLatin1String(name))->click();
+        };
         choose(rao);
         rate->setText(QStringLiteral("10abc"));
         w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
