@@ -57,6 +57,7 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
                                                 "Balance"}));
     EXPECT_TRUE(list->optOrderNo->isChecked());
     EXPECT_EQ(list->cboSearch->currentText(), QStringLiteral("Full Name"));
+    EXPECT_EQ(list->cboSearch1->currentIndex(), -1);  // the second field list opens on no entry
     EXPECT_FALSE(list->fraSearch->isVisible());
     // Today lies outside the fixture's year: an empty list, and "0" in every total.
     ASSERT_EQ(list->Lv1->topLevelItemCount(), 0);
