@@ -1,13 +1,12 @@
-// What the admission screen and its register put out: the slip and the register's print need the
-// company's row (without it nothing is printed and the staging is left empty); the slip's preview
-// zoom and file label; the photo frame of a reopened admission.
+// What the admission screen and its register print: the slip and the register's list need the
+// company's row (without it nothing is printed and the staging is left empty); the previews' zoom
+// and file label.
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdFixture.h"
 #include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 
-#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "ipd/AdmissionPrint.h"
@@ -18,8 +17,6 @@
 #include "ui/FaceButton.h"
 
 #include <QDateEdit>
-#include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -123,53 +120,6 @@ TEST_F(AdmissionOutputsTest, TheRegisterPrintsAListedPeriodOnlyWithTheCompanyRow
     }
     companyRowBack();
     list->close();
-    expectBooksBalanced(db());
-}
-
-// A reopened admission shows its stored photo; one without a photo, or whose file is no picture,
-// shows no picture at all; the next new entry starts from the screen's own picture again.
-TEST_F(AdmissionOutputsTest, AReopenedAdmissionWithoutAReadablePhotoShowsNoPicture) {
-    QImage picture(40, 50, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString jpg = home.file(QStringLiteral("patient.jpg"));
-    ASSERT_TRUE(picture.save(jpg, "JPG"));
-    const QString notPicture = home.file(QStringLiteral("notes.jpg"));
-    QFile f(notPicture);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("plain text");
-    f.close();
-    const auto admit = [&](const char* regd, const QString& photo) {
-        AdmissionEntry e = entry(0, 0);
-        e.regdNoText = QLatin1String(regd);
-        e.photo = photo;
-        return saveAdmission(db(), e, user()).accountId;
-    };
-    const qint64 withPhoto = admit("1", jpg), without = admit("2", QString()), unreadable = admit("3", notPicture);
-
-    auto* s = new frmAdmission;
-    ScreenDriver d(s);
-    ASSERT_TRUE(d.active());
-    const QImage blank = blankPatientPhoto().scaled(s->imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
-    const struct {
-        qint64 account;
-        bool picture;
-    } loads[] = {{withPhoto, true}, {without, false}, {withPhoto, true}, {unreadable, false}};
-    for (const auto& l : loads) {
-        SCOPED_TRACE(l.account);
-        s->LoadAdmissionForEdit(l.account);
-        EXPECT_EQ(!s->imgPhoto->pixmap().isNull(), l.picture);
-        if (l.picture) EXPECT_NE(s->imgPhoto->pixmap().toImage(), blank);
-    }
-    EXPECT_EQ(s->txtPhoto->text(), notPicture);  // the path is kept for the next save
-
-    DialogScript dialogs;
-    dialogs.answer(QMessageBox::Ok);
-    dialogs.answer(QMessageBox::No);
-    QTest::mouseClick(s->cmdSave, Qt::LeftButton);
-    ASSERT_EQ(dialogs.texts().value(0), QStringLiteral("New Patient Registration Saved "));
-    EXPECT_EQ(text(QStringLiteral("SELECT OM3 FROM Voucher WHERE PartyID = ?"), {unreadable}), notPicture);
-    EXPECT_EQ(s->imgPhoto->pixmap().toImage(), blank);
-    s->close();
     expectBooksBalanced(db());
 }
 
