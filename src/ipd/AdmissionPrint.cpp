@@ -56,8 +56,17 @@ QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& company
     return r;
 }
 
+QVariantMap companyRowToPrint(Database& registerDb, Database& companyDb) {
+    QVariantMap row = readCompanyRow(companyDb);
+    if (row.isEmpty()) {
+        stagePrintingRows(registerDb, {});
+        throw DbError(3021, QStringLiteral("No current record."));
+    }
+    return row;
+}
+
 void stageAdmissionSlip(Database& registerDb, Database& companyDb, const AdmissionEntry& e) {
-    stagePrintingRows(registerDb, {admissionSlipRow(e, readCompanyRow(companyDb))});
+    stagePrintingRows(registerDb, {admissionSlipRow(e, companyRowToPrint(registerDb, companyDb))});
 }
 
 QString admissionSlipFile() { return billLayoutFile(QStringLiteral("Admission.rpt")); }

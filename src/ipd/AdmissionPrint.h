@@ -17,6 +17,9 @@ namespace vantrel {
 QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyRow);
 // Empties Printing and stages the slip of `e`.
 void stageAdmissionSlip(Database& registerDb, Database& companyDb, const AdmissionEntry& e);
+// The company row the admission's prints carry. Without one nothing can be printed: Printing is
+// emptied and DbError 3021 thrown.
+QVariantMap companyRowToPrint(Database& registerDb, Database& companyDb);
 // Admission.rpt of the program folder, else the one the program carries.
 QString admissionSlipFile();
 // The print designs of the kind "Patient Admission" the slip can be printed with.

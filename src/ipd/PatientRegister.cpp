@@ -150,7 +150,8 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         std::optional<AdmittedPatient> p;
-        runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(shape_.patientColumn).toLongLong()); });
+        // A panel that cannot be read says so in a plain box, without an icon.
+        runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(shape_.patientColumn).toLongLong()); }, errorBoxWithoutIcon());
         if (p) Frame2->fill(*p);
     });
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &PatientRegister::openSelected);

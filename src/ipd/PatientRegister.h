@@ -2,7 +2,7 @@
 // What the admission register and the discharge book share as windows: the typed period with OK,
 // New, Print, Export, Search and Close; the list of the period; the clicked row's patient panel; the
 // progress bar; four totals (the count, then the sums of the list's last three columns); the search
-// panel of two conditions. Print and export need the print right of the register's area.
+// panel of two conditions.
 //
 //   class frmBook : public PatientRegister {
 //       std::vector<QStringList> listRows() override;     // the list's texts for the period

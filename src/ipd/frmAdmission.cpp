@@ -903,7 +903,8 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtBalAmt->setText(numberText(e.balance));
     txtNotes->setPlainText(e.notes);
     txtPhoto->setText(e.photo);
-    showPhoto(e.photo);
+    // No path, or one that is no picture: the frame shows no picture.
+    if (!showPhoto(e.photo)) imgPhoto->clear();
     for (int i = 0; i < 10; ++i) cboVA[i]->setEditText(e.additional.value(i));
     Grid2->setRedraw(false);
     Grid2->Clear();
@@ -950,19 +951,28 @@ void frmAdmission::cmdDelete_Click() {
 }
 
 void frmAdmission::cmdPrint_Click() {
-    // Whatever the screen holds is printed; the print right only shows or hides the button.
-    if (runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes()); })) printSlip();
+    // Whatever the screen holds is printed; the print right only shows or hides the button. A
+    // failure shows the error box without an icon.
+    runGuarded(
+        this,
+        [&] {
+            stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
+            printStagedSlip();
+        },
+        errorBoxWithoutIcon());
 }
 
 void frmAdmission::printSlip() {
-    runGuarded(this, [this] {
-        if (designedPrint_) {
-            PrintDocumentType = AdmissionDesignKind;
-            Screens::get<frmPrintBill>()->loadformat();
-        } else {
-            previewReport(admissionSlipFile(), 110);
-        }
-    });
+    runGuarded(this, [this] { printStagedSlip(); });
+}
+
+void frmAdmission::printStagedSlip() {
+    if (designedPrint_) {
+        PrintDocumentType = AdmissionDesignKind;
+        Screens::get<frmPrintBill>()->loadformat();
+    } else {
+        previewReport(admissionSlipFile(), frmPrint1::ZoomDocument);
+    }
 }
 
 void frmAdmission::cmdAttachment_Click() {

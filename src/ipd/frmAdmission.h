@@ -86,6 +86,7 @@ private:
     void Grid2_CellButtonClick();
     void setComboText(QComboBox* box, const QString& text);
     void printSlip();
+    void printStagedSlip();
     bool showPhoto(const QString& path);
     void buildAdditionalFrame();
     void LoadNoOfAdditionalField();

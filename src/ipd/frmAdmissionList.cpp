@@ -59,6 +59,8 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionR
     optOrderDate = named(new QRadioButton(QStringLiteral("Order By Date"), frame3), "optOrderDate");
     optOrderNo = named(new QRadioButton(QStringLiteral("Order By Regd No."), frame3), "optOrderNo");
     optOrderNo->setChecked(true);
+    // Only the first field list opens on an entry.
+    cboSearch1->setCurrentIndex(-1);
     totalsBar->insertWidget(0, optOrderDate);
     totalsBar->insertWidget(1, optOrderNo);
     start();
@@ -84,8 +86,9 @@ void frmAdmissionList::printRows(const std::vector<QStringList>& shown) {
     // The hidden account column is not printed.
     std::vector<QStringList> texts = shown;
     for (QStringList& t : texts) t.removeAt(kIdColumn);
-    stagePrintingRows(RegisterDb, admissionRegisterRows(texts, dtpFromDate->date(), dtpToDate->date(),
-                                                        companyHeader(readCompanyRow(CompanyDb))));
+    // Every staged row carries the company: an empty list needs none and previews no rows.
+    const QVariantMap company = texts.empty() ? QVariantMap() : companyRowToPrint(RegisterDb, CompanyDb);
+    stagePrintingRows(RegisterDb, admissionRegisterRows(texts, dtpFromDate->date(), dtpToDate->date(), companyHeader(company)));
     previewReport(admissionRegisterFile(), 115);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The admission register ("PATIENT BOOK"): the admissions of a period with their totals and the
 // clicked patient's particulars; opens one in the admission screen, begins a new admission, prints
-// the list and exports the period (both only with the print right: the list is patients' data).
+// the list and exports the period. It checks no rights.
 
 #include "ipd/PatientRegister.h"
 

@@ -40,6 +40,18 @@ namespace {
 class AdmissionScreenTest : public IpdScreenFixture<IpdFixture> {
 protected:
     QString boxText(frmAdmission* s, const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name))->text(); }
+    // A picture and a file that is no picture, both named as pictures.
+    std::pair<QString, QString> photoFiles() {
+        QImage picture(40, 50, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString jpg = home.file(QStringLiteral("patient.jpg"));
+        EXPECT_TRUE(picture.save(jpg, "JPG"));
+        const QString notPicture = home.file(QStringLiteral("notes.jpg"));
+        QFile f(notPicture);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text");
+        return {jpg, notPicture};
+    }
 };
 
 TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance) {
@@ -579,15 +591,7 @@ TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
 }
 
 TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
-    QImage picture(40, 50, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString jpg = home.file(QStringLiteral("patient.jpg"));
-    ASSERT_TRUE(picture.save(jpg, "JPG"));
-    const QString notPicture = home.file(QStringLiteral("notes.jpg"));
-    QFile f(notPicture);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("plain text");
-    f.close();
+    const auto [jpg, notPicture] = photoFiles();
 
     auto* s = new frmAdmission;
     auto* img = s->findChild<QLabel*>(QStringLiteral("imgPhoto"));
@@ -614,6 +618,45 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
     EXPECT_EQ(s->entryFromBoxes().photo, jpg);  // saving again keeps it
     expectBooksBalanced(db());
     delete s;
+}
+
+// A reopened admission shows its stored photo; one without a photo, or whose file is no picture,
+// shows no picture at all; the next new entry starts from the screen's own picture again.
+TEST_F(AdmissionScreenTest, AReopenedAdmissionWithoutAReadablePhotoShowsNoPicture) {
+    const auto [jpg, notPicture] = photoFiles();
+    const auto admit = [&](const char* regd, const QString& photo) {
+        AdmissionEntry e = entry(0, 0);
+        e.regdNoText = QLatin1String(regd);
+        e.photo = photo;
+        return saveAdmission(db(), e, user()).accountId;
+    };
+    const qint64 withPhoto = admit("1", jpg), without = admit("2", QString()), unreadable = admit("3", notPicture);
+
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    const QImage blank = blankPatientPhoto().scaled(s->imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+    const struct {
+        qint64 account;
+        bool picture;
+    } loads[] = {{withPhoto, true}, {without, false}, {withPhoto, true}, {unreadable, false}};
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.account);
+        s->LoadAdmissionForEdit(l.account);
+        EXPECT_EQ(!s->imgPhoto->pixmap().isNull(), l.picture);
+        if (l.picture) EXPECT_NE(s->imgPhoto->pixmap().toImage(), blank);
+    }
+    EXPECT_EQ(s->txtPhoto->text(), notPicture);  // the path is kept for the next save
+
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts().value(0), QStringLiteral("New Patient Registration Saved "));
+    EXPECT_EQ(text(QStringLiteral("SELECT OM3 FROM Voucher WHERE PartyID = ?"), {unreadable}), notPicture);
+    EXPECT_EQ(s->imgPhoto->pixmap().toImage(), blank);
+    s->close();
+    expectBooksBalanced(db());
 }
 
 TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownWhateverTheRole) {

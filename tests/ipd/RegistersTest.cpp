@@ -8,6 +8,7 @@
 #include "SettlementFixture.h"
 
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
@@ -57,6 +58,7 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
                                                 "Balance"}));
     EXPECT_TRUE(list->optOrderNo->isChecked());
     EXPECT_EQ(list->cboSearch->currentText(), QStringLiteral("Full Name"));
+    EXPECT_EQ(list->cboSearch1->currentIndex(), -1);  // the second field list opens on no entry
     EXPECT_FALSE(list->fraSearch->isVisible());
     // Today lies outside the fixture's year: an empty list, and "0" in every total.
     ASSERT_EQ(list->Lv1->topLevelItemCount(), 0);
@@ -168,4 +170,35 @@ TEST_F(RegistersTest, DischargeBookListsByTypedPeriodShowsThePatientAndSearchesB
     expectBooksBalanced(db());
     s->close();
     book->close();
+}
+
+// The clicked row's particulars cannot be read: the error text in a plain box without an icon, under
+// the program's title, and the panel keeps what it showed.
+TEST_F(RegistersTest, AnUnreadablePatientPanelShowsThePlainErrorBox) {
+    auto* list = new frmAdmissionList;
+    ScreenDriver d(list);
+    ASSERT_TRUE(d.active());
+    list->dtpFromDate->setDate(QDate(2025, 6, 1));
+    list->dtpToDate->setDate(QDate(2025, 6, 30));
+    list->LvLoad1();
+    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = list->Lv1->topLevelItem(0);
+    const QPoint at = list->Lv1->visualItemRect(row).center();
+    QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));
+
+    // The patients' table without the columns the panel reads.
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountKept"));
+    db().exec(QStringLiteral("CREATE TABLE Account (AccountID INTEGER)"));
+    DialogScript dialogs;
+    QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, at);
+    db().exec(QStringLiteral("DROP TABLE Account"));
+    db().exec(QStringLiteral("ALTER TABLE AccountKept RENAME TO Account"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
+    EXPECT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));
+    list->close();
+    expectBooksBalanced(db());
 }
