@@ -541,8 +541,9 @@ void EditGrid::OnWindowMessage(int msg, QEvent* e) {
         m_lastKeyCode = 0;
         hideTip();
         UpdateCell(false);
-        emit Scroll();
+        // laid out before the screen hears of it: RowFirstVisible already tells the new top
         repaint();
+        emit Scroll();
         break;
     case GridMsg::ThemeChanged:
         emit ThemeChanged();

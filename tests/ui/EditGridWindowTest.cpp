@@ -52,9 +52,12 @@ TEST(EditGridWindow, AnArrowOfTheVerticalBarStepsPastHiddenRows) {
     ASSERT_TRUE(g->SBVisible(1));
     g->setSBValue(1, 12);
     QSignalSpy scrolled(g.get(), &EditGrid::Scroll);
+    int topHeard = -1;
+    QObject::connect(g.get(), &EditGrid::Scroll, [&] { topHeard = g->RowFirstVisible(); });
     g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(g->SBValue(1), 8) << "up from 12: 11, 10 and 9 are hidden";
     EXPECT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(topHeard, 8) << "the screen hears of the scroll with the grid laid out anew";
     g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(g->SBValue(1), 12) << "and down again past them";
     EXPECT_EQ(scrolled.count(), 2);
