@@ -69,6 +69,10 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     tipColours.setColor(QPalette::Window, toQColor(TranslateColor(SystemColor(SysColor::InfoBackground))));
     tipColours.setColor(QPalette::WindowText, Qt::black);
     m_tip->setPalette(tipColours);
+    // The pop-up only shows a text: it never takes the focus or the mouse from the grid.
+    m_tip->setFocusPolicy(Qt::NoFocus);
+    m_tip->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tip->hide();
     m_tipTimer = new QTimer(this);
     m_tipTimer->setSingleShot(true);
@@ -88,6 +92,16 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
                         GridMsg::MouseHover, GridMsg::HScroll, GridMsg::VScroll, GridMsg::ThemeChanged})
             sc_WatchMsg(this, msg, 2);
 
+    // An arrow of a bar steps as the grid's own line up and down do, past hidden rows and columns.
+    for (QScrollBar* sb : {horizontalScrollBar(), verticalScrollBar()}) {
+        const int bar = sb == horizontalScrollBar() ? 0 : 1;
+        connect(sb, &QAbstractSlider::actionTriggered, this, [this, sb, bar](int action) {
+            if (action != QAbstractSlider::SliderSingleStepAdd && action != QAbstractSlider::SliderSingleStepSub) return;
+            const int msg = bar == 0 ? GridMsg::HScroll : GridMsg::VScroll;
+            if (!hookWants(msg, true) && !hookWants(msg, false)) return;
+            sb->setSliderPosition(lineStepTarget(bar, action == QAbstractSlider::SliderSingleStepSub, 1));
+        });
+    }
     // The window is live from the start: bars driven in row and column units.
     setSBStyle(1);
     setSBLargeChange(0, 5);
@@ -426,11 +440,7 @@ void EditGrid::ColWidthAutoSize(int vCol) {
         }
         if (col.DataType == GridType::Progress || col.DataType == GridType::Button || m_model.LastRow < 0) return;
         int w = 0;
-        if (m_p.TotalsLineShow && col.DataType == GridType::Number) {
-            const QString t = m_model.TotalsLineCols[size_t(c)].Caption
-                + formatNumber(m_model.columnTotal(c), col.Format);
-            w = measureTextWidth(m_font, t);
-        }
+        if (m_p.TotalsLineShow && col.DataType == GridType::Number) w = measureTextWidth(m_font, TotalsLineText(c));
         for (int r = 0; r <= m_model.LastRow; ++r) {
             const GridCell& cell = m_model.RowTable[size_t(r)].Cells[size_t(c)];
             QFont f = m_font;
@@ -1299,7 +1309,9 @@ void EditGrid::ReadProperties(const GridPropertyBag& bag) {
 
     ApplyThemeColor();
     applySurfaceLook();
-    setScrollTrack(m_p.ScrollTrack);
+    // Loading is no change of a setting: the bars follow it without a notification.
+    horizontalScrollBar()->setTracking(m_p.ScrollTrack);
+    verticalScrollBar()->setTracking(m_p.ScrollTrack);
     Clear();
     UpdateMetrics();
 }

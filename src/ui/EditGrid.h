@@ -632,6 +632,9 @@ private:
     void gridDoubleClick();
     void hideTip();
     void wheelScroll(bool forward, bool columns);
+    // Where a line up or down takes a bar from its position: `rows` rows at a time, passing hidden
+    // rows by the same step; one column, passing hidden and locked ones as the column search wraps.
+    int lineStepTarget(int bar, bool up, int rows) const;
     // The window hook: a window's two message tables, the grid's own window hooked at its start.
     struct WindowHook {
         QObject* window = nullptr;

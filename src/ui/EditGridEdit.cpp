@@ -512,8 +512,9 @@ bool EditGrid::GridKeyPress(int& k) {
                     swallow = true;
                 }
             }
-        } else if (k == 13 || k >= 32) {
-            // Control characters other than Enter open no edit.
+        } else if ((k == 13 || k >= 32) && !m_keyHandled) {
+            // Control characters other than Enter open no edit, nor does the character of a key
+            // the grid has used already (the space that ticked a row's check box).
             if (ToggleCellEdit(false)) {
                 const int col = m_editPending ? m_model.ColumnOrder[size_t(m_editCol)]
                                               : (m_model.CurCol >= 0 ? m_model.ColumnOrder[size_t(m_model.CurCol)] : -1);
@@ -567,8 +568,17 @@ bool EditGrid::handleKey(QKeyEvent* e, bool inEditor) {
     const bool swallowed = GridKeyPress(ch);
     if (!inEditor || !editorWasOpen || !m_editPending) return true;
     if (swallowed || consumed || ch == 0) return true;
-    if (ch < 32) return QApplication::focusWidget() != m_edit;   // Backspace and the control keys are the box's own
-    editKeyFilter(m_model.ColumnOrder[size_t(m_editCol)], ch);
+    const int col = m_model.ColumnOrder[size_t(m_editCol)];
+    if (ch == 8) {
+        // Backspace passes every input filter; the screen still hears of it and may drop it.
+        editKeyFilter(col, ch);
+        if (ch == 0) return true;
+        if (QApplication::focusWidget() == m_edit) return false;
+        m_edit->backspace();
+        return true;
+    }
+    if (ch < 32) return QApplication::focusWidget() != m_edit;   // the control keys are the box's own
+    editKeyFilter(col, ch);
     if (ch == 0) return true;
     m_edit->insert(editCase(QString(QChar(char16_t(ch)))));
     return true;

@@ -14,6 +14,14 @@ namespace {
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
+// Leading and trailing blanks off; tabs and line breaks are text of their own here.
+QString trimBlanks(const QString& t) {
+    qsizetype from = 0, to = t.size();
+    while (from < to && t.at(from) == QLatin1Char(' ')) ++from;
+    while (to > from && t.at(to - 1) == QLatin1Char(' ')) --to;
+    return t.mid(from, to - from);
+}
+
 } // namespace
 
 int EditGrid::screenDpiX() const {
@@ -551,7 +559,7 @@ int EditGrid::VisibleHeight() {
 
 QString EditGrid::WrapText(const QString& text, int width, int maxLines) const {
     const QFontMetricsF fm(m_font, viewport());
-    QString t = text.trimmed();
+    QString t = trimBlanks(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     QString line, done;
     int breakAt = 0, lines = 0;
@@ -564,8 +572,8 @@ QString EditGrid::WrapText(const QString& text, int width, int maxLines) const {
         if (!isWordChar(ch)) breakAt = int(line.size());
         if (fm.horizontalAdvance(line) >= width && breakAt > 0) {
             if (!done.isEmpty()) done += QStringLiteral("\r\n");
-            done += line.left(breakAt).trimmed();
-            line = line.mid(breakAt).trimmed();
+            done += trimBlanks(line.left(breakAt));
+            line = trimBlanks(line.mid(breakAt));
             breakAt = 0;
             if (maxLines != -1) ++lines;
         }
@@ -576,13 +584,13 @@ QString EditGrid::WrapText(const QString& text, int width, int maxLines) const {
         return line.isEmpty() ? done : done + QStringLiteral("\r\n") + line;
     }
     if (lines < maxLines) {
-        if (done.isEmpty()) return line.trimmed();
-        return done + QStringLiteral("\r\n") + line.trimmed();
+        if (done.isEmpty()) return trimBlanks(line);
+        return done + QStringLiteral("\r\n") + trimBlanks(line);
     }
     if (!line.isEmpty()) line = QLatin1Char(' ') + line.left(line.size() - 1);
     const QString all = done + line;
     if (all.size() <= 3) return QStringLiteral("...");
-    return all.left(all.size() - 3).trimmed() + QStringLiteral("...");
+    return trimBlanks(all.left(all.size() - 3)) + QStringLiteral("...");
 }
 
 // ---- window events ---------------------------------------------------------------------------

@@ -358,7 +358,11 @@ void EditGrid::mouseReleaseEvent(QMouseEvent* e) {
     m_pressedHeaderCol = m_swapFromCol = m_dragFromCol = m_resizeCol = m_resizeRow = -1;
     m_dragOffset = 0;
     StopAutoScroll();
-    if (m_mouseDownRow == -1) repaint();
+    // The header row is drawn normal again: no cell stays hot until the pointer moves.
+    if (m_mouseDownRow == -1) {
+        m_hotHeaderCol = -1;
+        repaint();
+    }
     emit MouseUp(button, shift, float(X), float(Y));
     m_lastShift = shift;
     if (button == 1 && !m_afterDoubleClick) gridClick();
@@ -376,7 +380,8 @@ void EditGrid::cellClick(double x, double y) {
         if (onImage) emit CellImageClick(m_mouseRow, k);
     } else if ((cell.Flags & GridBits::WordWrap) && m_p.AllowWordWrap && m_expandRowImage > 0 && onImage) {
         // The expand picture: a one-line row is fitted to its text, a taller one goes back to one line.
-        setRowHeight(m_mouseRow, m.rowAt(m_mouseRow).Height != m_defaultRowHeight ? float(m_defaultRowHeight) : -1.0f);
+        const int oneLine = 2 * m_p.MinVerticalOffset + m_metrics.TextHeight + 2;
+        setRowHeight(m_mouseRow, m.rowAt(m_mouseRow).Height != oneLine ? float(oneLine) : -1.0f);
     }
     emit ColumnClick(k);
 }
@@ -443,42 +448,38 @@ void EditGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- wheel, scrolling, focus, entering and leaving -------------------------------------------
 
+int EditGrid::lineStepTarget(int bar, bool up, int rows) const {
+    const GridModel& m = m_model;
+    const int pos = SBValue(bar);
+    if (bar == 1) {
+        if (m.LastRow < 0) return pos;
+        int p = up ? pos - rows : pos + rows;
+        while (p >= 0 && p <= m.LastRow && !m.rowAt(p).Visible) p += up ? -rows : rows;
+        if (up) return std::max(p < 0 ? 0 : p, SBMin(1));
+        return std::min(p > m.LastRow ? m.LastRow : p, SBMax(1));
+    }
+    const int n = m.columnCount();
+    if (n == 0) return pos;
+    auto usable = [&m](int i) {
+        const GridColumn& c = m.ColumnTable[size_t(m.ColumnOrder[size_t(i)])];
+        return c.Visible && !c.Locked;
+    };
+    int p = pos;
+    if (up) {
+        do { p = p <= 0 ? n - 1 : p - 1; } while (p != pos && !usable(p));
+        return std::max(p > pos ? 0 : p, SBMin(0));
+    }
+    do { p = p >= n - 1 ? 0 : p + 1; } while (p != pos && !usable(p));
+    return std::min(p < pos ? SBMax(0) : p, SBMax(0));
+}
+
 void EditGrid::wheelScroll(bool forward, bool columns) {
     const int bar = columns ? 0 : 1;
-    if (!SBVisible(bar)) return;
     const int before0 = SBValue(0), before1 = SBValue(1);
     m_lastKeyCode = 0;
     hideTip();
-    const GridModel& m = m_model;
-    const int pos = SBValue(bar);
-    int to = pos;
-    if (bar == 1) {
-        const int step = 3;
-        if (forward) {
-            int p = pos - step;
-            while (p >= 0 && !m.rowAt(p).Visible) p -= step;
-            to = std::max(p < 0 ? 0 : p, SBMin(1));
-        } else {
-            int p = pos + step;
-            while (p <= m.LastRow && !m.rowAt(p).Visible) p += step;
-            to = std::min(p > m.LastRow ? m.LastRow : p, SBMax(1));
-        }
-    } else {
-        const int n = m.columnCount();
-        auto usable = [&m](int i) {
-            const GridColumn& c = m.ColumnTable[size_t(m.ColumnOrder[size_t(i)])];
-            return c.Visible && !c.Locked;
-        };
-        int p = pos;
-        if (forward) {
-            do { p = p <= 0 ? n - 1 : p - 1; } while (p != pos && !usable(p));
-            to = std::max(p > pos ? 0 : p, SBMin(0));
-        } else {
-            do { p = p >= n - 1 ? 0 : p + 1; } while (p != pos && !usable(p));
-            to = std::min(p < pos ? SBMax(0) : p, SBMax(0));
-        }
-    }
-    setSBValue(bar, to);
+    if (!SBVisible(bar)) return;
+    setSBValue(bar, lineStepTarget(bar, forward, 3));
     if (SBValue(0) == before0 && SBValue(1) == before1) return;
     UpdateCell(false);
     repaint();
@@ -540,8 +541,9 @@ void EditGrid::OnWindowMessage(int msg, QEvent* e) {
         m_lastKeyCode = 0;
         hideTip();
         UpdateCell(false);
-        emit Scroll();
+        // laid out before the screen hears of it: RowFirstVisible already tells the new top
         repaint();
+        emit Scroll();
         break;
     case GridMsg::ThemeChanged:
         emit ThemeChanged();

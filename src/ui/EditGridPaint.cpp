@@ -471,25 +471,28 @@ int EditGrid::layoutPass() {
         lastFit = std::min(lastFit, m.LastRow);
     }
 
-    // 8. Row-number strip width
+    // The last row the page reaches, and the last one it shows
+    int y = m_metrics.HeaderHeight;
+    int i = m_rowFirstVisible;
+    int lastShown = m_rowFirstVisible;
+    for (; i <= m.LastRow; ++i) {
+        const GridRow& row = m.rowAt(i);
+        if (!row.Visible && !row.GroupHeader) continue;
+        lastShown = i;
+        y += row.Height;
+        if (y > height) break;
+    }
+    m_rowLastVisible = std::min(i, m.LastRow);
+
+    // 8. Row-number strip width: wide enough for the largest number on screen (hidden rows
+    // between take no place but keep their numbers), or in the grid
     if (m_p.ShowRowNumbers) {
-        const int n = m_p.ShowRowNumbersVary ? lastFit + 1 : m.LastRow + 1;
+        const int n = m_p.ShowRowNumbersVary ? lastShown + 1 : m.LastRow + 1;
         m_rowNumberWidth = std::max(rowNumberTextWidth(n) + 5, 19);
     } else {
         m_rowNumberWidth = 0;
     }
     layoutColumns();
-
-    // The last row the page reaches
-    int y = m_metrics.HeaderHeight;
-    int i = m_rowFirstVisible;
-    for (; i <= m.LastRow; ++i) {
-        const GridRow& row = m.rowAt(i);
-        if (!row.Visible && !row.GroupHeader) continue;
-        y += row.Height;
-        if (y > height) break;
-    }
-    m_rowLastVisible = std::min(i, m.LastRow);
     return firstScrolled;
 }
 
@@ -750,6 +753,8 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
     // 12. After the rows
     if (!m_p.TotalsLineShow) {
         DrawLine(p, 0, y, right, y, gridColor, lineWidth);
+        // the last number cell has its line under it too
+        if (m_p.ShowRowNumbers) DrawLine(p, 0, y, m_rowNumberWidth, y, separatorColor, lineWidth);
     } else if (i > m.LastRow) {
         QRect band = edges(0, y + 1, right, y + m_defaultRowHeight + 1);
         DrawHeaderBack(p, band, 1, 2);

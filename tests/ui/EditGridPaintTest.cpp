@@ -104,7 +104,7 @@ TEST(EditGridPaint, RowNumberStripWidth) {
         g->setShowRowNumbersVary(c.vary);
         for (int i = 0; i < c.rows; ++i) g->AddItem(QString::number(i));
         g->setRedraw(true);
-        const int shownLast = c.vary ? std::min(g->RowFirstVisible() + g->RowsPerPage(), c.rows - 1) + 1 : c.rows;
+        const int shownLast = c.vary ? g->RowLastVisible() + 1 : c.rows;   // the largest number on screen
         const int text = int(std::nearbyint(QFontMetricsF(g->Font(), g->viewport()).horizontalAdvance(QString::number(shownLast))));
         EXPECT_EQ(g->RowNumberWidth(), std::max(text + 5, 19)) << c.rows << c.vary;
     }
