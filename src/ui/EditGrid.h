@@ -483,7 +483,12 @@ public:
     void StopAutoScroll();
     void ApplyThemeColor();
     void applyThemeColor(bool themed);          // `themed`: drawn with the desktop's visual style
-    static bool IsThemed();
+    bool IsThemed() const;
+    // The colour-scheme name of the visual style in use; "Classic" without visual styles.
+    const QString& ThemeName() const { return m_themeName; }
+    void DetectThemeName(bool themed);
+    // The preset that following the desktop's colour scheme takes.
+    static int ThemePresetFor(bool themed, const QString& themeName);
     QImage grabGrid();   // the current picture of the grid
     bool CanEdit() const { return m_p.AllowEdit && m_model.LastRow >= 0; }
     // The user's locale information `lInfo` (the platform's classic LOCALE_* codes: 0x1001 the
@@ -766,6 +771,7 @@ private:
     bool m_leftButtonDown = false;
     bool m_mouseInside = false;
     bool m_englishUser = false;   // the user's language, asked once through GetInfo
+    QString m_themeName = QStringLiteral("Classic");
     std::shared_ptr<const GridImageList> m_imageList;
     int m_expandRowImage = 0;
     // Picture number `index` of the image list (a negative number: the picture given by key).
