@@ -685,6 +685,7 @@ private:
     void DrawXPHeaderBack(QPainter& p, const QRect& r, int state, bool flat, bool custom);
     void DrawOfficeHeaderBack(QPainter& p, QRect& r, int state);
     void DrawGlossyHeaderBack(QPainter& p, const QRect& r, int state, bool simple, bool standard);
+    void DrawCellButton(QPainter& p, QRect& r, int state);
     void DrawGradient(QPainter& p, const QRect& r, OleColor first, OleColor second, bool vertical);
     void DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor colour, int width);
     void DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <memory>
 
@@ -56,4 +57,49 @@ TEST(EditGridTheme, FollowingTheDesktopTakesThePresetOfItsColourScheme) {
     EXPECT_EQ(g.GridColor(), Rgb(150, 190, 249)) << "the standard (blue) preset";
     EXPECT_EQ(g.BackColorSel(), Rgb(49, 106, 197));
     g.setStyle(nullptr);
+}
+
+TEST(EditGridTheme, ButtonCellsWithoutVisualStylesTakeTheGradientLook) {
+    auto classic = themeTestStyle("Windows");
+    ASSERT_TRUE(classic);
+    auto g = testing_grid::shownGrid(300, 150);
+    g->setStyle(classic.get());
+    g->AddColumn(QStringLiteral("Name"), 1500);
+    g->AddColumn(QStringLiteral("Go"), 1200, 4, GridType::Button);
+    g->AddItem(QStringLiteral("Ravi\t"));
+    g->AddItem(QStringLiteral("Sita\t"));
+    g->setRedraw(true);
+    g->Refresh();
+    QRect ext;
+    g->ColumnExtent(1, ext);
+    const int top = g->RowTop(0);
+    const int h = int(g->RowHeight(0));
+    const QPoint middle(ext.left() + 4, top + h / 2);
+    auto near = [](QRgb got, int r, int gr, int b) {
+        return std::abs(qRed(got) - r) <= 24 && std::abs(qGreen(got) - gr) <= 24 && std::abs(qBlue(got) - b) <= 24;
+    };
+    // Normal: the theme's From-to-To gradient (the standard preset's blues), half way down.
+    const QRgb normal = g->grabGrid().pixel(middle);
+    EXPECT_TRUE(near(normal, 164, 195, 238)) << std::hex << normal;
+    // Held down: the orange gradient from (232, 127, 8) to (247, 218, 124).
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(ext.left() + ext.width() / 2, top + h / 2));
+    const QRgb held = g->grabGrid().pixel(middle);
+    EXPECT_TRUE(near(held, 240, 172, 66)) << std::hex << held;
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, QPoint(ext.left() + ext.width() / 2, top + h / 2));
+    EXPECT_TRUE(near(g->grabGrid().pixel(middle), 164, 195, 238)) << "released, it is drawn normal again";
+    g->setStyle(nullptr);
+}
+
+TEST(EditGridTheme, CaptionBarSpansTheViewport) {
+    auto g = testing_grid::shownGrid(300, 150);
+    g->setCaption(QStringLiteral("Ledger"));
+    g->setThemeStyle(3);
+    g->AddColumn(QStringLiteral("Name"), 1500);
+    g->AddItem(QStringLiteral("Ravi"));
+    g->setRedraw(true);
+    g->Refresh();
+    const QImage shot = g->grabGrid();
+    const int y = g->Metrics().CaptionHeight / 2;
+    // The gradient look's last column is the separator in the To colour two pixels before the end.
+    EXPECT_EQ(QColor(shot.pixel(g->viewport()->width() - 2, y)), toQColor(TranslateColor(g->ThemeCustomColorTo())));
 }
