@@ -101,6 +101,7 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
 EditGrid::~EditGrid() {
     m_terminating = true;
+    sc_ReleaseAllWindows();
     m_tipTimer->stop();
     m_paintActive = false;
     m_redraw = false;

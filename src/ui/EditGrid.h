@@ -512,6 +512,12 @@ public:
     // a message missing from a table and a window the grid has not hooked are reported (the log and
     // a warning box) and change nothing.
     static constexpr int kHookEntries = 32;
+    // Starts the grid's handling of a window's messages; a window hooked already is reported and
+    // stays as it was.
+    bool sc_Subclass(QObject* window);
+    // Ends it: the window's own handling goes on alone. Reported when nothing was hooked.
+    void sc_UnSubclass(QObject* window);
+    void sc_ReleaseAllWindows();
     void sc_WatchMsg(QObject* window, int msg, int when);
     void sc_UnwatchMsg(QObject* window, int msg, int when);
     int HotHeaderCol() const { return m_hotHeaderCol; }
@@ -643,7 +649,6 @@ private:
         MessageTable before{kHookEntries};
         MessageTable after{kHookEntries};
     };
-    bool sc_Subclass(QObject* window);
     WindowHook* zMap_hWnd(QObject* window);
     void ReportSubclassError(const QString& routine, const QString& message);
     bool hookWants(int msg, bool before) const;

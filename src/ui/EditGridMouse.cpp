@@ -570,6 +570,28 @@ bool EditGrid::sc_Subclass(QObject* window) {
     return true;
 }
 
+void EditGrid::sc_UnSubclass(QObject* window) {
+    if (!m_hooksStarted) {
+        ReportSubclassError(QStringLiteral("sc_UnSubclass"), QStringLiteral("Window handle isn't subclassed"));
+        return;
+    }
+    if (WindowHook* h = zMap_hWnd(window)) {
+        h->before.del(MessageTable::Every);
+        h->after.del(MessageTable::Every);
+    }
+    // The window's own handling goes on alone from its next message.
+    std::erase_if(m_hooks, [window](const WindowHook& h) { return h.window == window; });
+}
+
+void EditGrid::sc_ReleaseAllWindows() {
+    for (auto it = m_hooks.rbegin(); it != m_hooks.rend(); ++it) {
+        it->before.del(MessageTable::Every);
+        it->after.del(MessageTable::Every);
+    }
+    m_hooks.clear();
+    m_hooksStarted = false;
+}
+
 EditGrid::WindowHook* EditGrid::zMap_hWnd(QObject* window) {
     if (!m_hooksStarted) {
         ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Subclassing hasn't been started"));
