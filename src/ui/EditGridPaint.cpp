@@ -48,11 +48,11 @@ void EditGrid::DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor co
     const int w = pen.width();
     if (p.deviceTransform().isIdentity() && !p.testRenderHint(QPainter::Antialiasing)) {
         if (y1 == y2 && x2 > x1 + 1) {
-            p.fillRect(QRect(x1, y1 - w / 2, x2 - 1 - x1, w), pen.color());
+            p.fillRect(QRect(x1, y1 - w / 2, x2 - x1, w), pen.color());
             return;
         }
         if (x1 == x2 && y2 > y1 + 1) {
-            p.fillRect(QRect(x1 - w / 2, y1, w, y2 - 1 - y1), pen.color());
+            p.fillRect(QRect(x1 - w / 2, y1, w, y2 - y1), pen.color());
             return;
         }
     }

@@ -103,3 +103,42 @@ TEST(EditGridTheme, CaptionBarSpansTheViewport) {
     // The gradient look's last column is the separator in the To colour two pixels before the end.
     EXPECT_EQ(QColor(shot.pixel(g->viewport()->width() - 2, y)), toQColor(TranslateColor(g->ThemeCustomColorTo())));
 }
+
+TEST(EditGridTheme, SortMarksSitAtTheHeadersRightAndPointTheirWay) {
+    auto g = testing_grid::shownGrid(400, 150);
+    g->setScaleUnits(3);
+    g->setThemeStyle(3);
+    g->AddColumn(QStringLiteral("Name"), 120);
+    g->AddColumn(QStringLiteral("Fee"), 100, 6, GridType::Number);
+    g->AddColumn(QStringLiteral("Tiny"), 6);
+    for (const char* row : {"Ravi\t20\tx", "Anil\t10\ty", "Anil\t5\tz"}) g->AddItem(QString::fromUtf8(row));
+    g->setRedraw(true);
+    g->Sort(0, 2, 1, 1);
+    g->Refresh();
+    const QImage shot = g->grabGrid();
+    const QRgb dark = g->palette().color(QPalette::Shadow).rgb();
+    const int top = g->Metrics().CaptionHeight + 6;
+    auto isDark = [&](int x, int y) { return shot.pixel(x, y) == dark; };
+    auto markX = [&](int col) {
+        const GridColumn& c = g->model().ColumnTable[size_t(col)];
+        return g->RowNumberWidth() + c.LeftPx + c.WidthPx - 12;
+    };
+    // Primary, sort state 2: a 9 x 5 triangle with its wide side at the bottom (pointing up).
+    const int x0 = markX(0);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(isDark(x0 + i, top + 4)) << "bottom run " << i;
+    EXPECT_TRUE(isDark(x0 + 4, top)) << "apex";
+    EXPECT_FALSE(isDark(x0, top)) << "narrow at the top";
+    EXPECT_FALSE(isDark(x0 + 9, top + 4)) << "nine pixels wide";
+    // Secondary, state 1: 6 x 3 with its wide side on top (pointing down).
+    const int x1 = markX(1);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(isDark(x1 + i, top)) << "top run " << i;
+    EXPECT_TRUE(isDark(x1 + 2, top + 2));
+    EXPECT_FALSE(isDark(x1, top + 2));
+    // A column narrower than 9 pixels never shows one.
+    g->Sort(2, 1);
+    const QImage narrow = g->grabGrid();
+    ASSERT_LT(g->model().ColumnTable[2].WidthPx, 9);
+    const GridColumn& tiny = g->model().ColumnTable[2];
+    for (int x = g->RowNumberWidth() + tiny.LeftPx; x < g->RowNumberWidth() + tiny.LeftPx + tiny.WidthPx; ++x)
+        for (int y = top; y < top + 5; ++y) EXPECT_NE(narrow.pixel(x, y), dark) << x << "," << y;
+}
