@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <cmath>
@@ -114,6 +115,7 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
 EditGrid::~EditGrid() {
     m_terminating = true;
+    sc_ReleaseAllWindows();
     m_tipTimer->stop();
     m_paintActive = false;
     m_redraw = false;
@@ -924,16 +926,38 @@ void EditGrid::setShowRowNumbersVary(bool value) {
 
 // ---- themes ----------------------------------------------------------------------------------
 
-bool EditGrid::IsThemed() {
-    // The widget style draws header parts the way the platform's visual style would.
-    return QApplication::style() != nullptr;
+bool EditGrid::IsThemed() const {
+    // The classic look is the plain Windows style; every other widget style draws header parts
+    // the way a visual style would.
+    const QStyle* look = style();
+    return look && look->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+}
+
+void EditGrid::DetectThemeName(bool themed) {
+    if (!themed) {
+        m_themeName = QStringLiteral("Classic");
+        return;
+    }
+    const QString name = style()->name();
+    m_themeName = name.isEmpty() ? QStringLiteral("Classic") : name;
+}
+
+int EditGrid::ThemePresetFor(bool themed, const QString& themeName) {
+    if (!themed) return 5;
+    if (themeName == QLatin1String("Metallic")) return 1;
+    if (themeName == QLatin1String("HomeStead")) return 2;
+    return 0;
 }
 
 void EditGrid::ApplyThemeColor() { applyThemeColor(IsThemed()); }
 
 void EditGrid::applyThemeColor(bool themed) {
     int preset = m_p.ThemeColor;
-    if (preset == 6) preset = themed ? 0 : 5;   // no named colour scheme here: the standard set
+    if (preset == 6) {
+        // Following the desktop: the preset of its colour scheme, the custom one without visual styles.
+        DetectThemeName(themed);
+        preset = ThemePresetFor(themed, m_themeName);
+    }
     SetDefaultThemeColor(preset, m_c, m_p.FocusRowHighlightStyle);
     m_model.Defaults.BackColor = m_c.BackColor;
     m_model.Defaults.ForeColor = m_c.ForeColor;

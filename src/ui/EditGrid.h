@@ -483,7 +483,12 @@ public:
     void StopAutoScroll();
     void ApplyThemeColor();
     void applyThemeColor(bool themed);          // `themed`: drawn with the desktop's visual style
-    static bool IsThemed();
+    bool IsThemed() const;
+    // The colour-scheme name of the visual style in use; "Classic" without visual styles.
+    const QString& ThemeName() const { return m_themeName; }
+    void DetectThemeName(bool themed);
+    // The preset that following the desktop's colour scheme takes.
+    static int ThemePresetFor(bool themed, const QString& themeName);
     QImage grabGrid();   // the current picture of the grid
     bool CanEdit() const { return m_p.AllowEdit && m_model.LastRow >= 0; }
     // The user's locale information `lInfo` (the platform's classic LOCALE_* codes: 0x1001 the
@@ -507,6 +512,12 @@ public:
     // a message missing from a table and a window the grid has not hooked are reported (the log and
     // a warning box) and change nothing.
     static constexpr int kHookEntries = 32;
+    // Starts the grid's handling of a window's messages; a window hooked already is reported and
+    // stays as it was.
+    bool sc_Subclass(QObject* window);
+    // Ends it: the window's own handling goes on alone. Reported when nothing was hooked.
+    void sc_UnSubclass(QObject* window);
+    void sc_ReleaseAllWindows();
     void sc_WatchMsg(QObject* window, int msg, int when);
     void sc_UnwatchMsg(QObject* window, int msg, int when);
     int HotHeaderCol() const { return m_hotHeaderCol; }
@@ -641,7 +652,6 @@ private:
         MessageTable before{kHookEntries};
         MessageTable after{kHookEntries};
     };
-    bool sc_Subclass(QObject* window);
     WindowHook* zMap_hWnd(QObject* window);
     void ReportSubclassError(const QString& routine, const QString& message);
     bool hookWants(int msg, bool before) const;
@@ -683,6 +693,7 @@ private:
     void DrawXPHeaderBack(QPainter& p, const QRect& r, int state, bool flat, bool custom);
     void DrawOfficeHeaderBack(QPainter& p, QRect& r, int state);
     void DrawGlossyHeaderBack(QPainter& p, const QRect& r, int state, bool simple, bool standard);
+    void DrawCellButton(QPainter& p, QRect& r, int state);
     void DrawGradient(QPainter& p, const QRect& r, OleColor first, OleColor second, bool vertical);
     void DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor colour, int width);
     void DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill);
@@ -769,6 +780,7 @@ private:
     bool m_leftButtonDown = false;
     bool m_mouseInside = false;
     bool m_englishUser = false;   // the user's language, asked once through GetInfo
+    QString m_themeName = QStringLiteral("Classic");
     std::shared_ptr<const GridImageList> m_imageList;
     int m_expandRowImage = 0;
     // Picture number `index` of the image list (a negative number: the picture given by key).

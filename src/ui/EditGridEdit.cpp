@@ -146,7 +146,7 @@ void EditGrid::PlaceEditor() {
     QRect ext;
     ColumnExtent(m_editCol, ext);
     int left = ext.left();
-    const int right = ext.right();
+    const int right = ext.right() + 1;   // the column's right edge lies just past its last pixel
     const int glw = m_p.GridLineWidth;
     if (!(m_editCol == 0 && m_metrics.FirstColTextLeft >= 4)) left += glw;
     const int top = RowTop(m_editRow);

@@ -4,6 +4,7 @@
 #include "ui/EditGrid.h"
 
 #include "platform/Desktop.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +18,11 @@ namespace vantrel {
 
 namespace {
 
-// A field as a spreadsheet reads it back: quoted when it holds a comma, a quote or a line break.
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+// A field of the export file: no quoting, a comma inside becomes a blank so the fields stay apart.
+QString exportField(const QString& text) {
+    QString field = text;
+    field.replace(QLatin1Char(','), QLatin1Char(' '));
+    return field;
 }
 
 bool matches(QStringView cell, const QString& search, int mode) {
@@ -56,12 +54,13 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
         if (!vbVisibleColsOnly || m.ColumnTable[size_t(k)].Visible) cols.push_back(k);
     }
     const QByteArray eol("\r\n");
-    auto write = [&file](const QString& s) { file.write(s.toUtf8()); };
+    auto write = [&file](const QString& s) { file.write(s.toLocal8Bit()); };
+    // The caption stands alone on the first line, as it is.
     if (!m_p.Caption.isEmpty()) {
-        write(csvField(m_p.Caption));
+        write(m_p.Caption);
         file.write(eol);
     }
-    for (int k : cols) write(csvField(m.ColumnTable[size_t(k)].Caption) + QLatin1Char(','));
+    for (int k : cols) write(exportField(m.ColumnTable[size_t(k)].Caption) + QLatin1Char(','));
     file.write(eol);
     const bool boolAsNumber = vbVisibleColsOnly && !vbBooleanAsText;
     for (int r = 0; r <= m.LastRow; ++r) {
@@ -80,13 +79,24 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
                 else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ok) text = QStringLiteral("0");
                 else return QStringLiteral("Error# 13\r\nType mismatch");
             }
-            write(csvField(text) + QLatin1Char(','));
+            write(exportField(text) + QLatin1Char(','));
         }
         file.write(eol);
     }
     if (m_p.TotalsLineShow) {
-        // The same figure the totals line shows on screen.
-        for (int k : cols) write(csvField(TotalsLineText(k)) + QLatin1Char(','));
+        // The last line, without a line break: a number column's total (divided by the last row's
+        // number when averaged) after its caption; any other column its caption alone.
+        for (int k : cols) {
+            const TotalsLineCol& setting = m.TotalsLineCols[size_t(k)];
+            QString field = setting.Caption;
+            if (m.ColumnTable[size_t(k)].DataType == GridType::Number) {
+                double total = m.columnTotal(k);
+                // One row: its value is its own average.
+                if (setting.Avg && m.LastRow > 0) total /= m.LastRow;
+                field = setting.Caption.isEmpty() ? numberText(total) : setting.Caption + QLatin1Char(' ') + numberText(total);
+            }
+            write(field + QLatin1Char(','));
+        }
     }
     file.close();
     if (file.error() != QFileDevice::NoError) return QStringLiteral("Error# 75\r\n") + file.errorString();

@@ -572,6 +572,28 @@ bool EditGrid::sc_Subclass(QObject* window) {
     return true;
 }
 
+void EditGrid::sc_UnSubclass(QObject* window) {
+    if (!m_hooksStarted) {
+        ReportSubclassError(QStringLiteral("sc_UnSubclass"), QStringLiteral("Window handle isn't subclassed"));
+        return;
+    }
+    if (WindowHook* h = zMap_hWnd(window)) {
+        h->before.del(MessageTable::Every);
+        h->after.del(MessageTable::Every);
+    }
+    // The window's own handling goes on alone from its next message.
+    std::erase_if(m_hooks, [window](const WindowHook& h) { return h.window == window; });
+}
+
+void EditGrid::sc_ReleaseAllWindows() {
+    for (auto it = m_hooks.rbegin(); it != m_hooks.rend(); ++it) {
+        it->before.del(MessageTable::Every);
+        it->after.del(MessageTable::Every);
+    }
+    m_hooks.clear();
+    m_hooksStarted = false;
+}
+
 EditGrid::WindowHook* EditGrid::zMap_hWnd(QObject* window) {
     if (!m_hooksStarted) {
         ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Subclassing hasn't been started"));
@@ -688,20 +710,27 @@ void EditGrid::ShowCellTip(int r, int c) {
         forced = true;
     }
     const QRect measured = PaintText(nullptr, f, text, QRect(0, 0, tipW, 0), GridText::CalcRect | GridText::WordBreak);
-    const int w = measured.width() + 2 * pad + 3;
-    const int h = measured.height() < rowH ? rowH : measured.height() + vpad;
+    // The box lies on the cell's top left; its text rectangle runs from 3 pixels right of the
+    // box's left (2, or -1 past the first column) to 6 pixels before its right.
+    const int boxLeft = c == 0 ? 2 : -1;
+    const int boxRight = measured.width() + 2 * pad + 3;
+    const int boxBottom = measured.height() < rowH ? rowH : measured.height() + vpad;
     const bool wrap = forced || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
     m_tip->setFont(f);
     m_tip->setWordWrap(wrap);
-    Qt::Alignment a = Qt::AlignVCenter;
+    Qt::Alignment a;
     const int code = cell.Alignment;
-    if (wrap) a = Qt::AlignLeft | Qt::AlignTop;
-    else if (code == 1 || code == 5 || code == 9) a |= Qt::AlignHCenter;
-    else if (code == 0 || code == 4 || code == 8) a |= Qt::AlignLeft;
-    else a |= Qt::AlignRight;
+    if (wrap) {
+        a = Qt::AlignLeft | Qt::AlignTop;
+    } else {
+        a = (code & 3) == 1 ? Qt::AlignHCenter : (code & 3) == 0 ? Qt::AlignLeft : Qt::AlignRight;
+        a |= (code & 12) == 4 ? Qt::AlignVCenter : (code & 12) == 8 ? Qt::AlignBottom : Qt::AlignTop;
+    }
     m_tip->setAlignment(a);
+    const int frame = m_tip->frameWidth();
+    m_tip->setContentsMargins(boxLeft + 3, 0, std::max(6 - 2 * frame, 0), 0);
     m_tip->setText(text);
-    m_tip->setGeometry(at.x() + (c == 0 ? 2 : -1), at.y() - 1, w + 3, h);
+    m_tip->setGeometry(at.x(), at.y(), boxRight, boxBottom);
     m_tip->show();
     m_tip->raise();
 }

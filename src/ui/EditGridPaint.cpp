@@ -48,11 +48,11 @@ void EditGrid::DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor co
     const int w = pen.width();
     if (p.deviceTransform().isIdentity() && !p.testRenderHint(QPainter::Antialiasing)) {
         if (y1 == y2 && x2 > x1 + 1) {
-            p.fillRect(QRect(x1, y1 - w / 2, x2 - 1 - x1, w), pen.color());
+            p.fillRect(QRect(x1, y1 - w / 2, x2 - x1, w), pen.color());
             return;
         }
         if (x1 == x2 && y2 > y1 + 1) {
-            p.fillRect(QRect(x1 - w / 2, y1, w, y2 - 1 - y1), pen.color());
+            p.fillRect(QRect(x1 - w / 2, y1, w, y2 - y1), pen.color());
             return;
         }
     }
@@ -176,7 +176,7 @@ void EditGrid::DrawXPHeaderBack(QPainter& p, const QRect& rect, int state, bool 
             row(B - 2, 1, Rgb(252, 194, 71));
             row(B - 3, 0, Rgb(248, 169, 0));
         } else {
-            DrawRect(p, rect, fromQColor(palette().color(QPalette::Light)), true);
+            DrawRect(p, rect, TranslateColor(SystemColor(SysColor::Light3D)), true);
             row(B - 1, 2, Rgb(250, 210, 125));
             row(B - 2, 1, Rgb(252, 228, 177));
             row(B - 3, 0, Rgb(247, 200, 99));
@@ -243,6 +243,21 @@ void EditGrid::DrawGlossyHeaderBack(QPainter& p, const QRect& rect, int state, b
     DrawRect(p, rect, to, false);
 }
 
+// The push button of a button cell; `r` grows by a pixel to the right and down (the caller's text
+// rectangle). Without visual styles it takes the gradient look of theme style 3.
+void EditGrid::DrawCellButton(QPainter& p, QRect& r, int state) {
+    r.adjust(0, 0, 1, 1);
+    if (!IsThemed()) {
+        DrawOfficeHeaderBack(p, r, state);
+        return;
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(viewport());
+    opt.rect = r;
+    opt.state = QStyle::State_Enabled | (state == 3 ? QStyle::State_Sunken : QStyle::State_Raised);
+    style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, viewport());
+}
+
 // element: 0 a column header or the corner, 1 the caption bar, 2 the totals line.
 void EditGrid::DrawHeaderBack(QPainter& p, QRect& r, int state, int element) {
     const int look = m_p.ThemeStyle;
@@ -295,7 +310,8 @@ void EditGrid::DrawSortMark(QPainter& p, int x, int y, int w, int h, int sortSta
 
 void EditGrid::DrawCaptionBar(QPainter& p) {
     if (m_p.Caption.isEmpty() || m_metrics.CaptionHeight <= 0) return;
-    QRect r = edges(-1, 0, viewport()->width() + 1, m_metrics.CaptionHeight);
+    // The bar reaches the usable width plus one pixel and the row-number strip: the viewport's.
+    QRect r = edges(-1, 0, viewport()->width(), m_metrics.CaptionHeight);
     DrawHeaderBack(p, r, 1, 1);
     p.setPen(qc(m_p.ForeColorHdr));
     const QRect text = edges(r.left() + 15, m_metrics.CaptionHeight / 8, r.right() + 1 - 15, r.bottom() + 1);
@@ -658,11 +674,11 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
             }
             if (!row.GroupHeader) {
                 if (col.DataType == GridType::Button) {
-                    QStyleOptionButton opt;
-                    opt.initFrom(viewport());
-                    opt.rect = R;
-                    opt.state = QStyle::State_Enabled | QStyle::State_Raised;
-                    style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, viewport());
+                    // Held down under the mouse on the current cell, the button shows pressed.
+                    const bool held = m_leftButtonDown && m_mouseDownRow == i && m.CurCol == c;
+                    QRect button = R;
+                    p.setClipRect(R.adjusted(0, 0, 1, 1));
+                    DrawCellButton(p, button, held ? 3 : 1);
                     textRect = R.adjusted(0, 0, 1, 1);
                     fore = TranslateColor(SystemColor(SysColor::ButtonText));
                     lastWasButton = true;

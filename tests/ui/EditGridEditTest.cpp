@@ -195,7 +195,8 @@ TEST(EditGridEdit, EditorLiesOverTheCell) {
     g->ForceCellEdit(1, 1);
     g->ColumnExtent(1, ext);
     EXPECT_EQ(g->EditBox()->geometry().left(), ext.left() + g->GridLineWidth());
-    EXPECT_EQ(g->EditBox()->width(), ext.right() - ext.left() - g->GridLineWidth());
+    EXPECT_EQ(g->EditBox()->width(), g->model().ColumnTable[1].WidthPx - g->GridLineWidth())
+        << "from the grid line to the column's right edge";
 }
 
 TEST(EditGridEdit, KeysOfTheGrid) {

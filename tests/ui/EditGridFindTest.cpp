@@ -10,43 +10,9 @@ using namespace vantrel;
 
 namespace {
 
-// Reads comma-separated text the way a spreadsheet does (quoted fields, doubled quotes).
-std::vector<QStringList> readCsv(const QString& text) {
-    std::vector<QStringList> lines;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-            fields << field;
-            field.clear();
-            lines.push_back(fields);
-            fields.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !fields.isEmpty()) {
-        fields << field;
-        lines.push_back(fields);
-    }
-    return lines;
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 std::unique_ptr<EditGrid> names() {
@@ -60,41 +26,43 @@ std::unique_ptr<EditGrid> names() {
 
 } // namespace
 
-TEST(EditGridExport, AwkwardCellsReadBackEqual) {
+TEST(EditGridExport, CommasBecomeBlanksAndTheTotalsLineEndsTheFile) {
     EditGrid g;
     g.setCaption(QStringLiteral("Day book, March"));
     g.AddColumn(QStringLiteral("Narration, long"));
     g.AddColumn(QStringLiteral("Amount"), 500, 6, GridType::Number);
     g.AddColumn(QStringLiteral("Hidden"), 500, 4, 0, {}, {}, 4, false, 0, false);
-    const QStringList awkward{QStringLiteral("Cash, by hand"), QStringLiteral("He said \"paid\""),
-                              QStringLiteral("two\r\nlines"), QStringLiteral("plain")};
-    for (int i = 0; i < awkward.size(); ++i) g.AddItem(QStringLiteral("x\t%1\tsecret").arg(i + 1));
-    for (int i = 0; i < awkward.size(); ++i) g.setCellText(i, 0, awkward.at(i));
+    for (const char* row : {"Cash, by hand\t1\ts", "plain\t2\ts", "x\t3\ts", "y\t4\ts", "z\t5\ts"})
+        g.AddItem(QString::fromUtf8(row));
     g.setTotalsLineShow(true);
     g.setTotalsLineCaption(1, QStringLiteral("Total"));
+    g.setTotalsLineCaption(2, QStringLiteral("n/a"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DayBook.csv"));
-    ASSERT_EQ(g.ExportGridTo(path), QString());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    f.close();
-    EXPECT_FALSE(text.endsWith(QLatin1String("\r\n"))) << "the totals line ends the file";
-    const auto lines = readCsv(text);
-    ASSERT_EQ(lines.size(), size_t(7));
-    EXPECT_EQ(lines[0], QStringList{QStringLiteral("Day book, March")});
-    EXPECT_EQ(lines[1], (QStringList{"Narration, long", "Amount", ""})) << "hidden column left out";
-    for (int i = 0; i < awkward.size(); ++i) {
-        EXPECT_EQ(lines[size_t(i + 2)].at(0), awkward.at(i));
-        EXPECT_EQ(lines[size_t(i + 2)].at(1), QString::number(i + 1));
+    const QByteArray rows = "Cash  by hand,1,\r\nplain,2,\r\nx,3,\r\ny,4,\r\nz,5,\r\n";
+    struct Case {
+        const char* what;
+        bool visibleColsOnly;
+        bool average;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"hidden column left out, sum", true, false,
+         "Day book, March\r\nNarration  long,Amount,\r\n" + rows + ",Total 15,"},
+        {"averaged over the last row's number", true, true,
+         "Day book, March\r\nNarration  long,Amount,\r\n" + rows + ",Total 3.75,"},
+    };
+    for (const Case& c : cases) {
+        g.setTotalsLineColAvg(1, c.average);
+        ASSERT_EQ(g.ExportGridTo(path, c.visibleColsOnly), QString()) << c.what;
+        EXPECT_EQ(fileBytes(path), c.want) << c.what;
     }
-    EXPECT_EQ(lines[6].at(1), g.TotalsLineText(1)) << "the file's total is the one the grid shows";
-
-    ASSERT_EQ(g.ExportGridTo(path, false, false, true), QString());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(readCsv(QString::fromUtf8(f.readAll()))[1].at(2), QStringLiteral("Hidden"));
-    f.close();
+    g.setTotalsLineColAvg(1, false);
+    ASSERT_EQ(g.ExportGridTo(path, false), QString());
+    EXPECT_EQ(fileBytes(path), "Day book, March\r\nNarration  long,Amount,Hidden,\r\nCash  by hand,1,s,\r\n"
+                               "plain,2,s,\r\nx,3,s,\r\ny,4,s,\r\nz,5,s,\r\n,Total 15,n/a,")
+        << "every column when hidden ones are asked for too";
 }
 
 TEST(EditGridExport, CheckBoxesAsNumbersAndHiddenRows) {

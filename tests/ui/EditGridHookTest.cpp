@@ -93,3 +93,36 @@ TEST(EditGridHook, MissingMessagesAndWindowsAreReported) {
     passOver(*g);
     EXPECT_EQ(entered.count(), 0);
 }
+
+TEST(EditGridHook, HookingTwiceIsRefusedAndUnhookingLeavesTheWindowItsOwnHandling) {
+    auto g = testing_grid::shownGrid(300, 200);
+    g->AddColumn(QStringLiteral("n"), 1500);
+    g->AddItem(QStringLiteral("1"));
+    g->setRedraw(true);
+    QSignalSpy entered(g.get(), &EditGrid::MouseEnter);
+
+    EXPECT_FALSE(g->sc_Subclass(g.get()));
+    EXPECT_EQ(takeBoxes(*g), QStringList{QStringLiteral("Error in EditGrid.sc_Subclass|Window handle is already subclassed.")});
+    passOver(*g);
+    EXPECT_EQ(entered.count(), 1) << "the first hook stays in force";
+
+    g->sc_UnSubclass(g.get());
+    EXPECT_EQ(takeBoxes(*g), QStringList());
+    passOver(*g);
+    EXPECT_EQ(entered.count(), 1) << "no longer handled by the grid";
+    g->setRowVisible(0, false);
+    EXPECT_FALSE(g->RowVisible(0)) << "the grid keeps working";
+    g->sc_WatchMsg(g.get(), GridMsg::MouseMove, 2);
+    EXPECT_EQ(takeBoxes(*g), QStringList{QStringLiteral("Error in EditGrid.zMap_hWnd|Window handle isn't subclassed.")});
+
+    EXPECT_TRUE(g->sc_Subclass(g.get()));
+    g->sc_WatchMsg(g.get(), GridMsg::MouseMove, 2);
+    g->sc_WatchMsg(g.get(), GridMsg::MouseLeave, 2);
+    passOver(*g);
+    EXPECT_EQ(entered.count(), 2) << "hooked again";
+
+    g->sc_ReleaseAllWindows();
+    g->sc_UnSubclass(g.get());
+    EXPECT_EQ(takeBoxes(*g),
+              QStringList{QStringLiteral("Error in EditGrid.sc_UnSubclass|Window handle isn't subclassed.")});
+}

@@ -51,7 +51,7 @@ TEST(EditGridLooks, OpenEditorAndComboCell) {
     EXPECT_EQ(combo->height(), int(g->RowHeight(1)) - 2 * g->GridLineWidth()) << "the selection field fits the row";
     QRect ext;
     g->ColumnExtent(1, ext);
-    EXPECT_EQ(combo->width(), ext.right() - ext.left() - g->GridLineWidth());
+    EXPECT_EQ(combo->width(), g->model().ColumnTable[1].WidthPx - g->GridLineWidth());
     combo->hidePopup();
     const QImage withCombo = screen.grab().toImage();
     ASSERT_TRUE(withCombo.save(shots.filePath(QStringLiteral("editgrid_combo.png"))));

@@ -20,6 +20,7 @@ constexpr int Highlight = 13;
 constexpr int HighlightText = 14;
 constexpr int ButtonFace = 15;
 constexpr int ButtonText = 18;
+constexpr int Light3D = 22;
 constexpr int InfoText = 23;
 constexpr int InfoBackground = 24;
 } // namespace SysColor

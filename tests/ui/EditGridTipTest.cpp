@@ -1,0 +1,72 @@
+// The pop-up box of a cell whose text does not fit: where it lies, how big it is, how its text runs.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+using namespace vantrel;
+
+namespace {
+
+std::unique_ptr<EditGrid> tipGrid() {
+    auto g = testing_grid::shownGrid(360, 200);
+    g->setScaleUnits(3);
+    g->AddColumn(QStringLiteral("Code"), 60);
+    g->AddColumn(QStringLiteral("Narration"), 90, 6);
+    g->AddItem(QStringLiteral("A1\tReceived from Ravi Kumar against bill 12"));
+    g->AddItem(QStringLiteral("A2\tFirst line\r\nsecond line"));
+    g->AddItem(QStringLiteral("A3\tshort"));
+    g->setRedraw(true);
+    g->Refresh();
+    return g;
+}
+
+QPoint cellOnScreen(const EditGrid& g, int row, int pos) {
+    QRect ext;
+    g.ColumnExtent(pos, ext);
+    return g.viewport()->mapToGlobal(QPoint(ext.left(), g.RowTop(row)));
+}
+
+} // namespace
+
+TEST(EditGridTip, TheBoxLiesOnTheCellAndTakesItsAlignment) {
+    auto g = tipGrid();
+    QLabel* tip = g->ToolTipBox();
+    g->ShowCellTip(0, 1);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->geometry().topLeft(), cellOnScreen(*g, 0, 1)) << "on the cell's top left";
+    EXPECT_EQ(tip->height(), int(g->RowHeight(0))) << "a single line is as tall as its row";
+    EXPECT_GT(tip->width(), g->model().ColumnTable[1].WidthPx);
+    EXPECT_FALSE(tip->wordWrap());
+    EXPECT_EQ(tip->alignment(), Qt::AlignRight | Qt::AlignVCenter) << "the cell's own alignment (6)";
+    EXPECT_EQ(tip->contentsMargins().left(), 2) << "3 pixels right of the box's left of -1";
+
+    // A text with a carriage return is drawn with word breaks, taller than its row.
+    g->ShowCellTip(1, 1);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->wordWrap());
+    EXPECT_EQ(tip->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_GT(tip->height(), int(g->RowHeight(1)));
+
+    // A text that fits hides a box left from another cell.
+    g->ShowCellTip(2, 1);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST(EditGridTip, ACellNearTheScreensRightEdgeWrapsToTheRoomLeft) {
+    auto g = tipGrid();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect ext;
+    g->ColumnExtent(1, ext);
+    // The cell starts 70 pixels before the screen's right edge.
+    g->move(g->pos() + QPoint(screen.right() + 1 - 70 - cellOnScreen(*g, 0, 1).x(), 0));
+    QLabel* tip = g->ToolTipBox();
+    g->ShowCellTip(0, 1);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->wordWrap()) << "forced to wrap";
+    EXPECT_LE(tip->geometry().right(), screen.right() + 3) << "the box keeps to the room left, with its margins";
+    EXPECT_GT(tip->height(), int(g->RowHeight(0)));
+}
