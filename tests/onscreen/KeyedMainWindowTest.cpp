@@ -7,6 +7,7 @@
 #include "accounts/frmQuickPayment.h"
 #include "app/MDIForm1.h"
 #include "common/Hooks.h"
+#include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/frmPrintBill.h"
 
