@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
 #include "common/Globals.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/Worker.h"
@@ -91,7 +92,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.
-    picture_ = developPicture(PackageDb, QStringLiteral("SplashPicture"), nullptr);
+    picture_ = QPixmap::fromImage(storedPicture(PackageDb, kSplashPictureColumn, false));
 
     LoadReleaseDetails();
     lblCurrentVersion_->setText(QStringLiteral("Current Version : #") + ReleaseTag);
