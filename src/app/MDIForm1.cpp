@@ -347,13 +347,10 @@ void MDIForm1::closeCompany() {
     if (QMenu* file = topMenu(QStringLiteral("File"))) file->menuAction()->setVisible(true);
 }
 
-void MDIForm1::openCompanyList() {
-    endSession();
-    Screens::show(QStringLiteral("frmCompanyList"));
-}
+// The company stays in use: opening another one from the list ends the session.
+void MDIForm1::openCompanyList() { Screens::show(QStringLiteral("frmCompanyList")); }
 
 void MDIForm1::exitToCompanyList() {
-    endSession();
     Screens::show(QStringLiteral("frmCompanyList"));
     Hooks::run(hook::CloseCompanyPickerConnection);
 }
@@ -365,6 +362,8 @@ QString MDIForm1::lastLoadedWindowName() const {
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
     if (lastLoadedWindowName() == QLatin1String("frmCompanyList")) {
+        // A login still on (the list brought up by Open or Exit) gets its log-out time.
+        endSession();
         Screens::closeChildren();
         event->accept();
         return;
