@@ -81,6 +81,19 @@ TEST_F(MainWindowTest, OpenAndExitBringUpTheCompanyListWhileTheSessionGoesOn) {
     }
 }
 
+TEST_F(MainWindowTest, OpenWithoutASessionOnlyShowsTheCompanyList) {
+    MDIForm1* main = MDIForm1::instance();
+    registerFake(QStringLiteral("frmCompanyList"));
+    CompanyDb.exec(QStringLiteral("INSERT INTO Login (LoginNo) VALUES (3)"));
+    Session.SessionLoginNo = 3;  // a closed session keeps its number
+    main->runEntry(QStringLiteral("Open"));
+    EXPECT_TRUE(logOutOf(3).isNull());
+    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+    // Nor does closing the main window then: no login is on.
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(logOutOf(3).isNull());
+}
+
 TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
     registerFake(QStringLiteral("frmCompanyList"));
     registerFake(QStringLiteral("frmOutstanding"));
