@@ -183,8 +183,8 @@ void widenColumnsToCells(QTreeView* list) {
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {
     if (!list) return;
-    const auto* plainList = qobject_cast<QListView*>(list);
-    if (plainList && plainList->viewMode() == QListView::IconMode) {
+    // Only a list of rows and columns is striped: one of icons or of names alone stays plain.
+    if (qobject_cast<QListView*>(list)) {
         list->setAlternatingRowColors(false);
         list->viewport()->update();
         return;
