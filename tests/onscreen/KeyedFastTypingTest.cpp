@@ -55,15 +55,18 @@ public:
         txtAmount = namedBox(this, QStringLiteral("txtAmount"));
         selectAllOnFocus(txtAmount);
         cboRemarks = typedList(this, "cboRemarks", {QStringLiteral("Cash"), QStringLiteral("Cheque")});
+        cboNarration = typedList(this, "cboNarration", {QStringLiteral("Cash paid"), QStringLiteral("Fees received")});
+        dropListOnFocus(cboNarration);
         txtLast = namedBox(this, QStringLiteral("txtLast"));
-        for (QWidget* w : std::initializer_list<QWidget*>{txtFrom, txtAmount, cboRemarks, txtLast}) v->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtFrom, txtAmount, cboRemarks, cboNarration, txtLast}) v->addWidget(w);
         (new KeyPreview(this))->setEnterOrder({QStringLiteral("txtFrom"), QStringLiteral("txtAmount"), QStringLiteral("cboRemarks"),
-                                               QStringLiteral("txtLast")});
+                                               QStringLiteral("cboNarration"), QStringLiteral("txtLast")});
         resize(320, 200);
     }
     QLineEdit* txtFrom;
     QLineEdit* txtAmount;
     QComboBox* cboRemarks;
+    QComboBox* cboNarration;
     QLineEdit* txtLast;
 };
 
@@ -83,15 +86,19 @@ TEST(KeyedFastTyping, LettersTypedAtOnceAfterTheFocusMovesAllStay) {
     ASSERT_TRUE(win.active());
     const auto amount = [](TypingWindow& t) { return t.txtAmount->text(); };
     const auto remarks = [](TypingWindow& t) { return t.cboRemarks->currentText(); };
+    const auto narration = [](TypingWindow& t) { return t.cboNarration->currentText(); };
     const FastCase cases[] = {
         {"Enter into a line box", "txtFrom", false, "txtAmount", "75", amount},
         {"Enter into a list that takes typing", "txtAmount", false, "cboRemarks", "Card", remarks},
+        {"Enter into a list that drops open", "cboRemarks", false, "cboNarration", "Fee", narration},
         {"a click into a line box", "txtLast", true, "txtAmount", "980", amount},
     };
     for (const FastCase& c : cases) {
         SCOPED_TRACE(c.label);
         w.txtAmount->setText(QStringLiteral("1250.00"));
         w.cboRemarks->setCurrentText(QStringLiteral("Cash"));
+        w.cboNarration->setCurrentText(QStringLiteral("Cash paid"));
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QWidget* from = w.findChild<QWidget*>(QLatin1String(c.from));
         from->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(waitForFocusIn(&w, QLatin1String(c.from)));
