@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QMouseEvent>
@@ -70,12 +69,10 @@ protected:
             typed_ = false;
             clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             selectWhole(field_);
-            if (!clicked_ && qobject_cast<QAbstractSpinBox*>(field_)) {
-                QPointer<SelectAllOnFocus> self = this;
-                QTimer::singleShot(0, this, [self] {
-                    if (self && !self->typed_ && self->field_->hasFocus()) selectWhole(self->field_);
+            if (!clicked_ && qobject_cast<QAbstractSpinBox*>(field_))
+                QTimer::singleShot(0, this, [this] {
+                    if (!typed_ && field_->hasFocus()) selectWhole(field_);
                 });
-            }
             break;
         }
         case QEvent::KeyPress:
