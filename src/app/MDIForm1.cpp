@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Hooks.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Dates.h"
@@ -78,19 +79,6 @@ QWidget* frontScreenHolding(QMdiArea* area, QWidget* w) {
 } // namespace
 
 QString programFileBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
-
-QPixmap developPicture(Database& packageDb, const QString& column, QString* error) {
-    try {
-        Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
-        if (!rs.next()) return {};
-        QPixmap pix;
-        pix.loadFromData(rs.blob(column));
-        return pix;
-    } catch (const DbError& e) {
-        if (error) *error = e.message();
-        return {};
-    }
-}
 
 // Child screens go into this window's client area; asking for one with `create` makes the window.
 [[maybe_unused]] const bool mainAreaProvided = [] {
@@ -195,15 +183,7 @@ void MDIForm1::themeSideBar(const std::optional<SidebarTheme>& theme) {
     else sideThemes_.push_back(theme);  // a theme keeps what an earlier one set and it does not
 }
 
-void MDIForm1::loadBackgroundPicture() {
-    QString error;
-    const QPixmap pix = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
-    if (!error.isEmpty()) {
-        showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
-        return;
-    }
-    if (!pix.isNull()) area_->setBackground(QBrush(pix));
-}
+void MDIForm1::loadBackgroundPicture() { TestLoadPicture(PackageDb, area_, kMainPictureColumn, true); }
 
 void MDIForm1::buildMenus() {
     QHash<QString, QMenu*> menus;
@@ -367,13 +347,10 @@ void MDIForm1::closeCompany() {
     if (QMenu* file = topMenu(QStringLiteral("File"))) file->menuAction()->setVisible(true);
 }
 
-void MDIForm1::openCompanyList() {
-    endSession();
-    Screens::show(QStringLiteral("frmCompanyList"));
-}
+// The company stays in use: opening another one from the list ends the session.
+void MDIForm1::openCompanyList() { Screens::show(QStringLiteral("frmCompanyList")); }
 
 void MDIForm1::exitToCompanyList() {
-    endSession();
     Screens::show(QStringLiteral("frmCompanyList"));
     Hooks::run(hook::CloseCompanyPickerConnection);
 }
@@ -385,6 +362,8 @@ QString MDIForm1::lastLoadedWindowName() const {
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
     if (lastLoadedWindowName() == QLatin1String("frmCompanyList")) {
+        // A login still on (the list brought up by Open or Exit) gets its log-out time.
+        endSession();
         Screens::closeChildren();
         event->accept();
         return;

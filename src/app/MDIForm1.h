@@ -47,9 +47,6 @@ struct TopMenu {
 const std::vector<TopMenu>& mainMenus();
 // The running program file's name without its extension (the window captions use it).
 QString programFileBaseName();
-// The picture kept in a column of the package database's Develop row; empty when there is none.
-// A database failure is reported through `error`.
-QPixmap developPicture(Database& packageDb, const QString& column, QString* error);
 const std::vector<MenuEntry>& mainMenuEntries();
 
 class MDIForm1 : public QMainWindow {
@@ -80,6 +77,7 @@ public:
     // menus. Does nothing when no one is logged in.
     void endSession();
     void closeCompany();
+    // Open and Exit: the company list, the session going on.
     void openCompanyList();
     void exitToCompanyList();
 

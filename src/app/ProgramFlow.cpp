@@ -115,8 +115,8 @@ void wireProgram() {
 }
 
 void showFirstWindows() {
-    MDIForm1* main = MDIForm1::instance();
-    main->showMaximized();
+    // The main window shows, filling the desk, with the first child window the splash leads to.
+    MDIForm1::instance()->setWindowState(Qt::WindowMaximized);
     Screens::get<frmSplash>(false);
 }
 

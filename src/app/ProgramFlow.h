@@ -8,7 +8,8 @@ void registerShellScreens();
 // the splash through the company list and the login to the dashboard.
 void wireProgram();
 
-// What start-up hands over to: the main window behind the splash window.
+// What start-up hands over to: the splash window; the main window is made, hidden until its first
+// child window shows.
 void showFirstWindows();
 
 } // namespace vantrel

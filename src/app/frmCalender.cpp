@@ -5,6 +5,7 @@
 #include "app/frmCalenderStatus.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "platform/Desktop.h"
@@ -129,9 +130,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     setWindowTitle(programFileBaseName());
     setFocusPolicy(Qt::StrongFocus);
 
-    QString error;
-    background_ = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
-    if (!error.isEmpty()) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
+    background_ = QPixmap::fromImage(storedPicture(PackageDb, kMainPictureColumn, true));
 
     imgCalender_ = new QLabel(this);
     imgCalender_->setObjectName(QStringLiteral("ImgCalender"));

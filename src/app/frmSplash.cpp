@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
 #include "common/Globals.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/Worker.h"
@@ -91,7 +92,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.
-    picture_ = developPicture(PackageDb, QStringLiteral("SplashPicture"), nullptr);
+    picture_ = QPixmap::fromImage(storedPicture(PackageDb, kSplashPictureColumn, false));
 
     LoadReleaseDetails();
     lblCurrentVersion_->setText(QStringLiteral("Current Version : #") + ReleaseTag);
@@ -146,13 +147,13 @@ void frmSplash::leave() {
     if (left_) return;
     left_ = true;
     timer1_->stop();
+    // The company list comes up before the splash goes: the program ends when its last window closes.
+    if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
     const bool deletesItself = testAttribute(Qt::WA_DeleteOnClose);
     close();
     if (!deletesItself) deleteLater();
-    // The main window takes the keyboard back at once: the first screen shown in it is painted in
-    // its active colours once, not again when the window is next activated.
+    // The main window takes the keyboard at once, so its first screen is painted in its active colours.
     if (MDIForm1* main = MDIForm1::existing(); main && main->isVisible()) main->activateWindow();
-    if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
 }
 
 void frmSplash::updateSoftware() {

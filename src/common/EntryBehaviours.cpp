@@ -129,8 +129,9 @@ private:
             QWidget* popup = view_->window();
             popup->resize(qRound(list_->width() * widthFactor_), popup->height());
         }
-        // Again once the list is open: opening it may have moved the selection.
-        if (list_->lineEdit()) list_->lineEdit()->selectAll();
+        // Again once the list is open: opening it may have moved the selection. Letters typed
+        // before it opened stay.
+        if (list_->lineEdit() && !typed_) list_->lineEdit()->selectAll();
     }
 
     QWidget* box() const { return list_->lineEdit() ? static_cast<QWidget*>(list_->lineEdit()) : list_; }

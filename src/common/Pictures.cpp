@@ -24,26 +24,38 @@ void setBackgroundPicture(QWidget* window, const QImage& picture) {
     window->setAutoFillBackground(true);
 }
 
-bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fieldName) {
+namespace {
+// The picture in the column of the current row; null when there is none.
+QImage pictureOf(const Recordset& row, const QString& fieldName) {
+    QImage picture;
     try {
-        if (!row.hasColumn(fieldName)) return false;
-        QImage picture;
-        if (!picture.loadFromData(row.blob(fieldName))) return false;
-        setBackgroundPicture(window, picture);
-        return true;
+        if (row.hasColumn(fieldName)) picture.loadFromData(row.blob(fieldName));
     } catch (const DbError&) {
         logCaught(QStringLiteral("picture from the column '%1'").arg(fieldName));
-        return false;
     }
+    return picture;
+}
+} // namespace
+
+bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fieldName) {
+    const QImage picture = pictureOf(row, fieldName);
+    if (picture.isNull()) return false;
+    setBackgroundPicture(window, picture);
+    return true;
 }
 
-void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure) {
+QImage storedPicture(Database& packageDb, const QString& fieldName, bool reportFailure) {
     try {
         Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
-        if (rs.next()) LoadPictureFromDB(window, rs, fieldName);
+        if (rs.next()) return pictureOf(rs, fieldName);
     } catch (const DbError& e) {
         if (reportFailure) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + e.message());
     }
+    return {};
+}
+
+void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure) {
+    setBackgroundPicture(window, storedPicture(packageDb, fieldName, reportFailure));
 }
 
 QPixmap blankPatientPhoto() {

@@ -27,6 +27,10 @@ bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fie
 // When `packageDb` cannot be read, `reportFailure` shows "Error " and the description;
 // otherwise the failure is passed over.
 void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure);
+// The picture kept in a column of the Develop row, for a window that draws its background itself;
+// empty when there is no row or the column holds no picture. A failure to read the package
+// database is reported as TestLoadPicture reports it.
+QImage storedPicture(Database& packageDb, const QString& fieldName, bool reportFailure);
 
 // The patient photo the visit, consultation, admission and discharge screens show while they hold no
 // picture: a face on a green disc with a red cross badge.

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QMouseEvent>
@@ -37,24 +36,64 @@ void SelectAllText(QLineEdit* box) {
 }
 
 namespace {
+// The text box a field types into: the box itself, or the inner box of a combo or a date picker.
+QLineEdit* typingBox(QObject* field) {
+    if (auto* box = qobject_cast<QLineEdit*>(field)) return box;
+    if (auto* list = qobject_cast<QComboBox*>(field)) return list->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) return spin->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+void selectWhole(QObject* field) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+    else SelectAllText(typingBox(field));
+}
+
+// Selects at once when the field takes the focus, so a key typed straight after the move replaces
+// the text. A click that gave the focus places the cursor after that, so the selection is made again
+// when the button comes up; a date picker picks its first part itself after the focus arrives, so
+// it is selected again once the focus has settled. Neither happens once a key has been typed: what
+// was typed stays.
 class SelectAllOnFocus : public QObject {
 public:
-    using QObject::QObject;
+    explicit SelectAllOnFocus(QWidget* field) : QObject(field), field_(field) {
+        if (QLineEdit* inner = typingBox(field); inner && inner != field) inner->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Coming back from its own dropped list is not a new arrival.
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            // Later than the focus event: a mouse press that gave the focus would undo the selection.
-            QPointer<QObject> field = watched;
-            QTimer::singleShot(0, this, [field] {
-                if (auto* box = qobject_cast<QLineEdit*>(field)) SelectAllText(box);
-                else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) SelectAllText(list->lineEdit());
-                else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
-            });
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Coming back from its own dropped list is not a new arrival.
+            if (watched != field_ || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+            typed_ = false;
+            clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            selectWhole(field_);
+            if (!clicked_ && qobject_cast<QAbstractSpinBox*>(field_))
+                QTimer::singleShot(0, this, [this] {
+                    if (!typed_ && field_->hasFocus()) selectWhole(field_);
+                });
+            break;
+        }
+        case QEvent::KeyPress:
+            typed_ = true;
+            clicked_ = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            // A drag that chose part of the text keeps it.
+            if (QLineEdit* box = typingBox(field_); clicked_ && box && !box->hasSelectedText()) selectWhole(field_);
+            clicked_ = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    QWidget* field_;
+    bool typed_ = false;
+    bool clicked_ = false;
 };
 } // namespace
 
@@ -141,8 +180,8 @@ void widenColumnsToCells(QTreeView* list) {
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {
     if (!list) return;
-    const auto* plainList = qobject_cast<QListView*>(list);
-    if (plainList && plainList->viewMode() == QListView::IconMode) {
+    // Only a list of rows and columns is striped: one of icons or of names alone stays plain.
+    if (qobject_cast<QListView*>(list)) {
         list->setAlternatingRowColors(false);
         list->viewport()->update();
         return;

@@ -73,7 +73,8 @@ void sayNoRowToOpen();
 // with `sayWhenNone` false a list without a current row opens nothing and says nothing.
 void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open, bool sayWhenNone = true);
 
-// Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
+// Two-colour stripes behind the rows of a report list; a list of icons or of names alone (a
+// QListView) gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour);
 

@@ -46,7 +46,10 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     EXPECT_TRUE(CompanyDb.isOpen());
 }
 
-TEST_F(MainWindowTest, OpenAndExitEndTheSessionBeforeTheCompanyList) {
+// Open and Exit bring up the company list while the company is in use: the session, its screens and
+// its menus stay until a company is opened or the program closes. Exit also closes the company
+// picker's connection; Open leaves it alone.
+TEST_F(MainWindowTest, OpenAndExitBringUpTheCompanyListWhileTheSessionGoesOn) {
     for (const char* entry : {"Open", "Exit"}) {
         SCOPED_TRACE(entry);
         MDIForm1* main = MDIForm1::instance();
@@ -57,11 +60,22 @@ TEST_F(MainWindowTest, OpenAndExitEndTheSessionBeforeTheCompanyList) {
         CompanyDb.exec(QStringLiteral("DELETE FROM Login"));
         logIn(7);
         main->runEntry(QStringLiteral("mnuoutstadinh"));
-        main->runEntry(QStringLiteral("Open") == QLatin1String(entry) ? QStringLiteral("Open") : QStringLiteral("Exit"));
-        EXPECT_FALSE(logOutOf(7).toString().isEmpty());
-        EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
-        EXPECT_FALSE(menuOn(main, "mnuTransaction"));
+        main->runEntry(QString::fromLatin1(entry));
+        EXPECT_TRUE(logOutOf(7).isNull());
+        EXPECT_TRUE(Session.loggedIn);
+        EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmOutstanding"), QStringLiteral("frmCompanyList")}));
+        EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("frmCompanyList"));
+        EXPECT_TRUE(menuOn(main, "mnuTransaction"));
         EXPECT_EQ(pickerClosed, qstrcmp(entry, "Exit") == 0);
+
+        // The company list is now the last window loaded: the main window closes, and the login
+        // that was still on gets its log-out time first.
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        EXPECT_TRUE(main->close());
+        const QDateTime out = QDateTime::fromString(logOutOf(7).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_TRUE(out.isValid() && out >= before) << logOutOf(7).toString().toStdString();
+        EXPECT_FALSE(Session.loggedIn);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Screens::resetForTests();
         delete MDIForm1::existing();
     }
@@ -75,6 +89,9 @@ TEST_F(MainWindowTest, OpenWithoutASessionOnlyShowsTheCompanyList) {
     main->runEntry(QStringLiteral("Open"));
     EXPECT_TRUE(logOutOf(3).isNull());
     EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+    // Nor does closing the main window then: no login is on.
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(logOutOf(3).isNull());
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {

@@ -30,11 +30,17 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     showFirstWindows();
     QWidget* splash = Screens::find(QStringLiteral("frmSplash"));
     ASSERT_NE(splash, nullptr);
+    // The splash stands alone; the main window comes up with its first child window.
+    EXPECT_TRUE(splash->isVisible());
+    ASSERT_NE(MDIForm1::existing(), nullptr);
+    EXPECT_FALSE(MDIForm1::existing()->isVisible());
     auto* cont = splash->findChild<QAbstractButton*>(QStringLiteral("cmdContinue"));
     ASSERT_NE(cont, nullptr);
     cont->click();
     QCoreApplication::processEvents();
     ASSERT_NE(Screens::find(QStringLiteral("frmCompanyList")), nullptr) << "Continue leads to the company list";
+    EXPECT_TRUE(MDIForm1::existing()->isVisible());
+    EXPECT_TRUE(MDIForm1::existing()->windowState() & Qt::WindowMaximized);
     // A new installation has an empty data folder, not a missing one: nothing is reported.
     EXPECT_EQ(dialogs.texts(), QStringList());
 

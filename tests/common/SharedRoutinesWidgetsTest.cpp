@@ -44,11 +44,13 @@ TEST(ListStripes, ReportListsAlternateIconListsStayPlain) {
     EXPECT_EQ(report.palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(report.palette().color(QPalette::AlternateBase), QColor(237, 243, 243));
 
-    QListView icons;
-    icons.setViewMode(QListView::IconMode);
-    icons.setAlternatingRowColors(true);
-    SetListViewStripes(&icons, 16777215, kListStripeColour);
-    EXPECT_FALSE(icons.alternatingRowColors());
+    for (const QListView::ViewMode mode : {QListView::IconMode, QListView::ListMode}) {
+        QListView plain;
+        plain.setViewMode(mode);
+        plain.setAlternatingRowColors(true);
+        SetListViewStripes(&plain, 16777215, kListStripeColour);
+        EXPECT_FALSE(plain.alternatingRowColors()) << mode;
+    }
     SetListViewStripes(nullptr, 0, 0);  // never fails
 }
 
