@@ -194,13 +194,7 @@ struct FacePainter {
         for (int x = l; x <= rr; ++x) { inv(x, t); if (bb != t) inv(x, bb); }
         for (int y = t + 1; y < bb; ++y) { inv(l, y); if (rr != l) inv(rr, y); }
     }
-    void text(const QRect& measured, const QString& s, int align, quint32 c) {
-        // Drawing a caption with an access key can need a pixel more than its measure, which would
-        // wrap a short last word ("= 1") onto a line the room cuts off: give it two, placed so that
-        // the caption stands where it was laid out.
-        const QRect r = (align & Qt::AlignLeft)    ? measured.adjusted(0, 0, 2, 0)
-                        : (align & Qt::AlignRight) ? measured.adjusted(-2, 0, 0, 0)
-                                                   : measured.adjusted(-1, 0, 1, 0);
+    void text(const QRect& r, const QString& s, int align, quint32 c) {
         QPainter p(&img);
         QRegion clip(r);
         if (b.clip_) clip &= *b.clip_;
