@@ -13,14 +13,7 @@ using namespace vantrel;
 
 namespace opd_bill_additional_panel {
 
-class OpdBillAdditionalPanel : public OpdBillFixture {
-protected:
-    void SetUp() override {
-        OpdBillFixture::SetUp();
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-    }
-};
+class OpdBillAdditionalPanel : public OpdBillFixture {};
 
 TEST_F(OpdBillAdditionalPanel, OpensAtItsPlaceWithEveryShownBoxInside) {
     // Twips: the panel at (9000, 2760), 6015 wide; 1955 high for three fields, its designed 5655
