@@ -65,7 +65,7 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Service Provider Name"), txtName);
     form->addRow(QStringLiteral("Contact No."), txtMobile);
-    form->addRow(QStringLiteral("City & State"), txtCity);
+    form->addRow(QStringLiteral("City && State"), txtCity);  // a buddy label: "&&" draws one "&"
     auto* note = new QLabel(
         QStringLiteral("*Your Feedback and experience is much valuable to help us improve the quality of product that in turn help "
                        "masses to grow their business. So feel free to open up and send your valuable feedback."),

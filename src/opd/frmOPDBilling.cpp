@@ -296,6 +296,8 @@ void frmOPDBilling::buildAdditionalPanel() {
     fraVoucherAdditional->setFrameShape(QFrame::Box);
     fraVoucherAdditional->setAutoFillBackground(true);
     fraVoucherAdditional->setStyleSheet(QStringLiteral("#fraVoucherAdditional { background: rgb(202,222,238); }"));
+    // Its designed place and size: a count without a height of its own opens it so, with all ten boxes.
+    fraVoucherAdditional->setGeometry(9000 / 15, 2760 / 15, 6015 / 15, 5655 / 15);
     auto* close2 = new QLabel(QStringLiteral("                 Additional Information                  X"), fraVoucherAdditional);
     close2->setObjectName(QStringLiteral("lblClose2"));
     close2->setCursor(Qt::PointingHandCursor);

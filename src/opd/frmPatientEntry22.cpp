@@ -297,7 +297,9 @@ void frmPatientEntry22::loadOpening() {
     dtpDischargeTime->setTime(QTime::currentTime());
     designedPrint_ = consultationDesignsExist(RegisterDb);
     CleanBox();
-    // At opening the prescription shows above the notes until a tab is chosen.
+    // The opening offers the attachments grid its blank rows (a clearing leaves it without any), and
+    // the prescription shows above the notes until a tab is chosen.
+    blankAttachmentRows(Grid2);
     fraPrescriptions->show();
 }
 
