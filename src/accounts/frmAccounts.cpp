@@ -207,6 +207,12 @@ void frmAccounts::LoadAccountForEditByName(const QString& name) {
     showAccount(id);
 }
 
+void editAccountNamed(QWidget* caller, const QString& name) {
+    bool known = false;
+    runGuarded(caller, [&] { known = findAccountByName(CompanyDb, name).has_value(); });
+    if (known) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
+}
+
 void frmAccounts::StartNewAccount() {
     cmdAdd->setEnabled(true);
     cmdAdd->setCaption(QStringLiteral("&Save"));

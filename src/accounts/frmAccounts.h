@@ -57,4 +57,9 @@ private:
     FaceButton* cmdClose;
 };
 
+// F1 on an account box of another screen, or the edit button beside it: the master opens with the
+// account of that name (the last of several, as LoadAccountForEditByName takes it); a name no account
+// has opens nothing. A failed lookup shows the error box on `caller`.
+void editAccountNamed(QWidget* caller, const QString& name);
+
 } // namespace vantrel
