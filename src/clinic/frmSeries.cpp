@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Series.h"
+#include "common/CentredScreen.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -92,7 +93,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(560, 480);
-    centreMaster(this);
+    centreOnShow(this);
     AccountLoad();
     Lvwload();
     // The screen opens with "&New" taking the keyboard.
