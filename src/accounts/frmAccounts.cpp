@@ -207,10 +207,12 @@ void frmAccounts::LoadAccountForEditByName(const QString& name) {
     showAccount(id);
 }
 
-void editAccountNamed(QWidget* caller, const QString& name) {
-    bool known = false;
-    runGuarded(caller, [&] { known = findAccountByName(CompanyDb, name).has_value(); });
-    if (known) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
+void editAccountNamed(QWidget* caller, const QString& name, SameName which) {
+    std::optional<AccountRow> a;
+    runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name, which); });
+    if (!a) return;
+    if (which == SameName::Last) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
+    else Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
 }
 
 void frmAccounts::StartNewAccount() {

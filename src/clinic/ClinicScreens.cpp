@@ -88,12 +88,6 @@ void openAccountMaster(const QString& tag) {
         if (auto* box = master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
 }
 
-void openAccountByName(const QString& name) {
-    if (name.isEmpty()) return;
-    if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
-        QMetaObject::invokeMethod(master, "LoadAccountForEditByName", Q_ARG(QString, name));
-}
-
 qint64 selectedKey(QTreeWidget* list) {
     QTreeWidgetItem* item = list->currentItem();
     return item ? item->text(0).toLongLong() : 0;

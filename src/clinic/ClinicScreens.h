@@ -49,8 +49,6 @@ ErrorBoxStyle deleteErrorBox();
 
 // The account master for a new account, with the opener's tag; closing it refreshes that opener.
 void openAccountMaster(const QString& tag);
-// The account master on the account of that name, without a tag; an empty name opens nothing.
-void openAccountByName(const QString& name);
 
 // The key a report list's selected row holds in its first column; 0 when none is selected.
 qint64 selectedKey(QTreeWidget* list);

@@ -1,12 +1,13 @@
 // F1 on another screen's account box, or the edit button beside it, opens the account master with the
-// account of the box's name: of accounts sharing the name the last one, and nothing for a name that no
-// account has.
+// account of the box's name: of accounts sharing the name the last one (the series master, which finds
+// the account itself, the first), and nothing for a name that no account has.
 #include "AccountsFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
 #include "accounts/frmAccounts.h"
 #include "accounts/frmBankEntry.h"
+#include "clinic/frmSeries.h"
 #include "reports/frmLogBook.h"
 
 #include <QAbstractButton>
@@ -19,12 +20,14 @@ namespace account_edit_by_name {
 
 class AccountEditByNameTest : public AccountScreensFixture {};
 
-TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheLastAccountOfTheName) {
+TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheAccountOfTheBoxsName) {
     DialogScript boxes;
     // The fixture's "State Bank" is 100; a second bank and a party each share a name with an older one.
     account(101, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
     account(102, QStringLiteral("Mehta"), 16, 0, QStringLiteral("D"), 0);
     account(103, QStringLiteral("Mehta"), 17, 0, QStringLiteral("C"), 0);
+    account(104, QStringLiteral("Lab Income"), 25, 0, QStringLiteral("C"), 0);
+    account(105, QStringLiteral("Lab Income"), 23, 0, QStringLiteral("C"), 0);
 
     const std::function<QWidget*()> bankEntry = [] {
         auto* w = Screens::get<frmBankEntry>(false);
@@ -32,6 +35,7 @@ TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheLastAccountOfTheName) {
         return w;
     };
     const std::function<QWidget*()> accountBook = [] { return Screens::get<frmLogBook>(false); };
+    const std::function<QWidget*()> series = [] { return Screens::get<frmSeries>(false); };
     const struct Case {
         const char* what;
         const std::function<QWidget*()>& open;
@@ -45,6 +49,7 @@ TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheLastAccountOfTheName) {
         {"bank entry, edit beside the bank box", bankEntry, "cboAccountName1", QStringLiteral("State Bank"), "cmdEdit(1)", "101"},
         {"bank entry, edit beside the party box", bankEntry, "cboAccountName", QStringLiteral("Mehta"), "cmdEdit(3)", "103"},
         {"bank entry, F1 in an empty party box", bankEntry, "cboAccountName", QString(), nullptr, nullptr},
+        {"series master, its edit button", series, "cboAccountName", QStringLiteral("Lab Income"), "cmdDoctorEdit", "104"},
         {"account book, F1 in the account box", accountBook, "cboAccountName", QStringLiteral("mehta"), nullptr, "103"},
         {"account book, a name no account has", accountBook, "cboAccountName", QStringLiteral("Mehta & Sons"), nullptr, nullptr},
     };
