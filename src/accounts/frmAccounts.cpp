@@ -207,6 +207,14 @@ void frmAccounts::LoadAccountForEditByName(const QString& name) {
     showAccount(id);
 }
 
+void editAccountNamed(QWidget* caller, const QString& name, SameName which) {
+    std::optional<AccountRow> a;
+    runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name, which); });
+    if (!a) return;
+    if (which == SameName::Last) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
+    else Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
+}
+
 void frmAccounts::StartNewAccount() {
     cmdAdd->setEnabled(true);
     cmdAdd->setCaption(QStringLiteral("&Save"));

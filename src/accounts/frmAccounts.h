@@ -1,6 +1,8 @@
 #pragma once
 // The account master: creates, changes and deletes accounts.
 
+#include "accounts/AccountMaster.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -56,5 +58,11 @@ private:
     FaceButton* cmdDelete;
     FaceButton* cmdClose;
 };
+
+// F1 on an account box of another screen, or the edit button beside it: the master opens with the
+// account of that name; of several sharing it the last, as LoadAccountForEditByName takes it, or the
+// first for an opener that finds the account itself and hands the master its identifier. A name no
+// account has opens nothing. A failed lookup shows the error box on `caller`.
+void editAccountNamed(QWidget* caller, const QString& name, SameName which = SameName::Last);
 
 } // namespace vantrel

@@ -321,18 +321,12 @@ void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
     master->setEntryFocus(tag);
 }
 
-void frmBankEntry::editAccountNamed(const QString& name) {
-    std::optional<AccountRow> a;
-    runGuarded(this, [&] { a = findAccountByName(CompanyDb, name); });
-    if (a) Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
-}
-
 void frmBankEntry::cmdEdit_Click(int index) {
     switch (index) {
     case 0: openAccountMaster(QStringLiteral("BANKENTRYBANK"), QStringLiteral("Bank Accounts")); break;
-    case 1: editAccountNamed(cboAccountName1->currentText()); break;
+    case 1: editAccountNamed(this, cboAccountName1->currentText()); break;
     case 2: openAccountMaster(QStringLiteral("BANKENTRYACCOUNT"), {}); break;
-    case 3: editAccountNamed(cboAccountName->currentText()); break;
+    case 3: editAccountNamed(this, cboAccountName->currentText()); break;
     default: break;
     }
 }
@@ -348,8 +342,8 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     const int key = e->key();
     if (key == Qt::Key_F1) {
         fraSettings->open();
-        if (within(target, cboAccountName1)) editAccountNamed(cboAccountName1->currentText());
-        else if (within(target, cboAccountName)) editAccountNamed(cboAccountName->currentText());
+        if (within(target, cboAccountName1)) editAccountNamed(this, cboAccountName1->currentText());
+        else if (within(target, cboAccountName)) editAccountNamed(this, cboAccountName->currentText());
         return true;
     }
     if (key == Qt::Key_F3) {

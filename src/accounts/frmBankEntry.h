@@ -75,7 +75,6 @@ private:
     BankEntryInput input() const;
     void stepDay(int days);
     void openAccountMaster(const QString& tag, const QString& group);
-    void editAccountNamed(const QString& name);
     static QString accountIdOf(const QString& name, const QString& kept);
 
     QLineEdit* txtDate;

@@ -1,6 +1,7 @@
 #include "accounts/frmPayment.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/Activation.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "books/BalanceService.h"
 #include "accounts/EntryDates.h"
@@ -32,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -67,6 +67,8 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
 
     connectActions();
     setUpKeys();
+    // Narrations added meanwhile (the narration master) are offered once the window is active again.
+    onActivation(this, [this] { activated(); });
     // Wide enough for every column of the line list.
     resize(980, 560);
     loadOpening();
@@ -281,16 +283,6 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
     DebotTotal();
     txtDate->setFocus();
     GetVchNo();
-}
-
-bool frmPayment::event(QEvent* e) {
-    // Narrations added meanwhile (the narration master) are offered once the window is active again.
-    // A child window is not told when it comes to the front among the others: its frame is.
-    if (e->type() == QEvent::ParentChange)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmPayment::activated, Qt::UniqueConnection);
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
 }
 
 void frmPayment::activated() {

@@ -64,7 +64,6 @@ public slots:
     void readImportWorkbook(const QString& path);
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/StdNarrations.h"
 #include "accounts/frmStdNarration.h"
+#include "common/Activation.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -41,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -110,6 +110,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     placePanels();
     connectActions();
     setUpKeys();
+    onActivation(this, [this] { activated(); });
     resize(1100, 600);
     loadChoices();
 }
@@ -1170,16 +1171,6 @@ QuickEntryInput frmQuickPayment::input() const {
         for (int row = 0; row < Grid2->Rows(); ++row)
             in.attachments.push_back({row, Grid2->CellText(row, AttachTitle), Grid2->CellText(row, AttachPath)});
     return in;
-}
-
-bool frmQuickPayment::event(QEvent* e) {
-    // A child window is told nothing when it comes to the front among the others (only when the
-    // main window does): its frame says so.
-    if (e->type() == QEvent::ParentChange)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmQuickPayment::activated, Qt::UniqueConnection);
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
 }
 
 void frmQuickPayment::activated() {

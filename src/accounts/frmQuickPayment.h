@@ -60,7 +60,6 @@ public slots:
     bool openAttachment(int row) const;  // See and Go: the desktop opens the row's file
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

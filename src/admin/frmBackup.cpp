@@ -2,6 +2,7 @@
 
 #include "admin/BackupRun.h"
 #include "admin/Backups.h"
+#include "common/Activation.h"
 #include "common/Dialogs.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -68,11 +70,25 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     connect(Command1, &FaceButton::clicked, this, &frmBackup::Command1_Click);
     connect(FaceButton2, &FaceButton::clicked, this, [this] { Screens::close(this); });
     (new KeyPreview(this))->setEscape([this] { Screens::close(this); });
-    resize(581, 345);  // 8715 by 5175 twips
+    resize(581, 345);
     move(0, 0);
+    onActivation(this, [this] { activated(); });
 
     setFolder(ProgramHome::path());
     Text1->setText(proposedManualName(QDate::currentDate()));
+}
+
+// Each time it comes to the front the window stands normal at its own size, whatever was done to it
+// meanwhile (its frame, as a child window of the main window).
+void frmBackup::activated() {
+    const QSize own(581, 345);  // 8715 by 5175 twips
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) frame->showNormal();
+        frame->resize(frame->size() - size() + own);
+    } else {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) showNormal();
+        resize(own);
+    }
 }
 
 QString frmBackup::folder() const { return dirs_->filePath(Dir1->currentIndex()); }

@@ -27,6 +27,8 @@ public slots:
     void Command1_Click();
 
 private:
+    void activated();
+
     QComboBox* Drive1;
     QTreeView* Dir1;
     QFileSystemModel* dirs_;

@@ -2,6 +2,7 @@
 
 #include "appointments/MonthCalendar.h"
 #include "appointments/Reminders.h"
+#include "common/Activation.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "ui/Faces.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -150,6 +150,7 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     cboMonth->setCurrentIndex(shownMonth_ - 1);
     cboYear->setCurrentIndex(0);
     syncing_ = false;
+    onActivation(this, [this] { activated(); });
     arrange();
 }
 
@@ -362,21 +363,6 @@ void frmCalMnth::tick() {
         Timer1->stop();
         Text1->setText(QStringLiteral("1"));
     }
-}
-
-bool frmCalMnth::event(QEvent* e) {
-    // In the main window the screen's frame says when it becomes the active window; standing alone,
-    // the window itself does.
-    if (e->type() == QEvent::ParentChange) {
-        if (frame_) disconnect(frame_, nullptr, this, nullptr);
-        frame_ = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (frame_)
-            connect(frame_, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
-            });
-    }
-    if (e->type() == QEvent::WindowActivate && !frame_) activated();
-    return QWidget::event(e);
 }
 
 // Each activation draws the shown month afresh: a reminder saved meanwhile shows up.

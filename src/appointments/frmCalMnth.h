@@ -8,7 +8,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPlainTextEdit;
 class QTabBar;
 class QTimer;
@@ -39,7 +38,6 @@ public slots:
     void cellClicked(int row, int col);
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -72,7 +70,6 @@ private:
     QPlainTextEdit* txtTooltip;
     QLineEdit* Text1;
     QTimer* Timer1;
-    QMdiSubWindow* frame_ = nullptr;  // the main window's frame round the screen, when it has one
     QDate openingDate_;
     int shownYear_ = 0;
     int shownMonth_ = 0;

@@ -23,10 +23,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -85,66 +81,11 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
     return l;
 }
 
-namespace {
-
-class CentredMaster : public QObject {
-public:
-    explicit CentredMaster(QWidget* screen) : QObject(screen), screen_(screen) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == screen_ && event->type() == QEvent::Show) {
-            if (QMdiSubWindow* frame = frameOf()) {
-                if (frame_ != frame) {
-                    frame_ = frame;
-                    frame->installEventFilter(this);
-                }
-                // After the opener's turn, when the frame has widened for its lists.
-                QTimer::singleShot(0, this, [this] { centre(); });
-            }
-        } else if (watched == frame_ && event->type() == QEvent::Resize) {
-            keepInside();
-        }
-        return false;
-    }
-
-private:
-    QMdiSubWindow* frameOf() const { return qobject_cast<QMdiSubWindow*>(screen_->parentWidget()); }
-    void centre() {
-        QMdiSubWindow* frame = frameOf();
-        if (!frame || !frame->mdiArea()) return;
-        const QSize room = frame->mdiArea()->viewport()->size();
-        frame->move(std::max(0, (room.width() - frame->width()) / 2), std::max(0, (room.height() - frame->height()) / 2));
-    }
-    void keepInside() {
-        if (!frame_ || !frame_->mdiArea()) return;
-        const QSize room = frame_->mdiArea()->viewport()->size();
-        const int x = std::min(frame_->x(), std::max(0, room.width() - frame_->width()));
-        const int y = std::min(frame_->y(), std::max(0, room.height() - frame_->height()));
-        if (x != frame_->x() || y != frame_->y()) frame_->move(x, y);
-    }
-
-    QWidget* screen_;
-    QPointer<QMdiSubWindow> frame_;
-};
-
-} // namespace
-
 ErrorBoxStyle deleteErrorBox() { return {ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()}; }
-
-void centreMaster(QWidget* screen) {
-    if (screen) screen->installEventFilter(new CentredMaster(screen));
-}
 
 void openAccountMaster(const QString& tag) {
     if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
         if (auto* box = master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
-}
-
-void openAccountByName(const QString& name) {
-    if (name.isEmpty()) return;
-    if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
-        QMetaObject::invokeMethod(master, "LoadAccountForEditByName", Q_ARG(QString, name));
 }
 
 qint64 selectedKey(QTreeWidget* list) {

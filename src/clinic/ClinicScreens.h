@@ -47,15 +47,8 @@ private:
 // it reloads show theirs without an icon (errorBoxWithoutIcon).
 ErrorBoxStyle deleteErrorBox();
 
-// Each time `screen` is shown anew, its child window stands in the middle of the main window's client
-// area, placed once it has taken its size (a window widens for its lists as it opens); a window that
-// widens later stays inside the area.
-void centreMaster(QWidget* screen);
-
 // The account master for a new account, with the opener's tag; closing it refreshes that opener.
 void openAccountMaster(const QString& tag);
-// The account master on the account of that name, without a tag; an empty name opens nothing.
-void openAccountByName(const QString& name);
 
 // The key a report list's selected row holds in its first column; 0 when none is selected.
 qint64 selectedKey(QTreeWidget* list);

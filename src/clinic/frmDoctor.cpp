@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Doctors.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -67,7 +68,7 @@ frmDoctor::frmDoctor(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 400);
-    centreMaster(this);
+    centreOnShow(this);
 }
 
 void frmDoctor::Clean() {

@@ -4,6 +4,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/DoctorListFile.h"
 #include "clinic/frmDoctor.h"
+#include "common/Activation.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -120,18 +120,9 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     reserveRoomFor(this, {fraImport});
     move(0, 0);
+    // Back from the doctor master, the list shows what was saved or deleted there.
+    onActivation(this, [this] { activated(); });
     Lv1Load();
-}
-
-bool frmDoctorList::event(QEvent* e) {
-    // Back from the doctor master, the list shows what was saved or deleted there. A child window is
-    // told nothing when it comes to the front among the others (only when the main window does): its
-    // frame says so.
-    if (e->type() == QEvent::ParentChange)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmDoctorList::activated, Qt::UniqueConnection);
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
 }
 
 void frmDoctorList::activated() {

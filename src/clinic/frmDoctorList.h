@@ -28,9 +28,6 @@ public slots:
     // The last used row of the chosen workbook into the count box.
     void proposeRecordCount();
 
-protected:
-    bool event(QEvent* e) override;
-
 private slots:
     void activated();
 

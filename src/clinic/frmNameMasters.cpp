@@ -4,6 +4,7 @@
 #include "clinic/ClinicMaster.h"
 #include "clinic/Medicines.h"
 #include "clinic/Wards.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -74,7 +75,7 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
 
     cmdDelete->setEnabled(false);
     resize(460, 460);
-    centreMaster(this);
+    centreOnShow(this);
     loader();
 }
 

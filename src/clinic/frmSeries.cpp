@@ -1,7 +1,9 @@
 #include "clinic/frmSeries.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/Series.h"
+#include "common/CentredScreen.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -71,7 +73,8 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmSeries::Lvw1_DblClick);
     connect(cmdDoctorAdd, &FaceButton::clicked, this, [] { openAccountMaster(QStringLiteral("Series")); });
-    connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { openAccountByName(cboAccountName->currentText()); });
+    // The first account of the chosen name, opened without a tag.
+    connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { editAccountNamed(this, cboAccountName->currentText(), SameName::First); });
     MasterRefresh::listen(QStringLiteral("Series"), this, [this] { AccountLoad(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -92,7 +95,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(560, 480);
-    centreMaster(this);
+    centreOnShow(this);
     AccountLoad();
     Lvwload();
     // The screen opens with "&New" taking the keyboard.

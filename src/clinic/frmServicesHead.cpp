@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
+#include "common/CentredScreen.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -73,7 +74,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
-    centreMaster(this);
+    centreOnShow(this);
     AccountLoad();
     Lvwload();
 }

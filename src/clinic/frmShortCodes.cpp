@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/ShortCodes.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -54,7 +55,7 @@ frmShortCodes::frmShortCodes(QWidget* parent) : ClinicMasterScreen(QStringLitera
     keys->setEscape([this] { close(); });
     cmdDelete->setEnabled(false);
     resize(520, 460);
-    centreMaster(this);
+    centreOnShow(this);
     Lvwload();
 }
 

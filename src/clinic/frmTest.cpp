@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Medicines.h"
+#include "common/CentredScreen.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -65,7 +66,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(520, 460);
-    centreMaster(this);
+    centreOnShow(this);
     Lvwload();
 }
 

@@ -342,17 +342,15 @@ void frmLogBook::addUnusedFrames() {
     }
 }
 
-// F1 in the account box opens the account master with that account (a name no account has opens
-// nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
+// F1 in the account box opens the account master with that account (the last of a name several
+// accounts share; a name no account has opens nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
 // Esc hides the search, else closes.
 void frmLogBook::buildKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const int key = e->key();
         const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();
         if (key == Qt::Key_F1 && inAccount) {
-            std::optional<qint64> id;
-            runGuarded([&] { id = accountIdByName(CompanyDb, cboAccountName->currentText()); });
-            if (id) Screens::get<frmAccounts>()->LoadAccountForEdit(*id);
+            editAccountNamed(this, cboAccountName->currentText());
             return true;
         }
         if (key == Qt::Key_F3) {
