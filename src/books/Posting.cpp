@@ -131,7 +131,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
                        {QStringLiteral("EntryDate"), date},
                        {QStringLiteral("AccountID"), l.accountId()},
                        {QStringLiteral("AccountName"), a.name}};
-        if (withUser) {
+        if (withUser && h.userOnLines) {
             r.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
             r.emplace_back(QStringLiteral("UserName"), h.user.name);
         }

@@ -107,6 +107,7 @@ struct VoucherHeader {
     LoginUser user;             // UserID/UserName on the voucher and its lines, when given
     ColumnValues extra;         // further Voucher columns; core columns are refused
     bool vchNoAtPosting = false;  // a new voucher takes its kind's next number (takeNumber) inside the posting
+    bool userOnLines = true;      // false: the user goes on the voucher only, its lines keep none
 };
 
 struct VoucherDocument {
