@@ -202,7 +202,8 @@ bool BillLinesEditor::enter(QObject* target) {
     } else if (is(target, b_.sundry)) {
         sundry_.reset();
         runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
-        b_.sundryType->setText(sundry_ ? sundry_->type : QString());
+        // A name that finds no sundry leaves the sign as it was; the charge then waits for a sundry.
+        if (sundry_) b_.sundryType->setText(sundry_->type);
         go(b_.amount);
     } else if (target == b_.amount) {
         addCharge();
