@@ -81,6 +81,7 @@ void frmDischargeList::openRow(const QTreeWidgetItem& row) {
 void frmDischargeList::beginNew() { Screens::get<frmDischarge>(); }
 
 void frmDischargeList::printRows(const std::vector<QStringList>& shown) {
+    if (!shown.empty()) requireCompanyRow(RegisterDb, CompanyDb);
     stagePrintingRows(RegisterDb, dischargeBookRows(shown, dtpFromDate->date(), dtpToDate->date(), companyHeader(readCompanyRow(CompanyDb))));
     if (designed_) {
         PrintDocumentType = kBookDesignKind;
