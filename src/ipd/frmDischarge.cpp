@@ -95,6 +95,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     buildPaymentOptions();
     fraSearch = new AdmittedPatientSearch(this, QStringLiteral("SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 120);
+    // Here the search list is striped as the bill list is (its own sheet, over the panel's yellow).
+    fraSearch->list()->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: rgb(255,255,255); alternate-background-color: rgb(237,243,243); }"));
+    SetListViewStripes(fraSearch->list(), 16777215, kListStripeColour);
 
     connectActions();
     setUpKeys();
@@ -527,7 +531,8 @@ bool frmDischarge::onKey(QObject* target, int key) {
     if (target == dtpDischargeTime || (dtpDischargeTime->isAncestorOf(qobject_cast<QWidget*>(target)))) {
         go(txtPurchaseBillNo);
     } else if (target == txtPurchaseBillNo) {
-        go(cboAccountName);
+        // A reopened discharge's patient is fixed: Enter passes on to the discount.
+        go(cboAccountName->isEnabled() ? static_cast<QWidget*>(cboAccountName) : txtDiscount);
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         go(txtDiscount);
         loadPatient();

@@ -305,8 +305,11 @@ void BillLinesEditor::addCharge() {
 }
 
 void BillLinesEditor::showCharge(const BillCharge& c) {
-    new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
-                                     c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+    auto* item = new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
+                                                  c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+    // Each cell aligned as its column's heading: the sign centred, the amount to the right.
+    for (int col = 0; col < b_.charges->columnCount(); ++col)
+        item->setTextAlignment(col, Qt::Alignment(b_.charges->headerItem()->textAlignment(col)));
 }
 
 void BillLinesEditor::takeLineBack() {

@@ -93,7 +93,7 @@ TEST_F(SettlementDetailsTest, ADischargeNamesThePatientAsTyped) {
 // Next and Previous read an empty number box as the number a new bill would get and show it there.
 TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBoxShowsTheProposal) {
     DialogScript dialogs;
-    TreatmentBillInput typed = bill({line("Dressing", 1, 200)});
+    TreatmentBillInput typed = bill({line("Dressing", 1, 200)}, {charge("Room Rent", "+", 100)});
     typed.vchNo = 12;
     typed.billNo = QStringLiteral("12A");
     const SavedTreatment s = saveTreatmentBill(db(), typed, user());
@@ -102,6 +102,11 @@ TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBox
     ASSERT_TRUE(d.active());
     t->LoadTreatmentForEdit(s.voucherId);
     EXPECT_EQ(shown(t, "txtVchNo"), QStringLiteral("12"));
+    // The charge's sign stands centred, its amount to the right.
+    const QTreeWidgetItem* rent = t->findChild<QTreeWidget*>(QStringLiteral("Lv2"))->topLevelItem(0);
+    ASSERT_NE(rent, nullptr);
+    EXPECT_EQ(rent->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(rent->textAlignment(3) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     dialogs.answer(QMessageBox::Ok);
     dialogs.answer(QMessageBox::No);
     t->cmdNew_Click();
@@ -147,8 +152,9 @@ TEST_F(SettlementDetailsTest, AFailedDeleteOfATreatmentBillShowsTheDescriptionAl
     expectBooksBalanced(db());
 }
 
-// Every entry box rests in the pale colour; the two lists are striped white and pale.
-TEST_F(SettlementDetailsTest, TheTreatmentScreensBoxesAndListsShowTheirColours) {
+// Every entry box of the treatment screen rests in the pale colour; its two lists are striped white
+// and pale, its search list is not. The discharge screen's search list is striped.
+TEST_F(SettlementDetailsTest, TheScreensBoxesAndListsShowTheirColours) {
     auto* t = new frmTreatment;
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
@@ -160,13 +166,21 @@ TEST_F(SettlementDetailsTest, TheTreatmentScreensBoxesAndListsShowTheirColours) 
         const QImage face = e->grab().toImage();
         EXPECT_EQ(face.pixelColor(face.width() - 6, face.height() / 2), pale) << box;
     }
-    for (const char* list : {"Lv1", "Lv2"}) {
-        auto* l = t->findChild<QTreeWidget*>(QLatin1String(list));
-        EXPECT_TRUE(l->alternatingRowColors()) << list;
-        EXPECT_EQ(l->palette().color(QPalette::Base), QColor(Qt::white)) << list;
-        EXPECT_EQ(l->palette().color(QPalette::AlternateBase), pale) << list;
-    }
+    const auto striped = [&](QWidget* screen, const char* list) {
+        auto* l = screen->findChild<QTreeWidget*>(QLatin1String(list));
+        return l->alternatingRowColors() && l->palette().color(QPalette::Base) == QColor(Qt::white) &&
+               l->palette().color(QPalette::AlternateBase) == pale;
+    };
+    EXPECT_TRUE(striped(t, "Lv1"));
+    EXPECT_TRUE(striped(t, "Lv2"));
+    EXPECT_FALSE(t->findChild<QTreeWidget*>(QStringLiteral("LvSearch"))->alternatingRowColors());
     t->close();
+    auto* s = new frmDischarge;
+    ScreenDriver dd(s);
+    ASSERT_TRUE(dd.active());
+    EXPECT_TRUE(striped(s, "Lv1"));
+    EXPECT_TRUE(striped(s, "LvSearch"));
+    s->close();
 }
 
 // A charge name that finds no bill sundry leaves the sign box as it was; Enter in the patient box
@@ -286,6 +300,11 @@ TEST_F(SettlementDetailsTest, AReopenedDischargeShowsItsOwnAdmissionDateAndBillT
     EXPECT_EQ(shown(s, "txtDOA"), QStringLiteral("05-06-2025"));
     EXPECT_EQ(s->findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 2);
     EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), QStringLiteral("Total : 15200"));
+    // The patient is fixed: Enter in the slip number passes on to the discount.
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
+    d.press(Qt::Key_Return);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDiscount"))) << d.focused().toStdString();
+    EXPECT_EQ(s->findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 2);
     s->close();
     expectBooksBalanced(db());
 }
