@@ -1,0 +1,110 @@
+// What the discharge slip stages (a row per bill line, each with the patient, the stay, the settlement
+// and the clinic's header) and what the discharge book's print stages over the list it shows.
+#include "Books.h"
+#include "DialogScript.h"
+#include "IpdScreenFixture.h"
+#include "ScreenDriver.h"
+#include "SettlementFixture.h"
+
+#include "ipd/DischargePrint.h"
+#include "ipd/frmDischargeList.h"
+#include "printing/AmountInWords.h"
+
+#include <QDateEdit>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace dischargeSlipStagingTest {
+
+class DischargeSlipStagingTest : public IpdScreenFixture<SettlementFixture> {
+protected:
+    // Every staged row's value of one column, in row order.
+    static QStringList stagedColumn(const char* column) {
+        QStringList out;
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY N1").arg(QLatin1String(column)));
+        while (rs.next()) out << rs.text(QLatin1String(column));
+        return out;
+    }
+};
+
+TEST_F(DischargeSlipStagingTest, TheSlipStagesEveryBillLineWithThePatientSettlementAndHeader) {
+    saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());
+    DischargeInput in = discharge(0, 1500);
+    in.vchNo = 4;
+    in.narration = QStringLiteral("Home care");
+    ASSERT_EQ(in.lines.size(), 3u);  // the package and the bill's two lines
+    stageDischargeSlip(RegisterDb, db(), in, 4);
+
+    EXPECT_EQ(stagedColumn("N1"), (QStringList{"1", "2", "3"}));
+    // The same patient, stay, settlement and header on every line.
+    const std::pair<const char*, const char*> everyRow[] = {
+        {"T1", "007 - Asha Devi"}, {"T2", "Asha Devi"},  {"T8", "7"},          {"OT12", "7"},         {"T9", "05-06-2025"},
+        {"T10", "B-1"},            {"T11", "General"},   {"T12", "Dr Rao"},    {"T13", "Delivery"},   {"T14", "Nurse Mary"},
+        {"T22", "4"},              {"T23", "09-Jun-25"}, {"T31", "11:30:00"},  {"M1", "Home care"},   {"ON6", "1500"},
+        {"ON7", "4"},              {"ON12", "1500"},     {"c1", "Sunrise Clinic"}, {"c7", "TIN-1"}};
+    for (const auto& [column, value] : everyRow)
+        EXPECT_EQ(stagedColumn(column), QStringList(3, QLatin1String(value))) << column;
+    EXPECT_EQ(stagedColumn("M7"), QStringList(3, AmountInWords(1500)));
+    EXPECT_FALSE(AmountInWords(1500).isEmpty());
+    // The lines as the running bill lists them.
+    EXPECT_EQ(stagedColumn("T15"), (QStringList{"05-06-2025", "06-06-2025", "06-06-2025"}));
+    EXPECT_EQ(stagedColumn("T17").mid(1), (QStringList{"Dressing", "Lab Test"}));
+    EXPECT_EQ(stagedColumn("T19").mid(1), (QStringList{"2", "1"}));
+    EXPECT_EQ(stagedColumn("T21").mid(1), (QStringList{"400", "350"}));
+    EXPECT_EQ(stagedColumn("ON8"), QStringList(3, QString()));
+
+    // A second slip replaces the first: no receipt leaves the words out; a patient without an
+    // admission number stages 0 as the number and nothing as its text.
+    db().exec(QStringLiteral("UPDATE Account SET RegdNo = NULL WHERE AccountID = ?"), {ids.accountId});
+    DischargeInput unpaid = discharge(0, 0);
+    unpaid.lines.resize(1);
+    stageDischargeSlip(RegisterDb, db(), unpaid, 4);
+    EXPECT_EQ(stagedColumn("N1"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(stagedColumn("M7"), QStringList{QString()});
+    EXPECT_EQ(stagedColumn("T8"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(stagedColumn("OT12"), QStringList{QString()});
+
+    // A name that finds no account stages the name alone.
+    unpaid.patientName = QStringLiteral("Nobody Known");
+    stageDischargeSlip(RegisterDb, db(), unpaid, 4);
+    EXPECT_EQ(stagedColumn("T1"), QStringList{QStringLiteral("Nobody Known")});
+    EXPECT_EQ(stagedColumn("T2"), QStringList{QString()});
+    EXPECT_EQ(stagedColumn("c1"), QStringList{QStringLiteral("Sunrise Clinic")});
+
+    // No bill line stages nothing.
+    stageDischargeSlip(RegisterDb, db(), DischargeInput{}, 0);
+    EXPECT_TRUE(stagedColumn("N1").isEmpty());
+    expectBooksBalanced(db());
+}
+
+// The book prints the rows it shows under the period they were listed for, whatever the pickers
+// were changed to since; an empty list stages nothing.
+TEST_F(DischargeSlipStagingTest, TheBookPrintsItsListedRowsUnderTheListedPeriod) {
+    DialogScript dialogs;
+    saveDischarge(db(), discharge(0, 4000), user());
+    auto* book = new frmDischargeList;
+    ScreenDriver d(book);
+    ASSERT_TRUE(d.active());
+    book->dtpFromDate->setDate(QDate(2025, 6, 1));
+    book->dtpToDate->setDate(QDate(2025, 6, 30));
+    book->LvLoad1();
+    ASSERT_EQ(book->Lv1->topLevelItemCount(), 1);
+    book->dtpFromDate->setDate(QDate(2025, 7, 1));
+    book->dtpToDate->setDate(QDate(2025, 7, 31));
+    book->cmdPrint_Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stagedColumn("T17"), QStringList{QStringLiteral("FROM 01-06-2025 To 30-06-2025")});
+    EXPECT_EQ(stagedColumn("T16"), QStringList{QStringLiteral("DISCHARGE BOOK")});
+    const std::pair<const char*, const char*> row[] = {{"T1", "09-06-25"}, {"T4", "7"},      {"T5", "Asha Devi"}, {"N9", "10000"},
+                                                       {"N10", "4000"},    {"N11", "6000"},  {"N1", "1"},         {"c1", "Sunrise Clinic"}};
+    for (const auto& [column, value] : row) EXPECT_EQ(stagedColumn(column), QStringList{QLatin1String(value)}) << column;
+
+    book->LvLoad1();  // the July period: nothing listed
+    ASSERT_EQ(book->Lv1->topLevelItemCount(), 0);
+    book->cmdPrint_Click();
+    EXPECT_TRUE(stagedColumn("N1").isEmpty());
+    book->close();
+}
+
+} // namespace dischargeSlipStagingTest
