@@ -204,4 +204,59 @@ TEST_F(TreatmentEntryScreenTest, PagingListsAndRightsFollowTheSavedBillsAndTheMo
     expectBooksBalanced(db());
 }
 
+// A reopening over another bill replaces the header, both lists and the totals, and leaves the
+// patient's details and the entry row as they were; a charge whose bill sundry is gone keeps no
+// account; a position that may not modify sees no save button.
+TEST_F(TreatmentEntryScreenTest, AReopeningReplacesTheBillButNotTheDetailsOrTheEntryRow) {
+    DialogScript dialogs;
+    const SavedTreatment charged =
+        saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}, {charge("Room Rent", "+", 100), charge("Concession", "-", 20)}), user());
+    TreatmentBillInput plain = bill({line("Lab Test", 1, 350)});
+    plain.vchNo = 2;
+    const SavedTreatment bare = saveTreatmentBill(db(), plain, user());
+    db().exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryName = 'Concession'"));
+
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    t->beginNewBill();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
+    t->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setEditText(patient);
+    d.press(Qt::Key_Return);
+    ASSERT_EQ(box(t, "txtStudent1")->text(), QStringLiteral("Asha Devi"));
+    box(t, "txtQty")->setText(QStringLiteral("4"));
+
+    t->LoadTreatmentForEdit(charged.voucherId);
+    EXPECT_EQ(d.focused(), QStringLiteral("txtDate"));
+    EXPECT_EQ(box(t, "txtDate")->text(), QStringLiteral("06-06-2025"));
+    QTreeWidget* charges = list(t, "Lv2");
+    ASSERT_EQ(charges->topLevelItemCount(), 2);
+    EXPECT_EQ(rowTexts(charges->topLevelItem(0), 1, 5), (QStringList{"Room Rent", "+", "100", "990", "Party Interest Received"}));
+    EXPECT_EQ(rowTexts(charges->topLevelItem(1), 1, 5), (QStringList{"Concession", "-", "20", "", ""}));
+    EXPECT_EQ(totals(t), (QStringList{"3", "1500.00", "0.00", "1500.00", "80.00", "1580.00"}));
+
+    db().exec(QStringLiteral("UPDATE Account SET PrintName = 'Asha D.' WHERE AccountID = ?"), {ids.accountId});
+    t->LoadTreatmentForEdit(bare.voucherId);
+    EXPECT_EQ(box(t, "txtVchNo")->text(), QStringLiteral("2"));
+    EXPECT_EQ(list(t, "Lv1")->topLevelItemCount(), 1);
+    EXPECT_EQ(charges->topLevelItemCount(), 0);
+    EXPECT_EQ(totals(t).at(4), QStringLiteral("0"));
+    EXPECT_EQ(box(t, "txtStudent1")->text(), QStringLiteral("Asha Devi"));  // until Enter in the patient box
+    EXPECT_EQ(box(t, "txtQty")->text(), QStringLiteral("4"));
+    EXPECT_FALSE(t->cmdNew->isHidden());
+    t->close();
+
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Entry, Position1, ADD1, Modify1, Delete1, Print1) VALUES ('Items', 'CLERK', 'Y', 'N', 'Y', 'Y')"));
+    Session.LoginUserPosition = QStringLiteral("CLERK");
+    auto* clerk = new frmTreatment;
+    ScreenDriver dc(clerk);
+    ASSERT_TRUE(dc.active());
+    EXPECT_FALSE(clerk->cmdNew->isHidden());
+    clerk->LoadTreatmentForEdit(bare.voucherId);
+    EXPECT_TRUE(clerk->cmdNew->isHidden());
+    EXPECT_TRUE(clerk->cmdDelete->isEnabled());
+    clerk->close();
+    expectBooksBalanced(db());
+}
+
 } // namespace treatmentEntryScreenTest
