@@ -7,10 +7,12 @@
 #include "SettlementFixture.h"
 
 #include "ipd/DischargePrint.h"
+#include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
 #include "printing/AmountInWords.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -105,6 +107,30 @@ TEST_F(DischargeSlipStagingTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
     book->cmdPrint_Click();
     EXPECT_TRUE(stagedColumn("N1").isEmpty());
     book->close();
+}
+
+// The discharge screen's opening date by the company's option: the last discharge's, the latest of
+// any voucher, or none at all.
+TEST_F(DischargeSlipStagingTest, TheDischargeScreenOpensOnTheDateTheOptionNames) {
+    saveDischarge(db(), discharge(0, 10000), user());  // 09-06-2025
+    TreatmentBillInput later = bill({line("Dressing", 1, 200)});
+    later.date = QDate(2025, 6, 20);
+    saveTreatmentBill(db(), later, user());
+    const struct {
+        const char* option;
+        const char* shown;
+    } cases[] = {{"Show Last Voucher Date", "09-06-2025"}, {"Show Max Date", "20-06-2025"}, {"", ""}, {"Some Other Text", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        db().exec(QStringLiteral("UPDATE Options SET OT15 = ?"), {QString::fromLatin1(c.option)});
+        auto* s = new frmDischarge;
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtDate"))->text(), QLatin1String(c.shown));
+        s->close();
+        delete s;
+    }
+    expectBooksBalanced(db());
 }
 
 } // namespace dischargeSlipStagingTest
