@@ -10,7 +10,9 @@
 #include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
 #include "printing/AmountInWords.h"
+#include "ui/FaceButton.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -131,6 +133,46 @@ TEST_F(DischargeSlipStagingTest, TheDischargeScreenOpensOnTheDateTheOptionNames)
         delete s;
     }
     expectBooksBalanced(db());
+}
+
+// The net balance follows the discount at once; the receipt and the final balance follow the
+// payments, from the net balance as it then stands.
+TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayments) {
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->cmdNew->click();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
+    s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(patient);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
+    d.press(Qt::Key_Return);
+    const auto box = [&](const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name)); };
+    ASSERT_EQ(box("txtBalanceAmt")->text(), QStringLiteral("10000.00"));
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* net;
+        const char* receipt;
+        const char* final;
+    } steps[] = {
+        {"txtDiscount", "50.5", "9949.5", "", ""},
+        {"txtCashAmt", "9000", "9949.5", "9000.00", "949.50"},
+        {"txtCardAmt", "949.5", "9949.5", "9949.50", "0.00"},
+        {"txtDiscount", "100", "9900", "9949.50", "0.00"},  // the final balance waits for a payment
+        {"txtCashAmt", "9100", "9900", "10049.50", "-149.50"},
+        {"txtCardAmt", "", "9900", "9100.00", "800.00"},
+        {"txtCashAmt", "", "9900", "0.00", "9900.00"},
+        {"txtChequeAmt", "1,000", "9900", "1.00", "9899.00"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(std::string(st.box) + " '" + st.typed + "'");
+        box(st.box)->setText(QLatin1String(st.typed));
+        EXPECT_EQ(box("txtNetBal")->text(), QLatin1String(st.net));
+        EXPECT_EQ(box("txtReceiptAmt")->text(), QLatin1String(st.receipt));
+        EXPECT_EQ(box("txtBalanceAmt1")->text(), QLatin1String(st.final));
+    }
+    s->close();
 }
 
 } // namespace dischargeSlipStagingTest
