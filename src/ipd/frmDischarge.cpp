@@ -226,6 +226,8 @@ void frmDischarge::buildPatientInformation(QHBoxLayout* panels) {
         g->addWidget(new QLabel(partyCaps[i], fra2), 2 + i, 0);
         g->addWidget(lblParty[i], 2 + i, 1);
     }
+    // The values take the panel's width beside their captions, a long name or address wrapping there.
+    g->setColumnStretch(1, 1);
     g->setRowStretch(9, 1);
     panels->addWidget(fra2, 3);
 }

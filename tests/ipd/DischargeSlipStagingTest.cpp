@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -135,7 +136,7 @@ TEST_F(DischargeSlipStagingTest, TheDischargeScreenOpensOnTheDateTheOptionNames)
     expectBooksBalanced(db());
 }
 
-// The net balance follows the discount at once; the receipt and the final balance follow the
+// The patient's details are readable; the net balance follows the discount at once; the receipt and the final balance follow the
 // payments, from the net balance as it then stands.
 TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayments) {
     auto* s = new frmDischarge;
@@ -149,6 +150,12 @@ TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayme
     d.press(Qt::Key_Return);
     const auto box = [&](const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name)); };
     ASSERT_EQ(box("txtBalanceAmt")->text(), QStringLiteral("10000.00"));
+    // The patient's name and ward stand whole on one line beside their captions.
+    for (const char* name : {"lblParty(0)", "lblParty(6)"}) {
+        const auto* l = s->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_FALSE(l->text().isEmpty()) << name;
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << name;
+    }
     const struct {
         const char* box;
         const char* typed;
