@@ -182,4 +182,31 @@ TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayme
     s->close();
 }
 
+// The slip box proposes the next discharge number each time it takes the focus on a new entry,
+// replacing what was typed in between; on a reopened discharge it keeps its number.
+TEST_F(DischargeSlipStagingTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEntryOnly) {
+    DialogScript dialogs;
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->cmdNew->click();
+    auto* slip = s->findChild<QLineEdit*>(QStringLiteral("txtPurchaseBillNo"));
+    EXPECT_EQ(slip->text(), QString());  // New alone proposes nothing
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
+    EXPECT_EQ(slip->text(), QStringLiteral("1"));
+    slip->setText(QStringLiteral("77"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
+    EXPECT_EQ(slip->text(), QStringLiteral("1"));
+
+    DischargeInput typed = discharge(0, 10000);
+    typed.slipNo = QStringLiteral("S-9");
+    const SavedDischarge saved = saveDischarge(db(), typed, user());
+    s->LoadDischargeForEdit(saved.voucherId);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
+    EXPECT_EQ(slip->text(), QStringLiteral("S-9"));
+    s->close();
+}
+
 } // namespace dischargeSlipStagingTest
