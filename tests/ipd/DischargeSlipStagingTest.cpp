@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -206,6 +207,75 @@ TEST_F(DischargeSlipStagingTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEn
     ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
     ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
     EXPECT_EQ(slip->text(), QStringLiteral("S-9"));
+    s->close();
+}
+
+// F2 shows the search even on an idle screen; the discharge time follows the clock on each focus of a
+// new entry and keeps a reopened discharge's time; the delete asks about the discharge on screen;
+// a cancelled entry leaves the patient's labels, the stay and the payment accounts as they were.
+TEST_F(DischargeSlipStagingTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves) {
+    DialogScript dialogs;
+    account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Another Bank"), 28, 0,
+            QStringLiteral("D"), 0);
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    d.press(Qt::Key_F2);
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("fraSearch"))->isVisible());
+    EXPECT_EQ(d.focused(), QStringLiteral("txtSearch"));
+    d.press(Qt::Key_Escape);  // hides the search; an idle screen then closes
+    EXPECT_FALSE(s->isVisible());
+
+    DischargeInput in = discharge(0, 10000);
+    in.time = QStringLiteral("08:05:00");
+    const SavedDischarge saved = saveDischarge(db(), in, user());
+    s = new frmDischarge;
+    ScreenDriver d2(s);
+    ASSERT_TRUE(d2.active());
+    auto* time = s->findChild<QDateTimeEdit*>(QStringLiteral("dtpDischargeTime"));
+    s->LoadDischargeForEdit(saved.voucherId);
+    ASSERT_TRUE(d2.focus(QStringLiteral("dtpDischargeTime")));
+    EXPECT_EQ(time->time(), QTime(8, 5));
+    dialogs.answer(QMessageBox::No);
+    QTest::mouseClick(s->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Are You Sure To Delete Voucher\r\nVch No. = 1 Dated: 09-06-2025\r\n Party Name : "
+                                                 "007 - Asha Devi\r\nDeleting this voucher will erase all information about this voucher"));
+    EXPECT_EQ(dialogs.shown.last().icon, QMessageBox::Critical);
+    const auto asked = dialogs.shown.size();
+    dialogs.answer(QMessageBox::Yes);
+    QTest::mouseClick(s->cmdDelete, Qt::LeftButton);  // disabled by the No: nothing asked, nothing deleted
+    EXPECT_EQ(dialogs.shown.size(), asked);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Discharge'")), 1);
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {saved.voucherId});
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {saved.voucherId});
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
+    s->close();
+
+    s = new frmDischarge;
+    ScreenDriver d3(s);
+    ASSERT_TRUE(d3.active());
+    time = s->findChild<QDateTimeEdit*>(QStringLiteral("dtpDischargeTime"));
+    s->cmdNew->click();
+    time->setTime(QTime(1, 0));
+    ASSERT_TRUE(d3.focus(QStringLiteral("dtpDischargeTime")));
+    EXPECT_NE(time->time(), QTime(1, 0));  // the clock's time on arrival
+    ASSERT_TRUE(d3.focus(QStringLiteral("cboAccountName")));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ASSERT_TRUE(d3.focus(QStringLiteral("cboAccountName")));
+    d3.press(Qt::Key_Return);
+    auto* card = s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"));
+    card->setCurrentText(QStringLiteral("Card Bank"));
+    const QString days = s->findChild<QLineEdit*>(QStringLiteral("txtDays"))->text();
+    ASSERT_FALSE(days.isEmpty());
+    dialogs.answer(QMessageBox::Yes);
+    ASSERT_TRUE(d3.focus(QStringLiteral("txtLongNarration")));
+    d3.press(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
+    EXPECT_EQ(s->cmdNew->Caption(), QStringLiteral("&New"));
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblParty(0)"))->text(), patient);
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtDays"))->text(), days);
+    EXPECT_EQ(card->currentText(), QStringLiteral("Card Bank"));
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QString());
     s->close();
 }
 
