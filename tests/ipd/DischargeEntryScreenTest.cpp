@@ -1,5 +1,5 @@
-// What the discharge slip stages (a row per bill line, each with the patient, the stay, the settlement
-// and the clinic's header) and what the discharge book's print stages over the list it shows.
+// The discharge screen and its prints as a desk uses them: the slip staged a row per bill line, the
+// book printed under the period it listed, the opening date, the amounts, the slip number, the keys.
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdScreenFixture.h"
@@ -21,9 +21,9 @@
 
 using namespace vantrel;
 
-namespace dischargeSlipStagingTest {
+namespace dischargeEntryScreenTest {
 
-class DischargeSlipStagingTest : public IpdScreenFixture<SettlementFixture> {
+class DischargeEntryScreenTest : public IpdScreenFixture<SettlementFixture> {
 protected:
     // Every staged row's value of one column, in row order.
     static QStringList stagedColumn(const char* column) {
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(DischargeSlipStagingTest, TheSlipStagesEveryBillLineWithThePatientSettlementAndHeader) {
+TEST_F(DischargeEntryScreenTest, TheSlipStagesEveryBillLineWithThePatientSettlementAndHeader) {
     saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());
     DischargeInput in = discharge(0, 1500);
     in.vchNo = 4;
@@ -86,7 +86,7 @@ TEST_F(DischargeSlipStagingTest, TheSlipStagesEveryBillLineWithThePatientSettlem
 
 // The book prints the rows it shows under the period they were listed for, whatever the pickers
 // were changed to since; an empty list stages nothing.
-TEST_F(DischargeSlipStagingTest, TheBookPrintsItsListedRowsUnderTheListedPeriod) {
+TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod) {
     DialogScript dialogs;
     saveDischarge(db(), discharge(0, 4000), user());
     auto* book = new frmDischargeList;
@@ -115,7 +115,7 @@ TEST_F(DischargeSlipStagingTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
 
 // The discharge screen's opening date by the company's option: the last discharge's, the latest of
 // any voucher, or none at all.
-TEST_F(DischargeSlipStagingTest, TheDischargeScreenOpensOnTheDateTheOptionNames) {
+TEST_F(DischargeEntryScreenTest, TheDischargeScreenOpensOnTheDateTheOptionNames) {
     saveDischarge(db(), discharge(0, 10000), user());  // 09-06-2025
     TreatmentBillInput later = bill({line("Dressing", 1, 200)});
     later.date = QDate(2025, 6, 20);
@@ -139,7 +139,7 @@ TEST_F(DischargeSlipStagingTest, TheDischargeScreenOpensOnTheDateTheOptionNames)
 
 // The patient's details are readable; the net balance follows the discount at once; the receipt and the final balance follow the
 // payments, from the net balance as it then stands.
-TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayments) {
+TEST_F(DischargeEntryScreenTest, TheDischargeAmountsFollowTheDiscountAndThePayments) {
     auto* s = new frmDischarge;
     ScreenDriver d(s);
     ASSERT_TRUE(d.active());
@@ -185,7 +185,7 @@ TEST_F(DischargeSlipStagingTest, TheDischargeAmountsFollowTheDiscountAndThePayme
 
 // The slip box proposes the next discharge number each time it takes the focus on a new entry,
 // replacing what was typed in between; on a reopened discharge it keeps its number.
-TEST_F(DischargeSlipStagingTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEntryOnly) {
+TEST_F(DischargeEntryScreenTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEntryOnly) {
     DialogScript dialogs;
     auto* s = new frmDischarge;
     ScreenDriver d(s);
@@ -213,7 +213,7 @@ TEST_F(DischargeSlipStagingTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEn
 // F2 shows the search even on an idle screen; the discharge time follows the clock on each focus of a
 // new entry and keeps a reopened discharge's time; the delete asks about the discharge on screen;
 // a cancelled entry leaves the patient's labels, the stay and the payment accounts as they were.
-TEST_F(DischargeSlipStagingTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves) {
+TEST_F(DischargeEntryScreenTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves) {
     DialogScript dialogs;
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Another Bank"), 28, 0,
             QStringLiteral("D"), 0);
@@ -279,4 +279,4 @@ TEST_F(DischargeSlipStagingTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves
     s->close();
 }
 
-} // namespace dischargeSlipStagingTest
+} // namespace dischargeEntryScreenTest
