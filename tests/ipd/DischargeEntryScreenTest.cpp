@@ -9,6 +9,7 @@
 #include "ipd/DischargePrint.h"
 #include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
+#include "platform/SheetReader.h"
 #include "printing/AmountInWords.h"
 #include "ui/FaceButton.h"
 
@@ -277,6 +278,36 @@ TEST_F(DischargeEntryScreenTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves
     EXPECT_EQ(card->currentText(), QStringLiteral("Card Bank"));
     EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QString());
     s->close();
+}
+
+// The book's workbook: a discharge whose patient account is gone keeps its own columns and leaves the
+// patient's empty; stored amounts that are empty are 0, empty remarks empty; a period without
+// discharges gives the titles and headings alone.
+TEST_F(DischargeEntryScreenTest, TheWorkbookFillsWhatADischargeStillHas) {
+    const SavedDischarge s = saveDischarge(db(), discharge(0, 4000), user());
+    db().exec(QStringLiteral("UPDATE Voucher SET ON2 = NULL, MarginDiscount = NULL, LongNarration = NULL WHERE VoucherID = ?"), {s.voucherId});
+    db().exec(QStringLiteral("UPDATE Voucher SET AccountID = 9999 WHERE VoucherID = ?"), {s.voucherId});
+    const QString path = home.file(QStringLiteral("gone.xlsx"));
+    exportDischargeSheet(db(), QDate(2025, 6, 1), QDate(2025, 6, 30), QStringLiteral("Sunrise Clinic"), path);
+    const Sheet sheet = readFirstSheet(path);
+    ASSERT_EQ(sheet.lastRow(), 3);
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(sheet.date(3, 1), QDate(2025, 6, 9));
+    EXPECT_EQ(sheet.text(3, 2), QStringLiteral("11:30:00"));
+    for (int c = 4; c <= 24; ++c) EXPECT_EQ(sheet.text(3, c), QString()) << "column " << c + 1;
+    EXPECT_EQ(sheet.text(3, 25).toDouble(), 15000);  // Total Dr. Amt
+    for (int c : {28, 30}) {  // Discount, Rect Amt
+        ASSERT_NE(sheet.cell(3, c), nullptr) << c;
+        EXPECT_TRUE(sheet.cell(3, c)->number) << c;
+        EXPECT_EQ(sheet.text(3, c).toDouble(), 0) << c;
+    }
+    EXPECT_EQ(sheet.text(3, 31), QString());
+
+    exportDischargeSheet(db(), QDate(2025, 7, 1), QDate(2025, 7, 31), QStringLiteral("Sunrise Clinic"), path);
+    const Sheet empty = readFirstSheet(path);
+    EXPECT_EQ(empty.lastRow(), 2);
+    EXPECT_EQ(empty.text(1, 0), QStringLiteral("DISCHARGE BOOK FROM 01-07-2025 To 31-07-2025"));
+    expectBooksBalanced(db());
 }
 
 } // namespace dischargeEntryScreenTest
