@@ -2,9 +2,7 @@
 // book printed under the period it listed, the opening date, the amounts, the slip number, the keys.
 #include "Books.h"
 #include "DialogScript.h"
-#include "IpdScreenFixture.h"
-#include "ScreenDriver.h"
-#include "SettlementFixture.h"
+#include "SettlementDeskFixture.h"
 
 #include "ipd/DischargePrint.h"
 #include "ipd/frmDischarge.h"
@@ -24,7 +22,7 @@ using namespace vantrel;
 
 namespace dischargeEntryScreenTest {
 
-class DischargeEntryScreenTest : public IpdScreenFixture<SettlementFixture> {
+class DischargeEntryScreenTest : public SettlementDeskFixture {
 protected:
     // Every staged row's value of one column, in row order.
     static QStringList stagedColumn(const char* column) {
@@ -145,11 +143,7 @@ TEST_F(DischargeEntryScreenTest, TheDischargeAmountsFollowTheDiscountAndThePayme
     ScreenDriver d(s);
     ASSERT_TRUE(d.active());
     s->cmdNew->click();
-    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
-    s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(patient);
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
-    d.press(Qt::Key_Return);
+    enterIn(d, s, "cboAccountName", patient);
     const auto box = [&](const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name)); };
     ASSERT_EQ(box("txtBalanceAmt")->text(), QStringLiteral("10000.00"));
     // The patient's name and ward stand whole on one line beside their captions.
@@ -260,10 +254,7 @@ TEST_F(DischargeEntryScreenTest, SearchKeyTimeDeleteQuestionAndWhatACancelLeaves
     time->setTime(QTime(1, 0));
     ASSERT_TRUE(d3.focus(QStringLiteral("dtpDischargeTime")));
     EXPECT_NE(time->time(), QTime(1, 0));  // the clock's time on arrival
-    ASSERT_TRUE(d3.focus(QStringLiteral("cboAccountName")));
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    ASSERT_TRUE(d3.focus(QStringLiteral("cboAccountName")));
-    d3.press(Qt::Key_Return);
+    enterIn(d3, s, "cboAccountName", patient);
     auto* card = s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"));
     card->setCurrentText(QStringLiteral("Card Bank"));
     const QString days = s->findChild<QLineEdit*>(QStringLiteral("txtDays"))->text();

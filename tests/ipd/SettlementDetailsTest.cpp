@@ -3,9 +3,7 @@
 // step, and the prints of a company without its own row.
 #include "Books.h"
 #include "DialogScript.h"
-#include "IpdScreenFixture.h"
-#include "ScreenDriver.h"
-#include "SettlementFixture.h"
+#include "SettlementDeskFixture.h"
 
 #include "ipd/DischargePrint.h"
 #include "ipd/frmDischarge.h"
@@ -22,20 +20,8 @@ using namespace vantrel;
 
 namespace settlementDetailsTest {
 
-class SettlementDetailsTest : public IpdScreenFixture<SettlementFixture> {
+class SettlementDetailsTest : public SettlementDeskFixture {
 protected:
-    void SetUp() override {
-        IpdScreenFixture<SettlementFixture>::SetUp();
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-        Session.LoginUserPosition = QStringLiteral("SUPER USER");
-    }
-    void TearDown() override {
-        Session.LoginUserName.clear();
-        Session.LoginUserID.clear();
-        Session.LoginUserPosition.clear();
-        IpdScreenFixture<SettlementFixture>::TearDown();
-    }
     template <class S>
     static QString shown(S* s, const char* box) {
         return s->template findChild<QLineEdit*>(QLatin1String(box))->text();
@@ -191,16 +177,10 @@ TEST_F(SettlementDetailsTest, NamesThatFindNothingOrAnotherAccountLeaveOrFillThe
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
     t->beginNewBill();
-    const auto enterIn = [&](const char* box, const QString& typed) {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        ASSERT_TRUE(d.focus(QLatin1String(box)));
-        auto* c = t->findChild<QComboBox*>(QLatin1String(box));
-        c->setEditText(typed);
-        d.press(Qt::Key_Return);
-    };
-    enterIn("cboBillSundryName", QStringLiteral("Room Rent"));
+    const auto enter = [&](const char* box, const QString& typed) { enterIn(d, t, box, typed); };
+    enter("cboBillSundryName", QStringLiteral("Room Rent"));
     EXPECT_EQ(shown(t, "txtBillSundryType"), QStringLiteral("+"));
-    enterIn("cboBillSundryName", QStringLiteral("No Such Charge"));
+    enter("cboBillSundryName", QStringLiteral("No Such Charge"));
     EXPECT_EQ(shown(t, "txtBillSundryType"), QStringLiteral("+"));
     edit(t, "txtAmount")->setText(QStringLiteral("50"));
     ASSERT_TRUE(d.focus(QStringLiteral("txtAmount")));
@@ -208,14 +188,14 @@ TEST_F(SettlementDetailsTest, NamesThatFindNothingOrAnotherAccountLeaveOrFillThe
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Select BillSundry"));
     EXPECT_EQ(t->findChild<QTreeWidget*>(QStringLiteral("Lv2"))->topLevelItemCount(), 0);
 
-    enterIn("cboAccountName", patient);
+    enter("cboAccountName", patient);
     EXPECT_EQ(shown(t, "txtStudent1"), QStringLiteral("Asha Devi"));
     EXPECT_EQ(shown(t, "txtStudent3"), QStringLiteral("General-B-1"));
     db().exec(QStringLiteral("UPDATE Account SET PrintName = 'Cash in hand' WHERE AccountID = 1"));
-    enterIn("cboAccountName", QStringLiteral("cash"));
+    enter("cboAccountName", QStringLiteral("cash"));
     EXPECT_EQ(shown(t, "txtStudent1"), QStringLiteral("Cash in hand"));
     EXPECT_EQ(shown(t, "txtStudent3"), QStringLiteral("-"));
-    enterIn("cboAccountName", QStringLiteral("Nobody"));
+    enter("cboAccountName", QStringLiteral("Nobody"));
     EXPECT_EQ(shown(t, "txtStudent1"), QStringLiteral("Cash in hand"));  // nothing found: the boxes stay
     t->close();
 }

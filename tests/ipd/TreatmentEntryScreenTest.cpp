@@ -3,9 +3,7 @@
 // each mode lists and the add right.
 #include "Books.h"
 #include "DialogScript.h"
-#include "IpdScreenFixture.h"
-#include "ScreenDriver.h"
-#include "SettlementFixture.h"
+#include "SettlementDeskFixture.h"
 
 #include "ipd/frmTreatment.h"
 #include "ui/FaceButton.h"
@@ -19,20 +17,8 @@ using namespace vantrel;
 
 namespace treatmentEntryScreenTest {
 
-class TreatmentEntryScreenTest : public IpdScreenFixture<SettlementFixture> {
+class TreatmentEntryScreenTest : public SettlementDeskFixture {
 protected:
-    void SetUp() override {
-        IpdScreenFixture<SettlementFixture>::SetUp();
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-        Session.LoginUserPosition = QStringLiteral("SUPER USER");
-    }
-    void TearDown() override {
-        Session.LoginUserName.clear();
-        Session.LoginUserID.clear();
-        Session.LoginUserPosition.clear();
-        IpdScreenFixture<SettlementFixture>::TearDown();
-    }
     static QLineEdit* box(QWidget* s, const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name)); }
     static QTreeWidget* list(QWidget* s, const char* name) { return s->findChild<QTreeWidget*>(QLatin1String(name)); }
     // The six totals left to right: Qty, Basic Amt, Discount Amt, Net Amt, Charges, Bill Amt.
@@ -55,31 +41,22 @@ TEST_F(TreatmentEntryScreenTest, TheLineArithmeticFollowsEachBoxsEnterAndTheTota
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
     t->beginNewBill();
-    const auto typeIn = [&](const char* name, const QString& text) {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        ASSERT_TRUE(d.focus(QLatin1String(name)));
-        if (auto* c = t->findChild<QComboBox*>(QLatin1String(name))) c->setEditText(text);
-        else box(t, name)->setText(text);
-    };
-    const auto enterIn = [&](const char* name, const QString& text) {
-        typeIn(name, text);
-        d.press(Qt::Key_Return);
-    };
+    const auto enter = [&](const char* name, const QString& text) { enterIn(d, t, name, text); };
 
-    enterIn("cboItemName", QStringLiteral("Dressing"));
+    enter("cboItemName", QStringLiteral("Dressing"));
     EXPECT_EQ(box(t, "txtPrice")->text(), QStringLiteral("200"));  // the service head's rate
-    enterIn("txtQty", QStringLiteral("2"));
-    enterIn("txtPrice", QStringLiteral("150"));
+    enter("txtQty", QStringLiteral("2"));
+    enter("txtPrice", QStringLiteral("150"));
     EXPECT_EQ(box(t, "txtBasicAmount")->text(), QStringLiteral("300.00"));
-    enterIn("txtDiscountRate", QStringLiteral("10"));
+    enter("txtDiscountRate", QStringLiteral("10"));
     EXPECT_EQ(box(t, "txtDiscountAmt")->text(), QStringLiteral("30.00"));
     EXPECT_EQ(box(t, "txtSubTotal")->text(), QStringLiteral("270.00"));
     // A new rate keeps the discount amount until Enter in the percentage.
-    enterIn("txtPrice", QStringLiteral("200"));
+    enter("txtPrice", QStringLiteral("200"));
     EXPECT_EQ(box(t, "txtBasicAmount")->text(), QStringLiteral("400.00"));
     EXPECT_EQ(box(t, "txtSubTotal")->text(), QStringLiteral("370.00"));
     // An amount typed into the discount shows the net at once; the percentage stays as it was.
-    enterIn("txtPrice", QStringLiteral("150"));
+    enter("txtPrice", QStringLiteral("150"));
     ASSERT_TRUE(d.focus(QStringLiteral("txtDiscountAmt")));
     box(t, "txtDiscountAmt")->clear();
     QTest::keyClicks(box(t, "txtDiscountAmt"), QStringLiteral("25"));
@@ -95,11 +72,11 @@ TEST_F(TreatmentEntryScreenTest, TheLineArithmeticFollowsEachBoxsEnterAndTheTota
     EXPECT_EQ(box(t, "txtQty")->text(), QString());
 
     // A second line of half a unit: the quantity total shows its decimals.
-    enterIn("cboItemName", QStringLiteral("Lab Test"));
-    enterIn("txtQty", QStringLiteral("0.5"));
-    enterIn("txtPrice", QStringLiteral("350"));
-    enterIn("txtDiscountRate", QStringLiteral("0"));
-    enterIn("txtSubTotal", box(t, "txtSubTotal")->text());
+    enter("cboItemName", QStringLiteral("Lab Test"));
+    enter("txtQty", QStringLiteral("0.5"));
+    enter("txtPrice", QStringLiteral("350"));
+    enter("txtDiscountRate", QStringLiteral("0"));
+    enter("txtSubTotal", box(t, "txtSubTotal")->text());
     ASSERT_EQ(lines->topLevelItemCount(), 2);
     EXPECT_EQ(totals(t), (QStringList{"2.5", "475.00", "25.00", "450.00", "0", "450.00"}));
 
@@ -108,19 +85,19 @@ TEST_F(TreatmentEntryScreenTest, TheLineArithmeticFollowsEachBoxsEnterAndTheTota
     emit lines->itemDoubleClicked(lines->topLevelItem(0), 1);
     EXPECT_EQ(lines->topLevelItemCount(), 1);
     EXPECT_EQ(t->findChild<QComboBox*>(QStringLiteral("cboItemName"))->currentText(), QStringLiteral("Dressing"));
-    enterIn("txtSubTotal", box(t, "txtSubTotal")->text());
+    enter("txtSubTotal", box(t, "txtSubTotal")->text());
     ASSERT_EQ(lines->topLevelItemCount(), 2);
     EXPECT_EQ(lines->topLevelItem(1)->text(1), QStringLiteral("Dressing"));
     EXPECT_EQ(totals(t), (QStringList{"2.5", "475.00", "25.00", "450.00", "0", "450.00"}));
 
     // Other charges: a "+" adds, a sign edited to anything else takes off.
-    enterIn("cboBillSundryName", QStringLiteral("Room Rent"));
-    enterIn("txtAmount", QStringLiteral("100"));
-    enterIn("cboBillSundryName", QStringLiteral("Room Rent"));
+    enter("cboBillSundryName", QStringLiteral("Room Rent"));
+    enter("txtAmount", QStringLiteral("100"));
+    enter("cboBillSundryName", QStringLiteral("Room Rent"));
     box(t, "txtBillSundryType")->setText(QStringLiteral("x"));
-    enterIn("txtAmount", QStringLiteral("40"));
-    enterIn("cboBillSundryName", QStringLiteral("Concession"));
-    enterIn("txtAmount", QStringLiteral("10"));
+    enter("txtAmount", QStringLiteral("40"));
+    enter("cboBillSundryName", QStringLiteral("Concession"));
+    enter("txtAmount", QStringLiteral("10"));
     ASSERT_EQ(list(t, "Lv2")->topLevelItemCount(), 3);
     EXPECT_EQ(totals(t), (QStringList{"2.5", "475.00", "25.00", "450.00", "50.00", "500.00"}));
 
@@ -220,9 +197,7 @@ TEST_F(TreatmentEntryScreenTest, AReopeningReplacesTheBillButNotTheDetailsOrTheE
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
     t->beginNewBill();
-    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
-    t->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setEditText(patient);
-    d.press(Qt::Key_Return);
+    enterIn(d, t, "cboAccountName", patient);
     ASSERT_EQ(box(t, "txtStudent1")->text(), QStringLiteral("Asha Devi"));
     box(t, "txtQty")->setText(QStringLiteral("4"));
 
