@@ -4,6 +4,8 @@
 #include "DialogScript.h"
 #include "SettlementDeskFixture.h"
 
+#include "common/Globals.h"
+#include "common/Screens.h"
 #include "ipd/DischargePrint.h"
 #include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
@@ -84,7 +86,8 @@ TEST_F(DischargeEntryScreenTest, TheSlipStagesEveryBillLineWithThePatientSettlem
 }
 
 // The book prints the rows it shows under the period they were listed for, whatever the pickers
-// were changed to since; an empty list stages nothing.
+// were changed to since, through its fixed report or, when it has any, its own designs; an empty list
+// stages nothing.
 TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod) {
     DialogScript dialogs;
     saveDischarge(db(), discharge(0, 4000), user());
@@ -105,11 +108,25 @@ TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
                                                        {"N10", "4000"},    {"N11", "6000"},  {"N1", "1"},         {"c1", "Sunrise Clinic"}};
     for (const auto& [column, value] : row) EXPECT_EQ(stagedColumn(column), QStringList{QLatin1String(value)}) << column;
 
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);  // no design of its own: the fixed report
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+
     book->LvLoad1();  // the July period: nothing listed
     ASSERT_EQ(book->Lv1->topLevelItemCount(), 0);
     book->cmdPrint_Click();
     EXPECT_TRUE(stagedColumn("N1").isEmpty());
     book->close();
+    Screens::resetForTests();
+
+    // With a design of the book's own, a book opened afterwards prints through the designs.
+    RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType) VALUES (1, 'Book', 'Discharge Book')"));
+    auto* designed = new frmDischargeList;
+    ScreenDriver dd(designed);
+    ASSERT_TRUE(dd.active());
+    designed->cmdPrint_Click();
+    EXPECT_EQ(PrintDocumentType, QStringLiteral("Discharge Book"));
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    designed->close();
 }
 
 // The discharge screen's opening date by the company's option: the last discharge's, the latest of
