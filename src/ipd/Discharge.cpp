@@ -59,19 +59,13 @@ struct ResolvedDischarge {
 ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint64 voucherId) {
     ResolvedDischarge r;
     r.in = in;
-    // The screen's own checks, in its order.
-    if (in.patientName.isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
-    if (in.slipNo.isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
+    checkDischargeEntry(in);
     const DischargePayments& p = in.pay;
-    for (const Payment& pay : accountPayments(p))
-        if (money::round(pay.amount) > 0 && pay.account.isEmpty())
-            throw Refused(kNoAccount, applicationTitle(), Refused::Information, QLatin1String(pay.missingFocus));
 
     // A name that finds no patient must not settle the one shown before it.
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (!patient) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
     r.patient = *patient;
-    r.in.patientName = patient->accountName;
     // Only this patient's discharge is rewritten: another document's rows, or another patient's
     // closed account, would be left wrong.
     if (voucherId != 0 &&
@@ -189,6 +183,14 @@ VoucherDocument postingOf(const ResolvedDischarge& r, const LoginUser& user) {
 }
 
 } // namespace
+
+void checkDischargeEntry(const DischargeInput& in) {
+    if (in.patientName.isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
+    if (in.slipNo.isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
+    for (const Payment& pay : accountPayments(in.pay))
+        if (money::round(pay.amount) > 0 && pay.account.isEmpty())
+            throw Refused(kNoAccount, applicationTitle(), Refused::Information, QLatin1String(pay.missingFocus));
+}
 
 double DischargePayments::total() const {
     money::Total t;
@@ -308,6 +310,7 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     DischargeInput in;
     in.date = rs.date(QStringLiteral("EntryDate"));
     in.time = rs.text(dischargeCol::Time);
+    in.admitted = rs.date(dischargeCol::AdmissionDate);
     in.vchNo = rs.integer(QStringLiteral("VchNo"));
     in.slipNo = rs.text(dischargeCol::SlipNo);
     in.narration = rs.text(QStringLiteral("LongNarration"));

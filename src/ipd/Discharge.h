@@ -73,6 +73,7 @@ struct DischargeInput {
     bool takeNumber = false;
     QString narration;
     QString patientName;
+    QDate admitted;            // the admission date kept with a saved discharge (a save takes the patient's)
     double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
     double discount = 0;
     double receipt = 0;        // the receipt shown; the posting takes the split's total
@@ -92,6 +93,11 @@ struct SavedDischarge {
 qint64 nextDischargeVchNo(Database& db);
 // The accounts the payment pickers offer: groups 12 and 28 and the groups directly under them.
 QStringList dischargeBankAccounts(Database& db);
+
+// The screen's checks of an entry, in their order: an empty patient name ("Party Name is not
+// Valid"), an empty slip number ("Enter Slip No."), a card, e-wallet or cheque amount above 0 without
+// its account (the message under the program's title).
+void checkDischargeEntry(const DischargeInput& in);
 
 // Refusals (nothing written, the patient left as he was), in this order: an empty patient name,
 // an empty slip number, a payment above 0 without its account (the message under the program's

@@ -6,8 +6,10 @@
 #include "ipd/Treatment.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
+#include "printing/Designs.h"
 #include "printing/Staging.h"
 
 
@@ -17,7 +19,8 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
     const DischargePayments& p = in.pay;
     QVariantMap common = companyHeader(readCompanyRow(companyDb));
     common[QStringLiteral("T1")] = in.patientName;
-    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = 56 AND AccountName = ? COLLATE NOCASE LIMIT 1"),
+    // The account the box names, as the box's own look-up finds it.
+    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
                                    {in.patientName});
     if (rs.next()) {
         namespace slipPatientCol = voucherColumns::admittedPatient;
@@ -79,10 +82,28 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
 }
 
 void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days) {
+    if (!in.lines.empty()) requireCompanyRow(registerDb, companyDb);
     stagePrintingRows(registerDb, dischargeSlipRows(companyDb, in, days));
 }
 
+void requireCompanyRow(Database& registerDb, Database& companyDb) {
+    if (!readCompanyRow(companyDb).isEmpty()) return;
+    // No slip or list is printed without the clinic's own header: the staging is left empty.
+    stagePrintingRows(registerDb, {});
+    throw DbError(3021, QStringLiteral("No current record."));
+}
+
 QString dischargeSlipFile() { return billLayoutFile(QStringLiteral("DischargeSlip.rpt")); }
+
+bool dischargeSlipDesigned(Database& registerDb) {
+    // Designs that cannot be looked for leave the choice to the design window.
+    try {
+        return !registerDb.isOpen() || !designsOfKind(registerDb, QStringLiteral("Discharge Entry")).empty();
+    } catch (const std::exception&) {
+        logCaught(QStringLiteral("discharge: the slip's designs"));
+        return true;
+    }
+}
 
 std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                            const QVariantMap& companyHeader) {

@@ -14,8 +14,13 @@ namespace vantrel {
 
 // `days` is the length of the stay the screen shows.
 std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeInput& in, double days);
+// A slip of at least one line needs the company's own row (requireCompanyRow).
 void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days);
+// Without the company's row the staging table is emptied and DbError 3021 "No current record." thrown.
+void requireCompanyRow(Database& registerDb, Database& companyDb);
 QString dischargeSlipFile();
+// Whether the slip is printed through the "Discharge Entry" designs.
+bool dischargeSlipDesigned(Database& registerDb);
 
 // The book's rows as the list shows them (its twelve column texts), staged for DischargeList.rpt.
 std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,

@@ -84,7 +84,6 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     if (in.patientName.trimmed().isEmpty() || !patient)
         throw PostingRefused(QStringLiteral("Patient Name not found : %1").arg(in.patientName), QStringLiteral("cboAccountName"));
     r.patient = *patient;
-    r.bill.patientName = patient->accountName;
     resolveLines(db, r.bill.lines);
     int n = 0;
     for (const BillLine& l : r.bill.lines) {
@@ -108,6 +107,8 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
     doc.header.vchNo = b.vchNo;
     doc.header.entryDate = b.date;
     doc.header.user = user;
+    // The bill's user goes on the voucher and its lines; its postings keep none.
+    doc.header.userOnLines = false;
     doc.header.extra = {{billCol::BillNo, b.billNo},
                         {QStringLiteral("TotalQty"), t.qty},
                         {QStringLiteral("Subtotal"), t.bill},
@@ -119,28 +120,25 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
                         {billCol::Charges, t.charges}};
 
     const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
-    // Income credits, one per account in the order the accounts first appear; the patient's debit is
-    // their sum with the charges, so the two sides come from the same numbers.
-    std::vector<qint64> order;
+    // Income credits, one per account by the account's id (the lines grouped by their account); the
+    // patient's debit is their sum with the charges, so the two sides come from the same numbers.
     std::map<qint64, money::Total> nets;
-    for (const BillLine& l : b.lines) {
-        if (!nets.count(l.accountId)) order.push_back(l.accountId);
-        nets[l.accountId] += l.net;
-    }
+    for (const BillLine& l : b.lines) nets[l.accountId] += l.net;
     money::Total debit;
-    for (qint64 id : order) debit += nets[id].amount();
+    for (const auto& [id, net] : nets) debit += net.amount();
     for (const BillCharge& c : b.charges) debit += c.adds() ? c.amount : -c.amount;
     doc.lines.push_back(
         PostingLine::debit(r.patient.accountId, debit.amount()).withNarration(narration).withOtherSide(b.lines.front().itemName));
-    for (qint64 id : order)
-        doc.lines.push_back(PostingLine::credit(id, nets[id].amount()).withNarration(narration).withOtherSide(b.patientName));
+    for (const auto& [id, net] : nets)
+        doc.lines.push_back(PostingLine::credit(id, net.amount()).withNarration(narration).withOtherSide(b.patientName));
     for (const PostingLine& l : chargePostings(b.charges, narration, b.patientName)) doc.lines.push_back(l);
     return doc;
 }
 
-BillRowsContext rowsContext(const ResolvedTreatment& r) {
+BillRowsContext rowsContext(const ResolvedTreatment& r, const LoginUser& user) {
     BillRowsContext c{kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
     c.descriptionColumn = voucherColumns::billLine::TreatmentDescription;
+    c.user = user;
     return c;
 }
 
@@ -149,15 +147,25 @@ bool isTreatment(Database& db, qint64 voucherId) {
         .isValid();
 }
 
-} // namespace
-
-std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) {
-    Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND ") +
-                                exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID LIMIT 1"),
-                            {kPatientGroup, accountName});
+// The first account of that name, letter case ignored; only a patient's when `patientsOnly`.
+std::optional<AdmittedPatient> accountNamed(Database& db, const QString& accountName, bool patientsOnly) {
+    QString sql = QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE ") +
+                  exactNameCondition(QStringLiteral("AccountName"));
+    Params p{accountName};
+    if (patientsOnly) {
+        sql += QStringLiteral(" AND AccountsGroupID = ?");
+        p.push_back(kPatientGroup);
+    }
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY AccountID LIMIT 1"), p);
     if (!rs.next()) return std::nullopt;
     return patientFrom(rs);
 }
+
+} // namespace
+
+std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) { return accountNamed(db, accountName, true); }
+
+std::optional<AdmittedPatient> findAccountDetails(Database& db, const QString& accountName) { return accountNamed(db, accountName, false); }
 
 std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId) {
     Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountID = ?"), {accountId});
@@ -189,7 +197,7 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kTreatmentKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     const qint64 id = postVoucher(db, document(r, user),
-                                  [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges); });
+                                  [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r, user), r.bill.lines, r.bill.charges); });
     t.commit();
     return {id, r.bill.vchNo};
 }
@@ -201,7 +209,7 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
-        writeBillRows(d, id, rowsContext(r), r.bill.lines, r.bill.charges);
+        writeBillRows(d, id, rowsContext(r, user), r.bill.lines, r.bill.charges);
     });
 }
 

@@ -56,6 +56,8 @@ struct AdmittedPatient {
 };
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName);
 std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId);
+// The same columns of the account of that name, whatever its group (what a patient box shows of it).
+std::optional<AdmittedPatient> findAccountDetails(Database& db, const QString& accountName);
 // The patient names a list offers: only patients whose Status is `onlyStatus` (when given), or
 // every patient whose Status is not `exceptStatus`; both empty: every patient. By AccountName.
 QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});

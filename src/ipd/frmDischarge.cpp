@@ -95,6 +95,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     buildPaymentOptions();
     fraSearch = new AdmittedPatientSearch(this, QStringLiteral("SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 120);
+    // Here the search list is striped as the bill list is (its own sheet, over the panel's yellow).
+    fraSearch->list()->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: rgb(255,255,255); alternate-background-color: rgb(237,243,243); }"));
+    SetListViewStripes(fraSearch->list(), 16777215, kListStripeColour);
 
     connectActions();
     setUpKeys();
@@ -150,10 +154,17 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
                                                 {QStringLiteral("Party Name"), cboAccountName},
                                                 {QString(), cmdSearch},
                                                 {QString(), txtDoctorName}};
-    for (int i = 0; i < party.size(); ++i) {
+    for (int i = 1; i < party.size(); ++i) {
         g->addWidget(new QLabel(party[i].first, fraParty), 1, i);
         g->addWidget(party[i].second, 2, i);
     }
+    // The weekday label beside the date's caption; this screen leaves it empty.
+    auto* dateCaption = new QHBoxLayout;
+    dateCaption->addWidget(new QLabel(party[0].first, fraParty));
+    dateCaption->addWidget(named(new QLabel(fraParty), "lblDay"));
+    dateCaption->addStretch();
+    g->addLayout(dateCaption, 1, 0);
+    g->addWidget(party[0].second, 2, 0);
     root->addWidget(fraParty);
 }
 
@@ -215,6 +226,8 @@ void frmDischarge::buildPatientInformation(QHBoxLayout* panels) {
         g->addWidget(new QLabel(partyCaps[i], fra2), 2 + i, 0);
         g->addWidget(lblParty[i], 2 + i, 1);
     }
+    // The values take the panel's width beside their captions, a long name or address wrapping there.
+    g->setColumnStretch(1, 1);
     g->setRowStretch(9, 1);
     panels->addWidget(fra2, 3);
 }
@@ -336,13 +349,13 @@ void frmDischarge::setUpKeys() {
 }
 
 void frmDischarge::loadOpening() {
+    hasPrintDesign_ = dischargeSlipDesigned(RegisterDb);
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {kDischargeKind})) {
             setPickerDate(dtpDate, *d);
             txtDate->setText(typedDate(dtpDate->date()));
         }
-        if (RegisterDb.isOpen()) hasPrintDesign_ = !designsOfKind(RegisterDb, QStringLiteral("Discharge Entry")).empty();
         LoadAllAccount();
         LoadBankLoad();
         GetUserPositionAdd(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
@@ -430,13 +443,18 @@ void frmDischarge::loadPatient() {
         lines_ = runningBill(CompanyDb, accountId_);
         showPhoto(admissionPhoto(CompanyDb, accountId_));
     });
-    double sum = 0;
+    showBill();
+}
+
+void frmDischarge::showBill() {
+    Lv1->clear();
+    money::Total sum;
     for (const RunningBillLine& l : lines_) {
         alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
                                            l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
         sum += l.amount;
     }
-    lblTotal->setText(QStringLiteral("Total : ") + numberText(sum));
+    lblTotal->setText(QStringLiteral("Total : ") + numberText(sum.value()));
 }
 
 DischargeInput frmDischarge::settlement(bool typed) const {
@@ -515,7 +533,8 @@ bool frmDischarge::onKey(QObject* target, int key) {
     if (target == dtpDischargeTime || (dtpDischargeTime->isAncestorOf(qobject_cast<QWidget*>(target)))) {
         go(txtPurchaseBillNo);
     } else if (target == txtPurchaseBillNo) {
-        go(cboAccountName);
+        // A reopened discharge's patient is fixed: Enter passes on to the discount.
+        go(cboAccountName->isEnabled() ? static_cast<QWidget*>(cboAccountName) : txtDiscount);
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         go(txtDiscount);
         loadPatient();
@@ -550,6 +569,9 @@ void frmDischarge::GetSaveRecord() {
     DischargeInput in;
     const bool ok = runGuarded(this, [&] {
         try {
+            // The patient, the slip and the payments' accounts first, each amount by its leading number;
+            // only then the typed amounts as a save reads them.
+            checkDischargeEntry(settlement());
             in = settlement(true);
             if (update) {
                 rewriteDischarge(CompanyDb, voucherId_, in, loggedInUser());
@@ -626,12 +648,16 @@ void frmDischarge::CleanBox() {
     Lv1->clear();
     lines_.clear();
     cboAccountName->setEnabled(true);
-    for (QLineEdit* e : {txtDoctorName, txtPurchaseBillNo, txtDOA, txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtCashAmt, txtCardAmt,
-                         txtCardAmt2, txteWalletAmt, txtChequeAmt, txtChequeNo, txtBankName})
-        e->clear();
-    txtLongNarration->clear();
-    voucherId_ = 0;
+    txtDoctorName->clear();
     vchNo_ = 0;
+    txtPurchaseBillNo->clear();
+    txtLongNarration->clear();
+    // Each box that changes runs its own handling: the receipt is emptied before the payments, so
+    // payments already empty leave it empty.
+    for (QLineEdit* e : {txtDOA, txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtReceiptAmt, txtCashAmt, txtCardAmt, txtCardAmt2,
+                         txteWalletAmt, txtChequeAmt, txtChequeNo, txtBankName})
+        e->clear();
+    voucherId_ = 0;
     cmdNew->setCaption(kNew);
     cmdDelete->setEnabled(false);
     setPanels(false);
@@ -674,6 +700,12 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     cmdNew->setCaption(kUpdate);
     cboAccountName->setCurrentText(in->patientName);
     loadPatient();
+    // The admission date the discharge was saved with, and the stay counted from it.
+    if (in->admitted.isValid()) {
+        admitted_ = in->admitted;
+        txtDOA->setText(typedDate(admitted_));
+        txtDays->setText(numberText(days()));
+    }
     txtPurchaseBillNo->setText(in->slipNo);
     txtLongNarration->setPlainText(in->narration);
     txtDrAmt->setText(numberText(in->debit));
@@ -699,12 +731,9 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     txtNetBal->setText(numberText(in->net));
     txtReceiptAmt->setText(numberText(in->receipt));
     txtBalanceAmt1->setText(numberText(in->finalBalance));
-    // The bill stored with the discharge, not the patient's charges of today.
+    // The bill stored with the discharge, not the patient's charges of today, and its total.
     lines_ = in->lines;
-    Lv1->clear();
-    for (const RunningBillLine& l : lines_)
-        alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
-                                           l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
+    showBill();
     cboAccountName->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -64,6 +64,9 @@ frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeB
 }
 
 std::vector<QStringList> frmDischargeList::listRows() {
+    // The print's title names the period its rows were listed for.
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
     const auto rows = dischargeBook(CompanyDb, dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
                                     {cboSearch1->currentText(), txtSearch1->text()});
     std::vector<QStringList> out;
@@ -81,7 +84,8 @@ void frmDischargeList::openRow(const QTreeWidgetItem& row) {
 void frmDischargeList::beginNew() { Screens::get<frmDischarge>(); }
 
 void frmDischargeList::printRows(const std::vector<QStringList>& shown) {
-    stagePrintingRows(RegisterDb, dischargeBookRows(shown, dtpFromDate->date(), dtpToDate->date(), companyHeader(readCompanyRow(CompanyDb))));
+    if (!shown.empty()) requireCompanyRow(RegisterDb, CompanyDb);
+    stagePrintingRows(RegisterDb, dischargeBookRows(shown, loadedFrom_, loadedTo_, companyHeader(readCompanyRow(CompanyDb))));
     if (designed_) {
         PrintDocumentType = kBookDesignKind;
         Screens::get<frmPrintBill>()->loadformat();

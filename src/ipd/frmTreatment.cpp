@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/IpdDates.h"
 #include "ipd/PatientLists.h"
@@ -72,8 +73,12 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 140);
 
+    // The entry boxes rest pale; those that count light up green while they have the focus.
     for (QLineEdit* e : {txtDate, txtVchNo, b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net})
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); } QLineEdit:focus { background: rgb(192,255,192); }"));
+    for (QLineEdit* e : {b.description, b.sundryType, b.amount, txtStudent1, txtStudent2, txtStudent3})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); }"));
+    for (QTreeWidget* list : {b.lines, b.charges}) SetListViewStripes(list, 16777215, kListStripeColour);
 
     connect(cmdNew, &FaceButton::clicked, this, &frmTreatment::cmdNew_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmTreatment::cmdDelete_Click);
@@ -84,8 +89,17 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
         cboAccountName->setCurrentText(name);
         cboAccountName->setFocus(Qt::OtherFocusReason);
     });
+    // Next and Previous from a box reading 0 first put the number a new bill would get into it.
     connectBillPaging(
-        this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind, [this] { return static_cast<qint64>(Val(txtVchNo->text())); },
+        this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind,
+        [this] {
+            auto n = static_cast<qint64>(Val(txtVchNo->text()));
+            if (n == 0) {
+                n = nextTreatmentVchNo(CompanyDb);
+                txtVchNo->setText(QString::number(n));
+            }
+            return n;
+        },
         [this](qint64 id) { LoadTreatmentForEdit(id); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
@@ -370,7 +384,8 @@ void frmTreatment::cmdNew_Click() {
 
 void frmTreatment::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction"))) return;
-    if (!runGuarded(this, [this] { deleteTreatmentBill(CompanyDb, voucherId_, loggedInUser()); })) return;
+    // A failure shows its description alone.
+    if (!runGuarded(this, [this] { deleteTreatmentBill(CompanyDb, voucherId_, loggedInUser()); }, descriptionBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
@@ -386,7 +401,8 @@ void frmTreatment::cmdPrint_Click() {
 
 void frmTreatment::GetPatientDetail() {
     std::optional<AdmittedPatient> p;
-    runGuarded(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
+    // The account the box names, whatever its group; nothing found leaves the boxes as they are.
+    runGuarded(this, [&] { p = findAccountDetails(CompanyDb, cboAccountName->currentText()); });
     if (!p) return;
     txtStudent1->setText(p->name);
     txtStudent2->setText(p->father);
@@ -412,7 +428,7 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
-    txtVchNo->setText(b->billNo.isEmpty() ? QString::number(b->vchNo) : b->billNo);
+    txtVchNo->setText(QString::number(b->vchNo));
     lines_->show(b->lines, b->charges);
     setPanels(true);
     cmdDelete->setEnabled(true);

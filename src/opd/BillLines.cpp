@@ -3,6 +3,7 @@
 #include "clinic/ServiceHeads.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 
 namespace vantrel {
 
@@ -175,9 +176,9 @@ std::vector<PostingLine> chargePostings(const std::vector<BillCharge>& charges, 
 void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, const std::vector<BillLine>& lines,
                    const std::vector<BillCharge>& charges) {
     int n = 0;
+    const bool withUser = !ctx.user.id.isEmpty() || !ctx.user.name.isEmpty();
     for (const BillLine& l : lines) {
-        db.insert(QStringLiteral("Inventory"),
-                  {{QStringLiteral("VoucherID"), voucherId},
+        ColumnValues row{{QStringLiteral("VoucherID"), voucherId},
                    {QStringLiteral("TransactionType"), ctx.kind},
                    {QStringLiteral("VchNo"), ctx.vchNo},
                    {QStringLiteral("AccountID"), ctx.accountId},
@@ -195,7 +196,12 @@ void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, c
                    {QStringLiteral("TransactionAccountName"), l.accountName},
                    {billLineCol::LineNo, ++n},
                    {billLineCol::BillNo, ctx.billNo},
-                   {QStringLiteral("EntryDate"), isoDate(ctx.date)}});
+                   {QStringLiteral("EntryDate"), isoDate(ctx.date)}};
+        if (withUser) {
+            row.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(ctx.user.id)));
+            row.emplace_back(QStringLiteral("UserName"), ctx.user.name);
+        }
+        db.insert(QStringLiteral("Inventory"), row);
     }
     for (const BillCharge& c : charges)
         db.insert(QStringLiteral("BillSundryTransaction"),

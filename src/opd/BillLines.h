@@ -100,6 +100,7 @@ struct BillRowsContext {
     QString accountName;
     // The Inventory column of a line's description: the treatment bill keeps it in a memo.
     QString descriptionColumn = voucherColumns::billLine::Description;
+    LoginUser user;         // UserID/UserName on every line, when given
 };
 
 // Inventory rows (one per line, numbered in billLine::LineNo) and BillSundryTransaction rows of a bill.

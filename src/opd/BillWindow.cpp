@@ -210,7 +210,8 @@ bool BillLinesEditor::enter(QObject* target) {
     } else if (is(target, b_.sundry)) {
         sundry_.reset();
         runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
-        b_.sundryType->setText(sundry_ ? sundry_->type : QString());
+        // A name that finds no sundry leaves the sign as it was; the charge then waits for a sundry.
+        if (sundry_) b_.sundryType->setText(sundry_->type);
         go(b_.amount);
     } else if (target == b_.amount) {
         addCharge();
@@ -315,8 +316,9 @@ void BillLinesEditor::addCharge() {
 void BillLinesEditor::showCharge(const BillCharge& c) {
     auto* item = new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
                                                   c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
-    item->setTextAlignment(2, Qt::AlignCenter);
-    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    // Each cell aligned as its column's heading: the sign centred, the amount to the right.
+    for (int col = 0; col < b_.charges->columnCount(); ++col)
+        item->setTextAlignment(col, Qt::Alignment(b_.charges->headerItem()->textAlignment(col)));
 }
 
 void BillLinesEditor::takeLineBack() {

@@ -210,9 +210,16 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNoth
         enter(d, "txtAmount");
     };
     const auto admission = [] { return static_cast<QWidget*>(Screens::get<frmAdmission>()); };
-    const auto discharge = [] {
+    // A patient and a slip number named and a bank account offered to the payments, which the save
+    // checks before it reads an amount.
+    const auto discharge = [this] {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 28")) == 0)
+            account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Card Bank"), 28, 0,
+                    QStringLiteral("D"), 0);
         auto* w = Screens::get<frmDischarge>();
         press(w, "cmdNew");
+        w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setEditText(QStringLiteral("7 - Asha"));
+        set(w, "txtPurchaseBillNo", QStringLiteral("1"));
         return static_cast<QWidget*>(w);
     };
     const auto outstanding = [] {

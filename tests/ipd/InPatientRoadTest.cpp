@@ -49,6 +49,8 @@ class InPatientRoadTest : public IpdScreenFixture<IpdFixture> {
 protected:
     void SetUp() override {
         IpdScreenFixture::SetUp();
+        // The clinic's own row, which the slip staged at each save prints.
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
         incomeAccount(QStringLiteral("Lab Income"));
         saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
         saveServiceHead(db(), 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));

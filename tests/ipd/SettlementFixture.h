@@ -1,7 +1,7 @@
 #pragma once
 // An admitted patient ready for treatment bills and a discharge: the admission fixture's patient
 // (package 15000 less nothing, advance 5000), service heads crediting two income accounts, a "+"
-// and a "-" other charge and a card account the discharge's payment pickers offer.
+// and a "-" other charge, a card account the discharge's payment pickers offer, and the clinic's own row.
 #include "IpdFixture.h"
 #include "../opd/BillMakers.h"
 
@@ -17,6 +17,8 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         IpdFixture::SetUp();
+        // The clinic's own row, whose header every slip and list prints.
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city, TINNo) VALUES ('Sunrise Clinic', 'Pune', 'TIN-1')"));
         lab = incomeAccount(QStringLiteral("Lab Income"));
         saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
         saveServiceHead(db(), 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
