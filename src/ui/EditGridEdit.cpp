@@ -417,8 +417,8 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             m_lastKeyCode = 0;
             consumed = true;
         } else if (m_lastKeyCode != 113) {
-            const int caret = m_edit->hasSelectedText() && keyCode == 37 ? m_edit->selectionStart()
-                                                                          : m_edit->cursorPosition();
+            // The caret counts from the selection's start, so a selected text is not at its end.
+            const int caret = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
             const bool atEdge = keyCode == 37 ? caret == 0 : caret == m_edit->text().size();
             if (atEdge) {
                 m_lastKeyCode = keyCode;

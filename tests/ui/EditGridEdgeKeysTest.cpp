@@ -1,0 +1,74 @@
+// Keys at the edges of the grid's state: an insert without a current row, and the arrows at the
+// edges of an editor whose text is selected.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace edge_keys_test {
+
+std::unique_ptr<EditGrid> twoColumnGrid() {
+    auto g = testing_grid::shownGrid(500, 300);
+    g->AddColumn(QStringLiteral("Item"), 1800);
+    g->AddColumn(QStringLiteral("Dose"), 1200);
+    g->AddItem(QStringLiteral("Paracetamol\t1-0-1"));
+    g->AddItem(QStringLiteral("Amoxicillin\t1-1-1"));
+    g->setRedraw(true);
+    g->setAllowEdit(true);
+    g->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    g->setFocus();
+    return g;
+}
+
+} // namespace edge_keys_test
+
+using edge_keys_test::twoColumnGrid;
+
+// Insert without a current row puts the new row first; with a current row the new row takes that
+// place and the former row moves down. Either way the new row is current and selected.
+TEST(EditGridEdgeKeys, InsertPutsTheNewRowAtTheCurrentPlaceOrFirst) {
+    auto g = twoColumnGrid();
+    g->setAllowInsert(true);
+    ASSERT_EQ(g->Row(), -1);
+    EXPECT_TRUE(g->GridKeyDown(45, 0));
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->CellText(0, 0), QString());
+    EXPECT_EQ(g->CellText(1, 0), QStringLiteral("Paracetamol"));
+    EXPECT_EQ(g->Row(), 0);
+    EXPECT_TRUE(g->RowSelected(0));
+
+    g->RowColSet(2, 0);
+    EXPECT_TRUE(g->GridKeyDown(45, 0));
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->CellText(3, 0), QStringLiteral("Amoxicillin"));
+    EXPECT_TRUE(g->RowSelected(2)) << "the row that takes the current place is selected";
+}
+
+// An editor opened by Enter holds its whole text selected, the selection starting at 0: Left
+// closes it at once, Right first lets the caret go to the end of the text and closes it from there.
+TEST(EditGridEdgeKeys, ArrowsLeaveASelectedEditorFromTheSelectionsStart) {
+    auto g = twoColumnGrid();
+    const auto focused = [] { return QApplication::focusWidget(); };
+    g->RowColSet(0, 0);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(g->EditPending());
+    ASSERT_EQ(g->EditBox()->selectedText(), QStringLiteral("Paracetamol"));
+    QTest::keyClick(focused(), Qt::Key_Right);
+    EXPECT_TRUE(g->EditPending()) << "the selection starts at 0, not at the end of the text";
+    EXPECT_EQ(g->EditBox()->cursorPosition(), 11);
+    EXPECT_FALSE(g->EditBox()->hasSelectedText());
+    QTest::keyClick(focused(), Qt::Key_Right);
+    EXPECT_FALSE(g->EditPending()) << "from the end of the text Right closes the editor";
+    EXPECT_EQ(g->Col(), 0) << "closing the editor does not move the column";
+
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(g->EditPending());
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_FALSE(g->EditPending()) << "Left from a selection that starts at 0 closes the editor";
+}
