@@ -316,9 +316,10 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             const int was = m.Row;
             bool cancel = false;
             const int k = m.CurCol >= 0 ? m.ColumnOrder[size_t(m.CurCol)] : -1;
-            if (m_p.FocusRectMode == 2 && k >= 0) {
-                const GridColumn& c = m.ColumnTable[size_t(k)];
-                if (c.DataType == GridType::CheckBox || c.Locked) break;
+            // A check-box or locked column has no text to clear: the row goes, as with row focus.
+            const bool clearsCell = m_p.FocusRectMode == 2 && k >= 0 && m.ColumnTable[size_t(k)].DataType != GridType::CheckBox
+                                    && !m.ColumnTable[size_t(k)].Locked;
+            if (clearsCell) {
                 emit BeforeEdit(was, k, cancel);
                 emit BeforeDelete(was, cancel);
                 if (!cancel) {

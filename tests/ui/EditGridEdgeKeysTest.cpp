@@ -72,3 +72,26 @@ TEST(EditGridEdgeKeys, ArrowsLeaveASelectedEditorFromTheSelectionsStart) {
     QTest::keyClick(focused(), Qt::Key_Left);
     EXPECT_FALSE(g->EditPending()) << "Left from a selection that starts at 0 closes the editor";
 }
+
+// Delete with the focus on one cell clears that cell; on a locked column there is no cell to
+// clear, so the key removes the current row as it does with row focus.
+TEST(EditGridEdgeKeys, DeleteInCellFocusClearsTheCellOrRemovesTheRowOnALockedColumn) {
+    auto g = twoColumnGrid();
+    g->setAllowDelete(true);
+    g->setFocusRectMode(2);
+    int deletes = 0;
+    QObject::connect(g.get(), &EditGrid::AfterDelete, [&] { ++deletes; });
+
+    g->RowColSet(0, 1);
+    EXPECT_TRUE(g->GridKeyDown(46, 0));
+    EXPECT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->CellText(0, 1), QString()) << "the dose is cleared";
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Paracetamol"));
+
+    g->setColLocked(0, true);
+    g->RowColSet(0, 0);
+    EXPECT_TRUE(g->GridKeyDown(46, 0));
+    EXPECT_EQ(g->Rows(), 1) << "a locked column has no cell to clear: the row goes";
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Amoxicillin"));
+    EXPECT_EQ(deletes, 2);
+}
