@@ -95,3 +95,99 @@ TEST(EditGridEdgeKeys, DeleteInCellFocusClearsTheCellOrRemovesTheRowOnALockedCol
     EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Amoxicillin"));
     EXPECT_EQ(deletes, 2);
 }
+
+namespace edge_keys_test {
+
+// Thirty rows "Row 00" .. "Row 29" in a grid that shows about ten of them.
+std::unique_ptr<EditGrid> tallGrid() {
+    auto g = testing_grid::shownGrid(400, 260);
+    g->AddColumn(QStringLiteral("Item"), 1800);
+    g->AddColumn(QStringLiteral("Dose"), 1200);
+    g->AddColumn(QStringLiteral("Note"), 1200);
+    for (int i = 0; i < 30; ++i) g->AddItem(QStringLiteral("Row %1\t%2\tx").arg(i, 2, 10, QLatin1Char('0')).arg(i));
+    g->setRedraw(true);
+    g->setAllowEdit(true);
+    g->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    g->setFocus();
+    return g;
+}
+
+} // namespace edge_keys_test
+
+// Paging scrolls without moving the current row; Shift+Home and Shift+End select from the current
+// row to either end with multi-select on; Ctrl+A selects every row; Home, End and the arrows at the
+// edges move among the columns, wrapping round.
+TEST(EditGridEdgeKeys, PagingSelectingAndColumnKeys) {
+    auto g = edge_keys_test::tallGrid();
+    g->setMultiSelect(1);
+    g->RowColSet(5, 1);
+    const int first = g->RowFirstVisible();
+    EXPECT_TRUE(g->GridKeyDown(34, 0));
+    EXPECT_EQ(g->Row(), 5) << "Page Down leaves the current row";
+    EXPECT_GT(g->RowFirstVisible(), first);
+    EXPECT_TRUE(g->GridKeyDown(33, 0));
+    EXPECT_EQ(g->Row(), 5);
+    EXPECT_EQ(g->RowFirstVisible(), first);
+
+    EXPECT_TRUE(g->GridKeyDown(35, 1));
+    EXPECT_EQ(g->Row(), 29);
+    EXPECT_EQ(g->SelectedCount(), 25) << "rows 5 to 29";
+    EXPECT_TRUE(g->RowSelected(5));
+    EXPECT_FALSE(g->RowSelected(4));
+    g->RowColSet(3, 1);
+    EXPECT_TRUE(g->GridKeyDown(36, 1));
+    EXPECT_EQ(g->Row(), 0);
+    EXPECT_EQ(g->SelectedCount(), 4) << "rows 0 to 3";
+    EXPECT_FALSE(g->RowSelected(4));
+    EXPECT_TRUE(g->GridKeyDown(65, 2));
+    EXPECT_EQ(g->SelectedCount(), 30);
+
+    const struct {
+        int key;
+        int fromCol;
+        int toCol;
+    } columns[] = {{36, 2, 0}, {35, 0, 2}, {39, 2, 0}, {37, 0, 2}, {39, 0, 1}};
+    for (const auto& c : columns) {
+        g->RowColSet(g->Row(), c.fromCol);
+        EXPECT_TRUE(g->GridKeyDown(c.key, 0));
+        EXPECT_EQ(g->Col(), c.toCol) << "key " << c.key << " from column " << c.fromCol;
+    }
+}
+
+// Delete with row focus removes the current row; the row that takes its place is current, and
+// after the last row is removed no row is current.
+TEST(EditGridEdgeKeys, DeleteWithRowFocusRemovesTheRow) {
+    auto g = twoColumnGrid();
+    g->setAllowDelete(true);
+    g->setFocusRectMode(0);  // editing turned cell focus on
+    g->RowColSet(0, 0);
+    EXPECT_TRUE(g->GridKeyDown(46, 0));
+    ASSERT_EQ(g->Rows(), 1);
+    EXPECT_EQ(g->Row(), 0);
+    EXPECT_TRUE(g->RowSelected(0));
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Amoxicillin"));
+    EXPECT_TRUE(g->GridKeyDown(46, 0));
+    EXPECT_EQ(g->Rows(), 0);
+    EXPECT_EQ(g->Row(), -1);
+    EXPECT_TRUE(g->GridKeyDown(46, 0)) << "with no rows the key is taken and nothing happens";
+}
+
+// An editor opened by F2 lets the arrows move the caret freely, past either end of the text; once
+// Home or End was pressed in it, the arrows close it from the edges again.
+TEST(EditGridEdgeKeys, ArrowsMoveTheCaretFreelyInAnEditorOpenedByF2) {
+    auto g = twoColumnGrid();
+    const auto focused = [] { return QApplication::focusWidget(); };
+    g->RowColSet(0, 0);
+    QTest::keyClick(focused(), Qt::Key_F2);
+    ASSERT_TRUE(g->EditPending());
+    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_TRUE(g->EditPending());
+    EXPECT_EQ(g->EditBox()->cursorPosition(), 0);
+    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Right);
+    EXPECT_TRUE(g->EditPending());
+    EXPECT_EQ(g->EditBox()->cursorPosition(), 11);
+    QTest::keyClick(focused(), Qt::Key_Home);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_FALSE(g->EditPending()) << "Home is a key the grid acted on: the F2 freedom ends";
+}
