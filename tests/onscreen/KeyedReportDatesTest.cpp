@@ -1,7 +1,9 @@
 // The typed dates of the consultation register, the balance sheet and the depreciation chart, the
-// chart's F2 and Escape, and the SMS log's Enter order, on the real platform.
+// chart's F2 and Escape, the SMS log's Enter order and the other charges master's Enter order, on
+// the real platform.
 #include "OnScreenFixture.h"
 
+#include "accounts/frmBillSundry.h"
 #include "common/Screens.h"
 #include "messaging/MessagingScreens.h"
 #include "messaging/frmSMSLog.h"
@@ -10,7 +12,9 @@
 #include "reports/frmDepriciation.h"
 #include "reports/frmTrial.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QRadioButton>
 #include <QLineEdit>
 
 using namespace vantrel;
@@ -31,7 +35,7 @@ protected:
     static QString boxOf(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
 };
 
-TEST_F(KeyedReportDatesTest, DatesGoByEnterAndTheRateChartByF2AndEscape) {
+TEST_F(KeyedReportDatesTest, DatesAndEnterOrdersOfReportWindowsAndTheChargesMaster) {
     ASSERT_REAL_PLATFORM();
     {
         // Day and month take the financial year's year; From, Enter, To, Enter, then OK.
@@ -94,12 +98,39 @@ TEST_F(KeyedReportDatesTest, DatesGoByEnterAndTheRateChartByF2AndEscape) {
         win.key(Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }));
     }
-    // The SMS log goes From, To, OK by Enter.
-    auto* w = Screens::get<frmSMSLog>(false);
+    {
+        // The SMS log goes From, To, OK by Enter.
+        auto* w = Screens::get<frmSMSLog>(false);
+        RealWindow win(w);
+        ASSERT_TRUE(win.active());
+        ASSERT_TRUE(focusOn(w, "dtpFromDate"));
+        EXPECT_EQ(walkKeys(win, w, {{nullptr, Qt::Key_Return, Qt::NoModifier, "dtpToDate"}, {nullptr, Qt::Key_Return, Qt::NoModifier, "cmdOK"}}),
+                  QStringList());
+        w->close();
+    }
+    // The other charges master: the absolute amount leads to the default value, a percentage to its
+    // base, and the GST box to the tax slab only while it is ticked.
+    auto* w = Screens::get<frmBillSundry>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());
-    ASSERT_TRUE(focusOn(w, "dtpFromDate"));
-    EXPECT_EQ(walkKeys(win, w, {{nullptr, Qt::Key_Return, Qt::NoModifier, "dtpToDate"}, {nullptr, Qt::Key_Return, Qt::NoModifier, "cmdOK"}}),
+    child<QAbstractButton>(w, "cmdNew")->click();
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtBillSundryName")));
+    EXPECT_EQ(walkEnterRows(win, w, {{"txtBillSundryName", "Discount", "txtPrintName"},
+                                     {"txtPrintName", "Disc", "cboAccountName"},
+                                     {"cboAccountName", nullptr, "optAdditive"},
+                                     {"optAdditive", nullptr, "optAbsoluteAmount"},
+                                     {"optAbsoluteAmount", nullptr, "txtPercentage"},
+                                     {"txtPercentage", "5", "chkRoundOff"},
+                                     {"chkRoundOff", nullptr, "chkGSTApplicable"},
+                                     {"chkGSTApplicable", nullptr, "cmdNew"}}),
+              QStringList());
+    child<QRadioButton>(w, "optPercentage")->setChecked(true);
+    child<QCheckBox>(w, "chkGSTApplicable")->setChecked(true);
+    ASSERT_TRUE(focusOn(w, "optPercentage"));
+    EXPECT_EQ(walkEnterRows(win, w, {{"optPercentage", nullptr, "txtApplyOnPercentage"}, {"txtApplyOnPercentage", "5", "cboApplyOn"}}),
+              QStringList());
+    ASSERT_TRUE(focusOn(w, "chkGSTApplicable"));
+    EXPECT_EQ(walkEnterRows(win, w, {{"chkGSTApplicable", nullptr, "cboVatSlabName"}, {"cboVatSlabName", nullptr, "txtHSNCode"}}),
               QStringList());
 }
 
