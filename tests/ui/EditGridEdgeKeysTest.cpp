@@ -1,5 +1,5 @@
-// Keys at the edges of the grid's state: an insert without a current row, and the arrows at the
-// edges of an editor whose text is selected.
+// Keys at the edges of the grid's state: inserting and deleting rows, paging and selecting, the
+// column keys, and the arrows at the edges of an open editor.
 #include "EditGridTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,19 @@ using namespace vantrel;
 
 namespace edge_keys_test {
 
-std::unique_ptr<EditGrid> twoColumnGrid() {
-    auto g = testing_grid::shownGrid(500, 300);
+// An active, editable grid of three columns (item, dose, note) holding the given rows.
+std::unique_ptr<EditGrid> doseGrid(int height, const QStringList& rows) {
+    auto g = testing_grid::shownGrid(500, height);
     g->AddColumn(QStringLiteral("Item"), 1800);
     g->AddColumn(QStringLiteral("Dose"), 1200);
-    g->AddItem(QStringLiteral("Paracetamol\t1-0-1"));
-    g->AddItem(QStringLiteral("Amoxicillin\t1-1-1"));
-    g->setRedraw(true);
-    g->setAllowEdit(true);
-    g->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
-    g->setFocus();
+    g->AddColumn(QStringLiteral("Note"), 1200);
+    for (const QString& r : rows) g->AddItem(r);
+    EXPECT_TRUE(testing_grid::activeForKeys(*g));
     return g;
+}
+
+std::unique_ptr<EditGrid> twoColumnGrid() {
+    return doseGrid(300, {QStringLiteral("Paracetamol\t1-0-1"), QStringLiteral("Amoxicillin\t1-1-1")});
 }
 
 } // namespace edge_keys_test
@@ -52,7 +53,8 @@ TEST(EditGridEdgeKeys, InsertPutsTheNewRowAtTheCurrentPlaceOrFirst) {
 
 // An editor opened by Enter holds its whole text selected, the selection starting at 0: Left
 // closes it at once, Right first lets the caret go to the end of the text and closes it from there.
-TEST(EditGridEdgeKeys, ArrowsLeaveASelectedEditorFromTheSelectionsStart) {
+// One opened by F2 keeps the arrows for the caret.
+TEST(EditGridEdgeKeys, ArrowsAtTheEdgesOfAnOpenEditor) {
     auto g = twoColumnGrid();
     const auto focused = [] { return QApplication::focusWidget(); };
     g->RowColSet(0, 0);
@@ -71,6 +73,21 @@ TEST(EditGridEdgeKeys, ArrowsLeaveASelectedEditorFromTheSelectionsStart) {
     ASSERT_TRUE(g->EditPending());
     QTest::keyClick(focused(), Qt::Key_Left);
     EXPECT_FALSE(g->EditPending()) << "Left from a selection that starts at 0 closes the editor";
+
+    // An editor opened by F2 lets the arrows move the caret freely, past either end of the text;
+    // once Home or End was pressed in it, the arrows close it from the edges again.
+    g->RowColSet(0, 0);
+    QTest::keyClick(focused(), Qt::Key_F2);
+    ASSERT_TRUE(g->EditPending());
+    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_TRUE(g->EditPending());
+    EXPECT_EQ(g->EditBox()->cursorPosition(), 0);
+    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Right);
+    EXPECT_TRUE(g->EditPending());
+    EXPECT_EQ(g->EditBox()->cursorPosition(), 11);
+    QTest::keyClick(focused(), Qt::Key_Home);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_FALSE(g->EditPending()) << "Home is a key the grid acted on: the F2 freedom ends";
 }
 
 // Delete with the focus on one cell clears that cell; on a locked column there is no cell to
@@ -100,17 +117,9 @@ namespace edge_keys_test {
 
 // Thirty rows "Row 00" .. "Row 29" in a grid that shows about ten of them.
 std::unique_ptr<EditGrid> tallGrid() {
-    auto g = testing_grid::shownGrid(400, 260);
-    g->AddColumn(QStringLiteral("Item"), 1800);
-    g->AddColumn(QStringLiteral("Dose"), 1200);
-    g->AddColumn(QStringLiteral("Note"), 1200);
-    for (int i = 0; i < 30; ++i) g->AddItem(QStringLiteral("Row %1\t%2\tx").arg(i, 2, 10, QLatin1Char('0')).arg(i));
-    g->setRedraw(true);
-    g->setAllowEdit(true);
-    g->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
-    g->setFocus();
-    return g;
+    QStringList rows;
+    for (int i = 0; i < 30; ++i) rows << QStringLiteral("Row %1\t%2\tx").arg(i, 2, 10, QLatin1Char('0')).arg(i);
+    return doseGrid(260, rows);
 }
 
 } // namespace edge_keys_test
@@ -173,21 +182,3 @@ TEST(EditGridEdgeKeys, DeleteWithRowFocusRemovesTheRow) {
     EXPECT_TRUE(g->GridKeyDown(46, 0)) << "with no rows the key is taken and nothing happens";
 }
 
-// An editor opened by F2 lets the arrows move the caret freely, past either end of the text; once
-// Home or End was pressed in it, the arrows close it from the edges again.
-TEST(EditGridEdgeKeys, ArrowsMoveTheCaretFreelyInAnEditorOpenedByF2) {
-    auto g = twoColumnGrid();
-    const auto focused = [] { return QApplication::focusWidget(); };
-    g->RowColSet(0, 0);
-    QTest::keyClick(focused(), Qt::Key_F2);
-    ASSERT_TRUE(g->EditPending());
-    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Left);
-    EXPECT_TRUE(g->EditPending());
-    EXPECT_EQ(g->EditBox()->cursorPosition(), 0);
-    for (int i = 0; i < 14; ++i) QTest::keyClick(focused(), Qt::Key_Right);
-    EXPECT_TRUE(g->EditPending());
-    EXPECT_EQ(g->EditBox()->cursorPosition(), 11);
-    QTest::keyClick(focused(), Qt::Key_Home);
-    QTest::keyClick(focused(), Qt::Key_Left);
-    EXPECT_FALSE(g->EditPending()) << "Home is a key the grid acted on: the F2 freedom ends";
-}
