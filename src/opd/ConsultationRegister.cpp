@@ -9,7 +9,7 @@
 
 namespace vantrel {
 
-QString registerVchNoText(qint64 vchNo) { return vchNo ? QString::number(vchNo) : QString(); }
+QString registerVchNoText(const std::optional<qint64>& vchNo) { return vchNo ? QString::number(*vchNo) : QString(); }
 
 std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, const QDate& to) {
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, FatherName, city, ContactNo1, DoctorName,"
@@ -18,7 +18,8 @@ std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, c
                             {kPatientEntry, isoDate(from), isoDate(to)});
     std::vector<RegisterRow> out;
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.integer(QStringLiteral("VchNo")),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")),
+                       rs.isNull(QStringLiteral("VchNo")) ? std::nullopt : std::optional<qint64>(rs.integer(QStringLiteral("VchNo"))),
                        rs.text(QStringLiteral("PatientName")), rs.text(QStringLiteral("FatherName")), rs.text(QStringLiteral("city")),
                        rs.text(QStringLiteral("ContactNo1")), rs.text(QStringLiteral("DoctorName")), rs.date(QStringLiteral("DueDate"))});
     return out;

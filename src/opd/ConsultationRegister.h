@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -14,13 +15,13 @@ namespace vantrel {
 struct RegisterRow {
     qint64 voucherId = 0;
     QDate date;
-    qint64 vchNo = 0;
+    std::optional<qint64> vchNo;  // none when the consultation has no number
     QString patientName, fatherName, city, mobile, doctor;
     QDate nextVisit;
 };
 
 // The "Vch No." cell of a listed row, which the print stages as it stands: empty for no number.
-QString registerVchNoText(qint64 vchNo);
+QString registerVchNoText(const std::optional<qint64>& vchNo);
 // Consultations dated from..to, by date and number.
 std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, const QDate& to);
 // One Printing row per listed row with heading, period and company columns.

@@ -316,9 +316,10 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             const int was = m.Row;
             bool cancel = false;
             const int k = m.CurCol >= 0 ? m.ColumnOrder[size_t(m.CurCol)] : -1;
-            if (m_p.FocusRectMode == 2 && k >= 0) {
-                const GridColumn& c = m.ColumnTable[size_t(k)];
-                if (c.DataType == GridType::CheckBox || c.Locked) break;
+            // A check-box or locked column has no text to clear: the row goes, as with row focus.
+            const bool clearsCell = m_p.FocusRectMode == 2 && k >= 0 && m.ColumnTable[size_t(k)].DataType != GridType::CheckBox
+                                    && !m.ColumnTable[size_t(k)].Locked;
+            if (clearsCell) {
                 emit BeforeEdit(was, k, cancel);
                 emit BeforeDelete(was, cancel);
                 if (!cancel) {
@@ -417,8 +418,8 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             m_lastKeyCode = 0;
             consumed = true;
         } else if (m_lastKeyCode != 113) {
-            const int caret = m_edit->hasSelectedText() && keyCode == 37 ? m_edit->selectionStart()
-                                                                          : m_edit->cursorPosition();
+            // The caret counts from the selection's start, so a selected text is not at its end.
+            const int caret = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
             const bool atEdge = keyCode == 37 ? caret == 0 : caret == m_edit->text().size();
             if (atEdge) {
                 m_lastKeyCode = keyCode;

@@ -688,20 +688,22 @@ TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
 }
 
 // The register prints the rows as listed: a consultation without a number shows an empty "Vch No."
-// and stages it empty, beside one that has its number.
+// and stages it empty, beside one that has its number and one numbered 0, which shows its 0.
 TEST_F(PatientEntryScreenTest, RegisterPrintStagesTheNumberAsListed) {
     const qint64 numbered = saveConsultation(db(), consultation(visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"))));
     const qint64 bare = saveConsultation(db(), consultation(visit(QStringLiteral("Ravi Kumar"), 8, QStringLiteral("P-8"))));
     db().exec(QStringLiteral("UPDATE Voucher SET VchNo = NULL WHERE VoucherID = ?"), {bare});
+    const qint64 zero = saveConsultation(db(), consultation(visit(QStringLiteral("Meena Rao"), 9, QStringLiteral("P-9"))));
+    db().exec(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = ?"), {zero});
     DialogScript dialogs;
     auto* r = Screens::get<frmPatientEntryRegister>();
     ScreenDriver d(r);
     ASSERT_TRUE(d.active());
     r->Lv1Load();
     auto* list = r->findChild<QTreeWidget*>(QStringLiteral("LV1"));
-    ASSERT_EQ(list->topLevelItemCount(), 2);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
     QStringList listed;
-    for (int i = 0; i < 2; ++i) listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
+    for (int i = 0; i < 3; ++i) listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
     r->cmdPrint_Click();
     QStringList staged;
     Recordset rs = RegisterDb.query(QStringLiteral("SELECT T2, T3 FROM Printing ORDER BY N1"));
@@ -710,6 +712,8 @@ TEST_F(PatientEntryScreenTest, RegisterPrintStagesTheNumberAsListed) {
     EXPECT_TRUE(listed.contains(QString::number(numbered) + QStringLiteral("=1"))) << listed.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(staged.contains(QStringLiteral("Ravi Kumar="))) << staged.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(staged.contains(QStringLiteral("Asha Verma=1"))) << staged.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(listed.contains(QString::number(zero) + QStringLiteral("=0"))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(staged.contains(QStringLiteral("Meena Rao=0"))) << staged.join(QLatin1Char(' ')).toStdString();
     expectBooksBalanced(db());
 }
 

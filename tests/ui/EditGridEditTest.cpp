@@ -26,11 +26,7 @@ std::unique_ptr<EditGrid> activeGrid() {
     g->AddItem(QStringLiteral("Amoxicillin\t20\tFalse"));
     g->AddItem(QStringLiteral("Cetirizine\t30\tTrue"));
     g->AddItem(QStringLiteral("Ibuprofen\t40\tFalse"));
-    g->setRedraw(true);
-    g->setAllowEdit(true);
-    g->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
-    g->setFocus();
+    EXPECT_TRUE(testing_grid::activeForKeys(*g));
     return g;
 }
 

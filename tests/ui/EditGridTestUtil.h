@@ -4,6 +4,7 @@
 #include "ui/EditGrid.h"
 
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -16,6 +17,17 @@ inline std::unique_ptr<EditGrid> shownGrid(int width = 400, int height = 300) {
     g->resize(width, height);
     g->show();
     return g;
+}
+
+// Drawn, editable, and the active window with the focus, so that typed keys reach it; false when
+// the window did not become active.
+inline bool activeForKeys(EditGrid& g) {
+    g.setRedraw(true);
+    g.setAllowEdit(true);
+    g.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&g);
+    g.setFocus();
+    return active;
 }
 
 // The texts of one column in display order.
