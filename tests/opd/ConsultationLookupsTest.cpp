@@ -51,6 +51,7 @@ TEST_F(ConsultationLookupsTest, PatientSearchBoxesArePatternsAndAPatientWithoutA
         {{"?ina"}, "P-1"},                    // "?" for one character
         {{"", "", "pu"}, "P-1 P-3"},
         {{"", "", "", "", "98"}, "P-1"},
+        {{"", "", "", "zz"}, "P-1 P-3"},      // the "OPD No." box narrows nothing
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed.join(QLatin1Char('|')).toStdString());
