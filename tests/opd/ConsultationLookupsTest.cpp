@@ -3,6 +3,7 @@
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "ServiceCharge.h"
 
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
@@ -76,14 +77,7 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
     const qint64 dressing = findServiceHead(db(), QStringLiteral("Dressing"))->id;
     const qint64 blood = findServiceHead(db(), QStringLiteral("Blood Test"))->id;
 
-    auto charge = [&](const char* service) {
-        services->setCurrentIndex(services->findText(QLatin1String(service)));
-        ASSERT_TRUE(d.focus(QStringLiteral("cboServiceName")));
-        d.press(Qt::Key_Return);
-        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
-        d.press(Qt::Key_Return);
-        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
-    };
+    auto charge = [&](const char* service) { chargeService(d, services, service); };
     charge("Blood Test");
     EXPECT_EQ(serviceId->text(), QString::number(blood));
     charge("Dressing");
