@@ -90,20 +90,21 @@ TEST_F(SchedulerPanelTest, PanelStaysSixTicksAfterTheLastClick) {
     auto ticks = [&](int n) {
         for (int i = 0; i < n; ++i) QMetaObject::invokeMethod(timer, "timeout");
     };
+    // Given the ticks since the last click: still shown one tick short of six, gone on the sixth.
+    auto goesOnTheSixthTick = [&](int since) {
+        ticks(5 - since);
+        EXPECT_TRUE(panel->isVisible());
+        ticks(1);
+        EXPECT_FALSE(panel->isVisible());
+    };
 
     click(0, 6);
-    ticks(5);
-    EXPECT_TRUE(panel->isVisible());
-    ticks(1);
-    EXPECT_FALSE(panel->isVisible());
+    goesOnTheSixthTick(0);
 
     click(0, 6);
     ticks(3);
     click(0, 6);
-    ticks(5);
-    EXPECT_TRUE(panel->isVisible());
-    ticks(1);
-    EXPECT_FALSE(panel->isVisible());
+    goesOnTheSixthTick(0);
 
     click(0, 6);
     ticks(2);
@@ -111,10 +112,7 @@ TEST_F(SchedulerPanelTest, PanelStaysSixTicksAfterTheLastClick) {
     w->showMonth(2027, 6);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("txtTooltip"))->toPlainText(), QStringLiteral("Rent\n"));
-    ticks(3);
-    EXPECT_TRUE(panel->isVisible());
-    ticks(1);
-    EXPECT_FALSE(panel->isVisible());
+    goesOnTheSixthTick(2);
 }
 
 } // namespace scheduler_panel_test
