@@ -27,12 +27,11 @@ bool isTodayCell(int day, const QDate& today) { return day > 0 && today.day() ==
 
 std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders) {
     std::map<int, QString> out;
-    // Each reminder goes in front of the day's text, so the last one given stands first.
+    // Each reminder, its subject and on the next line its notes, goes in front of the day's text,
+    // so the last one given stands first and its notes run straight into the subject after it.
     for (const MonthReminder& r : reminders) {
         QString& t = out[r.reminderDate.day()];
-        QString one = r.subject;
-        if (!r.notes.isEmpty()) one += QLatin1Char('\n') + r.notes;
-        t = t.isEmpty() ? one : one + QLatin1Char('\n') + t;
+        t.prepend(r.subject + QLatin1Char('\n') + r.notes);
     }
     return out;
 }

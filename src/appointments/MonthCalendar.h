@@ -24,8 +24,8 @@ MonthGrid monthGrid(int year, int month);
 // month and year are shown.
 bool isTodayCell(int day, const QDate& today);
 
-// Each day's text: every reminder on its own lines (subject, then its notes), each put in front of
-// the ones before it, so the last given stands first.
+// Each day's text: every reminder as its subject, a line break and its notes, each put in front of
+// the ones before it with nothing between, so the last given stands first.
 std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders);
 
 // A place and size in twips (15 to a pixel at 96 dots per inch).

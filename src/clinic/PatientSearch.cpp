@@ -57,7 +57,7 @@ QString literalStart(const PatientSource& source, const QString& text) {
 std::optional<FoldedPrefixRange> narrowing(Database& db, const PatientSource& source, const QStringList& typed) {
     for (int i = 0; i < source.filters.size(); ++i) {
         const QString text = literalStart(source, typed.value(i));
-        if (text.isEmpty() || !hasFoldedIndex(source.table, source.filters.at(i))) continue;
+        if (text.isEmpty() || source.filters.at(i).isEmpty() || !hasFoldedIndex(source.table, source.filters.at(i))) continue;
         FoldedPrefixRange range = foldedPrefixRange(source.filters.at(i), text);
         Params params{source.conditionValue};
         for (const QVariant& p : range.params) params.push_back(p);
@@ -81,7 +81,7 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
     Params params{source.conditionValue};
     for (int i = 0; i < source.filters.size(); ++i) {
         const QString text = typed.value(i);
-        if (text.isEmpty()) continue;
+        if (text.isEmpty() || source.filters.at(i).isEmpty()) continue;
         const LikeCondition c = source.wildcards ? patternStartCondition(source.filters.at(i), text)
                                                  : prefixCondition(source.filters.at(i), text);
         sql += QStringLiteral(" AND ") + c.sql;

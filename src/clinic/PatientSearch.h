@@ -46,7 +46,7 @@ struct PatientSource {
     QVariant conditionValue;
     QString key;              // the record's key (a hit's key)
     std::vector<SearchCell> cells;
-    QStringList filters;      // the column each box filters, in box order
+    QStringList filters;      // the column each box filters, in box order; empty for a box that narrows nothing
     QString order;
     QString kind;             // what a hit of this source is ("OPD Entry" for visits, empty for patients)
     bool wildcards = false;   // the typed text is a search pattern (* any run, ? one character) before the rest

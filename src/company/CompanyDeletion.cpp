@@ -22,15 +22,15 @@ std::vector<PickedCompany> pickerCompanies(const QString& root) {
             if (!f.contains(CompanyDatabaseName, Qt::CaseInsensitive)) continue;
             try {
                 Database db = readCompanyFolder(folder);
-                QString start;
-                {
-                    Recordset y = db.query(QStringLiteral("SELECT StartDate FROM FinancialYear"));
-                    if (!y.next()) continue;
-                    start = typedDate(y.date(QStringLiteral("StartDate")));
-                }
                 Recordset rs = db.query(QStringLiteral("SELECT CompanyName FROM Company ORDER BY CompanyName COLLATE NOCASE"));
-                while (rs.next())
-                    rows.push_back({rs.text(QStringLiteral("CompanyName")), folder + QLatin1Char('/') + f, folder, start});
+                // Each company is listed before its year is read: a year that cannot be read leaves
+                // the first company listed without it, and the file's other companies out.
+                while (rs.next()) {
+                    rows.push_back({rs.text(QStringLiteral("CompanyName")), folder + QLatin1Char('/') + f, folder, QString()});
+                    Recordset y = db.query(QStringLiteral("SELECT StartDate FROM FinancialYear ORDER BY rowid LIMIT 1"));
+                    if (!y.next()) throw DbError(3021, QStringLiteral("No current record."));
+                    rows.back().startDate = typedDate(y.date(QStringLiteral("StartDate")));
+                }
             } catch (const DbError&) {
                 logCaught(QStringLiteral("delete company: '%1' left out of the list").arg(folder));
             }

@@ -485,6 +485,8 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     txtAmount = namedBox(left, QStringLiteral("txtAmount"));
     txtAmount->setAlignment(Qt::AlignCenter);
     txtAmount->setFixedWidth(110);
+    txtServiceID = namedBox(left, QStringLiteral("txtServiceID"));
+    txtServiceID->hide();
     auto* entryRow = new QHBoxLayout;
     entryRow->addWidget(labelledBox(left, QStringLiteral("Services Name"), cboServiceName), 1);
     entryRow->addWidget(labelledBox(left, QStringLiteral("Amount"), txtAmount));
@@ -641,6 +643,7 @@ bool ChargesPanel::onKey(QObject* target, int key) {
     }
     if (!isEnter(key)) return false;
     if (target == cboServiceName) {
+        GetServiceID();
         if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtAmount->setText(numberText(s->price));
         return focusTo(txtAmount);
     }
@@ -780,7 +783,8 @@ void ChargesPanel::addServiceLine() {
     }
     double amount = 0;
     if (!runGuarded(this, [&] { amount = typedAmount(txtAmount->text(), QStringLiteral("Amount"), QStringLiteral("txtAmount")); })) return;
-    addListRow(LvTransaction, {cboServiceName->currentData().toString(), cboServiceName->currentText(), numberText(amount)});
+    GetServiceID();
+    addListRow(LvTransaction, {numberText(Val(txtServiceID->text())), cboServiceName->currentText(), numberText(amount)});
     txtAmount->clear();
     cboServiceName->setFocus(Qt::TabFocusReason);
     TotAmt();
@@ -790,14 +794,21 @@ void ChargesPanel::takeLineBack() {
     QTreeWidgetItem* it = LvTransaction->currentItem();
     if (!it) return;
     const int at = cboServiceName->findText(it->text(1));
+    // A name the list no longer holds cannot be picked: the error box, and the line stays.
     if (at < 0) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Service not found: %1").arg(it->text(1)));
+        runGuarded(this, [&] { throw AppError(380, QStringLiteral("'%1' is not in the list of services").arg(it->text(1))); });
         return;
     }
     cboServiceName->setCurrentIndex(at);
     txtAmount->setText(numberText(Val(it->text(2))));
     delete it;
     TotAmt();
+}
+
+void ChargesPanel::GetServiceID() {
+    runGuarded(this, [this] {
+        if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtServiceID->setText(QString::number(s->id));
+    });
 }
 
 void ChargesPanel::togglePayment() {

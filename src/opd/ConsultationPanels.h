@@ -164,9 +164,12 @@ public:
     void showProblem(const SplitProblem& p);
     void TotAmt();
     void CalculateAllAmt();
+    // The service of the service box's name into txtServiceID; a name no service has leaves it.
+    void GetServiceID();
 
     QComboBox* cboServiceName;
     QLineEdit* txtAmount;
+    QLineEdit* txtServiceID;  // hidden: the service last found by the service box's name
     QTreeWidget* LvTransaction;
     QLabel* lblCount;
     QLabel* lblTotalCharges;

@@ -119,13 +119,10 @@ qint64 visitTakenBy(Database& db, qint64 visitId) {
 }
 
 PatientSource registeredPatientsForConsultation() {
-    // The newest visit's OPD number of the patient, as the "OPD No." box narrows by it.
-    const QString opdNo = QStringLiteral(
-        "IFNULL((SELECT %1 FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
-        " AND v.%2 = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')")
-                              .arg(opdNoAsShown(QStringLiteral("v.") + visitCol::OpdNo), patientCol::IdText);
+    // Each box is the start of its column's value, its pattern characters kept ("*" any run); an
+    // empty box matches every value, never a column that holds none. The "OPD No." box narrows nothing.
     return {QStringLiteral("Patient"),
-            QStringLiteral("1 = ?"),
+            QStringLiteral("PatientName IS NOT NULL AND FName IS NOT NULL AND City IS NOT NULL AND Mobile IS NOT NULL AND 1 = ?"),
             1,
             QStringLiteral("PatientID"),
             {{QStringLiteral("PatientID1")},
@@ -134,9 +131,10 @@ PatientSource registeredPatientsForConsultation() {
              {QStringLiteral("IFNULL(Address, '') || ',' || IFNULL(City, '')")},
              {QStringLiteral("Age")},
              {QStringLiteral("Mobile")}},
-            {QStringLiteral("PatientName"), QStringLiteral("FName"), QStringLiteral("City"), opdNo, QStringLiteral("Mobile")},
+            {QStringLiteral("PatientName"), QStringLiteral("FName"), QStringLiteral("City"), QString(), QStringLiteral("Mobile")},
             QStringLiteral("PatientID, PatientName"),
-            QString()};
+            QString(),
+            true};
 }
 
 std::vector<HistoryRow> consultationHistory(Database& db, qint64 patientId) {

@@ -77,7 +77,8 @@ qint64 visitTakenBy(Database& db, qint64 visitId);
 
 // The consultation screen's patient search: registered patients by name, guardian's name, city,
 // OPD number (of the patient's newest visit) and mobile; cells Patient ID, Name, Gurdain Name,
-// "address,city", Age, Mobile; by patient number and name.
+// "address,city", Age, Mobile; by patient number and name. The boxes are search patterns ("*" any
+// run of characters); a patient without a name, guardian's name, city or mobile is never listed.
 PatientSource registeredPatientsForConsultation();
 
 // A consultation saved for a patient number, as the history list shows it.

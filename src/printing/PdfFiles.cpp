@@ -13,7 +13,7 @@ QString pdfsFolder() { return ProgramHome::file(QStringLiteral("PDFs")); }
 
 QString newPdfPath(const QDateTime& now, const QString& suffix, PdfsFolder folder) {
     if (folder == PdfsFolder::Make) QDir().mkpath(pdfsFolder());
-    QString base = now.toString(QStringLiteral("ddMMyyyyHHmmss"));
+    QString base = now.toString(QStringLiteral("ddMMHHmmss"));
     if (!suffix.isEmpty()) {
         QString safe = suffix;
         safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9+-]")), QStringLiteral("_"));

@@ -14,8 +14,9 @@ QString pdfsFolder();
 // buttons do; the bill window and the preview's WhatsApp queue need it there, and fail without it.
 enum class PdfsFolder { Make, MustExist };
 
-// A new file name in the PDFs folder: the time stamp day, month, year, hour, minute, second, then
-// "_" and `suffix` when given; "_2", "_3" ... are added so that no earlier file is replaced.
+// A new file name in the PDFs folder: the time stamp day, month, hour, minute, second (no year), then
+// "_" and `suffix` when given; "_2", "_3" ... are added so that no earlier file is replaced (a bill
+// link already sent names its file).
 // Characters of the suffix that a file name should not carry become "_".
 QString newPdfPath(const QDateTime& now = QDateTime::currentDateTime(), const QString& suffix = {},
                    PdfsFolder folder = PdfsFolder::MustExist);

@@ -98,7 +98,7 @@ TEST(ReminderList, ViewAndStatusBoxesChooseTheRowsShown) {
 }
 
 // A day's reminders stand in the cell the last subject first (each put in front of the text before
-// it), each on its own lines.
+// it): a subject, a line break and its notes, the notes running straight into the next subject.
 TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthLastSubjectFirst) {
     remind(QStringLiteral("S2"), QDate(2025, 3, 14), false, {}, QStringLiteral("N2"));
     remind(QStringLiteral("S3"), QDate(2025, 3, 14));
@@ -109,8 +109,8 @@ TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthLastSubjectFirst) {
     remind(QStringLiteral("End"), QDate(2025, 3, 31));
     const auto texts = dayTexts(pendingRemindersOfMonth(db(), 2025, 3));
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts.at(14), QStringLiteral("S3\nS2\nN2\nS1\nN1"));
-    EXPECT_EQ(texts.at(31), QStringLiteral("End"));
+    EXPECT_EQ(texts.at(14), QStringLiteral("S3\nS2\nN2S1\nN1"));
+    EXPECT_EQ(texts.at(31), QStringLiteral("End\n"));
 }
 
 TEST(MonthGrid, CellsOfAMonthAsOneTable) {

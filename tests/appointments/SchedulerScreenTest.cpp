@@ -189,7 +189,7 @@ TEST_F(ReminderScreens, SchedulerRedrawsEachTimeItIsActivatedOnTheDesk) {
             for (int c = 0; c < 7; ++c) texts += w->cellText(r, c)->toPlainText();
         return !texts.isEmpty();
     }));
-    EXPECT_EQ(texts, QStringLiteral("Meanwhile"));
+    EXPECT_EQ(texts, QStringLiteral("Meanwhile\n"));  // a subject, a line break, no notes
 }
 
 TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {

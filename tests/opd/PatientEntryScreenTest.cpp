@@ -5,6 +5,7 @@
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "ServiceCharge.h"
 
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
@@ -481,14 +482,7 @@ TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes)
     ASSERT_TRUE(d.active());
     w->cmdMain_Click(2);
     auto* services = w->findChild<QComboBox*>(QStringLiteral("cboServiceName"));
-    auto charge = [&](const char* service) {
-        services->setCurrentIndex(services->findText(QLatin1String(service)));
-        ASSERT_TRUE(d.focus(QStringLiteral("cboServiceName")));
-        d.press(Qt::Key_Return);
-        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
-        d.press(Qt::Key_Return);
-        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
-    };
+    auto charge = [&](const char* service) { chargeService(d, services, service); };
     auto shown = [&] {
         QStringList out;
         for (const char* box : {"lblCount", "txtSubTotal", "txtDiscountAmt", "txtTotalAmount", "txtReceiptAmt", "txtBalanceAmt"})

@@ -98,14 +98,16 @@ TEST_F(BillSendingTest, BrandingFallsBackWithoutADevelopRow) {
     EXPECT_EQ(b.smsPart1 + b.smsPart2 + b.smsPart3, QStringLiteral("abc"));
 }
 
-TEST_F(BillSendingTest, PdfNamesCarryTheYearAndNeverReplaceAFile) {
-    const QDateTime at(QDate(2026, 3, 5), QTime(9, 7, 3));
+// A name is the day, month, hour, minute and second, ten digits; a file of the same stamp (the same
+// second, or the same moment of another year) is never replaced.
+TEST_F(BillSendingTest, PdfNamesAreTheTenDigitStampAndNeverReplaceAFile) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(21, 7, 3));
     const QString first = newPdfPath(at);
-    EXPECT_EQ(first, home.file(QStringLiteral("PDFs/05032026090703.pdf")));
-    writeFile(QStringLiteral("PDFs/05032026090703.pdf"), "x");
-    EXPECT_EQ(newPdfPath(at), home.file(QStringLiteral("PDFs/05032026090703_2.pdf")));
-    EXPECT_NE(newPdfPath(at.addYears(1)), first);
-    EXPECT_EQ(newPdfPath(at, QStringLiteral("../98 1")), home.file(QStringLiteral("PDFs/05032026090703____98_1.pdf")));
+    EXPECT_EQ(first, home.file(QStringLiteral("PDFs/0503210703.pdf")));
+    writeFile(QStringLiteral("PDFs/0503210703.pdf"), "x");
+    EXPECT_EQ(newPdfPath(at), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
+    EXPECT_EQ(newPdfPath(at.addYears(1)), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
+    EXPECT_EQ(newPdfPath(at, QStringLiteral("../98 1")), home.file(QStringLiteral("PDFs/0503210703____98_1.pdf")));
 }
 
 } // namespace
