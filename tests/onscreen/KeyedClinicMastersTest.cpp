@@ -1,13 +1,11 @@
 // Clinic masters inside the main window, on the real platform, as the menus open them: the doctor
 // rate screen opens with its series list dropped and takes its picks by keys; the doctor list, back
 // in front after the doctor master closes, shows the doctor just saved there.
-#include "OnScreenFixture.h"
+#include "MainWindowFixture.h"
 
-#include "app/MDIForm1.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
 #include "clinic/frmDoctorRateSetting.h"
-#include "common/Hooks.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -19,30 +17,11 @@ using namespace vantrel;
 
 namespace keyed_clinic_masters {
 
-class KeyedClinicMastersTest : public OnScreenFixture {
+class KeyedClinicMastersTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        OnScreenFixture::SetUp();
-        if (HasFatalFailure()) return;
-        Screens::setMainArea([](bool create) { return (create ? MDIForm1::instance() : MDIForm1::existing())->mdiArea(); });
-        main = MDIForm1::instance();
-        main->enableMenus();
-        main->resize(1366, 768);
-    }
-    void TearDown() override {
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        Screens::resetForTests();
-        Hooks::resetForTests();
-        delete MDIForm1::existing();
-        Screens::setMainArea({});
-        OnScreenFixture::TearDown();
-    }
     bool inFront(QWidget* screen) const {
         return QTest::qWaitFor([&] { return main->mdiArea()->activeSubWindow() && main->mdiArea()->activeSubWindow()->widget() == screen; });
     }
-
-    MDIForm1* main = nullptr;
-    DialogScript dialogs;  // the missing background picture of the main window is reported, and answered
 };
 
 TEST_F(KeyedClinicMastersTest, RateSettingAndDoctorListAsChildWindows) {

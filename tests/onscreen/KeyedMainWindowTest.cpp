@@ -2,11 +2,9 @@
 // window also carries (&Close and &Company, &Attach and M&asters, &Duplicate Copy and &Display) presses
 // the screen's button, whether one of the screen's lists is open or not; a letter no button of the
 // front screen carries still opens its menu.
-#include "OnScreenFixture.h"
+#include "MainWindowFixture.h"
 
 #include "accounts/frmQuickPayment.h"
-#include "app/MDIForm1.h"
-#include "common/Hooks.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/frmPrintBill.h"
@@ -25,28 +23,14 @@ using namespace vantrel;
 
 namespace {
 
-class KeyedMainWindowTest : public OnScreenFixture {
+class KeyedMainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        OnScreenFixture::SetUp();
+        MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        // Screens open inside the main window, which is there before any screen, as in the
-        // program: its menus take their letters first.
-        Screens::setMainArea([](bool create) { return (create ? MDIForm1::instance() : MDIForm1::existing())->mdiArea(); });
-        main = MDIForm1::instance();
-        main->enableMenus();
-        main->resize(1366, 768);
         PrintDocumentType = QStringLiteral("OPD Billing");
         for (const char* name : {"Bill A4", "Bill A5"})
             saveDesign(RegisterDb, DesignRow{0, QLatin1String(name), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
-    }
-    void TearDown() override {
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        Screens::resetForTests();
-        Hooks::resetForTests();
-        delete MDIForm1::existing();
-        Screens::setMainArea({});
-        OnScreenFixture::TearDown();
     }
 
     // The menu of the main window that is open now, if any.
@@ -55,9 +39,6 @@ protected:
             if (a->menu() && a->menu()->isVisible()) return a->menu();
         return nullptr;
     }
-
-    MDIForm1* main = nullptr;
-    DialogScript dialogs;  // the missing background picture of the main window is reported, and answered
 };
 
 struct AccessCase {
