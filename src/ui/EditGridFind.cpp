@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -113,7 +114,10 @@ void EditGrid::ExportGrid(const QString& strGridName, bool vbVisibleColsOnly, bo
     QString name = strGridName;
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString fileName = name + QStringLiteral(".csv");
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/') + fileName;
+    // A desk without a desktop folder yet gets one, so the file lands where the message says.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    const QString path = desktop + QLatin1Char('/') + fileName;
     const QString error = ExportGridTo(path, vbVisibleColsOnly, vbVisibleRowsOnly, vbBooleanAsText);
     if (!error.isEmpty()) {
         QMessageBox::critical(this, QStringLiteral("EditGrid.Export"), error);

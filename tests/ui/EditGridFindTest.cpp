@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace vantrel;
 
@@ -77,6 +80,30 @@ TEST(EditGridExport, CheckBoxesAsNumbersAndHiddenRows) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Paid,\r\n-1,\r\n\r\n"));
+}
+
+// A desk whose home has no desktop folder yet still gets the file on its desktop, and the question
+// that offers to open it.
+TEST(EditGridExport, TheFileGoesToTheDesktopFolderEvenBeforeItExists) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    EditGrid g;
+    g.AddColumn(QStringLiteral("User"));
+    g.AddItem(QStringLiteral("admin"));
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        boxes << box->text();
+        box->done(QMessageBox::No);
+    });
+    answer.start(20);
+    g.ExportGrid(QStringLiteral("Tracking"));
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("File Tracking.csv was saved to your desktop.\r\nDo you want to open it?")});
+    EXPECT_EQ(fileBytes(home.filePath(QStringLiteral("Desktop/Tracking.csv"))), QByteArray("User,\r\nadmin,\r\n"));
 }
 
 TEST(EditGridFind, ModesOfFindItem) {

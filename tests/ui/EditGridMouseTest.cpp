@@ -180,3 +180,84 @@ TEST(EditGridMouse, AClickOnALockedRowIsReportedButOpensNoEdit) {
     EXPECT_FALSE(g->EditPending()) << "a locked row opens no editor";
     EXPECT_EQ(g->Row(), 0) << "the current cell stays";
 }
+
+namespace {
+
+QPoint rowPoint(const EditGrid& g, int row) {
+    QRect ext;
+    g.ColumnExtent(0, ext);
+    return QPoint(ext.center().x(), g.RowTop(row) + g.DefaultRowHeight() / 2);
+}
+
+// The selected rows as a string of 0 and 1, top row first.
+QString selectedRows(const EditGrid& g) {
+    QString s;
+    for (int r = 0; r < g.Rows(); ++r) s += g.RowSelected(r) ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+} // namespace
+
+// A press selects by the selection mode and the keys held; a right press keeps a selection it falls
+// in, so a menu acts on it.
+TEST(EditGridMouse, PressesSelectByModeAndKeys) {
+    struct Press {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+        int row;
+        const char* selected;
+        int selectionEvents;
+    };
+    struct Case {
+        const char* what;
+        int multiSelect;
+        std::vector<Press> presses;
+    };
+    const Qt::KeyboardModifiers none;
+    const Case cases[] = {
+        {"single: a plain press on the selected row changes nothing; Ctrl on it leaves none", 0,
+         {{Qt::LeftButton, none, 1, "010", 1}, {Qt::LeftButton, none, 1, "010", 0},
+          {Qt::LeftButton, Qt::ControlModifier, 1, "000", 1}}},
+        {"multiple: Shift without a current row selects from the first row", 1,
+         {{Qt::LeftButton, Qt::ShiftModifier, 2, "111", 1}}},
+        {"multiple: Ctrl adds a row, a plain press keeps only its own", 1,
+         {{Qt::LeftButton, none, 0, "100", 1}, {Qt::LeftButton, Qt::ControlModifier, 2, "101", 1},
+          {Qt::LeftButton, none, 1, "010", 1}}},
+        {"mode 2: every press inverts its row, Shift or not", 2,
+         {{Qt::LeftButton, none, 0, "100", 1}, {Qt::LeftButton, none, 2, "101", 1},
+          {Qt::LeftButton, Qt::ShiftModifier, 0, "001", 1}}},
+        {"right press: inside the selection it stays, elsewhere its row alone", 1,
+         {{Qt::LeftButton, none, 0, "100", 1}, {Qt::LeftButton, Qt::ControlModifier, 1, "110", 1},
+          {Qt::RightButton, none, 0, "110", 0}, {Qt::RightButton, none, 2, "001", 1}}},
+    };
+    for (const Case& c : cases) {
+        auto g = mouseGrid();
+        g->setMultiSelect(c.multiSelect);
+        g->RowUnSelect();
+        QSignalSpy changed(g.get(), &EditGrid::SelectionChanged);
+        for (const Press& p : c.presses) {
+            changed.clear();
+            QTest::mouseClick(g->viewport(), p.button, p.keys, rowPoint(*g, p.row));
+            EXPECT_EQ(selectedRows(*g), QString::fromLatin1(p.selected)) << c.what << ", row " << p.row;
+            EXPECT_EQ(changed.count(), p.selectionEvents) << c.what << ", row " << p.row;
+        }
+    }
+}
+
+// The row check box takes a press up to 15 pixels right of the row numbers, without moving the
+// current cell; one pixel further the press selects the row.
+TEST(EditGridMouse, RowCheckBoxZoneEndsFifteenPixelsRightOfTheRowNumbers) {
+    auto g = mouseGrid();
+    g->setRowCheckBoxes(true);
+    g->Refresh();
+    QSignalSpy toggled(g.get(), &EditGrid::RowCheckToggled);
+    const int y = rowPoint(*g, 2).y();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(g->RowNumberWidth() + 15, y));
+    EXPECT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(g->RowChecked(2));
+    EXPECT_EQ(g->Row(), -1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(g->RowNumberWidth() + 16, y));
+    EXPECT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(g->RowChecked(2));
+    EXPECT_EQ(g->Row(), 2);
+}
