@@ -59,4 +59,41 @@ TEST_F(BalanceSheetWindowTest, FixedAssetInCreditStaysOnTheSheet) {
     EXPECT_TRUE(listed);
 }
 
+// Debtors split by each account's sign; a group shown by annexure lists one "(As Per Annexure)" line
+// under each of its rows in place of its accounts, with the same amounts and totals.
+TEST_F(BalanceSheetWindowTest, DebtorsShownByAnnexure) {
+    account(510, QStringLiteral("Apex Stores"), 16, 1000, QStringLiteral("D"));
+    account(511, QStringLiteral("Bharat Traders"), 16, 300, QStringLiteral("C"));
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 800, OpBal1 = 800 WHERE AccountID = 501"));  // openings agree again
+    auto captions = [](const std::vector<finals::SheetRow>& side) {
+        QStringList out;
+        for (const finals::SheetRow& r : side)
+            out << r.caption.trimmed() + QLatin1Char('=') +
+                       QString::number(r.kind == finals::SheetRowKind::Account ? r.accountAmount : r.amount, 'f', 2);
+        return out;
+    };
+    const QString debtors = db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString();
+    struct Case {
+        const char* ot1;
+        QStringList assetRows, liabilityRows;  // what follows the debtors row and the advances row
+    } cases[] = {
+        {"Detailed", {QStringLiteral("Apex Stores=1000.00")}, {QStringLiteral("Bharat Traders=300.00")}},
+        {"Annexure", {QStringLiteral("(As Per Annexure)=0.00")}, {QStringLiteral("(As Per Annexure)=0.00")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ot1);
+        db().exec(QStringLiteral("UPDATE AccountsGroup SET OT1 = ? WHERE AccountsGroupID = 16"), {QString::fromLatin1(c.ot1)});
+        const finals::BalanceSheet bs = finals::balanceSheet(db(), d(2026, 3, 31), false);
+        const QStringList assets = captions(bs.assets), liabilities = captions(bs.liabilities);
+        const qsizetype a = assets.indexOf(debtors + QStringLiteral("=1000.00"));
+        const qsizetype l = liabilities.indexOf(QStringLiteral("Advance From Customers=300.00"));
+        ASSERT_GE(a, 0) << assets.join(QLatin1Char('|')).toStdString();
+        ASSERT_GE(l, 0) << liabilities.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(assets.mid(a + 1, c.assetRows.size()), c.assetRows);
+        EXPECT_EQ(liabilities.mid(l + 1, c.liabilityRows.size()), c.liabilityRows);
+        EXPECT_DOUBLE_EQ(bs.liabilitiesTotal, 1300);
+        EXPECT_DOUBLE_EQ(bs.assetsTotal, 1300);
+    }
+}
+
 } // namespace
