@@ -218,7 +218,9 @@ QString frmBalanceSheet::exportToExcel(const QString& path) const {
     for (const auto& [list, first] : {std::pair{LV1, 0}, std::pair{lv2, 3}})
         for (int r = 0; r < list->topLevelItemCount(); ++r)
             for (int c = 1; c <= 3; ++c) rows[static_cast<size_t>(r)][first + c - 1] = list->topLevelItem(r)->text(c);
-    writeSheet(path, columns, rows, titles, style);
+    // The lists take their columns from OK: before the first OK the sheet holds the title lines alone.
+    if (!to_.isValid()) writeSheet(path, {}, {}, titles, style);
+    else writeSheet(path, columns, rows, titles, style);
     return path;
 }
 
