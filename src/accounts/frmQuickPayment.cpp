@@ -1272,9 +1272,10 @@ void frmQuickPayment::cmdPrint_Click() {
     optCheque->setVisible(cheque);
     cboPrint->clear();
     if (cheque && chequeDesignFound_) {
+        // A design list that cannot be read is told in a plain box; the panel and the staging go on.
         runGuarded(this, [this] {
             for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque"))) cboPrint->addItem(d.name);
-        });
+        }, errorBoxWithoutIcon());
     }
     cboPrint->setVisible(cheque && chequeDesignFound_);
     (cheque ? optCheque : optVoucher)->setChecked(true);

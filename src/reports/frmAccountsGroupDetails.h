@@ -30,7 +30,7 @@ public:
     explicit frmAccountsGroupDetails(QWidget* parent = nullptr);
 
     // Puts the group and the date in (the heading takes the group's name); Lv1Load then lists it.
-    // OK lists the same group again at the date then in the picker.
+    // OK has no action of its own: only a caller's Lv1Load lists the group again.
     void setGroup(qint64 groupId, const QString& groupName, const QDate& toDate);
     void Lv1Load();
     // A drill-down from the final accounts: the group in the properties GroupID and GroupName, the

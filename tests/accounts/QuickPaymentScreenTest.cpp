@@ -903,6 +903,39 @@ TEST_F(QuickPaymentScreenTest, ABankPaymentPrintsAsAChequeWithTheChosenDesignInT
     EXPECT_FALSE(designs->isVisible());
 }
 
+// A cheque design list that cannot be read says so in a plain box under the program's title; the
+// panel still opens and the ticked entry is staged.
+TEST_F(QuickPaymentScreenTest, AChequeDesignListThatCannotBeReadSaysSoInAPlainBox) {
+    RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
+                                   " VALUES ((SELECT COALESCE(MAX(DesignID), 0) + 1 FROM Design), 'SBI Cheque', 'Cheque', 'N', 'SBI.rpt')"));
+    QuickEntryInput in;
+    in.kind = QuickPaymentKind;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("State Bank");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("300");
+    saveQuickEntry(db(), in, loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
+    w->LoadQuickPaymentForEdit(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    list->setRowChecked(0, true);
+    RegisterDb.exec(QStringLiteral("ALTER TABLE Design RENAME TO DesignGone"));
+    DialogScript boxes;
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    RegisterDb.exec(QStringLiteral("ALTER TABLE DesignGone RENAME TO Design"));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error "))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown[0].title, applicationTitle());
+    EXPECT_TRUE(child(w, "fraPrint")->isVisible());
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+}
+
 TEST_F(QuickPaymentScreenTest, TheWindowFitsALaptopScreenWithTheListRightUnderTheEntryLine) {
     // 1366 x 768 less the main window's menu, tool bar and status bar.
     auto* w = Screens::get<frmQuickPayment>(false);
