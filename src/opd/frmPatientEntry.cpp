@@ -186,6 +186,7 @@ void frmPatientEntry::buildHeader(QVBoxLayout* body) {
     auto* row1 = new QHBoxLayout;
     row1->addWidget(label(fra, QStringLiteral("Date")));
     row1->addWidget(calendarDateBox(txtDate, dtpDate, {.next = dtpTime}));
+    fieldColours(txtDate, QColor(192, 255, 192), Qt::white);
     row1->addWidget(label(fra, QStringLiteral("Time : ")));
     row1->addWidget(dtpTime);
     row1->addWidget(label(fra, QStringLiteral("Vch No")));

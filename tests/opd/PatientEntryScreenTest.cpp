@@ -164,6 +164,20 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
 // An attachment's Add takes the file the chooser gives: its name becomes the title, its path is
 // kept, and a cancelled choice leaves the row blank; the button then counts the files. A click on
 // the photo takes a chosen picture.
+// The date box is pale green while it has the focus and white again once the date is taken.
+TEST_F(PatientEntryScreenTest, TheDateBoxIsGreenWhileItHasTheFocus) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* date = w->findChild<QLineEdit*>(QStringLiteral("txtDate"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+    EXPECT_EQ(date->palette().color(QPalette::Base), QColor(192, 255, 192));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpTime"))) << d.focused().toStdString();
+    EXPECT_EQ(date->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
 TEST_F(PatientEntryScreenTest, AttachmentAddAndThePhotoTakeTheChosenFile) {
     const QString report = home.file(QStringLiteral("blood report.jpg"));
     {
