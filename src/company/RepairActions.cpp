@@ -35,10 +35,11 @@ void repairUpdateGroups(Database& db) {
     tx.commit();
 }
 
-void repairDeleteZeroAccount(Database& db) {
+int repairDeleteZeroAccount(Database& db) {
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (0)"));
+    const int removed = db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (0)"));
     tx.commit();
+    return removed;
 }
 
 void repairUpdateStates(Database& db) {

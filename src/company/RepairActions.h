@@ -11,8 +11,8 @@ namespace vantrel {
 // Copies each account's groups onto its ledger lines and rebuilds the signed amounts of accounts
 // (OpBal1) and ledger lines (Amount1), and the month totals with their triggers.
 void repairUpdateGroups(Database& db);
-// Deletes the stray account 0.
-void repairDeleteZeroAccount(Database& db);
+// Deletes the stray account 0; returns how many rows went.
+int repairDeleteZeroAccount(Database& db);
 // Replaces the State table by the fixed list of 37 states with their GST codes.
 void repairUpdateStates(Database& db);
 // Sets every item's sale and purchase accounts and its tax percentages from its slab. Throws DbError

@@ -24,11 +24,12 @@ FaceButton* button(QWidget* parent, const QString& name, const QString& caption,
 }
 
 // Runs a repair at once; a failure leaves the database as it was.
-void runRepair(const std::function<void(Database&)>& repair, const QString& done, QMessageBox::Icon icon) {
+void runRepair(const std::function<void(Database&)>& repair, const QString& done, QMessageBox::Icon icon,
+               const std::function<bool()>& didSomething = {}) {
     const bool ran = runGuarded([&] {
         repair(CompanyDb);
     });
-    if (!ran) return;
+    if (!ran || (didSomething && !didSomething())) return;
     showMessageBox(icon, QString(), done);
 }
 
@@ -59,8 +60,10 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
                   QMessageBox::NoIcon);
     });
     connect(Command25, &FaceButton::clicked, this, [this] {
-        runRepair(repairDeleteZeroAccount,
-                  QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information);
+        // Without an account 0 nothing is deleted, and nothing is reported.
+        int removed = 0;
+        runRepair([&removed](Database& db) { removed = repairDeleteZeroAccount(db); },
+                  QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information, [&removed] { return removed > 0; });
     });
     connect(Command27, &FaceButton::clicked, this, [this] {
         runRepair(repairUpdateStates, QStringLiteral("State Updated Sucessfully"),

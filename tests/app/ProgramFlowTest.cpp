@@ -70,11 +70,19 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
 
     MDIForm1* main = MDIForm1::instance();
     EXPECT_TRUE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
+    // The login takes the Company menu away and switches Delete Company off; the first user, a
+    // SUPER USER, gets User Profile.
+    EXPECT_FALSE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
+    EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
+    EXPECT_TRUE(main->entry(QStringLiteral("mnuPosition"))->isVisible());
     const qint64 loginNo = Session.SessionLoginNo;
     main->closeCompany();
     EXPECT_FALSE(Session.loggedIn);
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
     EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isEnabled());
+    EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
+    // Delete Company stays off until the program ends.
+    EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
     EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
 
     Screens::resetForTests();

@@ -190,6 +190,9 @@ TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);  // no question before the message
     EXPECT_EQ(shown(), QStringList{"Zero Account Deleted Sucessfully"});
+    // Pressed again, there is no account 0 left: nothing is deleted and nothing reported.
+    zero->click();
+    EXPECT_EQ(shown(), QStringList{"Zero Account Deleted Sucessfully"});
     EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
     delete w;
 }

@@ -49,8 +49,9 @@ TEST_F(RepairTest, UpdateStateLeavesTheFixedListTwiceOver) {
 
 TEST_F(RepairTest, ZeroAccountAndPatientNumbers) {
     db.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
-    repairDeleteZeroAccount(db);
+    EXPECT_EQ(repairDeleteZeroAccount(db), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
+    EXPECT_EQ(repairDeleteZeroAccount(db), 0);
 
     db.exec("DELETE FROM Voucher");
     for (int v : {30, 10, 20})
