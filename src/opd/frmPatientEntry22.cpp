@@ -505,7 +505,9 @@ void frmPatientEntry22::cmdDelete_Click() {
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); }))
+    // A failed delete says so under the program's title.
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); },
+                    ErrorBoxStyle{.title = applicationTitle()}))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();

@@ -12,6 +12,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "common/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
 #include "opd/ConsultationScreens.h"
@@ -438,6 +439,27 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
 
 // Edit opens the chosen record in its master; F3 (or New) then starts that master afresh with the
 // caller tag it answers on closing.
+// A delete that the database refuses ends in the error box under the program's title; the
+// consultation and its visit's link stay.
+TEST_F(PatientEntry22Test, AFailedDeleteShowsTheErrorBoxUnderTheProgramsTitle) {
+    const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    const qint64 id = saveConsultation(db(), consultation(v));
+    auto* s = Screens::get<frmPatientEntry22>();
+    s->LoadPatientEntryForEdit(id);
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER keepVoucher BEFORE DELETE ON Voucher BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Yes);
+    s->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))->click();
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].title, QString());
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[1].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].title, applicationTitle());
+    db().exec(QStringLiteral("DROP TRIGGER keepVoucher"));
+    EXPECT_EQ(consultations(), 1);
+    EXPECT_EQ(stockOf(v), id);
+    expectBooksBalanced(db());
+}
+
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
     // The visit screen opens a visit only when its doctor is in the doctor list.
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
