@@ -278,14 +278,14 @@ void frmPatientEntry22::setUpKeys() {
 }
 
 void frmPatientEntry22::loadOpening() {
-    runGuarded(this, [this] {
-        datepickaa(CompanyDb, {dtpDate});
-        rx_->LoadAllItem();
-        money_->LoadAllBank();
-        money_->LoadAllService();
-        money_->LoadAllPaymetMode();
-        GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
-    });
+    // Each list reports its own failure and the following ones are still filled; the payment modes
+    // say theirs without an icon under the program's title.
+    runGuarded(this, [this] { datepickaa(CompanyDb, {dtpDate}); });
+    runGuarded(this, [this] { rx_->LoadAllItem(); });
+    runGuarded(this, [this] { money_->LoadAllBank(); });
+    runGuarded(this, [this] { money_->LoadAllService(); });
+    runGuarded(this, [this] { money_->LoadAllPaymetMode(); }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, nullptr, nullptr}); });
     setPickerDate(dtpDate, QDate::currentDate());
     dtpNextVisitDate->setDate(QDate::currentDate());
     smsOnEntry_ = consultationSmsSwitchedOn(CompanyDb);

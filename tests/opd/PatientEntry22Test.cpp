@@ -460,6 +460,33 @@ TEST_F(PatientEntry22Test, AFailedDeleteShowsTheErrorBoxUnderTheProgramsTitle) {
     expectBooksBalanced(db());
 }
 
+// At opening each list says its own failure and the lists after it are still filled: the medicines
+// and banks in the error box, the payment modes without an icon under the program's title.
+TEST_F(PatientEntry22Test, EachOpeningListReportsItsOwnFailureAndTheOthersFill) {
+    visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    // Tables of the connection's own that stand in front of the company's and lack their columns.
+    db().exec(QStringLiteral("CREATE TEMP TABLE Items (x)"));
+    db().exec(QStringLiteral("CREATE TEMP TABLE Account (x)"));
+    DialogScript dialogs;
+    auto* s = Screens::get<frmPatientEntry22>();
+    db().exec(QStringLiteral("DROP TABLE temp.Items"));
+    db().exec(QStringLiteral("DROP TABLE temp.Account"));
+    ASSERT_EQ(dialogs.shown.size(), 3) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(dialogs.shown[i].text.startsWith(QStringLiteral("Error "))) << i;
+        EXPECT_EQ(dialogs.shown[i].icon, QMessageBox::Information) << i;
+        EXPECT_EQ(dialogs.shown[i].title, QString()) << i;
+    }
+    EXPECT_TRUE(dialogs.shown[2].text.startsWith(QStringLiteral("Error ")));
+    EXPECT_EQ(dialogs.shown[2].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[2].title, applicationTitle());
+    const qint64 heads = count(QStringLiteral("SELECT COUNT(*) FROM ServiceHead"));
+    ASSERT_GT(heads, 0);
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboServiceName"))->count(), heads);
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"))->count(), 2);
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmdNew"))->isHidden());
+}
+
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
     // The visit screen opens a visit only when its doctor is in the doctor list.
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
