@@ -13,6 +13,7 @@
 #include "opd/ConsultationSms.h"
 #include "platform/Dates.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -295,7 +296,14 @@ void frmPatientEntry22::loadOpening() {
     dtpDischargeDate->setDate(QDate::currentDate());
     dtpAdmissionTime->setTime(QTime::currentTime());
     dtpDischargeTime->setTime(QTime::currentTime());
-    designedPrint_ = consultationDesignsExist(RegisterDb);
+    // A failure in reading the designs is passed over, as every opening setting, and leaves the
+    // designed print on.
+    designedPrint_ = true;
+    try {
+        designedPrint_ = consultationDesignsExist(RegisterDb);
+    } catch (...) {
+        logCaught(QStringLiteral("second consultation layout: print designs"));
+    }
     CleanBox();
     // The opening offers the attachments grid its blank rows (a clearing leaves it without any), and
     // the prescription shows above the notes until a tab is chosen.

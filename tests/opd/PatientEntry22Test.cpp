@@ -487,6 +487,23 @@ TEST_F(PatientEntry22Test, EachOpeningListReportsItsOwnFailureAndTheOthersFill) 
     EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmdNew"))->isHidden());
 }
 
+// A register whose designs cannot be read still opens the screen, and its prints go to the designed
+// formats, as when designs of the kind are there.
+TEST_F(PatientEntry22Test, AnUnreadableDesignTableLeavesTheDesignedPrint) {
+    const qint64 id = saveConsultation(db(), consultation(visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"))));
+    RegisterDb.exec(QStringLiteral("CREATE TEMP TABLE Design (x)"));
+    DialogScript dialogs;
+    frmPatientEntry22* s = nullptr;
+    EXPECT_NO_THROW(s = Screens::get<frmPatientEntry22>());
+    RegisterDb.exec(QStringLiteral("DROP TABLE temp.Design"));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    s->LoadPatientEntryForEdit(id);
+    s->findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
+    EXPECT_TRUE(Screens::find(QStringLiteral("frmPrintBill")));
+    EXPECT_FALSE(Screens::find(QStringLiteral("frmPrint1")));
+}
+
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
     // The visit screen opens a visit only when its doctor is in the doctor list.
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
