@@ -13,6 +13,7 @@
 #include "opd/ConsultationSms.h"
 #include "platform/Dates.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -278,14 +279,14 @@ void frmPatientEntry22::setUpKeys() {
 }
 
 void frmPatientEntry22::loadOpening() {
-    runGuarded(this, [this] {
-        datepickaa(CompanyDb, {dtpDate});
-        rx_->LoadAllItem();
-        money_->LoadAllBank();
-        money_->LoadAllService();
-        money_->LoadAllPaymetMode();
-        GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
-    });
+    // Each list reports its own failure and the following ones are still filled; the payment modes
+    // say theirs without an icon under the program's title.
+    runGuarded(this, [this] { datepickaa(CompanyDb, {dtpDate}); });
+    runGuarded(this, [this] { rx_->LoadAllItem(); });
+    runGuarded(this, [this] { money_->LoadAllBank(); });
+    runGuarded(this, [this] { money_->LoadAllService(); });
+    runGuarded(this, [this] { money_->LoadAllPaymetMode(); }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, nullptr, nullptr}); });
     setPickerDate(dtpDate, QDate::currentDate());
     dtpNextVisitDate->setDate(QDate::currentDate());
     smsOnEntry_ = consultationSmsSwitchedOn(CompanyDb);
@@ -295,7 +296,14 @@ void frmPatientEntry22::loadOpening() {
     dtpDischargeDate->setDate(QDate::currentDate());
     dtpAdmissionTime->setTime(QTime::currentTime());
     dtpDischargeTime->setTime(QTime::currentTime());
-    designedPrint_ = consultationDesignsExist(RegisterDb);
+    // A failure in reading the designs is passed over, as every opening setting, and leaves the
+    // designed print on.
+    designedPrint_ = true;
+    try {
+        designedPrint_ = consultationDesignsExist(RegisterDb);
+    } catch (...) {
+        logCaught(QStringLiteral("second consultation layout: print designs"));
+    }
     CleanBox();
     // The opening offers the attachments grid its blank rows (a clearing leaves it without any), and
     // the prescription shows above the notes until a tab is chosen.
@@ -505,7 +513,9 @@ void frmPatientEntry22::cmdDelete_Click() {
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); }))
+    // A failed delete says so under the program's title.
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); },
+                    ErrorBoxStyle{.title = applicationTitle()}))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();

@@ -12,6 +12,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "common/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
 #include "opd/ConsultationScreens.h"
@@ -438,6 +439,71 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
 
 // Edit opens the chosen record in its master; F3 (or New) then starts that master afresh with the
 // caller tag it answers on closing.
+// A delete that the database refuses ends in the error box under the program's title; the
+// consultation and its visit's link stay.
+TEST_F(PatientEntry22Test, AFailedDeleteShowsTheErrorBoxUnderTheProgramsTitle) {
+    const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    const qint64 id = saveConsultation(db(), consultation(v));
+    auto* s = Screens::get<frmPatientEntry22>();
+    s->LoadPatientEntryForEdit(id);
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER keepVoucher BEFORE DELETE ON Voucher BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Yes);
+    s->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))->click();
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(dialogs.shown[0].title, QString());
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[1].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].title, applicationTitle());
+    db().exec(QStringLiteral("DROP TRIGGER keepVoucher"));
+    EXPECT_EQ(consultations(), 1);
+    EXPECT_EQ(stockOf(v), id);
+    expectBooksBalanced(db());
+}
+
+// At opening each list says its own failure and the lists after it are still filled: the medicines
+// and banks in the error box, the payment modes without an icon under the program's title.
+TEST_F(PatientEntry22Test, EachOpeningListReportsItsOwnFailureAndTheOthersFill) {
+    visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    // Tables of the connection's own that stand in front of the company's and lack their columns.
+    db().exec(QStringLiteral("CREATE TEMP TABLE Items (x)"));
+    db().exec(QStringLiteral("CREATE TEMP TABLE Account (x)"));
+    DialogScript dialogs;
+    auto* s = Screens::get<frmPatientEntry22>();
+    db().exec(QStringLiteral("DROP TABLE temp.Items"));
+    db().exec(QStringLiteral("DROP TABLE temp.Account"));
+    ASSERT_EQ(dialogs.shown.size(), 3) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(dialogs.shown[i].text.startsWith(QStringLiteral("Error "))) << i;
+        EXPECT_EQ(dialogs.shown[i].icon, QMessageBox::Information) << i;
+        EXPECT_EQ(dialogs.shown[i].title, QString()) << i;
+    }
+    EXPECT_TRUE(dialogs.shown[2].text.startsWith(QStringLiteral("Error ")));
+    EXPECT_EQ(dialogs.shown[2].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[2].title, applicationTitle());
+    const qint64 heads = count(QStringLiteral("SELECT COUNT(*) FROM ServiceHead"));
+    ASSERT_GT(heads, 0);
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboServiceName"))->count(), heads);
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"))->count(), 2);
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmdNew"))->isHidden());
+}
+
+// A register whose designs cannot be read still opens the screen, and its prints go to the designed
+// formats, as when designs of the kind are there.
+TEST_F(PatientEntry22Test, AnUnreadableDesignTableLeavesTheDesignedPrint) {
+    const qint64 id = saveConsultation(db(), consultation(visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"))));
+    RegisterDb.exec(QStringLiteral("CREATE TEMP TABLE Design (x)"));
+    DialogScript dialogs;
+    frmPatientEntry22* s = nullptr;
+    EXPECT_NO_THROW(s = Screens::get<frmPatientEntry22>());
+    RegisterDb.exec(QStringLiteral("DROP TABLE temp.Design"));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    s->LoadPatientEntryForEdit(id);
+    s->findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
+    EXPECT_TRUE(Screens::find(QStringLiteral("frmPrintBill")));
+    EXPECT_FALSE(Screens::find(QStringLiteral("frmPrint1")));
+}
+
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
     // The visit screen opens a visit only when its doctor is in the doctor list.
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
