@@ -207,12 +207,14 @@ void frmAccounts::LoadAccountForEditByName(const QString& name) {
     showAccount(id);
 }
 
-void editAccountNamed(QWidget* caller, const QString& name, SameName which) {
+void editAccountNamed(QWidget* caller, const QString& name, SameName which, const QString& tag) {
     std::optional<AccountRow> a;
     runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name, which); });
     if (!a) return;
-    if (which == SameName::Last) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
-    else Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
+    frmAccounts* master = Screens::get<frmAccounts>();
+    if (which == SameName::Last) master->LoadAccountForEditByName(name);
+    else master->LoadAccountForEdit(a->accountId);
+    if (!tag.isEmpty()) master->setEntryFocus(tag);
 }
 
 void frmAccounts::StartNewAccount() {
