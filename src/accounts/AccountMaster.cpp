@@ -98,7 +98,8 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
 }
 
 void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
-    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information, kName);
+    // Unlike a new account's empty name, a changed one leaves the focus where it was.
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information);
     if (accountId <= 0) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     Transaction tx(db);

@@ -7,6 +7,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Numbers.h"
@@ -152,15 +153,17 @@ void frmAccounts::cmdUpdate_Click() {
 
 void frmAccounts::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
+    // The delete's failures show the error box without an icon, under the program's title.
+    const ErrorBoxStyle failed = errorBoxWithoutIcon();
     // No account in the boxes (or one gone meanwhile): there is nothing to delete and nothing to say.
     bool there = false;
-    if (!runGuarded(this, [&] { there = loadAccount(CompanyDb, id).has_value(); }) || !there) return;
-    if (!runGuarded(this, [&] { checkAccountDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { there = loadAccount(CompanyDb, id).has_value(); }, failed) || !there) return;
+    if (!runGuarded(this, [&] { checkAccountDeletable(CompanyDb, id); }, failed)) return;
     if (!askYesNo(QString(), QStringLiteral("Account Name: ") + txtAccountName->text() +
                                  QStringLiteral("\r\nAre you sure you want to Delete this Account?")))
         return;
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteAccount(CompanyDb, id); }) || !deleted) return;
+    if (!runGuarded(this, [&] { deleted = deleteAccount(CompanyDb, id); }, failed) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account Deleted."));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -207,12 +210,14 @@ void frmAccounts::LoadAccountForEditByName(const QString& name) {
     showAccount(id);
 }
 
-void editAccountNamed(QWidget* caller, const QString& name, SameName which) {
+void editAccountNamed(QWidget* caller, const QString& name, SameName which, const QString& tag) {
     std::optional<AccountRow> a;
     runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name, which); });
     if (!a) return;
-    if (which == SameName::Last) Screens::get<frmAccounts>()->LoadAccountForEditByName(name);
-    else Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
+    frmAccounts* master = Screens::get<frmAccounts>();
+    if (which == SameName::Last) master->LoadAccountForEditByName(name);
+    else master->LoadAccountForEdit(a->accountId);
+    if (!tag.isEmpty()) master->setEntryFocus(tag);
 }
 
 void frmAccounts::StartNewAccount() {

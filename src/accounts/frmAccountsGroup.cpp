@@ -6,6 +6,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -224,16 +225,18 @@ void frmAccountsGroup::cmdDelete_Click() {
     const std::optional<QString> word = inputBox(QStringLiteral("Enter Password : ") + groupDeleteWord(), QString());
     if (!word || word->isEmpty() || *word == QLatin1String("0") || *word != groupDeleteWord()) return;
     const qint64 id = txtAccountsGroupID->text().toLongLong();
+    // The delete's failures show the error box without an icon, under the program's title.
+    const ErrorBoxStyle failed = errorBoxWithoutIcon();
     // A group gone meanwhile: there is nothing to delete and nothing to say.
     bool there = false;
-    if (!runGuarded(this, [&] { there = loadGroup(CompanyDb, id).has_value(); }) || !there) return;
-    if (!runGuarded(this, [&] { checkGroupDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { there = loadGroup(CompanyDb, id).has_value(); }, failed) || !there) return;
+    if (!runGuarded(this, [&] { checkGroupDeletable(CompanyDb, id); }, failed)) return;
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete AccountGroup"))) {
         cmdDelete->setEnabled(false);
         return;
     }
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteGroup(CompanyDb, id); }) || !deleted) return;
+    if (!runGuarded(this, [&] { deleted = deleteGroup(CompanyDb, id); }, failed) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
     cmdDelete->setEnabled(false);

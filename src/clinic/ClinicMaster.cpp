@@ -75,7 +75,7 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QS
 }
 
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
-    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, shape.nameBox);
+    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, shape.inUseKeepsFocus ? QString() : shape.nameBox);
 }
 
 void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id) {

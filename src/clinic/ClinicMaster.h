@@ -43,6 +43,7 @@ struct MasterShape {
     // The copies on Voucher rows, kept in step through the books engine (books/CopiedNames).
     std::function<void(Database& db, qint64 key, const QString& name)> keepCopies;
     std::vector<InUseCheck> inUse;
+    bool inUseKeepsFocus = false;  // an in-use refusal leaves the focus where it was, not on the name box
 };
 
 // The save button's caption tells the mode: "&Save" adds a row, anything else modifies the open one.

@@ -64,6 +64,7 @@ const MasterShape& medicineShape() {
         m.cascades = {QStringLiteral("UPDATE Inventory SET ItemName = ? WHERE ItemID = ?")};
         m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE ItemID = ? LIMIT 1"),
                     QStringLiteral("This Master has been use in Inventory Can't be Deleted")}};
+        m.inUseKeepsFocus = true;
         return m;
     }();
     return s;

@@ -114,20 +114,27 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     Lv1Load();
 }
 
+// The pick-lists show a failed read in the plain error box, under the program's title.
 void frmDoctorRateSetting::LoadAllDoctor() {
-    runGuarded(this, [this] {
-        cboAccountName->clear();
-        for (const IdName& d : doctorList(CompanyDb)) cboAccountName->addItem(d.name, d.id);
-        cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
-    });
+    runGuarded(
+        this,
+        [this] {
+            cboAccountName->clear();
+            for (const IdName& d : doctorList(CompanyDb)) cboAccountName->addItem(d.name, d.id);
+            cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
+        },
+        errorBoxWithoutIcon());
 }
 
 void frmDoctorRateSetting::LoadAllSeries() {
-    runGuarded(this, [this] {
-        cboSaleTypeName->clear();
-        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
-        cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() > 0 ? 0 : -1);
-    });
+    runGuarded(
+        this,
+        [this] {
+            cboSaleTypeName->clear();
+            for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
+            cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() > 0 ? 0 : -1);
+        },
+        errorBoxWithoutIcon());
 }
 
 void frmDoctorRateSetting::Lv1Load() {

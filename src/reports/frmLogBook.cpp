@@ -350,7 +350,8 @@ void frmLogBook::buildKeys() {
         const int key = e->key();
         const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();
         if (key == Qt::Key_F1 && inAccount) {
-            editAccountNamed(this, cboAccountName->currentText());
+            // The master has no refresh for this tag; it takes the place of an earlier opener's.
+            editAccountNamed(this, cboAccountName->currentText(), SameName::Last, QStringLiteral("LOGBOOK"));
             return true;
         }
         if (key == Qt::Key_F3) {

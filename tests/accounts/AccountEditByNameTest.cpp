@@ -82,4 +82,43 @@ TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheAccountOfTheBoxsName) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The account book writes its tag once F1 has loaded an account, in place of the tag an earlier
+// opener left; the bank entry's F1 writes none, so the earlier opener's list is still refreshed.
+TEST_F(AccountEditByNameTest, OnlyTheAccountBooksF1ReplacesTheMastersCallerTag) {
+    DialogScript boxes;
+    account(102, QStringLiteral("Mehta"), 16, 0, QStringLiteral("D"), 0);
+    const struct Case {
+        const char* what;
+        std::function<QWidget*()> open;
+        const char* tag;
+    } cases[] = {
+        {"account book", [] { return Screens::get<frmLogBook>(false); }, "LOGBOOK"},
+        {"bank entry", [] {
+             auto* w = Screens::get<frmBankEntry>(false);
+             w->LoadAllAccount();
+             return w;
+         }, "OPD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QWidget* master = Screens::find<frmAccounts>()) Screens::close(master);
+        Screens::get<frmAccounts>(false)->setEntryFocus(QStringLiteral("OPD"));
+        QWidget* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* box = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        if (box->isEditable()) box->setCurrentText(QStringLiteral("Mehta"));
+        else box->setCurrentIndex(box->findText(QStringLiteral("Mehta")));
+        ASSERT_EQ(box->currentText(), QStringLiteral("Mehta"));
+        ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+        s.press(Qt::Key_F1);
+        auto* master = Screens::find<frmAccounts>();
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(shownText(master, "txtAccountID"), QStringLiteral("102"));
+        EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QLatin1String(c.tag));
+        Screens::close(w);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace account_edit_by_name

@@ -4,6 +4,8 @@
 #include "accounts/AccountMaster.h"
 #include "books/MasterChecks.h"
 
+#include <functional>
+
 using namespace vantrel;
 
 namespace {
@@ -60,6 +62,34 @@ TEST_F(AccountMasterTest, BadInputIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(refusal([&] { addAccount(db(), c.e); }), c.message);
         EXPECT_EQ(accounts(), before);
     }
+}
+
+// An empty name: a new account's refusal puts the focus on the name box, a changed account's leaves it
+// where it was.
+TEST_F(AccountMasterTest, AnEmptyNameIsRefusedWithTheFocusEachSaveGives) {
+    const qint64 id = addAccount(db(), entry(QStringLiteral("Ramesh Traders")));
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        QString message;
+        QString focus;
+    } cases[] = {
+        {"add", [&] { addAccount(db(), entry(QString())); }, QStringLiteral("Fill Up Account Name"), QStringLiteral("txtAccountName")},
+        {"update", [&] { updateAccount(db(), id, entry(QString())); }, QStringLiteral("Fill Up AccountName"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString message, focus = QStringLiteral("(not refused)");
+        try {
+            c.save();
+        } catch (const Refused& r) {
+            message = r.text();
+            focus = r.focus();
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(focus, c.focus);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}), QStringLiteral("Ramesh Traders"));
 }
 
 TEST_F(AccountMasterTest, OpeningBalanceReadsItsLeadingNumber) {

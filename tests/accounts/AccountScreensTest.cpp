@@ -17,6 +17,7 @@
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmUpdateMasterBalance.h"
 #include "accounts/frmVoucherNumbering.h"
+#include "common/SharedRoutines.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,43 @@ TEST_F(AccountScreensTest, GroupMasterAddsLoadsRenamesAndGuardsDelete) {
     click(w, "cmdDelete");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Group Deleted"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), 0);
+}
+
+// A delete the database refuses shows the error box without an icon, under the program's title,
+// in the account master and in the group master alike; the row stays.
+TEST_F(AccountScreensTest, AccountAndGroupDeletesShowTheirFailureWithoutAnIcon) {
+    DialogScript boxes;
+    account(600, QStringLiteral("Old Supplier"), 24, 0, QStringLiteral("C"), 0);
+    const qint64 group = addGroup(db(), GroupEntry{QStringLiteral("Old Heads")});
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER keepAccount BEFORE DELETE ON Account BEGIN SELECT RAISE(ABORT, 'kept by the auditor'); END"));
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER keepGroup BEFORE DELETE ON AccountsGroup BEGIN SELECT RAISE(ABORT, 'kept by the auditor'); END"));
+
+    auto* master = Screens::get<frmAccounts>();
+    activate(master);
+    master->LoadAccountForEdit(600);
+    click(master, "cmdDelete");
+
+    auto* groups = Screens::get<frmAccountsGroup>();
+    activate(groups);
+    auto* grid = child<EditGrid>(groups, "L1");
+    for (int r = 0; r < grid->Rows(); ++r)
+        if (grid->CellText(r, 0).toLongLong() == group) grid->RowColSet(r, 1);
+    emit grid->DblClick();
+    ASSERT_EQ(shownText(groups, "txtAccountsGroupName"), QStringLiteral("Old Heads"));
+    boxes.type(groupDeleteWord());
+    click(groups, "cmdDelete");
+
+    int failures = 0;
+    for (const auto& box : boxes.shown) {
+        if (!box.text.contains(QStringLiteral("kept by the auditor"))) continue;
+        ++failures;
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(box.title, applicationTitle());
+    }
+    EXPECT_EQ(failures, 2) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 600")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {group}), 1);
 }
 
 TEST_F(AccountScreensTest, OpeningBalanceEditorSavesTheGrid) {

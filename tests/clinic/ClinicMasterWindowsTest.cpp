@@ -13,6 +13,7 @@
 #include "clinic/frmAdditional.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
+#include "clinic/frmDoctorRateSetting.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/frmSeries.h"
 #include "clinic/frmServicesHead.h"
@@ -262,11 +263,13 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
         for (const QString& name : Screens::loadedNames()) Screens::close(Screens::find(name));
     }
 
-    // The ward report's list, and a master's own list, read without an icon too.
-    db().execScript(QStringLiteral("DROP TABLE Ward;"));
+    // The ward report's list, a master's own list and the rate screen's pick-lists read without an
+    // icon too.
+    db().execScript(QStringLiteral("DROP TABLE Ward; DROP TABLE SaleType;"));
     for (const auto& [label, act] : std::vector<std::pair<const char*, std::function<void()>>>{
              {"ward report", [&] { press(Screens::get<frmWardReport>(), "cmdOK"); }},
              {"ward list", [] { Screens::get<frmWard>(); }},
+             {"rate screen's series list", [] { Screens::get<frmDoctorRateSetting>(); }},
          }) {
         SCOPED_TRACE(label);
         DialogScript boxes;

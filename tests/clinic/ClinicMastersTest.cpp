@@ -185,6 +185,14 @@ TEST_F(ClinicMastersTest, ARowInUseIsNotDeletedAndAFreeOneIs) {
         if (c.use) {
             c.use(db(), used);
             EXPECT_EQ(refusal([&] { c.remove(db(), used); }), QLatin1String(c.usedMessage));
+            // The focus goes back to the name box, but stays where it was in the medicine master.
+            QString focus = QStringLiteral("(none)");
+            try {
+                c.remove(db(), used);
+            } catch (const Refused& r) {
+                focus = r.focus();
+            }
+            EXPECT_EQ(focus, QLatin1String(c.label) == QLatin1String("medicine") ? QString() : s.nameBox);
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s.table, s.key), {used}), 1);
         }
         c.remove(db(), free);

@@ -672,6 +672,32 @@ TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicine
     EXPECT_EQ(medicines->count(), 4);
 }
 
+// Leaving the night dose rebuilds the remarks from all four doses, also when only another dose
+// was changed and the night dose is passed by Enter untouched.
+TEST_F(ClinicScreensTest, MedicineRemarksFollowTheDosesEachTimeTheNightDoseIsLeft) {
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    MedicineEntry m;
+    m.name = QStringLiteral("Paracetamol");
+    m.companyName = QStringLiteral("Acme");
+    m.morning = QStringLiteral("1");
+    m.evening = QStringLiteral("1");
+    m.dosageRemarks = QStringLiteral("1 Morning - 1 Evening ");
+    const qint64 id = saveMedicine(db(), 0, m);
+    auto* w = Screens::get<frmItems>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    w->LoadItemForEdit(id);
+    auto* remarks = w->findChild<QComboBox*>(QStringLiteral("cboDosageRemarks"));
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("1 Morning - 1 Evening "));
+    w->findChild<QLineEdit*>(QStringLiteral("txtMorning"))->setText(QStringLiteral("2"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtAfternoon"))->setText(QStringLiteral("0.5"));
+    ASSERT_TRUE(drive.focus(QStringLiteral("txtNoon")));
+    drive.press(Qt::Key_Return);
+    ASSERT_TRUE(drive.waitForFocus(QStringLiteral("cboDosageRemarks")));
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("2 Morning - 0.5 Noon - 1 Evening "));
+    w->close();
+}
+
 TEST_F(ClinicScreensTest, AccountBoxesOpenTheAccountMasterAndFollowItWhenItCloses) {
     registerAccountScreens();
     incomeAccount(QStringLiteral("OPD Income"));
