@@ -40,7 +40,7 @@ void checkAmount(double value, const QString& focus) {
 }
 
 Resolved resolve(Database& db, const AdmissionEntry& e) {
-    if (e.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
+    if (e.name.isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
     if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
     if (e.ward.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
     if (e.bed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));

@@ -229,6 +229,13 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
     const AdmissionIds ids = saveAdmission(db(), e, user());
     EXPECT_EQ(text(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("O'Brien"));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}).isNull());
+    // Only an empty name is refused: one of blanks is saved as typed.
+    AdmissionEntry blanks = entry(0, 0);
+    blanks.regdNoText = QStringLiteral("10");
+    blanks.name = QStringLiteral("   ");
+    const AdmissionIds b = saveAdmission(db(), blanks, user());
+    EXPECT_EQ(text(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = ?"), {b.accountId}), QStringLiteral("   "));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {b.accountId}), QStringLiteral("10 -    "));
     expectBooksBalanced(db());
 }
 
