@@ -440,9 +440,12 @@ void frmDischarge::loadPatient() {
         txtCrAmt->setText(numberText(b.credit));
         txtBalanceAmt->setText(amountText(b.balance));
         txtNetBal->setText(amountText(b.balance));
+    });
+    // A bill that cannot be read says so in a plain box, without an icon.
+    runGuarded(this, [&] {
         lines_ = runningBill(CompanyDb, accountId_);
         showPhoto(admissionPhoto(CompanyDb, accountId_));
-    });
+    }, errorBoxWithoutIcon());
     showBill();
 }
 
