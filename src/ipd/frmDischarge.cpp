@@ -470,7 +470,7 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     in.date = dtpDate->date();
     in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
     in.vchNo = vchNo_;
-    in.slipNo = txtPurchaseBillNo->text().trimmed();
+    in.slipNo = txtPurchaseBillNo->text();
     in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();
     in.patientName = cboAccountName->currentText();
