@@ -279,7 +279,7 @@ bool PatientSearchPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (enter) {
-            boxes_[(i + 1) % boxes_.size()]->setFocus(Qt::TabFocusReason);
+            if (!enterStaysInBox_) boxes_[(i + 1) % boxes_.size()]->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

@@ -100,6 +100,8 @@ public:
     void addMode(const Mode& mode);
     // Enter on an empty list hides the panel (the admission's rule); off by default.
     void setHideOnEmptyEnter(bool on) { hideOnEmptyEnter_ = on; }
+    // Enter in a search box leaves the focus there (the admission's rule); off by default.
+    void setEnterStaysInBox(bool on) { enterStaysInBox_ = on; }
 
     void open();           // shows the panel, the focus in the first box
     void toggle();         // shows a hidden panel (as open), hides a shown one
@@ -130,6 +132,7 @@ private:
     std::vector<Mode> modes_;
     QWidget* optionRow_;
     bool hideOnEmptyEnter_ = false;
+    bool enterStaysInBox_ = false;
     // The search the list shows, for its further rows.
     size_t listedMode_ = 0;
     QStringList listedTyped_;

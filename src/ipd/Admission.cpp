@@ -40,7 +40,7 @@ void checkAmount(double value, const QString& focus) {
 }
 
 Resolved resolve(Database& db, const AdmissionEntry& e) {
-    if (e.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
+    if (e.name.isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
     if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
     if (e.ward.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
     if (e.bed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));
@@ -216,11 +216,10 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
     const bool isNew = typed.accountId <= 0;
 
     Transaction t(db);
-    // Under the write lock, so that two desks never register one number twice.
+    // A proposal left as it stands is taken under the write lock, so two desks never register one
+    // proposed number twice; a number typed over it is saved as typed (Enter in its box checks it).
     AdmissionEntry e = typed;
     if (isNew && e.takeRegdNo) e.regdNoText = QString::number(nextRegdNo(db));
-    else if (isNew && regdNoTaken(db, Val(e.regdNoText)))
-        throw Refused(QStringLiteral("Patient ID Already Exits"), {}, Refused::Critical, QStringLiteral("txtPatientRegdNo"));
     const QString accountName = admissionAccountName(e.regdNoText, e.name);
     AdmissionIds ids{e.accountId, e.voucherId, e.regdNoText};
     if (isNew) {

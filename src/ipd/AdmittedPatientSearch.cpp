@@ -94,7 +94,8 @@ AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& tit
         });
     connect(this, &PatientSearchPanel::picked, this, [this](qint64 accountId) {
         std::optional<AdmittedPatient> p;
-        runGuarded(this, [&] { p = admittedPatient(CompanyDb, accountId); });
+        // A pick that cannot be read says so in a plain box, and the panel stays open.
+        runGuarded(this, [&] { p = admittedPatient(CompanyDb, accountId); }, errorBoxWithoutIcon());
         if (!p) return;
         hide();
         emit picked(p->accountName);

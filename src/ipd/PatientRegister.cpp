@@ -188,7 +188,8 @@ bool PatientRegister::eventFilter(QObject* watched, QEvent* event) {
 void PatientRegister::LvLoad1() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    runGuarded(this, [this] {
+    // A load that fails stops there: the rows and totals it found stay, and so does the bar.
+    const bool loaded = runGuarded(this, [this] {
         const std::vector<QStringList> rows = listRows();
         if (!rows.empty()) ProgressBar1->setMaximum(static_cast<int>(rows.size()));
         Lv1->clear();
@@ -197,6 +198,7 @@ void PatientRegister::LvLoad1() {
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }
     });
+    if (!loaded) return;
     ProgressBar1->hide();
     TotAmt();
 }

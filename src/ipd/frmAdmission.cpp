@@ -383,6 +383,7 @@ void frmAdmission::buildSearchPanel() {
                         {QStringLiteral("Name"), QStringLiteral("Adm. No."), QStringLiteral("Father"), QStringLiteral("City"),
                          QStringLiteral("Bed No.")}});
     fraSearch->setHideOnEmptyEnter(true);
+    fraSearch->setEnterStaysInBox(true);
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 key, const QString& kind) {
         if (kind == kOpdKind) {
             GetOPDDetail(key);

@@ -440,9 +440,12 @@ void frmDischarge::loadPatient() {
         txtCrAmt->setText(numberText(b.credit));
         txtBalanceAmt->setText(amountText(b.balance));
         txtNetBal->setText(amountText(b.balance));
+    });
+    // A bill that cannot be read says so in a plain box, without an icon.
+    runGuarded(this, [&] {
         lines_ = runningBill(CompanyDb, accountId_);
         showPhoto(admissionPhoto(CompanyDb, accountId_));
-    });
+    }, errorBoxWithoutIcon());
     showBill();
 }
 
@@ -467,7 +470,7 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     in.date = dtpDate->date();
     in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
     in.vchNo = vchNo_;
-    in.slipNo = txtPurchaseBillNo->text().trimmed();
+    in.slipNo = txtPurchaseBillNo->text();
     in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();
     in.patientName = cboAccountName->currentText();

@@ -179,7 +179,9 @@ bool BillLinesEditor::enter(QObject* target) {
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (is(target, b_.item)) {
         go(b_.description);
-        if (const auto s = findServiceHead(CompanyDb, b_.item->currentText())) b_.price->setText(numberText(s->price));
+        std::optional<ServiceHeadRow> s;
+        runGuarded(window_, [&] { s = findServiceHead(CompanyDb, b_.item->currentText()); }, lookupErrors_);
+        if (s) b_.price->setText(numberText(s->price));
     } else if (target == b_.description) {
         go(b_.qty);
     } else if (target == b_.qty) {
@@ -209,7 +211,7 @@ bool BillLinesEditor::enter(QObject* target) {
         addLine();
     } else if (is(target, b_.sundry)) {
         sundry_.reset();
-        runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
+        runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); }, lookupErrors_);
         // A name that finds no sundry leaves the sign as it was; the charge then waits for a sundry.
         if (sundry_) b_.sundryType->setText(sundry_->type);
         go(b_.amount);

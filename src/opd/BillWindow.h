@@ -10,6 +10,7 @@
 //                                              BillLinesEditor::LineAmounts::AsTyped);
 //   bool onKey(target, key) { ...; return key is Enter && lines_->enter(target); }
 
+#include "common/GuardedAction.h"
 #include "opd/BillLines.h"
 
 #include <QString>
@@ -108,6 +109,9 @@ public:
     // (nothing done) for any other control.
     bool remove(QObject* target);
 
+    // How a failed look-up of a service's rate or of a sundry is shown (the program-wide box by default).
+    void setLookupErrors(const ErrorBoxStyle& style) { lookupErrors_ = style; }
+
     // The service heads and bill sundries the two name boxes offer.
     void loadItems();
     void loadBillSundries();
@@ -137,6 +141,7 @@ private:
     BillLineBoxes b_;
     EmptyAmounts empty_;
     LineAmounts amounts_;
+    ErrorBoxStyle lookupErrors_;
     bool netTyped_ = false;  // the net was typed over: the discount follows it when the line is added
     std::optional<BillCharge> sundry_;
 };

@@ -1,8 +1,10 @@
 // The patient search of the treatment and discharge screens: the active admitted patients by the
 // four prefix boxes, and a pick that hands back the patient's account name.
 #include "IpdFixture.h"
+#include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "common/SharedRoutines.h"
 #include "ipd/AdmittedPatientSearch.h"
 
 #include <QSignalSpy>
@@ -89,6 +91,21 @@ TEST_F(AdmittedPatientSearchTest, TypingListsWithTheFirstRowChosenAndEnterPicksT
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 902"));
     ASSERT_TRUE(s.focus(QStringLiteral("LvSearch")));
     s.press(Qt::Key_Return);
+    EXPECT_EQ(picked.size(), 1);
+    EXPECT_TRUE(panel->isVisible());
+
+    // A pick that cannot read the account: the error text in a plain box without an icon, under the
+    // program's title; the panel stays open.
+    panel->list()->setCurrentItem(panel->list()->topLevelItem(1));
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountKept"));
+    DialogScript dialogs;
+    ASSERT_TRUE(s.focus(QStringLiteral("LvSearch")));
+    s.press(Qt::Key_Return);
+    db().exec(QStringLiteral("ALTER TABLE AccountKept RENAME TO Account"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
     EXPECT_EQ(picked.size(), 1);
     EXPECT_TRUE(panel->isVisible());
 }

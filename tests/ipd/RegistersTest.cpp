@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -201,4 +202,29 @@ TEST_F(RegistersTest, AnUnreadablePatientPanelShowsThePlainErrorBox) {
     EXPECT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));
     list->close();
     expectBooksBalanced(db());
+}
+
+// A list that cannot be read: the error box, the rows and totals shown before stay, and so does the
+// progress bar the load had shown.
+TEST_F(RegistersTest, AFailedListLoadKeepsTheRowsTheTotalsAndTheProgressBar) {
+    auto* list = new frmAdmissionList;
+    ScreenDriver d(list);
+    ASSERT_TRUE(d.active());
+    list->dtpFromDate->setDate(QDate(2025, 6, 1));
+    list->dtpToDate->setDate(QDate(2025, 6, 30));
+    list->LvLoad1();
+    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
+    EXPECT_FALSE(list->ProgressBar1->isVisible());
+    const QString total = list->txtV8->text();
+
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountKept"));
+    DialogScript dialogs;
+    list->LvLoad1();
+    db().exec(QStringLiteral("ALTER TABLE AccountKept RENAME TO Account"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(list->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(list->txtV8->text(), total);
+    EXPECT_TRUE(list->ProgressBar1->isVisible());
+    list->close();
 }

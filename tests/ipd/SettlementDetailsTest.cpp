@@ -218,6 +218,7 @@ TEST_F(SettlementDetailsTest, TheDischargeSaveChecksPatientSlipAndAccountsBefore
         {"007 - Asha Devi", "", "1,000", "", QStringLiteral("Enter Slip No.")},
         {"007 - Asha Devi", "1", "1,000", "1,000", noAccount},
         {"007 - Asha Devi", "1", "1,000", "", QStringLiteral("Enter Valid Cash Amt.")},
+        {"007 - Asha Devi", "  ", "1,000", "", QStringLiteral("Enter Valid Cash Amt.")},  // a slip of blanks is a slip
     };
     auto* s = new frmDischarge;
     ScreenDriver d(s);

@@ -6,6 +6,7 @@
 
 #include "common/Documents.h"
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/DischargePrint.h"
 #include "ipd/SettlementScreens.h"
@@ -312,6 +313,26 @@ TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNoth
     EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
     EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
     EXPECT_EQ(s->settlement().lines.size(), 0u);
+    s->close();
+}
+
+// The patient's bill cannot be read: the error text in a plain box without an icon, under the
+// program's title; the balance is still shown.
+TEST_F(SettlementScreenTest, ABillThatCannotBeReadShowsThePlainErrorBox) {
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    db().exec(QStringLiteral("ALTER TABLE Inventory RENAME TO InventoryKept"));
+    DialogScript dialogs;
+    patientBox->setEditText(QStringLiteral("007"));
+    patientBox->setEditText(patient);
+    db().exec(QStringLiteral("ALTER TABLE InventoryKept RENAME TO Inventory"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000.00"));
     s->close();
 }
 

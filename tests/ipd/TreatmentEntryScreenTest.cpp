@@ -5,6 +5,7 @@
 #include "DialogScript.h"
 #include "SettlementDeskFixture.h"
 
+#include "common/SharedRoutines.h"
 #include "ipd/frmTreatment.h"
 #include "ui/FaceButton.h"
 
@@ -116,6 +117,31 @@ TEST_F(TreatmentEntryScreenTest, TheLineArithmeticFollowsEachBoxsEnterAndTheTota
 
 // A saved bill with charges leaves an empty next bill; paging needs saved bills, the date is the last
 // bill's, the patients listed follow the mode and a position without the add right gets no New.
+// The rate of a treatment or the sign of a sundry cannot be looked up: the error text in a plain box
+// without an icon, under the program's title, and the boxes keep what they held.
+TEST_F(TreatmentEntryScreenTest, ALookUpThatFailsShowsThePlainErrorBox) {
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    t->beginNewBill();
+    box(t, "txtPrice")->setText(QStringLiteral("75"));
+    for (const char* table : {"ServiceHead", "BillSundry"}) {
+        SCOPED_TRACE(table);
+        const QString name = QLatin1String(table);
+        db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1Kept").arg(name));
+        DialogScript dialogs;
+        ASSERT_TRUE(d.focus(name == QLatin1String("ServiceHead") ? QStringLiteral("cboItemName") : QStringLiteral("cboBillSundryName")));
+        d.press(Qt::Key_Return);
+        db().exec(QStringLiteral("ALTER TABLE %1Kept RENAME TO %1").arg(name));
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+        EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
+    }
+    EXPECT_EQ(box(t, "txtPrice")->text(), QStringLiteral("75"));
+    t->close();
+}
+
 TEST_F(TreatmentEntryScreenTest, PagingListsAndRightsFollowTheSavedBillsAndTheMode) {
     DialogScript dialogs;
     db().exec(QStringLiteral("UPDATE Options SET OT15 = 'Show Last Voucher Date'"));
