@@ -216,10 +216,11 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
     const bool isNew = typed.accountId <= 0;
 
     Transaction t(db);
-    // A proposal left as it stands is taken under the write lock, so two desks never register one
-    // proposed number twice; a number typed over it is saved as typed (Enter in its box checks it).
+    // Under the write lock, so that two desks never register one number twice.
     AdmissionEntry e = typed;
     if (isNew && e.takeRegdNo) e.regdNoText = QString::number(nextRegdNo(db));
+    else if (isNew && regdNoTaken(db, Val(e.regdNoText)))
+        throw Refused(QStringLiteral("Patient ID Already Exits"), {}, Refused::Critical, QStringLiteral("txtPatientRegdNo"));
     const QString accountName = admissionAccountName(e.regdNoText, e.name);
     AdmissionIds ids{e.accountId, e.voucherId, e.regdNoText};
     if (isNew) {

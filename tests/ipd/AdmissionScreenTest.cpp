@@ -170,7 +170,7 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
 
 // The registration box proposes the next number; another desk admits a patient under it before this
 // one saves: the proposal left as it is takes the next number free at the save, and the slip carries
-// it. A number typed over the proposal is kept, also one that an account has already.
+// it. A number typed over the proposal is kept; one that an account has already is refused.
 TEST_F(AdmissionScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
     auto* s = new frmAdmission;
     ScreenDriver d(s);
@@ -179,7 +179,7 @@ TEST_F(AdmissionScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIs
     const struct { const char* typed; const char* saved; const char* said; } cases[] = {
         {"", "2 - This Desk", "New Patient Registration Saved "},
         {"40", "40 - This Desk", "New Patient Registration Saved "},
-        {"3", "3 - This Desk", "New Patient Registration Saved "},
+        {"3", nullptr, "Patient ID Already Exits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -265,36 +265,34 @@ TEST_F(AdmissionTest, EachAmountBoxRecomputesWhatItsKeyRecomputes) {
     }
 }
 
-// Two desks may both have proposed the same registration number: a proposal left as it is takes the
-// number free at the save, under its write lock. A typed number is saved as typed, and a modify keeps
-// its own number.
-TEST_F(AdmissionTest, ATypedRegistrationNumberIsKeptAndAProposalIsTakenAtTheSave) {
+// Two desks may both have proposed, or typed, the same registration number: the save checks it under
+// its write lock. A typed number an account has already is refused with nothing written; a proposal
+// left as it is takes the number free at the save; a modify keeps its own number.
+TEST_F(AdmissionTest, ARegistrationNumberIsCheckedOrTakenAtTheSave) {
     const AdmissionIds first = saveAdmission(db(), entry(15000, 5000), user());  // "007"
     EXPECT_EQ(first.regdNoText, QStringLiteral("007"));
     const qint64 before = rows(QStringLiteral("Account")) + rows(QStringLiteral("Voucher")) + rows(QStringLiteral("Ledger"));
 
-    // A number typed by hand is saved unchecked, even one an account has already (only Enter in its
-    // box checks it).
     AdmissionEntry typed = entry(1000, 0);
     typed.name = QStringLiteral("Meena Rao");
     typed.regdNoText = QStringLiteral("7");
-    const AdmissionIds twice = saveAdmission(db(), typed, user());
-    EXPECT_EQ(twice.regdNoText, QStringLiteral("7"));
-    EXPECT_EQ(rows(QStringLiteral("Account")) + rows(QStringLiteral("Voucher")) + rows(QStringLiteral("Ledger")), before + 4);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56 AND RegdNo = 7")), 2);
-    EXPECT_TRUE(regdNoTaken(db(), 7));
+    try {
+        saveAdmission(db(), typed, user());
+        ADD_FAILURE() << "a registration number was saved twice";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.text(), QStringLiteral("Patient ID Already Exits"));
+        EXPECT_EQ(r.icon(), Refused::Critical);
+        EXPECT_EQ(r.focus(), QStringLiteral("txtPatientRegdNo"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("Account")) + rows(QStringLiteral("Voucher")) + rows(QStringLiteral("Ledger")), before);
 
-    // The screen proposed 8 before another desk saved it: the save takes 9.
-    AdmissionEntry other = entry(0, 0);
-    other.name = QStringLiteral("Other Desk");
-    other.regdNoText = QStringLiteral("8");
-    saveAdmission(db(), other, user());
+    // The screen proposed 7 before the first desk saved it: the save takes 8.
     typed.takeRegdNo = true;
     const AdmissionIds second = saveAdmission(db(), typed, user());
-    EXPECT_EQ(second.regdNoText, QStringLiteral("9"));
-    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {second.accountId}), QStringLiteral("9 - Meena Rao"));
-    EXPECT_EQ(number(QStringLiteral("SELECT RegdNo FROM Account WHERE AccountID = ?"), {second.accountId}), 9);
-    EXPECT_EQ(number(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {second.voucherId}), 9);
+    EXPECT_EQ(second.regdNoText, QStringLiteral("8"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {second.accountId}), QStringLiteral("8 - Meena Rao"));
+    EXPECT_EQ(number(QStringLiteral("SELECT RegdNo FROM Account WHERE AccountID = ?"), {second.accountId}), 8);
+    EXPECT_EQ(number(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {second.voucherId}), 8);
 
     AdmissionEntry again = *loadAdmission(db(), first.accountId);
     again.net = again.amount = 14000;
