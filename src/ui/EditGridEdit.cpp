@@ -316,10 +316,11 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             const int was = m.Row;
             bool cancel = false;
             const int k = m.CurCol >= 0 ? m.ColumnOrder[size_t(m.CurCol)] : -1;
-            // A check-box or locked column has no text to clear: the row goes, as with row focus.
-            const bool clearsCell = m_p.FocusRectMode == 2 && k >= 0 && m.ColumnTable[size_t(k)].DataType != GridType::CheckBox
-                                    && !m.ColumnTable[size_t(k)].Locked;
-            if (clearsCell) {
+            const bool cellFocus = m_p.FocusRectMode == 2 && k >= 0;
+            // With the focus on one cell the key never takes the row: a check-box or locked cell
+            // has nothing to clear, so nothing happens.
+            if (cellFocus && (m.ColumnTable[size_t(k)].DataType == GridType::CheckBox || m.ColumnTable[size_t(k)].Locked)) break;
+            if (cellFocus) {
                 emit BeforeEdit(was, k, cancel);
                 emit BeforeDelete(was, cancel);
                 if (!cancel) {

@@ -90,9 +90,9 @@ TEST(EditGridEdgeKeys, ArrowsAtTheEdgesOfAnOpenEditor) {
     EXPECT_FALSE(g->EditPending()) << "Home is a key the grid acted on: the F2 freedom ends";
 }
 
-// Delete with the focus on one cell clears that cell; on a locked column there is no cell to
-// clear, so the key removes the current row as it does with row focus.
-TEST(EditGridEdgeKeys, DeleteInCellFocusClearsTheCellOrRemovesTheRowOnALockedColumn) {
+// Delete with the focus on one cell clears that cell; on a locked or check-box column there is
+// nothing to clear and the row stays, though the key is taken.
+TEST(EditGridEdgeKeys, DeleteInCellFocusClearsTheCellAndNeverTheRow) {
     auto g = twoColumnGrid();
     g->setAllowDelete(true);
     g->setFocusRectMode(2);
@@ -107,10 +107,10 @@ TEST(EditGridEdgeKeys, DeleteInCellFocusClearsTheCellOrRemovesTheRowOnALockedCol
 
     g->setColLocked(0, true);
     g->RowColSet(0, 0);
-    EXPECT_TRUE(g->GridKeyDown(46, 0));
-    EXPECT_EQ(g->Rows(), 1) << "a locked column has no cell to clear: the row goes";
-    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Amoxicillin"));
-    EXPECT_EQ(deletes, 2);
+    EXPECT_TRUE(g->GridKeyDown(46, 0)) << "the key is still taken";
+    EXPECT_EQ(g->Rows(), 2) << "a locked cell has nothing to clear: the row stays";
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Paracetamol"));
+    EXPECT_EQ(deletes, 1);
 }
 
 namespace edge_keys_test {
