@@ -419,7 +419,8 @@ public:
     // ---- measures ------------------------------------------------------------------------
     int VisibleWidth();   // twips
     int VisibleHeight();  // twips
-    QString WrapText(const QString& text, int width, int maxLines) const;
+    // Lines are measured in `font`, the one the text is drawn in (the grid's font when none).
+    QString WrapText(const QString& text, int width, int maxLines, const QFont* font = nullptr) const;
 
     // ---- stored settings -----------------------------------------------------------------
     void InitProperties();

@@ -557,8 +557,8 @@ int EditGrid::VisibleHeight() {
     return roundEven(viewport()->height() * TwipsPerPixelY());
 }
 
-QString EditGrid::WrapText(const QString& text, int width, int maxLines) const {
-    const QFontMetricsF fm(m_font, viewport());
+QString EditGrid::WrapText(const QString& text, int width, int maxLines, const QFont* font) const {
+    const QFontMetricsF fm(font ? *font : m_font, viewport());
     QString t = trimBlanks(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     QString line, done;

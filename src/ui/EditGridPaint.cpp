@@ -348,7 +348,7 @@ void EditGrid::DrawHeaderCell(QPainter& p, int pos, int state, bool singleLine, 
     if (m_p.ColumnHeaderLines < 2 || singleLine) {
         PaintText(&p, m_fontHeader, col.Caption, text, col.Alignment | GridText::SingleLine);
     } else {
-        const QString t = WrapText(col.Caption, text.width(), m_p.ColumnHeaderLines);
+        const QString t = WrapText(col.Caption, text.width(), m_p.ColumnHeaderLines, &m_fontHeader);
         const QRect need = PaintText(nullptr, m_fontHeader, t, QRect(0, 0, text.width(), 0),
                                      GridText::CalcRect | GridText::WordBreak);
         text.setTop(text.top() + int(std::nearbyint((bottom - top - need.height()) / 2.0)));
@@ -712,7 +712,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
             const bool anyImage = m_metrics.HasImageList && (f.Image != 0 || (c == 0 && row.Image != 0));
             const int available = W - 15 - (anyImage ? m_metrics.ImageWidth : 0);
             if (m_p.AllowWordWrap && (cell.Flags & GridBits::WordWrap)) {
-                if (m_p.MinRowHeight > 0 && !hasBreak) hasBreak = WrapText(text, available, -1).contains(QLatin1Char('\r'));
+                if (m_p.MinRowHeight > 0 && !hasBreak) hasBreak = WrapText(text, available, -1, &font).contains(QLatin1Char('\r'));
                 const QRect one = PaintText(nullptr, font, text, QRect(0, 0, available, h), GridText::CalcRect | GridText::SingleLine);
                 if ((available < one.width() + 6 && m_defaultRowHeight < h) || hasBreak) {
                     flags = GridText::WordBreak;

@@ -261,3 +261,77 @@ TEST(EditGridPaint, TextTooWideForItsCellEndsInAnEllipsis) {
     }
     EXPECT_GT(elided, 0);
 }
+
+namespace {
+
+// How many separate bands of dark (text) pixels lie in the rectangle, counted from the top.
+int textBands(const QImage& shot, const QRect& r) {
+    const qreal dpr = shot.devicePixelRatio();
+    int bands = 0;
+    bool inBand = false;
+    for (int y = int(r.top() * dpr); y < int(r.bottom() * dpr); ++y) {
+        bool dark = false;
+        for (int x = int(r.left() * dpr); x < int(r.right() * dpr) && !dark; ++x) dark = shot.pixelColor(x, y).lightness() < 110;
+        if (dark && !inBand) ++bands;
+        inBand = dark;
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST(EditGridPaint, HeaderCaptionIsWrappedInTheHeaderFont) {
+    // A caption that fits one line in the small cell font takes three in the large header font:
+    // two header lines show two lines of it, the second cut short, not three.
+    auto g = shownGrid(400, 300);
+    QFont small = g->Font();
+    small.setPixelSize(7);
+    g->setFont(small);
+    QFont large = small;
+    large.setPixelSize(24);
+    g->setFontHeader(large);
+    g->setColumnHeaderLines(2);
+    const QString caption = QStringLiteral("AB CD EF GH IK");
+    const int width = 110;
+    const int room = width - 5 - 6;
+    ASSERT_LT(QFontMetricsF(small, g->viewport()).horizontalAdvance(caption), room);
+    ASSERT_GT(QFontMetricsF(large, g->viewport()).horizontalAdvance(QStringLiteral("AB CD EF")), room);
+    g->AddColumn(caption, float(width) * float(g->TwipsPerPixelX()));
+    g->AddItem(QStringLiteral("x"));
+    g->setRedraw(true);
+    g->FlushPaint();
+    EXPECT_EQ(g->WrapText(caption, room, 2, &large).count(QStringLiteral("\r\n")), 1);
+    EXPECT_EQ(textBands(g->grabGrid(), QRect(5, 0, room, g->Metrics().HeaderHeight)), 2);
+}
+
+TEST(EditGridPaint, WrappedCellBreaksWhereItsOwnFontNoLongerFits) {
+    // With a minimum row height the grid looks for a break in the text as the cell draws it: a
+    // bold text too wide for its cell wraps although it would fit in the grid's plain font.
+    auto shot = [](int minRowHeight, bool bold) {
+        auto g = shownGrid(300, 160);
+        g->setAllowWordWrap(true);
+        g->setMinRowHeight(minRowHeight);
+        g->setBackColorEvenRowsEnabled(false);
+        const QString text = QStringLiteral("Wide Wide Wide Wide");
+        QFont font = g->Font();
+        const int plain = int(std::ceil(QFontMetricsF(font, g->viewport()).horizontalAdvance(text)));
+        font.setBold(true);
+        const int heavy = int(std::floor(QFontMetricsF(font, g->viewport()).horizontalAdvance(text)));
+        EXPECT_GT(heavy, plain + 4);
+        // The text may take W - 15 pixels: between the plain and the bold width.
+        const int W = (plain + heavy) / 2 + 15;
+        g->AddColumn(QStringLiteral("a"), float(W) * float(g->TwipsPerPixelX()), 4, 0, QString(), QString(), 4, true);
+        g->AddItem(text);
+        g->setCellWordWrap(0, 0, true);
+        g->setCellFontBold(0, 0, bold);
+        g->setRedraw(true);
+        g->FlushPaint();
+        const QImage all = g->grabGrid();
+        const qreal dpr = all.devicePixelRatio();
+        const QRect cell(0, g->RowTop(0), W, int(g->RowHeight(0)));
+        return all.copy(QRectF(QRectF(cell).topLeft() * dpr, QRectF(cell).size() * dpr).toRect());
+    };
+    // One twip: the rows keep their height, only the search for a break is switched on.
+    EXPECT_EQ(shot(1, false), shot(0, false)) << "the plain text fits: drawn on one line either way";
+    EXPECT_NE(shot(1, true), shot(0, true)) << "the bold text does not fit: it wraps";
+}
