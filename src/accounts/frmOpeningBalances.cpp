@@ -65,6 +65,8 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     Grid->setEditMove(2);
     Grid->ColForceFit();
     Grid->setRedraw(true);
+    Grid->setShowRowNumbers(true);
+    Grid->setTotalsLineShow(false);
     Grid->setThemeStyle(5);
     Grid->setMinimumHeight(300);
 
@@ -134,6 +136,9 @@ void frmOpeningBalances::showEvent(QShowEvent* e) {
     Grid->ColForceFit();  // the grid has its real width only now
 }
 
+// The list's and the save's error box: information icon, under the program's title.
+static ErrorBoxStyle titledErrorBox() { return {ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()}; }
+
 void frmOpeningBalances::Lvwload() {
     runGuarded(this, [this] {
         const auto rows = openingRows(CompanyDb, {cboSearch->currentText(), txtSearch->text()},
@@ -153,9 +158,10 @@ void frmOpeningBalances::Lvwload() {
         Grid->setRedraw(true);
         Grid->Refresh();
         // Names and amounts show whole: the grid is as wide as its widest cells need (up to the desk).
-        fitGridColumns(Grid, std::min(widenColumnsToCells(Grid), 1240 * 15));
+        // The row numbers take their own room beside the columns.
+        fitGridColumns(Grid, std::min(widenColumnsToCells(Grid) + Grid->RowNumberWidth() * 15, 1240 * 15));
         Grid->ColForceFit();
-    });
+    }, titledErrorBox());
     TotAmt();
 }
 
@@ -173,7 +179,7 @@ void frmOpeningBalances::cmdSave_Click() {
     std::vector<OpeningEntry> rows;
     for (int r = 0; r < Grid->Rows(); ++r)
         rows.push_back({Grid->CellText(r, cId).toLongLong(), Grid->CellText(r, cDr), Grid->CellText(r, cCr)});
-    if (!runGuarded(this, [&] { saveOpeningBalances(CompanyDb, rows); })) return;
+    if (!runGuarded(this, [&] { saveOpeningBalances(CompanyDb, rows); }, titledErrorBox())) return;
     showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Opening Balance Updated Sucessfully"));
 }
 

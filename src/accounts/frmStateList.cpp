@@ -135,7 +135,7 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
 
 void frmStateList::LoadStateName() {
     std::vector<StateRow> rows;
-    if (!runGuarded(this, [&] { rows = listStates(CompanyDb, txtSearch1->text()); })) return;
+    if (!runGuarded(this, [&] { rows = listStates(CompanyDb, txtSearch1->text()); }, errorBoxWithoutIcon())) return;
     Lvw1->clear();
     int sn = 0;
     for (const StateRow& r : rows) {

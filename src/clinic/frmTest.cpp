@@ -85,7 +85,9 @@ void frmTest::Lvwload() {
 
 bool frmTest::save(qint64 id, const QString& message) {
     qint64 key = 0;
-    if (!runGuarded(this, [&] { key = saveTest(CompanyDb, id, txtTestName->text(), txtOrderNo->text(), txtCost->text()); })) return false;
+    if (!runGuarded(this, [&] { key = saveTest(CompanyDb, id, txtTestName->text(), txtOrderNo->text(), txtCost->text()); },
+                    errorBoxWithoutIcon()))
+        return false;
     txtItemID->setText(QString::number(key));
     showMessageBox(QMessageBox::Information, applicationTitle(), message);
     return true;
@@ -129,7 +131,7 @@ void frmTest::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteTest(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteTest(CompanyDb, id); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Delete"));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -145,7 +147,7 @@ void frmTest::Lvw1_DblClick() {
         txtTestName->setText(t->name);
         txtOrderNo->setText(numberText(t->orderNo));
         txtCost->setText(numberText(t->cost));
-    });
+    }, errorBoxWithoutIcon());
     cmdAdd->setEnabled(false);
     cmdUpdate->setEnabled(true);
     cmdDelete->setEnabled(true);

@@ -234,6 +234,29 @@ TEST_F(AccountScreensTest, OpeningBalanceEditorSavesTheGrid) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Opening Balance Updated Sucessfully"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = 1")), 1500);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = 2")), -1500);
+    EXPECT_TRUE(grid->ShowRowNumbers());
+    EXPECT_FALSE(grid->TotalsLineShow());
+}
+
+// The editor's list and save show a failure in the error box with the information icon, under the
+// program's title.
+TEST_F(AccountScreensTest, OpeningBalanceEditorFailuresCarryTheProgramsTitle) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmOpeningBalances>();
+    activate(w);
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER keepOpening BEFORE UPDATE ON Account BEGIN SELECT RAISE(ABORT, 'kept by the auditor'); END"));
+    click(w, "cmdSave");
+    db().exec(QStringLiteral("DROP TRIGGER keepOpening"));
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountKept"));
+    type(w, "txtSearch", QStringLiteral("C"));
+    db().exec(QStringLiteral("ALTER TABLE AccountKept RENAME TO Account"));
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    for (const auto& box : boxes.shown) {
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
+        EXPECT_EQ(box.icon, QMessageBox::Information);
+        EXPECT_EQ(box.title, applicationTitle());
+    }
+    EXPECT_TRUE(boxes.shown.front().text.contains(QStringLiteral("kept by the auditor")));
 }
 
 TEST_F(AccountScreensTest, NarrationScreenSavesAndRefreshesTheBankEntry) {
@@ -330,6 +353,17 @@ TEST_F(AccountScreensTest, StateListAddsSearchesAndChanges) {
     QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(list->topLevelItemCount(), 2);
     shoot(w);
+
+    // A list that cannot be read shows the error text in a plain box (no icon, the program's title)
+    // and keeps what it showed.
+    db().exec(QStringLiteral("ALTER TABLE State RENAME TO StateKept"));
+    type(w, "txtSearch1", QStringLiteral("K"));
+    db().exec(QStringLiteral("ALTER TABLE StateKept RENAME TO State"));
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.shown.last().text.startsWith(QStringLiteral("Error "))) << boxes.shown.last().text.toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+    EXPECT_EQ(list->topLevelItemCount(), 2);
 }
 
 // Enter in each box of a master moves the focus as the master's order says, in an active window.

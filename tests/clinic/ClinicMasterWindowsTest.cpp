@@ -141,6 +141,7 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
     para.companyName = QStringLiteral("Zen Labs");
     const qint64 medicine = saveMedicine(db(), 0, para);
     const qint64 code = saveShortCode(db(), 0, QStringLiteral("bd"), QStringLiteral("Twice a day"));
+    const qint64 test = saveTest(db(), 0, QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
     const auto type = [](QWidget* w, const char* box, const QString& text) { w->findChild<QLineEdit*>(QLatin1String(box))->setText(text); };
     struct Case {
         const char* label;
@@ -239,6 +240,25 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
          [&] {
              auto* w = Screens::get<frmShortCodes>();
              w->LoadShortCodeForEdit(code);
+             press(w, "cmdDelete");
+         },
+         QMessageBox::Information},
+        {"test save", "INSERT ON Items",
+         [&] {
+             auto* w = Screens::get<frmTest>();
+             press(w, "cmdAdd");
+             type(w, "txtTestName", QStringLiteral("CBC"));
+             press(w, "cmdAdd");
+         },
+         QMessageBox::NoIcon},
+        {"test delete", "DELETE ON Items",
+         [&] {
+             auto* w = Screens::get<frmTest>();
+             auto* list = w->findChild<QTreeWidget*>(QStringLiteral("Lvw1"));
+             const QList<QTreeWidgetItem*> found = list->findItems(QString::number(test), Qt::MatchExactly, 0);
+             ASSERT_EQ(found.size(), 1);
+             list->setCurrentItem(found.front());
+             emit list->itemDoubleClicked(found.front(), 0);
              press(w, "cmdDelete");
          },
          QMessageBox::Information},

@@ -411,6 +411,10 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     exportDoctorList(doctorRows(db()), QStringLiteral("Clinic"), file);
     const std::vector<DoctorRow> before = doctorRows(db());
     ASSERT_EQ(before.size(), 2u);
+    // An empty box, and an empty cell, are stored as empty texts, never as nulls.
+    const QString nullTexts = QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 55 AND (OM1 IS NULL OR address IS NULL OR Address2 IS NULL"
+                                     " OR city IS NULL OR email IS NULL OR phone IS NULL)");
+    EXPECT_EQ(count(nullTexts), 0);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
     // The proposed count is the sheet's last used row: two doctors under three rows of headings.
     EXPECT_EQ(usedSheetRows(file), 5);
@@ -429,6 +433,7 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
     const std::vector<DoctorRow> after = doctorRows(db());
     ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(count(nullTexts), 0);
     for (size_t i = 0; i < after.size(); ++i) {
         SCOPED_TRACE(before[i].name.toStdString());
         EXPECT_EQ(after[i].name, before[i].name);
