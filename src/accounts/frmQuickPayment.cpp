@@ -1130,7 +1130,7 @@ void frmQuickPayment::Lv1Load() {
         txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(total.value()));
         txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(discount.value()));
         txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(cash.value()));
-    });
+    }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()});  // under the program's title
 }
 
 void frmQuickPayment::Clean() {

@@ -209,18 +209,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
 }
 
 void frmGroupLedger::cmdOK_Click() {
-    runGuarded([&] {
-        // Shown while the list loads; a load that fails leaves it showing.
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-        const QString name = cboAccountName->currentText();
-        // A name that is no group lists no account: the list holds its first rule alone.
-        const std::optional<qint64> group = groupIdByName(CompanyDb, name);
-        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
-        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
-        loadedPeriod_ = period;
-        loadedGroup_ = name.trimmed();
+    const auto showLoaded = [this] {
         lv1->clear();
         QList<QTreeWidgetItem*> items;
         items.reserve(static_cast<int>(loaded_.size()));
@@ -230,6 +219,23 @@ void frmGroupLedger::cmdOK_Click() {
             items << it;
         }
         lv1->addTopLevelItems(items);
+    };
+    runGuarded([&] {
+        // Shown while the list loads; a load that fails leaves it showing.
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        const QString name = cboAccountName->currentText();
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
+        // The list starts again from its first rule, so a load that fails leaves that rule, not the last load.
+        loaded_ = groupLedgerRows(CompanyDb, {}, period);
+        loadedPeriod_ = period;
+        loadedGroup_ = name.trimmed();
+        showLoaded();
+        // A name that is no group lists no account: the list holds its first rule alone.
+        const std::optional<qint64> group = groupIdByName(CompanyDb, name);
+        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
+        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
+        showLoaded();
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());
 }

@@ -518,6 +518,7 @@ void frmLogBook::loadLedger() {
 }
 
 void frmLogBook::GetLoadTLedger() {
+    txtBalanceTL->setText(QStringLiteral("0"));  // a load that fails on the account leaves "0" here and the rows as they were
     progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);

@@ -936,6 +936,32 @@ TEST_F(QuickPaymentScreenTest, AChequeDesignListThatCannotBeReadSaysSoInAPlainBo
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
 }
 
+// A day's list that cannot be read reports it under the program's title and keeps the rows and
+// totals it showed.
+TEST_F(QuickPaymentScreenTest, ADayListThatCannotBeReadKeepsItsRowsAndSaysSoUnderTheProgramsTitle) {
+    saveQuickEntry(db(), cashReceipt(), loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QLineEdit>(w, "txtTranType")->setText(QuickReceiptKind);
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 5));
+    child<QComboBox>(w, "cboAccountName1")->setCurrentText(QStringLiteral("Cash"));
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    const QString total = child<QLineEdit>(w, "txtTotalAmount")->text();
+    db().exec(QStringLiteral("ALTER TABLE Voucher RENAME TO VoucherGone"));
+    DialogScript boxes;
+    w->Lv1Load();
+    db().exec(QStringLiteral("ALTER TABLE VoucherGone RENAME TO Voucher"));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error "))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.shown[0].title, applicationTitle());
+    EXPECT_EQ(list->Rows(), 1);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), total);
+}
+
 TEST_F(QuickPaymentScreenTest, TheWindowFitsALaptopScreenWithTheListRightUnderTheEntryLine) {
     // 1366 x 768 less the main window's menu, tool bar and status bar.
     auto* w = Screens::get<frmQuickPayment>(false);

@@ -269,6 +269,29 @@ TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     EXPECT_EQ(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
 }
 
+// A T-ledger load for a name that is no account shows the error box, puts "0" in the closing box
+// and leaves the rows of the load before.
+TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesZeroClosingAndTheRows) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QAbstractButton>(w, "cmdTLedger")->click();
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
+    ASSERT_EQ(tLedger->topLevelItemCount(), 3);
+    ASSERT_NE(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("No Such Party"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
+    EXPECT_EQ(tLedger->topLevelItemCount(), 3);
+    EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
+}
+
 // The last-year box: a missing previous year shows the error box and keeps the open year's dates;
 // with the file there, the pickers reach back to its first day and the ledger reads that part from it;
 // unticked, the window is back on the open year.

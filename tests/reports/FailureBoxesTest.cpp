@@ -108,4 +108,28 @@ TEST_F(FailureBoxesTest, GroupLedgerOfANameThatIsNoGroupListsItsFirstRuleAlone) 
     EXPECT_EQ(lv1->topLevelItem(0)->text(1), QStringLiteral("----------"));
 }
 
+// A group ledger load that fails starts from an emptied list: the first rule stands alone, not the
+// rows of the load before, the progress bar stays shown and Print then stages nothing.
+TEST_F(FailureBoxesTest, AGroupLedgerLoadThatFailsLeavesTheFirstRuleAlone) {
+    DialogScript boxes;
+    frmGroupLedger w;
+    w.show();
+    w.findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("CUSTOMERS"));
+    auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    auto* lv1 = w.findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    ASSERT_TRUE(ok && lv1);
+    ok->click();
+    ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(lv1->topLevelItemCount(), 1);
+    db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
+    ok->click();
+    db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(lv1->topLevelItem(0)->text(1), QStringLiteral("----------"));
+    auto* bar = w.findChild<QWidget*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+}
+
 } // namespace
