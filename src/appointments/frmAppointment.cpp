@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -205,6 +206,11 @@ void frmAppointment::buildDetailsBand() {
             if (*captions[line][pair]) band->addWidget(bold(QString::fromLatin1(captions[line][pair]), fraDetails), line, pair * 2);
             band->addWidget(lblDetails[index == 10 ? 10 : index], line, pair * 2 + 1);
         }
+    // The band's progress bar is part of its face; no step drives it.
+    auto* progress = new QProgressBar(fraDetails);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setValue(0);
+    band->addWidget(progress, 4, 0, 1, 6);
 }
 
 // The entry panel that lies over the list for a new or a modified appointment.

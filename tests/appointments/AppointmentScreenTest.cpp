@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -54,6 +55,17 @@ TEST_F(AppointmentScreen, DoctorBoxListsTheDoctorsGroupOnly) {
     for (int i = 0; i < doctors->count(); ++i) listed << doctors->itemText(i);
     EXPECT_EQ(listed, QStringList({QStringLiteral("Dr. Mehta"), QStringLiteral("O'Brien")}));
     EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Mehta"));
+}
+
+// The details band holds its eleven value labels and an idle progress bar.
+TEST_F(AppointmentScreen, DetailsBandHoldsItsLabelsAndAnIdleProgressBar) {
+    auto* w = Screens::get<frmAppointment>();
+    auto* band = at<QWidget>(w, "fraDetails");
+    for (int i = 0; i < 11; ++i)
+        EXPECT_NE(band->findChild<QLabel*>(QStringLiteral("lblDetails(%1)").arg(i)), nullptr) << i;
+    const auto bars = band->findChildren<QProgressBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars.front()->value(), bars.front()->minimum());
 }
 
 TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
