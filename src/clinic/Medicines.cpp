@@ -81,8 +81,9 @@ const MasterShape& testShape() {
         m.required = QStringLiteral("Enter Test Name");
         m.requiredTitled = true;
         m.duplicate = QStringLiteral("Test already Exits");
-        // A test is in use while a service line ("Transaction") carries its key.
-        m.inUse = {{QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE ItemID = ? LIMIT 1"),
+        // Item lines carry an Items key in ItemID; consultation service lines ("Transaction") carry a
+        // service head's key there, which may equal a test's key by chance and says nothing about tests.
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE ItemID = ? LIMIT 1"),
                     QStringLiteral("This Test has been use in Transaction Can't be Deleted")}};
         return m;
     }();

@@ -86,7 +86,7 @@ const std::vector<MasterCase>& masterCases() {
         {"test", testShape,
          [](Database& db, qint64 id, const QString& n) { return saveTest(db, id, n, QStringLiteral("1"), QStringLiteral("250")); },
          deleteTest,
-         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
          "This Test has been use in Transaction Can't be Deleted", ""},
         {"short code", shortCodeShape,
          [](Database& db, qint64 id, const QString& n) { return saveShortCode(db, id, n, QStringLiteral("Take after food")); },
@@ -304,17 +304,13 @@ TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByAnAdmissionOrAConsultationIsDele
     EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 }
 
-TEST_F(ClinicMastersTest, TestIsInUseWhileAServiceLineCarriesItsKeyButNotForAnItemLine) {
+TEST_F(ClinicMastersTest, TestIsNotInUseBecauseAServiceLineCarriesTheSameKey) {
     const qint64 head = saveServiceHead(db(), 0, QStringLiteral("X-Ray service"), {}, QStringLiteral("100"));
     const qint64 test = saveTest(db(), 0, QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
-    const qint64 other = saveTest(db(), 0, QStringLiteral("Lipid Profile"), QStringLiteral("2"), QStringLiteral("400"));
     ASSERT_EQ(head, test);  // both first in their tables
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'X-Ray service')"), {head});
-    db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (6, ?)"), {other});
-    EXPECT_EQ(refusal([&] { deleteTest(db(), test); }), QStringLiteral("This Test has been use in Transaction Can't be Deleted"));
-    EXPECT_TRUE(loadTest(db(), test).has_value());
-    EXPECT_EQ(refusal([&] { deleteTest(db(), other); }), QString());
-    EXPECT_FALSE(loadTest(db(), other).has_value());
+    EXPECT_EQ(refusal([&] { deleteTest(db(), test); }), QString());
+    EXPECT_FALSE(loadTest(db(), test).has_value());
 }
 
 TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
