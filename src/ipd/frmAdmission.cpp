@@ -539,7 +539,7 @@ void frmAdmission::LoadAllDoctor() {
         cboDoctorName->clear();
         cboDoctorName->addItem(NotApplicable, 0);
         for (const IdName& d : doctors) cboDoctorName->addItem(d.name, d.id);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmAdmission::LoadAllTreatmentBy() {
@@ -550,7 +550,7 @@ void frmAdmission::LoadAllTreatmentBy() {
         cboTreatmentBy->clear();
         cboTreatmentBy->addItem(NotApplicable, 0);
         while (rs.next()) cboTreatmentBy->addItem(rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID")));
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmAdmission::LoadAllWardName() {
@@ -600,7 +600,7 @@ void frmAdmission::LoadCompletionList(QComboBox* box) {
             box->setCurrentIndex(-1);
             box->setEditText(keep);
         }
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmAdmission::GetServiceRate() {

@@ -86,7 +86,15 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &FaceButton::clicked, this, &frmTreatment::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmTreatment::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->isVisible() ? fraSearch->hide() : fraSearch->open(); });
+    // The button only shows or hides the panel; F2 is the way that also puts the focus in it.
+    connect(cmdEdit2, &FaceButton::clicked, this, [this] {
+        if (fraSearch->isVisible()) {
+            fraSearch->hide();
+        } else {
+            fraSearch->show();
+            fraSearch->raise();
+        }
+    });
     connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
         cboAccountName->setCurrentText(name);
         cboAccountName->setFocus(Qt::OtherFocusReason);

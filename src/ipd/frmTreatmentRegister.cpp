@@ -123,7 +123,7 @@ void frmTreatmentRegister::Lvwload() {
             sum += r.amount;
         }
         txtTotalAmt->setText(numberText(sum));
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmTreatmentRegister::openSelected() {

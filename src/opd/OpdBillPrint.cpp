@@ -2,6 +2,7 @@
 
 #include "common/VoucherColumns.h"
 #include "opd/BillPrint.h"
+#include "platform/Database.h"
 #include "printing/Staging.h"
 
 namespace vantrel {
@@ -43,6 +44,11 @@ std::vector<QVariantMap> opdBillPrintRows(Database& companyDb, const OpdBillInpu
 }
 
 void stageOpdBill(Database& registerDb, Database& companyDb, const OpdBillInput& bill, const QString& userName) {
+    if (!bill.lines.empty() && readCompanyRow(companyDb).isEmpty()) {
+        // A bill is never printed without the clinic's own header: the staging is left empty.
+        stagePrintingRows(registerDb, {});
+        throw DbError(3021, QStringLiteral("No current record."));
+    }
     stagePrintingRows(registerDb, opdBillPrintRows(companyDb, bill, userName));
 }
 

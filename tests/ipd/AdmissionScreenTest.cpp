@@ -10,6 +10,7 @@
 #include "common/Documents.h"
 #include "common/Pictures.h"
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdScreens.h"
@@ -313,6 +314,35 @@ TEST_F(AdmissionScreenTest, FamilyAndAddressBoxesCompleteFromEarlierAdmissions) 
     QTest::keyClicks(box, QStringLiteral("xyz"));
     EXPECT_EQ(box->text(), QStringLiteral("xyz"));
     EXPECT_EQ(box->selectedText(), QString());
+    s->close();
+}
+
+TEST_F(AdmissionScreenTest, ListsThatCannotBeReadSayInTheirOwnBox) {
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    const int doctors = s->cboDoctorName->count();
+    DialogScript dialogs;
+    // The doctor, treatment-by and family lists: a plain box under the program's title; the
+    // package list: the information box without a title. Each list keeps what it held.
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountAway"));
+    s->LoadAllDoctor();
+    s->LoadAllTreatmentBy();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboMotherName")));
+    db().exec(QStringLiteral("ALTER TABLE AccountAway RENAME TO Account"));
+    db().exec(QStringLiteral("ALTER TABLE ServiceHead RENAME TO ServiceHeadAway"));
+    s->LoadAllService();
+    db().exec(QStringLiteral("ALTER TABLE ServiceHeadAway RENAME TO ServiceHead"));
+    ASSERT_EQ(dialogs.shown.size(), 4) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(dialogs.shown[i].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[i].text.toStdString();
+        EXPECT_EQ(dialogs.shown[i].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(dialogs.shown[i].title, applicationTitle());
+    }
+    EXPECT_EQ(dialogs.shown[3].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.shown[3].title, QString());
+    EXPECT_EQ(s->cboDoctorName->count(), doctors);
     s->close();
 }
 

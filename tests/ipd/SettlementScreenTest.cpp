@@ -601,6 +601,28 @@ TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
     expectBooksBalanced(db());
 }
 
+TEST_F(SettlementScreenTest, TreatmentRegisterThatCannotBeReadSaysSoInAPlainBoxAndKeepsItsRows) {
+    saveTreatmentBill(db(), bill({line("Dressing", 2, 200)}), user());
+    auto* r = new frmTreatmentRegister;
+    ScreenDriver d(r);
+    ASSERT_TRUE(d.active());
+    r->dtpFromDate->setDate(QDate(2025, 6, 1));
+    r->dtpToDate->setDate(QDate(2025, 6, 30));
+    r->Lvwload();
+    ASSERT_EQ(r->lv1->topLevelItemCount(), 1);
+    DialogScript dialogs;
+    db().exec(QStringLiteral("ALTER TABLE Inventory RENAME TO InventoryAway"));
+    QTest::mouseClick(r->cmdOK, Qt::LeftButton);
+    db().exec(QStringLiteral("ALTER TABLE InventoryAway RENAME TO Inventory"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
+    EXPECT_EQ(r->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(r->txtTotalAmt->text(), QStringLiteral("400"));
+    r->close();
+}
+
 // The pick lists that drop open as they take the focus (by a click, or by Enter in the box before);
 // Escape then closes only the list.
 TEST_F(SettlementScreenTest, PickListsDropOpenOnFocus) {

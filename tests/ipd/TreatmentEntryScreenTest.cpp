@@ -142,6 +142,28 @@ TEST_F(TreatmentEntryScreenTest, ALookUpThatFailsShowsThePlainErrorBox) {
     t->close();
 }
 
+TEST_F(TreatmentEntryScreenTest, TheSearchButtonOnlyShowsAndHidesThePanelWhileF2AlsoPutsTheFocusInIt) {
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    t->beginNewBill();
+    auto* panel = t->findChild<QWidget*>(QStringLiteral("fraSearch"));
+    auto* button = t->findChild<FaceButton*>(QStringLiteral("cmdEdit(2)"));
+    QLineEdit* first = box(t, "txtSearch");
+    ASSERT_TRUE(panel && button && first);
+    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
+    button->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(first->hasFocus());
+    button->click();
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(d.focus(QStringLiteral("cboAccountName")));
+    d.press(Qt::Key_F2);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(first->hasFocus());
+    t->close();
+}
+
 TEST_F(TreatmentEntryScreenTest, PagingListsAndRightsFollowTheSavedBillsAndTheMode) {
     DialogScript dialogs;
     db().exec(QStringLiteral("UPDATE Options SET OT15 = 'Show Last Voucher Date'"));

@@ -145,4 +145,28 @@ TEST_F(OpdBillRegisterTest, OpdBillPrintsToPdf) {
     reg.close();
 }
 
+TEST_F(OpdBillRegisterTest, ABillWithoutTheCompanyRowIsNotStaged) {
+    const QString regPath = home.file(QStringLiteral("Rirurizur13.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    reg.exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('another report')"));
+    db().exec(QStringLiteral("DELETE FROM Company"));
+    const auto loaded = loadOpdBill(db(), 1);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_FALSE(loaded->lines.empty());
+    try {
+        stageOpdBill(reg, db(), *loaded, QStringLiteral("admin"));
+        ADD_FAILURE() << "staged without the company row";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), 3021);
+    }
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    // A bill without lines has nothing to print and needs no header.
+    OpdBillInput empty = *loaded;
+    empty.lines.clear();
+    stageOpdBill(reg, db(), empty, QStringLiteral("admin"));
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    reg.close();
+}
+
 } // namespace

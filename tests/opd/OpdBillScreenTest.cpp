@@ -437,6 +437,9 @@ TEST_F(OpdBillScreenTest, PrintTestsNoRightAndAPaymentModeNoLongerListedStopsThe
     const auto anyPosition = qScopeGuard([] { Session.LoginUserPosition.clear(); });
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
                              " VALUES (2, 'Clerk', 'Sales', 'Y', 'Y', 'Y', 'Y', 'N')"));
+    // A bill is printed under the clinic's own header.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
     DialogScript dialogs;
     frmOPDBilling w;
     ScreenDriver s(&w);
