@@ -75,6 +75,27 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // A bank payment of 300 to Ramesh on 5 June, reopened on the screen, its line ticked in the list;
+    // null when the screen never came to the front or the list does not hold the one line.
+    frmQuickPayment* tickedBankPayment(const QString& chequeNo = {}) {
+        QuickEntryInput in;
+        in.kind = QuickPaymentKind;
+        in.date = QDate(2025, 6, 5);
+        in.cashName = QStringLiteral("State Bank");
+        in.partyName = QStringLiteral("Ramesh");
+        in.amount = QStringLiteral("300");
+        in.chequeNo = chequeNo;
+        saveQuickEntry(db(), in, loggedInUser());
+        auto* w = Screens::get<frmQuickPayment>(false);
+        if (!ScreenDriver(w).active()) return nullptr;
+        child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
+        w->LoadQuickPaymentForEdit(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
+        w->Lv1Load();
+        auto* list = child<EditGrid>(w, "Lv1");
+        if (list->Rows() != 1) return nullptr;
+        list->setRowChecked(0, true);
+        return w;
+    }
     // Party messages go out through `gateway`.
     void sendMessagesThrough(const LocalHttpServer& gateway) {
         db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
@@ -868,23 +889,8 @@ TEST_F(QuickPaymentScreenTest, ABankPaymentPrintsAsAChequeWithTheChosenDesignInT
         RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
                                        " VALUES ((SELECT COALESCE(MAX(DesignID), 0) + 1 FROM Design), ?, 'Cheque', 'N', ?)"),
                         {QString::fromLatin1(design), QString::fromLatin1(file)});
-    QuickEntryInput in;
-    in.kind = QuickPaymentKind;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("State Bank");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("300");
-    in.chequeNo = QStringLiteral("123");
-    saveQuickEntry(db(), in, loggedInUser());
-    auto* w = Screens::get<frmQuickPayment>(false);
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
-    w->LoadQuickPaymentForEdit(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
-    w->Lv1Load();
-    auto* list = child<EditGrid>(w, "Lv1");
-    ASSERT_EQ(list->Rows(), 1);
-    list->setRowChecked(0, true);
+    frmQuickPayment* w = tickedBankPayment(QStringLiteral("123"));
+    ASSERT_TRUE(w);
     child<QAbstractButton>(w, "cmdPrint")->click();
     EXPECT_TRUE(child(w, "optCheque")->isVisible());
     EXPECT_TRUE(child<QAbstractButton>(w, "optCheque")->isChecked());
@@ -908,22 +914,8 @@ TEST_F(QuickPaymentScreenTest, ABankPaymentPrintsAsAChequeWithTheChosenDesignInT
 TEST_F(QuickPaymentScreenTest, AChequeDesignListThatCannotBeReadSaysSoInAPlainBox) {
     RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
                                    " VALUES ((SELECT COALESCE(MAX(DesignID), 0) + 1 FROM Design), 'SBI Cheque', 'Cheque', 'N', 'SBI.rpt')"));
-    QuickEntryInput in;
-    in.kind = QuickPaymentKind;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("State Bank");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("300");
-    saveQuickEntry(db(), in, loggedInUser());
-    auto* w = Screens::get<frmQuickPayment>(false);
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
-    w->LoadQuickPaymentForEdit(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
-    w->Lv1Load();
-    auto* list = child<EditGrid>(w, "Lv1");
-    ASSERT_EQ(list->Rows(), 1);
-    list->setRowChecked(0, true);
+    frmQuickPayment* w = tickedBankPayment();
+    ASSERT_TRUE(w);
     RegisterDb.exec(QStringLiteral("ALTER TABLE Design RENAME TO DesignGone"));
     DialogScript boxes;
     child<QAbstractButton>(w, "cmdPrint")->click();
