@@ -103,6 +103,18 @@ TEST_F(OpdFailedLoadsTest, AVisitWhoseDoctorLeftTheListLeavesTheScreenOnANewVisi
     expectBooksBalanced(db());
 }
 
+// A visit row without its doctor or its patient type (written by no save of the desk) is not shown
+// with whatever the lists stand on: the error box, and a new visit.
+TEST_F(OpdFailedLoadsTest, AVisitWithoutItsDoctorOrPatientTypeLeavesTheScreenOnANewVisit) {
+    for (const char* column : {"DoctorName", "PatientType"}) {
+        SCOPED_TRACE(column);
+        const qint64 a = opdVisit(QStringLiteral("Asha"), QStringLiteral("250"), QDate(2025, 6, 1));
+        const qint64 b = opdVisit(QStringLiteral("Ravi"), QStringLiteral("400"), QDate(2025, 6, 2));
+        db().exec(QStringLiteral("UPDATE Voucher SET %1 = NULL WHERE VoucherID = ?").arg(QLatin1String(column)), {b});
+        expectFailedLoadLeavesANewEntry(db(), kVisitScreen, a, b);
+    }
+}
+
 // Each screen that reopens a document dated in the picker's year, then one dated before the year's
 // first day (the year's dates written again after both were saved).
 TEST_F(OpdFailedLoadsTest, ADocumentDatedBeforeTheYearStopsEveryLoaderOnANewEntry) {
