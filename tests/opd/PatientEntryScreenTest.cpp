@@ -178,6 +178,25 @@ TEST_F(PatientEntryScreenTest, TheDateBoxIsGreenWhileItHasTheFocus) {
     EXPECT_EQ(date->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// The service amount is selected whole however the focus reaches it, a click included, so that a
+// typed amount replaces the price that stands there.
+TEST_F(PatientEntryScreenTest, AClickIntoTheServiceAmountSelectsItWhole) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    w->cmdMain_Click(2);
+    auto* amount = w->findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+    ASSERT_TRUE(amount && amount->isVisible());
+    amount->setText(QStringLiteral("150"));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboServiceName")));
+    QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, QPoint(amount->width() - 4, amount->height() / 2));
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount"))) << d.focused().toStdString();
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("150"));
+    QTest::keyClicks(amount, QStringLiteral("90"));
+    EXPECT_EQ(amount->text(), QStringLiteral("90"));
+}
+
 TEST_F(PatientEntryScreenTest, AttachmentAddAndThePhotoTakeTheChosenFile) {
     const QString report = home.file(QStringLiteral("blood report.jpg"));
     {
