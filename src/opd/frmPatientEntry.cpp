@@ -567,7 +567,8 @@ void frmPatientEntry::GetPatientDetail(qint64 visitId) {
 
 void frmPatientEntry::GetPatientIDDetail() {
     std::optional<RegisteredPatient> p;
-    if (!runGuarded(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); })) return;
+    // A failing look-up says so in a plain box, without an icon.
+    if (!runGuarded(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); }, errorBoxWithoutIcon())) return;
     if (!p) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Invalid Patient ID"));
         return;
@@ -583,7 +584,7 @@ void frmPatientEntry::GetPatientIDDetail() {
     // The patient's newest visit, whether a consultation has taken it or not.
     runGuarded(this, [&] {
         if (const auto visit = newestVisitOf(CompanyDb, p->patientIdText)) GetPatientDetail(*visit);
-    });
+    }, errorBoxWithoutIcon());
     // View 1 comes to the front; the view buttons keep their marks.
     fraFamily->setCurrentWidget(fraMain);
     txtComplaints[0]->setFocus(Qt::TabFocusReason);

@@ -539,6 +539,22 @@ TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes)
     EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|57.00"));
 }
 
+// A patient look-up that cannot be read says so in a plain box without an icon, and the focus
+// stays in the patient-ID box.
+TEST_F(PatientEntryScreenTest, AFailingPatientLookupShowsTheErrorWithoutAnIcon) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    db().exec(QStringLiteral("DROP TABLE Patient"));
+    ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-1")));
+    d.press(Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(d.focused(), QStringLiteral("txtPatientID1"));
+}
+
 TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
     // A registered patient without any visit fills from the Patient row alone.
     db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, Age, Gender)"
