@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "opd/BillLines.h"
 #include "opd/ConsultationAttachments.h"
@@ -485,6 +486,7 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     txtAmount = namedBox(left, QStringLiteral("txtAmount"));
     txtAmount->setAlignment(Qt::AlignCenter);
     txtAmount->setFixedWidth(110);
+    selectAllOnFocus(txtAmount);  // however it is reached, a typed amount replaces the proposed price
     txtServiceID = namedBox(left, QStringLiteral("txtServiceID"));
     txtServiceID->hide();
     auto* entryRow = new QHBoxLayout;

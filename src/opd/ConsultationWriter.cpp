@@ -295,10 +295,13 @@ void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user) {
 std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId) {
     Recordset v = documentVoucher(db, voucherId, kPatientEntry);
     if (!v.next()) return std::nullopt;
-    auto accountName = [&](qint64 id) {
-        return id == 0 ? QString() : db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
-    };
     StoredConsultation s;
+    auto accountName = [&](qint64 id) {
+        if (id == 0) return QString();
+        const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
+        if (!name.isValid() || name.isNull()) s.accountGone = true;
+        return name.toString();
+    };
     s.voucherId = voucherId;
     Consultation& c = s.c;
     c.vchNo = v.integer(QStringLiteral("VchNo"));

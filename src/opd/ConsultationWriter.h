@@ -71,6 +71,7 @@ struct StoredConsultation {
     qint64 voucherId = 0;
     Consultation c;
     ChargeTotals totals;
+    bool accountGone = false;  // a payment account number that names no account any more
 };
 std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId);
 // The number a new consultation is shown: the highest VchNo of consultations + 1.

@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vantrel {
 
@@ -919,8 +920,12 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         txtPatientID1->setText(v.patientId1.isEmpty() ? numberText(v.patientId) : v.patientId1);
         txtStockID->setText(numberText(v.stockId));
         txtDoctorID->setText(numberText(v.doctorId));
-        pick(cboDoctorName, v.doctorName, QStringLiteral("doctors"));
-        pick(cboPatientType, v.patientType, QStringLiteral("patient types"));
+        // Every visit the desk saves names its doctor and patient type; a row without them is not shown.
+        for (const auto& [list, value, caption] : {std::tuple{cboDoctorName, v.doctorName, QStringLiteral("doctors")},
+                                                   std::tuple{cboPatientType, v.patientType, QStringLiteral("patient types")}}) {
+            if (value.isEmpty()) throw AppError(94, QStringLiteral("Invalid use of Null"));
+            pick(list, value, caption);
+        }
         txtRefBy->setCurrentText(v.refBy);
         cboRemarks->setCurrentText(v.remarks);
     });

@@ -567,7 +567,8 @@ void frmPatientEntry::GetPatientDetail(qint64 visitId) {
 
 void frmPatientEntry::GetPatientIDDetail() {
     std::optional<RegisteredPatient> p;
-    if (!runGuarded(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); })) return;
+    // A failing look-up says so in a plain box, without an icon.
+    if (!runGuarded(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); }, errorBoxWithoutIcon())) return;
     if (!p) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Invalid Patient ID"));
         return;
@@ -583,7 +584,7 @@ void frmPatientEntry::GetPatientIDDetail() {
     // The patient's newest visit, whether a consultation has taken it or not.
     runGuarded(this, [&] {
         if (const auto visit = newestVisitOf(CompanyDb, p->patientIdText)) GetPatientDetail(*visit);
-    });
+    }, errorBoxWithoutIcon());
     // View 1 comes to the front; the view buttons keep their marks.
     fraFamily->setCurrentWidget(fraMain);
     txtComplaints[0]->setFocus(Qt::TabFocusReason);
@@ -793,6 +794,13 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
         txtStockID->setText(QString::number(c.visitId));
         money_->txtLongNarration->setPlainText(c.remarks);
+        // A payment account that is gone, or that its list no longer offers, is never swapped for the
+        // one the list stands on: an Update would post to it.
+        if (s->accountGone) throw DbError(3021, QStringLiteral("No current record."));
+        const PaymentSplit& p = c.charges.split;
+        for (const auto& [box, name] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
+                                        std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
+            if (!name.isEmpty() && box->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
         money_->setEntry(c.charges, s->totals);
     });
     if (!filled) {

@@ -54,7 +54,7 @@ protected:
                             {QStringLiteral("OT1"), QStringLiteral("Mr.")}, {QStringLiteral("FatherName"), QStringLiteral("Mohan")},
                             {QStringLiteral("city"), QStringLiteral("Pune")}, {QStringLiteral("Age"), QStringLiteral("34")},
                             {QStringLiteral("Gender"), QStringLiteral("Male")}, {QStringLiteral("DoctorName"), QStringLiteral("Dr. Rao")},
-                            {QStringLiteral("OT3"), QStringLiteral("120/80")}, {QStringLiteral("SupplierID"), 1},
+                            {QStringLiteral("PatientType"), QStringLiteral("New")}, {QStringLiteral("OT3"), QStringLiteral("120/80")}, {QStringLiteral("SupplierID"), 1},
                             {QStringLiteral("SupplierName"), patientId}, {QStringLiteral("StockID"), 0}};
         doc.lines.push_back(PostingLine::debit(1, 200));
         doc.lines.push_back(PostingLine::credit(consultIncome, 200));

@@ -20,6 +20,7 @@ inline vantrel::OpdVisit visitAsADeskFillsIt(const QString& name = QStringLitera
     v.age = QStringLiteral("34");
     v.ageUnit = QStringLiteral("Year");
     v.gender = QStringLiteral("Female");
+    v.patientType = QStringLiteral("New");  // the screen's list always stands on a type
     v.takeNumbers = true;
     v.takePatientId = true;
     return v;

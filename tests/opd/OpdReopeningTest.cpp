@@ -103,6 +103,18 @@ TEST_F(OpdFailedLoadsTest, AVisitWhoseDoctorLeftTheListLeavesTheScreenOnANewVisi
     expectBooksBalanced(db());
 }
 
+// A visit row without its doctor or its patient type (written by no save of the desk) is not shown
+// with whatever the lists stand on: the error box, and a new visit.
+TEST_F(OpdFailedLoadsTest, AVisitWithoutItsDoctorOrPatientTypeLeavesTheScreenOnANewVisit) {
+    for (const char* column : {"DoctorName", "PatientType"}) {
+        SCOPED_TRACE(column);
+        const qint64 a = opdVisit(QStringLiteral("Asha"), QStringLiteral("250"), QDate(2025, 6, 1));
+        const qint64 b = opdVisit(QStringLiteral("Ravi"), QStringLiteral("400"), QDate(2025, 6, 2));
+        db().exec(QStringLiteral("UPDATE Voucher SET %1 = NULL WHERE VoucherID = ?").arg(QLatin1String(column)), {b});
+        expectFailedLoadLeavesANewEntry(db(), kVisitScreen, a, b);
+    }
+}
+
 // Each screen that reopens a document dated in the picker's year, then one dated before the year's
 // first day (the year's dates written again after both were saved).
 TEST_F(OpdFailedLoadsTest, ADocumentDatedBeforeTheYearStopsEveryLoaderOnANewEntry) {
@@ -135,6 +147,33 @@ TEST_F(OpdFailedLoadsTest, ADocumentDatedBeforeTheYearStopsEveryLoaderOnANewEntr
     }
     yearBeginsOn(QDate(2025, 4, 1));
     expectBooksBalanced(db());
+}
+
+// A consultation paid by card into an account that its list no longer offers, or that is gone: an
+// Update must not move the card payment to the account the list stands on.
+TEST_F(OpdFailedLoadsTest, AConsultationWhoseCardAccountIsGoneLeavesANewConsultation) {
+    const LoadingScreen screen{"consultation", [] { return static_cast<QWidget*>(new frmPatientEntry); },
+                               [](QWidget* w, qint64 id) { static_cast<frmPatientEntry*>(w)->LoadPatientEntryForEdit(id); },
+                               "cmdSave", "&Save", "cmdDelete", "txtVoucherID", "cmdPrint"};
+    qint64 opdNo = 20;
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "account removed" : "account moved out of the bank groups");
+        const qint64 bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+        const QString name = QStringLiteral("Union Bank %1").arg(bank);
+        account(bank, name, 12, 0, QStringLiteral("D"), 0);
+        const qint64 a = consultationOn(QDate(2025, 6, 1), ++opdNo);
+        ++opdNo;
+        Consultation c = consultation(visit(QStringLiteral("Patient %1").arg(opdNo), opdNo, QStringLiteral("P-%1").arg(opdNo)),
+                                      {ServiceLine{0, QStringLiteral("Consultation"), 100}});
+        c.date = QDate(2025, 6, 2);
+        c.vchNo = opdNo;
+        c.charges.split.card = 100;
+        c.charges.split.cardAccount = name;
+        const qint64 b = saveConsultation(db(), c);
+        if (removed) db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {bank});
+        else db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 26 WHERE AccountID = ?"), {bank});
+        expectFailedLoadLeavesANewEntry(db(), screen, a, b);
+    }
 }
 
 // The OPD bill's payment mode no longer offered: the bill window starts a new bill.

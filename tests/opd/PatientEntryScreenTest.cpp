@@ -178,6 +178,25 @@ TEST_F(PatientEntryScreenTest, TheDateBoxIsGreenWhileItHasTheFocus) {
     EXPECT_EQ(date->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// The service amount is selected whole however the focus reaches it, a click included, so that a
+// typed amount replaces the price that stands there.
+TEST_F(PatientEntryScreenTest, AClickIntoTheServiceAmountSelectsItWhole) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    w->cmdMain_Click(2);
+    auto* amount = w->findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+    ASSERT_TRUE(amount && amount->isVisible());
+    amount->setText(QStringLiteral("150"));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboServiceName")));
+    QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, QPoint(amount->width() - 4, amount->height() / 2));
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount"))) << d.focused().toStdString();
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("150"));
+    QTest::keyClicks(amount, QStringLiteral("90"));
+    EXPECT_EQ(amount->text(), QStringLiteral("90"));
+}
+
 TEST_F(PatientEntryScreenTest, AttachmentAddAndThePhotoTakeTheChosenFile) {
     const QString report = home.file(QStringLiteral("blood report.jpg"));
     {
@@ -518,6 +537,22 @@ TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes)
     ASSERT_TRUE(d.focus(QStringLiteral("txtCashAmt")));
     d.press(Qt::Key_End);
     EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|57.00"));
+}
+
+// A patient look-up that cannot be read says so in a plain box without an icon, and the focus
+// stays in the patient-ID box.
+TEST_F(PatientEntryScreenTest, AFailingPatientLookupShowsTheErrorWithoutAnIcon) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    db().exec(QStringLiteral("DROP TABLE Patient"));
+    ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-1")));
+    d.press(Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(d.focused(), QStringLiteral("txtPatientID1"));
 }
 
 TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
