@@ -305,10 +305,12 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     s.voucherId = voucherId;
     Consultation& c = s.c;
     c.vchNo = v.integer(QStringLiteral("VchNo"));
+    s.noVchNo = v.isNull(QStringLiteral("VchNo"));
     c.date = v.date(QStringLiteral("EntryDate"));
     c.visitId = v.integer(consultCol::Visit);
     c.visitLine = v.text(consultCol::VisitLine);
     c.patientId = v.integer(patientCol::Id);
+    s.noPatientNo = v.isNull(patientCol::Id);
     c.patientIdText = v.text(patientCol::IdText);
     for (int i = 0; i < 6; ++i) c.history << v.text(consultCol::history(i));
     for (int i = 0; i < 5; ++i) c.vitals << v.text(consultCol::vital(i));

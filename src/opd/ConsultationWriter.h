@@ -72,6 +72,7 @@ struct StoredConsultation {
     Consultation c;
     ChargeTotals totals;
     bool accountGone = false;  // a payment account number that names no account any more
+    bool noVchNo = false, noPatientNo = false;  // the number columns hold no value: empty boxes, not 0
 };
 std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId);
 // The number a new consultation is shown: the highest VchNo of consultations + 1.

@@ -785,11 +785,11 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         // The visit's current values first; the consultation's own patient fields and vitals win.
         for (QLineEdit* e : txtPatientDetails) e->clear();
         GetPatientDetail(c.visitId);
-        txtPatientID->setText(QString::number(c.patientId));
+        txtPatientID->setText(s->noPatientNo ? QString() : QString::number(c.patientId));
         const QString idText = !c.patientIdText.isEmpty() ? c.patientIdText : patientIdTextOf(CompanyDb, c.patientId);
         if (!idText.isEmpty()) txtPatientID1->setText(idText);
         showSavedDate(dtpDate, c.date, txtDate);
-        txtVchNo->setText(QString::number(c.vchNo));
+        txtVchNo->setText(s->noVchNo ? QString() : QString::number(c.vchNo));
         for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(c.vitals.value(i));
         for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
         txtStockID->setText(QString::number(c.visitId));

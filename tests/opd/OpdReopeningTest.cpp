@@ -176,6 +176,27 @@ TEST_F(OpdFailedLoadsTest, AConsultationWhoseCardAccountIsGoneLeavesANewConsulta
     }
 }
 
+// Number columns that hold no value reopen as empty boxes, not as "0"; numbers that are there show.
+TEST_F(OpdFailedLoadsTest, AConsultationWithoutItsNumbersReopensWithThoseBoxesEmpty) {
+    const qint64 numbered = consultationOn(QDate(2025, 6, 3), 31);
+    const qint64 bare = consultationOn(QDate(2025, 6, 3), 32);
+    db().exec(QStringLiteral("UPDATE Voucher SET VchNo = NULL, SupplierID = NULL WHERE VoucherID = ?"), {bare});
+    auto* w = new frmPatientEntry;
+    auto box = [w](const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    DialogScript boxes;
+    w->LoadPatientEntryForEdit(numbered);
+    EXPECT_EQ(box("txtVchNo"), QStringLiteral("31"));
+    EXPECT_FALSE(box("txtPatientID").isEmpty());
+    EXPECT_NE(box("txtPatientID"), QStringLiteral("0"));
+    w->LoadPatientEntryForEdit(bare);
+    EXPECT_EQ(box("txtVoucherID"), QString::number(bare));
+    EXPECT_EQ(box("txtVchNo"), QString());
+    EXPECT_EQ(box("txtPatientID"), QString());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    w->close();
+    delete w;
+}
+
 // The OPD bill's payment mode no longer offered: the bill window starts a new bill.
 TEST_F(OpdFailedLoadsTest, ABillWhosePaymentModeLeftTheListLeavesANewBill) {
     const qint64 bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
