@@ -37,6 +37,12 @@ protected:
         return out;
     }
     static QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QLatin1String(name))->text(); }
+    // The patient book lists June 2025.
+    static void listJune(frmAdmissionList* list) {
+        list->dtpFromDate->setDate(QDate(2025, 6, 1));
+        list->dtpToDate->setDate(QDate(2025, 6, 30));
+        list->LvLoad1();
+    }
     // Types a date into the box and presses Enter; the focus must then be in `next`.
     static void typeDate(ScreenDriver& d, const char* box, const char* text, const char* next) {
         ASSERT_TRUE(d.focus(QLatin1String(box)));
@@ -179,9 +185,7 @@ TEST_F(RegistersTest, AnUnreadablePatientPanelShowsThePlainErrorBox) {
     auto* list = new frmAdmissionList;
     ScreenDriver d(list);
     ASSERT_TRUE(d.active());
-    list->dtpFromDate->setDate(QDate(2025, 6, 1));
-    list->dtpToDate->setDate(QDate(2025, 6, 30));
-    list->LvLoad1();
+    listJune(list);
     ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
     const QTreeWidgetItem* row = list->Lv1->topLevelItem(0);
     const QPoint at = list->Lv1->visualItemRect(row).center();
@@ -210,9 +214,7 @@ TEST_F(RegistersTest, AFailedListLoadKeepsTheRowsTheTotalsAndTheProgressBar) {
     auto* list = new frmAdmissionList;
     ScreenDriver d(list);
     ASSERT_TRUE(d.active());
-    list->dtpFromDate->setDate(QDate(2025, 6, 1));
-    list->dtpToDate->setDate(QDate(2025, 6, 30));
-    list->LvLoad1();
+    listJune(list);
     ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
     EXPECT_FALSE(list->ProgressBar1->isVisible());
     const QString total = list->txtV8->text();
