@@ -1,14 +1,12 @@
 // The consultation screen's look-ups: the patient search panel's boxes as search patterns over the
 // registered patients, and the service box's hidden service number and a line taken back.
-#include "ConsultationFixture.h"
+#include "ConsultationScreensFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 #include "ServiceCharge.h"
 
 #include "clinic/PatientSearch.h"
-#include "common/Documents.h"
 #include "opd/ConsultationPanels.h"
-#include "opd/ConsultationScreens.h"
 #include "opd/ConsultationVisits.h"
 #include "opd/frmPatientEntry.h"
 
@@ -20,18 +18,7 @@ using namespace vantrel;
 
 namespace consultation_lookups_test {
 
-class ConsultationLookupsTest : public ConsultationFixture {
-protected:
-    void SetUp() override {
-        ConsultationFixture::SetUp();
-        Documents::resetForTests();
-        registerConsultationScreens();
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        Screens::resetForTests();
-        ConsultationFixture::TearDown();
-    }
+class ConsultationLookupsTest : public ConsultationScreensFixture {
 };
 
 TEST_F(ConsultationLookupsTest, PatientSearchBoxesArePatternsAndAPatientWithoutAValueIsNeverListed) {

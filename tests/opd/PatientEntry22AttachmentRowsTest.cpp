@@ -1,9 +1,7 @@
 // The second consultation layout's attachments panel: the rows it offers when the screen opens and
 // at a new entry, and the count its Done button writes on the Attach button.
-#include "ConsultationFixture.h"
+#include "ConsultationScreensFixture.h"
 
-#include "common/Documents.h"
-#include "opd/ConsultationScreens.h"
 #include "opd/frmPatientEntry22.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -14,18 +12,8 @@ using namespace vantrel;
 
 namespace entry22_attachment_rows {
 
-class PatientEntry22AttachmentRows : public ConsultationFixture {
+class PatientEntry22AttachmentRows : public ConsultationScreensFixture {
 protected:
-    void SetUp() override {
-        ConsultationFixture::SetUp();
-        Documents::resetForTests();
-        registerConsultationScreens();
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        Screens::resetForTests();
-        ConsultationFixture::TearDown();
-    }
     static void press(QWidget* w, const char* name) { w->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
     static QString caption(QWidget* w, const char* name) { return w->findChild<FaceButton*>(QLatin1String(name))->Caption(); }
 };
