@@ -101,11 +101,12 @@ QString releaseNotesUrl(const QString& address, const QString& code) {
                            queryOf({QStringLiteral("type"), QStringLiteral("dailyupdates"), QStringLiteral("software"), code}));
 }
 
-bool storeReleaseNotes(Database& infoDb, const QString& answer) {
+void clearReleaseNotes(Database& infoDb) { infoDb.exec(QStringLiteral("DELETE FROM dailyupdates")); }
+
+bool addReleaseNotes(Database& infoDb, const QString& answer) {
     const auto rows = answerRows(answer);
     if (!rows) return false;
     Transaction t(infoDb);
-    infoDb.exec(QStringLiteral("DELETE FROM dailyupdates"));
     for (const JsonValue& r : *rows) {
         ColumnValues values;
         for (const char* name : {"releaseid", "software", "version", "whatsnew", "httplink", "downloadlink", "title"})

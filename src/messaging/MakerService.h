@@ -47,9 +47,11 @@ const QStringList& releaseNotePeriods();
 // The stored notes of `period` counted back from `date` (no upper bound), newest version first.
 std::vector<ReleaseNote> listReleaseNotes(Database& infoDb, const QString& period, const QDate& date);
 QString releaseNotesUrl(const QString& address, const QString& productCode);
-// Replaces the stored notes by the service's answer (an array of objects, or "null" for none), in
-// one transaction. Any other answer leaves the table as it was and returns false.
-bool storeReleaseNotes(Database& infoDb, const QString& answer);
+// Empties the stored notes: a refresh does so before it asks the service.
+void clearReleaseNotes(Database& infoDb);
+// Adds the rows of the service's answer (an array of objects, or "null" for none), in one
+// transaction. Any other answer adds nothing and returns false.
+bool addReleaseNotes(Database& infoDb, const QString& answer);
 
 // Help videos (VideosLink of the package database).
 struct HelpVideo {

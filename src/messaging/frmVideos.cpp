@@ -8,6 +8,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/MakerService.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -99,18 +100,27 @@ void frmVideos::cmdRefresh_Click() {
         showErrorBox(kServiceFailure, kServiceNotSetUp);
         return;
     }
+    // The stored notes go first: the service hands them out again.
+    if (!runGuarded([] { clearReleaseNotes(InfoDb); }, ErrorBoxStyle{})) return;
     const HttpResult r = askService(this, releaseNotesUrl(address, makerProductCode()), QStringLiteral("Fetching the release notes..."),
                                     {QStringLiteral("Accept: application/json")});
-    QString why = serviceFailure(r);
-    bool stored = false;
-    if (why.isEmpty() && runGuarded([&] { stored = storeReleaseNotes(InfoDb, r.body); }, ErrorBoxStyle{}) && !stored)
-        why = QStringLiteral("The answer of the online service could not be read.");
-    if (!why.isEmpty()) {
-        showErrorBox(kServiceFailure, why + QStringLiteral(" The list is unchanged."));
+    // A failed refresh leaves the list on screen until it is listed again.
+    if (!r.ok) {
+        showErrorBox(kServiceFailure, serviceFailure(r));
         return;
     }
-    // "null" has emptied the notes; the list on screen stays until it is listed again.
     if (r.body.trimmed() == QLatin1String("null")) return;
+    if (r.status == 200) {
+        bool added = false;
+        if (!runGuarded([&] { added = addReleaseNotes(InfoDb, r.body); }, ErrorBoxStyle{})) return;
+        if (!added) {
+            showErrorBox(kServiceFailure, QStringLiteral("The answer of the online service could not be read."));
+            return;
+        }
+    } else {
+        // Listed empty: the notes come again with a later refresh.
+        log(QStringLiteral("release notes"), QStringLiteral("the service answered with status %1").arg(r.status));
+    }
     B2bload();
 }
 

@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QUrlQuery>
 
+#include <memory>
+
 using namespace vantrel;
 
 namespace {
@@ -217,7 +219,7 @@ TEST_F(MessagingWindowsTest, WhatsappSendsTheEncodedChatLinkAndKeepsTheTexts) {
     delete w;
 }
 
-TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
+TEST_F(MessagingWindowsTest, ReleaseNotesRefreshEmptiesTheStoredNotesFirst) {
     InfoDb.insert(QStringLiteral("dailyupdates"), {{QStringLiteral("releaseid"), QStringLiteral("1")},
                                                    {QStringLiteral("version"), QStringLiteral("250101")},
                                                    {QStringLiteral("title"), QStringLiteral("Old one")},
@@ -244,38 +246,53 @@ TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
     EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
     EXPECT_TRUE(grid->CellFontBold(0, 1));
 
-    // Truncated, nested too deep, an error status, no service: a clear message and the list stays.
-    struct Case {
-        QByteArray reply;
-        QString says;
-    };
-    const Case cases[] = {
-        {LocalHttpServer::response("200 OK", good.left(60)), QStringLiteral("The answer of the online service could not be read.")},
-        {LocalHttpServer::response("200 OK", QByteArray(10000, '[')), QStringLiteral("The answer of the online service could not be read.")},
-        {LocalHttpServer::response("500 Internal Server Error", "[]"), QStringLiteral("The online service answered with status 500.")},
-    };
-    for (const Case& c : cases) {
-        shown.clear();
-        LocalHttpServer service(c.reply);
-        Settings::set(QStringLiteral("Service/Address"), service.address());
-        click(w, "cmdRefresh");
-        EXPECT_EQ(shown.value(0), QStringLiteral("|Error 5\r ") + c.says + QStringLiteral(" The list is unchanged."));
-        EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT COUNT(*) FROM dailyupdates")).toInt(), 2);
-    }
-    EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
     EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT releasedate FROM dailyupdates WHERE releaseid = '8'")).toString(),
               QStringLiteral("2026-04-01"));
 
-    // "null": the notes are emptied without a word, the list on screen stays until it is listed again.
-    {
+    // Every refresh empties the stored notes before it asks. A failure says so and the list on screen
+    // stays until it is listed again; a status other than 200 lists them empty; "null" says nothing
+    // and lists nothing.
+    struct Case {
+        const char* name;
+        QByteArray reply;  // empty: nothing listens
+        QString says;      // the start of the one box shown, empty for none
+        bool relisted;
+    };
+    const QString unreadable = QStringLiteral("|Error 5\r The answer of the online service could not be read.");
+    const Case cases[] = {
+        {"truncated", LocalHttpServer::response("200 OK", good.left(60)), unreadable, false},
+        {"nested too deep", LocalHttpServer::response("200 OK", QByteArray(10000, '[')), unreadable, false},
+        {"no service", {}, QStringLiteral("|Error 5\r The online service could not be reached"), false},
+        {"status 500", LocalHttpServer::response("500 Internal Server Error", good), QString(), true},
+        {"null", LocalHttpServer::response("200 OK", "null"), QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InfoDb.exec(QStringLiteral("DELETE FROM dailyupdates"));
+        InfoDb.insert(QStringLiteral("dailyupdates"), {{QStringLiteral("releaseid"), QStringLiteral("1")},
+                                                       {QStringLiteral("version"), QStringLiteral("250101")},
+                                                       {QStringLiteral("title"), QStringLiteral("Old one")}});
+        w->B2bload();
+        ASSERT_EQ(gridRows(grid), QStringLiteral("1|250101|Old one"));
         shown.clear();
-        LocalHttpServer service(LocalHttpServer::response("200 OK", "null"));
-        Settings::set(QStringLiteral("Service/Address"), service.address());
+        std::unique_ptr<LocalHttpServer> service;
+        if (c.reply.isEmpty()) {
+            Settings::set(QStringLiteral("Service/Address"), LocalHttpServer::deadUrl().section(QLatin1Char('/'), 0, 2));
+        } else {
+            service = std::make_unique<LocalHttpServer>(c.reply);
+            Settings::set(QStringLiteral("Service/Address"), service->address());
+        }
         click(w, "cmdRefresh");
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(c.says)) << shown[0].toStdString();
+        }
+        EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT COUNT(*) FROM dailyupdates")).toInt(), 0);
+        EXPECT_EQ(gridRows(grid), c.relisted ? QString() : QStringLiteral("1|250101|Old one"));
     }
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT COUNT(*) FROM dailyupdates")).toInt(), 0);
-    EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
+    // The emptied notes show as an empty list when the window opens again.
     delete w;
     auto* again = new frmVideos;
     EXPECT_EQ(gridRows(child<EditGrid>(again, "Grid")), QString());
