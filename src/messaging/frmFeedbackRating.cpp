@@ -179,11 +179,9 @@ void frmFeedbackRating::cmdSubmit_Click() {
         showErrorBox(kServiceFailure, serviceFailure(r));
         return;
     }
-    QString answer = r.body;
-    if (answer.size() > 500) answer = answer.left(500) + QStringLiteral("...");
     showMessageBox(QMessageBox::Information, QStringLiteral("Thanks for Feedback......"),
                    QStringLiteral("Thanks for feedback & rating us\rYour feedback & rating will help us to improve services\r\rFeedback ID = ") +
-                       answer);
+                       r.body);
     txtName->clear();
     txtCity->clear();
     txtComments->clear();

@@ -443,6 +443,18 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
         << line.toStdString();
     EXPECT_EQ(child<QLineEdit>(w, "txtName")->text(), QString());
     EXPECT_EQ(child<QLineEdit>(w, "txtRatingCount")->text(), QStringLiteral("1"));
+
+    // Whatever the service answers, an error page of any length too, is shown whole after the number's caption.
+    const QByteArray page = "<html><body>" + QByteArray(700, 'x') + "</body></html>";
+    LocalHttpServer errorPage(LocalHttpServer::response("404 Not Found", page));
+    Settings::set(QStringLiteral("Service/Address"), errorPage.address());
+    child<QLineEdit>(w, "txtName")->setText(QStringLiteral("Dr. Mehta"));
+    child<QLineEdit>(w, "txtMobile")->setText(QStringLiteral("98111"));
+    child<QPlainTextEdit>(w, "txtComments")->setPlainText(QStringLiteral("Again"));
+    shown.clear();
+    click(w, "cmdSubmit");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\rFeedback ID = ") + QString::fromLatin1(page))) << shown[0].toStdString();
     delete w;
 }
 
