@@ -146,7 +146,7 @@ void logSms(Database& smsDb, const SmsGateway& g, const QString& mobile, const Q
     if (!smsDb.isOpen()) return;
     smsDb.insert(QStringLiteral("Printing1"),
                  {{QStringLiteral("FromDate"), when.date().toString(Qt::ISODate)},
-                  {QStringLiteral("ToDate"), when.time().toString(QStringLiteral("hh:mm:ss AP"))},
+                  {QStringLiteral("ToDate"), when.time().toString(QStringLiteral("HH:mm"))},
                   {QStringLiteral("M1"), g.host()},
                   {QStringLiteral("M2"), result.ok ? result.answer : QStringLiteral("Not sent: ") + result.message},
                   {QStringLiteral("M3"), mobile},

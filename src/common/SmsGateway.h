@@ -69,7 +69,8 @@ SmsResult sendSms(const SmsGateway& gateway, const QString& mobile, const QStrin
 // answer. Safe on a worker thread.
 SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeoutMs = kSmsTimeoutMs);
 
-// One row of the SMS log (Printing1 of SMS.mdb): day, time, gateway host, result, number, message.
+// One row of the SMS log (Printing1 of SMS.mdb): day, time ("15:07"), gateway host, result, number,
+// message.
 // Does nothing when the SMS database is not open.
 void logSms(Database& smsDb, const SmsGateway& gateway, const QString& mobile, const QString& message,
             const SmsResult& result, const QDateTime& when = QDateTime::currentDateTime());

@@ -175,7 +175,7 @@ TEST_F(MessagingWindowsTest, SmsLogListsTheRangeWithBothEndsInDateOrder) {
     SmsResult sent;
     sent.ok = true;
     sent.answer = QStringLiteral("OK 1");
-    const auto at = [](int day) { return QDateTime(QDate(2026, 4, day), QTime(9, 0)); };
+    const auto at = [](int day) { return QDateTime(QDate(2026, 4, day), QTime(13 + day, 5, 30)); };
     logSms(SmsDb, g, QStringLiteral("98003"), QStringLiteral("third"), sent, at(3));
     logSms(SmsDb, g, QStringLiteral("98001"), QStringLiteral("first"), sent, at(1));
     logSms(SmsDb, g, QStringLiteral("98005"), QStringLiteral("late"), sent, at(5));
@@ -191,9 +191,9 @@ TEST_F(MessagingWindowsTest, SmsLogListsTheRangeWithBothEndsInDateOrder) {
     // Two more pickers stand in a frame of their own.
     EXPECT_EQ(child<QFrame>(w, "fraDates")->findChildren<QDateEdit*>().size(), 2);
     click(w, "cmdOK");
-    EXPECT_EQ(gridRows(grid), QStringLiteral("01-04-2026|09:00:00 AM|98001|first|OK 1\n"
-                                             "02-04-2026|09:00:00 AM|98002|second|Not sent: The SMS gateway did not answer within 20 seconds.\n"
-                                             "03-04-2026|09:00:00 AM|98003|third|OK 1"));
+    EXPECT_EQ(gridRows(grid), QStringLiteral("01-04-2026|14:05|98001|first|OK 1\n"
+                                             "02-04-2026|15:05|98002|second|Not sent: The SMS gateway did not answer within 20 seconds.\n"
+                                             "03-04-2026|16:05|98003|third|OK 1"));
     EXPECT_FALSE(gridRows(grid).contains(QStringLiteral("topsecret")));
     delete w;
 }

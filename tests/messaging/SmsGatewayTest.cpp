@@ -3,6 +3,7 @@
 #include "company/SchemaUpgrade.h"
 #include "common/SmsGateway.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace vantrel;
@@ -97,10 +98,11 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         EXPECT_FALSE(r.message.contains(kPassword));
         EXPECT_EQ(server.requestLines().size(), c.reachesGateway ? 1 : 0) << c.expected.toStdString();
         SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
-        logSms(SmsDb, g, c.mobile, QStringLiteral("hello"), r, QDateTime(QDate(2026, 4, 2), QTime(10, 5)));
+        logSms(SmsDb, g, c.mobile, QStringLiteral("hello"), r, QDateTime(QDate(2026, 4, 2), QTime(15, 7, 9)));
         Recordset rs = SmsDb.query(QStringLiteral("SELECT * FROM Printing1"));
         ASSERT_TRUE(rs.next());
         EXPECT_EQ(rs.text(QStringLiteral("FromDate")), QStringLiteral("2026-04-02"));
+        EXPECT_EQ(rs.text(QStringLiteral("ToDate")), QStringLiteral("15:07"));
         EXPECT_EQ(rs.text(QStringLiteral("M1")), server.address());
         EXPECT_EQ(rs.text(QStringLiteral("M2")), QStringLiteral("Not sent: ") + c.expected);
         EXPECT_EQ(rs.text(QStringLiteral("M3")), c.mobile);
@@ -173,5 +175,8 @@ TEST_F(SmsGatewayTest, SendingFromAScreenLogsTheOutcome) {
     EXPECT_EQ(rs.text(QStringLiteral("M3")), QStringLiteral("98765-43210"));
     EXPECT_EQ(rs.text(QStringLiteral("M4")), QStringLiteral("Your token is 7"));
     EXPECT_EQ(rs.date(QStringLiteral("FromDate")), QDate::currentDate());
+    // Hours and minutes on the 24-hour clock.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d$")).match(rs.text(QStringLiteral("ToDate"))).hasMatch())
+        << rs.text(QStringLiteral("ToDate")).toStdString();
     EXPECT_FALSE(rs.next());
 }
