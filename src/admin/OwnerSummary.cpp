@@ -2,7 +2,6 @@
 
 #include "books/Posting.h"
 #include "common/GuardedAction.h"
-#include "common/Worker.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
 #include "platform/Money.h"
@@ -74,22 +73,14 @@ OwnerSummaryJob ownerSummaryJob(Database& db, const QString& company, const QStr
     return job;
 }
 
-SmsResult sendOwnerSms(const OwnerSummaryJob& job) { return sendSms(job.gateway, job.mobile, job.text); }
-
-void sendOwnerSummaryInBackground(const OwnerSummaryJob& job) {
+void sendOwnerSummary(const OwnerSummaryJob& job) {
     if (!internetConnected()) return;  // no connection: nothing is sent, nothing is said
+    const SmsResult r = sendSmsWaiting(nullptr, job.gateway, job.mobile, job.text);
+    if (r.ok) return;
     // The sender's messages never carry the request address, so the host alone is named.
-    const QString where = job.gateway.host();
-    Worker::start<SmsResult>([job] { return sendOwnerSms(job); },
-                             [where](WorkResult<SmsResult> r) {
-                                 if (r.ok() && r.value->ok) return;
-                                 const QString why = !r.ok() ? r.error : r.value->message;
-                                 qWarning("Owner's summary not taken by the SMS gateway %s: %s", qPrintable(where), qPrintable(why));
-                                 // A gateway that answered counts as sent; a send that got no answer
-                                 // is the error box, in the sender's words (never the address).
-                                 if (!r.ok() || r.value->status == 0) showFailure(Failure{0, why, std::nullopt});
-                             },
-                             WorkOptions{QString(), 60000, false, nullptr});
+    qWarning("Owner's summary not taken by the SMS gateway %s: %s", qPrintable(job.gateway.host()), qPrintable(r.message));
+    // A gateway that answered counts as sent; a send that got no answer is the error box.
+    if (r.status == 0) showFailure(Failure{0, r.message, std::nullopt});
 }
 
 } // namespace vantrel

@@ -1,6 +1,6 @@
 #pragma once
 // The owner's daily summary: the day's sales and the cash position, read while the company is still
-// open, texted to the owner's mobile afterwards off the UI thread.
+// open, texted to the owner's mobile afterwards.
 
 #include "common/SmsGateway.h"
 
@@ -31,12 +31,10 @@ struct OwnerSummaryJob {
 
 OwnerSummaryJob ownerSummaryJob(Database& db, const QString& company, const QString& mobile, const QDate& day);
 
-// Hands an owner's text to the program's SMS sender; ok only when the gateway took it (2xx).
-SmsResult sendOwnerSms(const OwnerSummaryJob& job);
-
-// Sends the job on a worker, only while the system reports an internet connection; a refusal or
-// failure is logged with the gateway's host only, never the address with its credentials, and a send
-// that got no answer also shows the error box in the sender's words. Returns at once.
-void sendOwnerSummaryInBackground(const OwnerSummaryJob& job);
+// Sends the job, only while the system reports an internet connection, and returns when the gateway
+// has answered or the send has timed out (the windows keep painting meanwhile). A refusal or failure
+// is logged with the gateway's host only, never the address with its credentials, and a send that
+// got no answer also shows the error box in the sender's words.
+void sendOwnerSummary(const OwnerSummaryJob& job);
 
 } // namespace vantrel

@@ -136,7 +136,7 @@ void frmAutoBackup::cmdClose_Click() {
     if (summarySwitch_ == QLatin1String("Y") && !ownerMobile_.isEmpty())
         runGuarded([&] { job = ownerSummaryJob(CompanyDb, Session.CurrentCompanyName, ownerMobile_, QDate::currentDate()); });
     returnToCompanyList();
-    if (job) sendOwnerSummaryInBackground(*job);
+    if (job) sendOwnerSummary(*job);
 }
 
 } // namespace vantrel

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <mutex>
@@ -81,7 +82,7 @@ TEST_F(OwnerSummaryTest, WholeTextIsEncodedAndTheAnswerChecked) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"));
     pointGatewayAt(gateway);
     const OwnerSummaryJob job = ownerSummaryJob(CompanyDb, QStringLiteral("A & B: Care #1"), QStringLiteral("98765 43210"), kDay);
-    const SmsResult r = sendOwnerSms(job);
+    const SmsResult r = sendSms(job.gateway, job.mobile, job.text);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     const QString line = gateway.requestLines().value(0);
     EXPECT_FALSE(line.contains(QLatin1Char('#'))) << line.toStdString();
@@ -102,7 +103,8 @@ void keepLog(QtMsgType, const QMessageLogContext&, const QString& m) {
 } // namespace
 
 TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
-    LocalHttpServer gateway(LocalHttpServer::response("500 Internal Server Error", "bad login"), 0);
+    // The gateway takes its time: Close comes back only once it has answered.
+    LocalHttpServer gateway(LocalHttpServer::response("500 Internal Server Error", "bad login"), 0, false, 600);
     pointGatewayAt(gateway);
     sale(1, QStringLiteral("Cash"), 250, QDate::currentDate());
     QStringList order;
@@ -120,16 +122,21 @@ TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
         const QtMessageHandler previous = qInstallMessageHandler(keepLog);
         auto* w = Screens::get<frmAutoBackup>();
         ScreenDriver drive(w);
+        bool ticked = false;  // a timer due while the gateway is still silent
+        QTimer tick;
+        tick.setSingleShot(true);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ticked = true; });
+        tick.start(150);
         w->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
         EXPECT_EQ(order, (QStringList{QStringLiteral("end session"), QStringLiteral("company list")}));
         EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
         if (c.sends) {
             ++expectedRequests;
-            // Other warnings may come first: wait for the summary's own line.
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                std::lock_guard<std::mutex> g(logMutex);
-                return logged.join(QLatin1Char('\n')).contains(QStringLiteral("Owner's summary"));
-            }, 10000));
+            // The answer is in, and the program went on running its timers (and painting) meanwhile.
+            EXPECT_EQ(gateway.requestLines().size(), expectedRequests);
+            std::lock_guard<std::mutex> g(logMutex);
+            EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(QStringLiteral("Owner's summary")));
+            EXPECT_TRUE(ticked);
         }
         qInstallMessageHandler(previous);
         if (c.sends) {
@@ -199,8 +206,12 @@ TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredSendShowsTheErro
         auto* w = Screens::get<frmAutoBackup>();
         ScreenDriver drive(w);
         w->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
-        if (c.requests > 0) ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() > before; }, 10000));
-        if (c.errorBox) ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }, 30000));
+        if (c.requests > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() > before; }, 10000));
+        }
+        if (c.errorBox) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }, 30000));
+        }
         QTest::qWait(300);  // a send that should not happen has had its time
         EXPECT_EQ(gateway.requestLines().size() - before, c.requests);
         ASSERT_EQ(boxes.shown.size(), c.errorBox ? 1 : 0);
