@@ -107,11 +107,7 @@ void frmSplash::LoadReleaseDetails() {
     const QString url = releaseDetailsUrl(address, productCode());
     checking_ = true;
     Worker::start<ReleaseAnswer>(
-        [url]() -> ReleaseAnswer {
-            const HttpResult r = httpGet(url, 5000);
-            if (!r.ok || r.status != 200) return {};
-            return readReleaseAnswer(r.body);
-        },
+        [url] { return askForRelease(url); },
         [this](WorkResult<ReleaseAnswer> result) {
             checking_ = false;
             if (result.ok() && result.value->details) {

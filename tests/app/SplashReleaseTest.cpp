@@ -20,8 +20,8 @@ namespace {
 
 // Answers every GET with one fixed body and keeps the request lines.
 struct StubService : LocalHttpServer {
-    explicit StubService(const std::string& body)
-        : LocalHttpServer(response("200 OK", QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
+    explicit StubService(const std::string& body, const char* status = "200 OK")
+        : LocalHttpServer(response(status, QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
     QStringList requests() { return requestLines(); }
 };
 
@@ -82,10 +82,12 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         std::string body;
         bool panel;
         bool updateButton;
+        const char* status = "200 OK";
     };
     const Case cases[] = {
         {"null", false, false},
         {"<html>Service moved</html>", true, false},  // not read as a release: the fixed captions wait
+        {"<html>Bad Gateway</html>", true, false, "502 Bad Gateway"},  // an error page is an answer too
         {"{\"title\": \"cut off", true, false},
         {"[{\"title\":\"T\",\"version\":\"250324\",\"askupdate\":1}]", true, false},  // this release: no update
         {"{\"title\":\"T\",\"version\":\"250501\",\"askupdate\":0}", true, false},
@@ -93,7 +95,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        StubService service(c.body);
+        StubService service(c.body, c.status);
         Settings::set(QStringLiteral("Service/Address"), service.address());
         LatestReleaseVersion.clear();
         frmSplash splash;
