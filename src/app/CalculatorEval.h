@@ -1,24 +1,15 @@
 #pragma once
-// Evaluates one arithmetic expression as the calculator window types it: numbers, + - * / \ Mod ^,
-// signs and brackets, with the usual order (^ first, then signs, * and /, \, Mod, + and -).
+// The calculator's evaluator: one VBScript expression, evaluated and converted to text as the
+// script language does. Numbers (decimal, &H hex, &O octal), strings, True/False/Empty/Null; the
+// arithmetic, comparison, "&" and logical operators in the language's order; the numeric and
+// conversion functions. Errors come back as the language words them ("Division by zero",
+// "Overflow: 'CInt'", "Expected ')'").
 
 #include <QString>
 
 namespace vantrel {
 
-struct CalcResult {
-    bool ok = false;
-    double value = 0;
-    QString error;   // "Syntax error", "Division by zero", "Overflow" when !ok
-};
-
-CalcResult evaluateExpression(const QString& expression);
-
-// A number the way the calculator shows it: up to 15 significant digits, no trailing zeros,
-// "1E+20" for very large or small values.
-QString formatCalcNumber(double value);
-
-// What the result box shows for an expression: the value, or the error text.
+// What the result box shows for an expression: its value as text, or the error's description.
 QString calculate(const QString& expression);
 
 } // namespace vantrel

@@ -66,12 +66,10 @@ QString autoUpdateUrl(const QString& address, const QString& mobile, const QStri
                                     QStringLiteral("software"), code}));
 }
 
-std::optional<ReleaseDetails> fetchReleaseDetails() {
-    const QString address = updateServiceAddress();
-    if (address.isEmpty()) return std::nullopt;
-    const HttpResult r = httpGet(releaseDetailsUrl(address, productCode()), 5000);
-    if (!r.ok || r.status != 200) return std::nullopt;
-    return parseReleaseDetails(r.body);
+ReleaseAnswer askForRelease(const QString& url) {
+    const HttpResult r = httpGet(url, 5000);
+    if (!r.ok) return {};
+    return readReleaseAnswer(r.body);
 }
 
 void DownloadUpdaterFiles(const std::function<void(bool)>& done) {

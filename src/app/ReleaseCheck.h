@@ -42,8 +42,9 @@ ReleaseAnswer readReleaseAnswer(const QString& answer);
 QString releaseDetailsUrl(const QString& address, const QString& code);
 QString autoUpdateUrl(const QString& address, const QString& mobile, const QString& code);
 
-// Asks the service for the latest release; nothing when offline or when nothing is announced.
-std::optional<ReleaseDetails> fetchReleaseDetails();
+// Asks the service at `url` (releaseDetailsUrl) for the latest release, on any thread. Whatever text
+// comes back is read, an error page's too; no answer at all announces nothing.
+ReleaseAnswer askForRelease(const QString& url);
 
 // The login's downloads: the picture the release announced (UpdatePictureName) into the home's
 // Updates folder, where a later splash shows it, off the UI thread and silently. The updater itself

@@ -107,11 +107,7 @@ void frmSplash::LoadReleaseDetails() {
     const QString url = releaseDetailsUrl(address, productCode());
     checking_ = true;
     Worker::start<ReleaseAnswer>(
-        [url]() -> ReleaseAnswer {
-            const HttpResult r = httpGet(url, 5000);
-            if (!r.ok || r.status != 200) return {};
-            return readReleaseAnswer(r.body);
-        },
+        [url] { return askForRelease(url); },
         [this](WorkResult<ReleaseAnswer> result) {
             checking_ = false;
             if (result.ok() && result.value->details) {
@@ -120,13 +116,26 @@ void frmSplash::LoadReleaseDetails() {
                 panel_->show();
                 timer1_->stop();
             } else if (!timer1_->isActive()) {
+                // Its time is up already: the company list follows without the splash coming into view.
                 leave();
+                return;
+            }
+            if (showWhenAnswered_ && !left_) {
+                show();
+                raise();
+                activateWindow();
             }
         },
         WorkOptions{QString(), 8000, false, this}, this);
 }
 
 bool frmSplash::checkingRelease() const { return checking_; }
+
+void frmSplash::setVisible(bool visible) {
+    showWhenAnswered_ = visible && checking_;
+    if (showWhenAnswered_) return;
+    QWidget::setVisible(visible);
+}
 
 void frmSplash::showRelease(const ReleaseDetails& d) {
     panel_->show();

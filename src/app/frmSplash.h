@@ -22,6 +22,9 @@ public:
 
     // Asks the service on a worker; the answer fills the panel when it comes.
     void LoadReleaseDetails();
+    // The splash comes into view only once the service has answered or been given up: a show asked
+    // for before then waits for it.
+    void setVisible(bool visible) override;
     // Fills the release panel from an answer already read (LoadReleaseDetails asks the service).
     void showRelease(const ReleaseDetails& details);
     // Closes the splash and opens the company list.
@@ -50,6 +53,7 @@ private:
     FaceButton* cmdUpdateSoftware_;
     bool left_ = false;
     bool checking_ = false;
+    bool showWhenAnswered_ = false;
 };
 
 } // namespace vantrel

@@ -277,7 +277,8 @@ void frmTimeline::Grid_CellButtonClick(int row, int col) {
 
 void frmTimeline::lblClearTimeline_Click() {
     const std::optional<QString> typed =
-        passwordBox(QStringLiteral("Enter the password if you are sure to clear\rthis timeline"), QStringLiteral("Enter Password to Clear"));
+        inputBox(QStringLiteral("Enter ") + timeLineClearCode() + QStringLiteral(" as password if you are sure to clear\rthis timeline"),
+                 QStringLiteral("Enter Password to Clear"));
     if (!typed) return;
     ClearOutcome outcome = ClearOutcome::WrongCode;
     if (!runGuarded([&] { outcome = clearTimeLine(CompanyDb, *typed); })) return;

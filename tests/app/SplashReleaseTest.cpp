@@ -20,8 +20,8 @@ namespace {
 
 // Answers every GET with one fixed body and keeps the request lines.
 struct StubService : LocalHttpServer {
-    explicit StubService(const std::string& body)
-        : LocalHttpServer(response("200 OK", QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
+    explicit StubService(const std::string& body, const char* status = "200 OK")
+        : LocalHttpServer(response(status, QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
     QStringList requests() { return requestLines(); }
 };
 
@@ -82,10 +82,12 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         std::string body;
         bool panel;
         bool updateButton;
+        const char* status = "200 OK";
     };
     const Case cases[] = {
         {"null", false, false},
         {"<html>Service moved</html>", true, false},  // not read as a release: the fixed captions wait
+        {"<html>Bad Gateway</html>", true, false, "502 Bad Gateway"},  // an error page is an answer too
         {"{\"title\": \"cut off", true, false},
         {"[{\"title\":\"T\",\"version\":\"250324\",\"askupdate\":1}]", true, false},  // this release: no update
         {"{\"title\":\"T\",\"version\":\"250501\",\"askupdate\":0}", true, false},
@@ -93,7 +95,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        StubService service(c.body);
+        StubService service(c.body, c.status);
         Settings::set(QStringLiteral("Service/Address"), service.address());
         LatestReleaseVersion.clear();
         frmSplash splash;
@@ -116,7 +118,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
     }
 }
 
-TEST_F(SplashTest, ReleaseCheckAnswersLateWithoutHoldingTheWindow) {
+TEST_F(SplashTest, SplashComesIntoViewOnlyOnceTheServiceHasAnswered) {
     LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"title\":\"Late\",\"version\":\"250501\",\"askupdate\":1}"), 1,
                             false, 800);
     Settings::set(QStringLiteral("Service/Address"), service.address());
@@ -124,15 +126,57 @@ TEST_F(SplashTest, ReleaseCheckAnswersLateWithoutHoldingTheWindow) {
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(10);
-    frmSplash splash;
-    // Made at once: the answer is still out, the panel waits for it.
-    EXPECT_TRUE(splash.checkingRelease());
-    EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
+    // Shown as the program shows it; the answer is still out.
+    auto* splash = Screens::get<frmSplash>(false);
+    EXPECT_TRUE(splash->checkingRelease());
+    EXPECT_FALSE(splash->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([splash] { return !splash->checkingRelease(); }, 10000));
+    // The program went on meanwhile: timers ran, nothing froze.
     EXPECT_GT(ticks, 0);
-    EXPECT_FALSE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
-    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Late"));
-    EXPECT_FALSE(splash.timerRunning());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isVisible());
+    EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Late"));
+    EXPECT_FALSE(splash->timerRunning());
+}
+
+TEST_F(SplashTest, NothingAnnouncedShowsThePictureUntilItsTimeIsUp) {
+    registerFake(QStringLiteral("frmCompanyList"));
+    struct Case {
+        int answerMs;
+        bool comesIntoView;
+    };
+    // Answered in time, the picture shows for the rest of its 3.5 seconds; answered later, the
+    // company list follows at once and the splash never shows.
+    for (const Case c : {Case{300, true}, Case{4000, false}}) {
+        SCOPED_TRACE(c.answerMs);
+        LocalHttpServer service(LocalHttpServer::response("200 OK", "null"), 1, false, c.answerMs);
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        bool shown = false;
+        QPointer<frmSplash> splash = new frmSplash;
+        struct ShowSpy : QObject {
+            bool& seen;
+            explicit ShowSpy(bool& s) : seen(s) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Show) seen = true;
+                return false;
+            }
+        } spy(shown);
+        splash->installEventFilter(&spy);
+        Screens::adopt(splash, QStringLiteral("frmSplash"), false);
+        EXPECT_FALSE(shown);
+        ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash || !splash->checkingRelease(); }, 10000));
+        EXPECT_EQ(shown, c.comesIntoView);
+        if (c.comesIntoView) {
+            EXPECT_TRUE(splash->timerRunning());
+            EXPECT_TRUE(splash->findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+            ASSERT_TRUE(QTest::qWaitFor([&splash] { return splash.isNull(); }, 10000));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(splash.isNull());
+        EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+        Screens::closeChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SplashTest, LeavingOpensTheCompanyList) {

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -118,6 +119,44 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     EXPECT_EQ(rows("Login"), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(again.isNull());
+}
+
+// Every password box shows "*" for each character: the login's, the user accounts', an input box
+// asking for an access word, and one under a window that has a style sheet of its own.
+TEST_F(ScreensTest, PasswordBoxesShowAStarForEachCharacter) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    QPointer<frmLogin> login = new frmLogin;
+    login->show();
+    child<QLineEdit>(login, "txtPassword")->clear();
+    QTest::keyClicks(child<QLineEdit>(login, "txtPassword"), QStringLiteral("abc"));  // masked from the first keystroke
+    frmUsers users;
+    QInputDialog ask;
+    ask.setTextEchoMode(QLineEdit::Password);
+    QWidget styled;
+    styled.setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #006400; font-weight: bold; }"));
+    auto* styledBox = new QLineEdit(&styled);
+    styledBox->setEchoMode(QLineEdit::Password);
+    styled.show();
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"login", child<QLineEdit>(login, "txtPassword")},
+        {"users", child<QLineEdit>(&users, "txtPassword")},
+        {"input box", ask.findChild<QLineEdit*>()},
+        {"styled window", styledBox},
+    };
+    for (const auto& [where, box] : boxes) {
+        ASSERT_NE(box, nullptr) << where;
+        if (box->text().isEmpty()) box->setText(QStringLiteral("abc"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("***")) << where;
+    }
+
+    // What a box paints is what a plain box holding the stars paints.
+    QLineEdit masked, plain;
+    masked.setEchoMode(QLineEdit::Password);
+    masked.setText(QStringLiteral("pa55"));
+    plain.setText(QStringLiteral("****"));
+    for (QLineEdit* box : {&masked, &plain}) box->resize(160, 24);
+    EXPECT_TRUE(masked.grab().toImage() == plain.grab().toImage()) << "the box paints something other than stars";
+    login->close();
 }
 
 TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {

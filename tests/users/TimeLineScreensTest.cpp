@@ -3,6 +3,7 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 #include "common/Screens.h"
+#include "platform/Settings.h"
 #include "ui/EditGrid.h"
 #include "users/Rights.h"
 #include "users/TimeLineQueries.h"
@@ -197,7 +198,18 @@ TEST_F(TimeLineScreensTest, ClearAsksForTheCodeWhoeverIsLoggedIn) {
     const DialogCall ask = dialogs.shown[0];
     EXPECT_EQ(ask.kind, DialogCall::Kind::Input);
     EXPECT_EQ(ask.title, QStringLiteral("Enter Password to Clear"));
-    EXPECT_FALSE(ask.text.contains(timeLineClearCode()));
+    EXPECT_EQ(ask.text, QStringLiteral("Enter 864213579 as password if you are sure to clear\rthis timeline"));
+    EXPECT_FALSE(ask.masked);
+    EXPECT_EQ(logRows(), 8);
+
+    // The prompt names the code in force.
+    dialogs.shown.clear();
+    Settings::set(QStringLiteral("Timeline/ClearCode"), QStringLiteral("5150"));
+    dialogs.type(QStringLiteral("864213579"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    Settings::remove(QStringLiteral("Timeline/ClearCode"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter 5150 as password if you are sure to clear\rthis timeline"));
     EXPECT_EQ(logRows(), 8);
 
     dialogs.shown.clear();
