@@ -734,7 +734,8 @@ Value evaluate(const Node& n) {
     case Node::Kind::Name:
         // A function named without its arguments is a call with none.
         if (functionNamed(n.name)) fail(450, "Wrong number of arguments or invalid property assignment", n.name);
-        fail(500, "Variable is undefined", n.name);
+        // Names need no declaration: one never given a value is Empty.
+        return Value{};
     case Node::Kind::Call: {
         const Function* f = functionNamed(n.name);
         if (!f) fail(13, "Type mismatch", n.name);
