@@ -643,6 +643,7 @@ private:
     void gridClick();
     void gridDoubleClick();
     void hideTip();
+    void cancelTip();
     void wheelScroll(bool forward, bool columns);
     // Where a line up or down takes a bar from its position: `rows` rows at a time, passing hidden
     // rows by the same step; one column, passing hidden and locked ones as the column search wraps.
