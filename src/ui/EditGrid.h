@@ -754,6 +754,7 @@ private:
     int m_paintCount = 0;
     int m_drawCount = 0;
     int m_hotHeaderCol = -1;
+    int m_hotHeaderDraw = -1;  // the header the hover drew hot, put over the next drawing's headers
 
     // editing
     QLineEdit* m_edit = nullptr;

@@ -172,8 +172,8 @@ void EditGrid::mouseMoveEvent(QMouseEvent* e) {
         if (headerActs && buttons == 0 && m_p.AllowColumnHover) {
             if (Y < m_metrics.HeaderHeight) {
                 if (m_mouseColPos != m_hotHeaderCol) {
-                    m_hotHeaderCol = m_mouseColPos;
-                    repaint();
+                    repaint();  // the header row normal, then the cell under the pointer hot
+                    m_hotHeaderCol = m_hotHeaderDraw = m_mouseColPos;
                 }
             } else if (m_hotHeaderCol != -1) {
                 m_hotHeaderCol = -1;
