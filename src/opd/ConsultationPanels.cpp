@@ -85,7 +85,6 @@ QComboBox* namedPickList(QWidget* parent, const QString& name, bool editable) {
 FaceButton* namedButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new FaceButton(parent);
     b->setObjectName(name);
-    b->setText(caption);
     b->setCaption(caption);
     return b;
 }

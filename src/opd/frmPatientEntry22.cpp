@@ -369,14 +369,12 @@ void frmPatientEntry22::CleanBox() {
     for (QPlainTextEdit* t : txtComplaints) t->clear();
     rx_->LV1->clear();
     for (QLabel* l : lblPerson) l->clear();
-    cmdNew->setText(QStringLiteral("&New"));
     cmdNew->setCaption(QStringLiteral("&New"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(false);
     showTab(0);
     Grid2->Clear();
-    cmdAttach->setText(QStringLiteral("&Attach"));
     cmdAttach->setCaption(QStringLiteral("&Attach"));
     fraAttachements->hide();
     // The services, totals and split stay for the following consultation; the visit taken does not.
@@ -451,7 +449,6 @@ bool frmPatientEntry22::onKey(QObject* target, int key) {
 
 void frmPatientEntry22::cmdNew_Click() {
     if (cmdNew->text() == QLatin1String("&New")) {
-        cmdNew->setText(QStringLiteral("&Save"));
         cmdNew->setCaption(QStringLiteral("&Save"));
         for (QFrame* f : {fraMain, fraPrescriptions, fraVisit}) f->setEnabled(true);
         cboOPDNoDetail->setFocus();
@@ -549,7 +546,6 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         CleanBox();
         const Consultation& c = s->c;
         loaded_ = c;
-        cmdNew->setText(QStringLiteral("&Update"));
         cmdNew->setCaption(QStringLiteral("&Update"));
         for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(true);
         txtVoucherID->setText(QString::number(voucherId));

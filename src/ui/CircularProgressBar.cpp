@@ -241,7 +241,7 @@ void CircleProgressBar::applySavedKeys(const QVariantMap& keys) {
     wedge_[3] = get("Advanced_Style_BackGroundCircle2_Value", 45).toInt();
     advanced_ = get("Advanced_Style", true).toBool();
     animation_ = get("Advanced_Style_Animation", false).toBool();
-    Refresh_Progressbar();
+    // Stored as read: the next full redraw (shown, resized, a setter) draws them and sets the timer.
 }
 
 QVariantMap CircleProgressBar::savedKeys() const {

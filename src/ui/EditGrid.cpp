@@ -77,7 +77,6 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     m_tip->hide();
     m_tipTimer = new QTimer(this);
     m_tipTimer->setSingleShot(true);
-    m_tipTimer->setInterval(1500);
     connect(m_tipTimer, &QTimer::timeout, this, [this] {
         m_tipWaiting = false;
         if (!m_tipCancel) ShowCellTip(m_mouseRow, m_mouseColPos);

@@ -643,6 +643,7 @@ private:
     void gridClick();
     void gridDoubleClick();
     void hideTip();
+    void cancelTip();
     void wheelScroll(bool forward, bool columns);
     // Where a line up or down takes a bar from its position: `rows` rows at a time, passing hidden
     // rows by the same step; one column, passing hidden and locked ones as the column search wraps.
@@ -753,6 +754,7 @@ private:
     int m_paintCount = 0;
     int m_drawCount = 0;
     int m_hotHeaderCol = -1;
+    int m_hotHeaderDraw = -1;  // the header the hover drew hot, put over the next drawing's headers
 
     // editing
     QLineEdit* m_edit = nullptr;

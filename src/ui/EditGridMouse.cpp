@@ -32,7 +32,7 @@ void EditGrid::trackCell(double x, double y) {
     hideTip();
     m_mouseColPos = col;
     m_mouseRow = row;
-    if (row == -1) m_tipCancel = true;
+    if (row == -1) cancelTip();
     else ScheduleCellTip(row, col);
 }
 
@@ -40,7 +40,7 @@ void EditGrid::trackCell(double x, double y) {
 
 void EditGrid::mousePressEvent(QMouseEvent* e) {
     hideTip();
-    m_tipCancel = true;
+    cancelTip();
     m_rowMoveRefused = m_colMoveRefused = false;
     const int shift = shiftState(e->modifiers());
     m_lastShift = shift;
@@ -53,7 +53,7 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
         m_lastKeyCode = 0;
         StopAutoScroll();
         trackCell(X, Y);
-        m_tipCancel = true;
+        cancelTip();
         const int col = ColumnAtX(X);
         const int row = m_resizeRow >= 0 ? m_resizeRow : RowAtY(Y);
         m_mouseDownX = int(std::lround(X));
@@ -172,8 +172,8 @@ void EditGrid::mouseMoveEvent(QMouseEvent* e) {
         if (headerActs && buttons == 0 && m_p.AllowColumnHover) {
             if (Y < m_metrics.HeaderHeight) {
                 if (m_mouseColPos != m_hotHeaderCol) {
-                    m_hotHeaderCol = m_mouseColPos;
-                    repaint();
+                    repaint();  // the header row normal, then the cell under the pointer hot
+                    m_hotHeaderCol = m_hotHeaderDraw = m_mouseColPos;
                 }
             } else if (m_hotHeaderCol != -1) {
                 m_hotHeaderCol = -1;
@@ -530,7 +530,7 @@ void EditGrid::OnWindowMessage(int msg, QEvent* e) {
         if (!m_mouseInside) return;
         m_mouseInside = false;
         hideTip();
-        m_tipCancel = true;
+        cancelTip();
         viewport()->unsetCursor();
         m_hotHeaderCol = -1;
         repaint();
@@ -659,8 +659,15 @@ void EditGrid::ScheduleCellTip(int row, int col) {
     if (m_model.ColumnTable[size_t(k)].DataType == GridType::CheckBox) return;
     if (m_model.textAt(row, k).isEmpty()) return;
     m_tipWaiting = true;
-    m_tipCancel = false;
-    m_tipTimer->start();
+    // A cancel left standing ends this wait at once, unshown; the wait's end clears it.
+    m_tipTimer->start(m_tipCancel ? 0 : 1500);
+}
+
+// A cancelled wait ends as soon as the events in hand are handled, so that the next cell can
+// start one of its own.
+void EditGrid::cancelTip() {
+    m_tipCancel = true;
+    if (m_tipWaiting) m_tipTimer->start(0);
 }
 
 void EditGrid::ShowCellTip(int r, int c) {

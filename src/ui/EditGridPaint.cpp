@@ -372,6 +372,7 @@ int EditGrid::layoutColumns() {
 
 int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
     if (m_model.columnCount() == 0) return 0;
+    m_hotHeaderCol = -1;
     const int right = layoutColumns();
     if (m_p.ShowRowNumbers) DrawHeaderCell(p, -1, 1, false, true);
     const int first = SBValue(0);
@@ -381,7 +382,7 @@ int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
         const GridColumn& col = m_model.ColumnTable[size_t(m_model.ColumnOrder[size_t(c)])];
         if (!col.Visible) continue;
         if (c == m_swapFromCol || c == m_dragFromCol || col.WidthPx <= 0) continue;
-        int state = c == m_hotHeaderCol ? 2 : 1;
+        int state = 1;
         if (c == m_pressedHeaderCol && m_mouseRow == -1 && m_mouseColPos == c) state = 3;
         DrawHeaderCell(p, c, state, singleLine || dragging, false);
     }
@@ -401,6 +402,7 @@ void EditGrid::PaintGrid(bool paintActive, bool hideFocus) {
     if (m_painting || m_terminating) return;
     m_metricsPending = !paintActive;
     if (!paintActive) return;
+    m_hotHeaderDraw = -1;  // this pass draws every header normal
     m_painting = true;
     ++m_paintCount;
     m_hideFocusPass = hideFocus;
@@ -547,6 +549,11 @@ void EditGrid::drawGrid() {
     } else {
         paintRows(p, firstScrolled, gridColor, strip, separator);
     }
+    if (m_hotHeaderDraw >= 0 && m_hotHeaderDraw < m_model.columnCount()) {
+        DrawHeaderCell(p, m_hotHeaderDraw, 2, false, false);
+        m_hotHeaderCol = m_hotHeaderDraw;
+    }
+    m_hotHeaderDraw = -1;
     p.end();
     m_painting = false;
 }

@@ -82,7 +82,7 @@ FaceButton::FaceButton(const QString& caption, QWidget* parent) : QAbstractButto
     });
     takeContainer();
     refreshContainerBackground();
-    caption_ = caption;
+    shownCaption_ = caption;
     QAbstractButton::setText(caption);
     setShortcut(QKeySequence());
     updateAccessKey(caption);
@@ -155,11 +155,22 @@ void FaceButton::updateAccessKey(const QString& caption) {
 }
 
 void FaceButton::setCaption(const QString& v) {
-    caption_ = v;
-    QAbstractButton::setText(v); // keeps text() useful; the access key is ours, set just below
-    updateAccessKey(v);
+    QAbstractButton::setText(v);
+    takeCaption();
+}
+
+// Lays out, paints and keys the caption text() holds; the access key is ours, not Qt's mnemonic.
+void FaceButton::takeCaption() {
+    shownCaption_ = text();
+    updateAccessKey(shownCaption_);
     LayoutContent(false);
     RedrawButton();
+}
+
+bool FaceButton::catchUpWithCaption() const {
+    if (text() == shownCaption_) return false;
+    const_cast<FaceButton*>(this)->takeCaption();
+    return true;
 }
 
 void FaceButton::setCaptionAlign(int v) {
@@ -175,7 +186,7 @@ void FaceButton::setCaptionAlign(int v) {
 void FaceButton::setCaptionStyle(int v) {
     if (v < CaptionEffect::Plain || v > CaptionEffect::Embossed) return;
     capStyle_ = v;
-    if (!caption_.isEmpty()) {
+    if (!text().isEmpty()) {
         LayoutContent(false);
         RedrawButton();
     }
@@ -423,7 +434,7 @@ QVariantMap FaceButton::savedKeys() const {
         if (v != def) m.insert(QString::fromLatin1(key), v);
     };
     const QFont containerFont = parentWidget() ? parentWidget()->font() : QApplication::font();
-    put("Caption", caption_, QString());
+    put("Caption", text(), QString());
     put("CapAlign", capAlign_, 2);
     put("BackStyle", style_, 0);
     put("Shape", shape_, 0);
@@ -667,6 +678,7 @@ void FaceButton::focusOutEvent(QFocusEvent* e) {
 }
 
 bool FaceButton::event(QEvent* e) {
+    catchUpWithCaption();
     if (e->type() == QEvent::Shortcut) {
         // The access key: a click in every mode.
         if (!defaultLook_) RedrawButton();
@@ -723,8 +735,9 @@ void FaceButton::paintEvent(QPaintEvent*) {
 void FaceButton::resizeEvent(QResizeEvent*) { rebuildAfterResize(); }
 
 QSize FaceButton::sizeHint() const {
+    catchUpWithCaption();
     // For layouts: the caption with the margins the layout of content keeps, and a picture beside it.
-    const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
+    const QString text = QString(shownCaption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
     const QSize t = QFontMetrics(drawFont_).size(Qt::TextShowMnemonic, text);
     int w = t.width() + 16, h = t.height() + 12;
     if (!picture_.isNull() && pictureSizePixels_ <= 32) {

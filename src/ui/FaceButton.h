@@ -56,6 +56,8 @@ class OptionGroupRegistry;
 
 class FaceButton : public QAbstractButton {
     Q_OBJECT
+    // setProperty("text") goes through setText below, as a caption does.
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     explicit FaceButton(QWidget* parent = nullptr);
 
@@ -71,8 +73,12 @@ public:
     void setButtonStyle(int v);
     int Mode() const { return mode_; }
     void setMode(int v);
-    QString Caption() const { return caption_; }
+    // The caption is the button's text(): set through either name it is painted and gives the
+    // access key. QAbstractButton::setText is not virtual: one called through a base pointer is
+    // taken up at the button's next event or drawing.
+    QString Caption() const { return text(); }
     void setCaption(const QString& v);
+    void setText(const QString& v) { setCaption(v); }
     int CaptionAlign() const { return capAlign_; }
     void setCaptionAlign(int v);
     int CaptionStyle() const { return capStyle_; }
@@ -138,7 +144,7 @@ public:
 
     int FaceLeft() const { return faceLeft_; }
     int FaceRight() const { return faceRight_; }
-    QRect CaptionRect() const { return captionRect_; }
+    QRect CaptionRect() const { catchUpWithCaption(); return captionRect_; }
     QRect PictureRect() const { return pictureRect_; }
     std::optional<QRegion> EdgeRegion() const { return edgeRegion_; }
     std::optional<QRegion> FaceRegion() const { return faceRegion_; }
@@ -146,7 +152,7 @@ public:
     QImage surfaceImage() const;
     bool isDefaultLook() const { return defaultLook_; }
     bool isMouseOver() const { return mouseOver_; }
-    QChar accessKey() const { return accessKey_; }
+    QChar accessKey() const { catchUpWithCaption(); return accessKey_; }
 
     // The option buttons registered with a container, in the order they joined.
     static QList<FaceButton*> optionGroupMembers(QWidget* container);
@@ -225,6 +231,8 @@ private:
     bool pressedLook() const { return pressArmed_ && hoverLook_; }
     bool heldOrChecked() const { return value_ || (heldDown_ && mode_ != ButtonMode::Command); }
     void updateAccessKey(const QString& caption);
+    void takeCaption();
+    bool catchUpWithCaption() const;
     void applyEnabledState();
     void ensureBuffer();
     bool catchUpWithSize();
@@ -233,7 +241,7 @@ private:
     // properties
     int style_ = ButtonFace::Classic;
     int mode_ = ButtonMode::Command;
-    QString caption_;
+    QString shownCaption_;  // the caption the face is laid out and painted for
     int capAlign_ = CaptionAlignment::Center;
     int capStyle_ = CaptionEffect::Plain;
     int customClick_ = 0;

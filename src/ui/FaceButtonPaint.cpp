@@ -382,8 +382,8 @@ struct FacePainter {
             p.translate(d);
         }
         if (!(b.value_ && b.shape_ >= ShapeKind::PictureShape)) drawPicture(p);
-        if (b.caption_.isEmpty() || (b.shape_ > ShapeKind::Oval && !b.value_)) return;
-        const QString s = QString(b.caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
+        if (b.shownCaption_.isEmpty() || (b.shape_ > ShapeKind::Oval && !b.value_)) return;
+        const QString s = QString(b.shownCaption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
         const int align = b.capAlign_ == CaptionAlignment::Left    ? Qt::AlignLeft
                           : b.capAlign_ == CaptionAlignment::Right ? Qt::AlignRight
                                                                    : Qt::AlignHCenter;
@@ -459,7 +459,7 @@ struct FacePainter {
         const quint32 c = quint32(col);
         if (hug) {
             QRect r;
-            if (!b.caption_.isEmpty()) r = b.captionRect_;
+            if (!b.shownCaption_.isEmpty()) r = b.captionRect_;
             else {
                 const QRect pr = b.pictureRect_;
                 r = gdiRect(pr.x(), pr.y(), std::min(rightOf(pr), w - 4), std::min(bottomOf(pr), h - 4));
@@ -774,6 +774,7 @@ bool FaceButton::catchUpWithSize() {
 }
 
 void FaceButton::RedrawButton() {
+    if (catchUpWithCaption()) return;  // drawn with the caption taken up
     if (drawingSuspended_ || width() <= 0 || height() <= 0) return;
     if (catchUpWithSize()) return;
     // A screen sets up a hidden button one property at a time: it is drawn once, when it is shown
@@ -816,6 +817,7 @@ void FaceButton::drawStaleFace() {
 }
 
 QImage FaceButton::surfaceImage() const {
+    catchUpWithCaption();
     const_cast<FaceButton*>(this)->drawStaleFace();  // the picture as it would be shown now
     return surface_;
 }
@@ -1031,8 +1033,8 @@ void FaceButton::LayoutContent(bool pictureChanged) {
         }
     }
     int tw = 0, th = 0;
-    if (!caption_.isEmpty()) {
-        const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
+    if (!shownCaption_.isEmpty()) {
+        const QString text = QString(shownCaption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
         const int maxW = W - 8 - roomL - roomR, maxH = h - 8 - roomT - roomB;
         const QRect measured = captionBounds(drawFont_, QSize(std::max(0, maxW), std::max(0, maxH)), text);
         tw = measured.width();
@@ -1040,7 +1042,7 @@ void FaceButton::LayoutContent(bool pictureChanged) {
         if (capStyle_ != CaptionEffect::Plain) { tw += 2; th += 2; }
     }
     int cl = 0, ct = 0, cr = tw, cb = th;
-    if (!caption_.isEmpty()) {
+    if (!shownCaption_.isEmpty()) {
         int x;
         if (capAlign_ == CaptionAlignment::Left) x = L + 4 + roomL + (roomL > 0 ? 4 : 0);
         else if (capAlign_ == CaptionAlignment::Right) x = Rt - 4 - roomR - tw - (roomR > 0 ? 4 : 0);
@@ -1060,12 +1062,12 @@ void FaceButton::LayoutContent(bool pictureChanged) {
         switch (picAlign_) {
         case PictureAlignment::LeftEdge: pl = L + 4; pt = (h - s) / 2; break;
         case PictureAlignment::LeftOfCaption:
-            pl = caption_.isEmpty() ? L + 4 : cl - 4 - roomL;
+            pl = shownCaption_.isEmpty() ? L + 4 : cl - 4 - roomL;
             pt = (h - s) / 2;
             break;
         case PictureAlignment::RightEdge: pl = Rt - 4 - roomR; pt = (h - s) / 2; break;
         case PictureAlignment::RightOfCaption:
-            pl = caption_.isEmpty() ? Rt - 4 - roomR : cr + 4;
+            pl = shownCaption_.isEmpty() ? Rt - 4 - roomR : cr + 4;
             pt = (h - s) / 2;
             break;
         case PictureAlignment::TopCenter: {

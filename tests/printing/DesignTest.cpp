@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "FaceLook.h"
 #include "PrintingFixture.h"
 #include "ScreenDriver.h"
 #include "printing/Designs.h"
@@ -89,11 +90,11 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
     QTreeWidgetItem* slip = w.Lvw1->findItems(QStringLiteral("Slip"), Qt::MatchExactly, 1).value(0);
     ASSERT_TRUE(slip);
     w.loadItem(slip);
-    EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(showsCaption(w.cmdSave, QStringLiteral("&Update")));  // Save will replace the loaded design
     EXPECT_EQ(w.txtDesignID->text(), QStringLiteral("3"));
     w.txtDesignName->setText(QStringLiteral("Visit Slip"));
     w.cmdSave->click();
-    EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(showsCaption(w.cmdSave, QStringLiteral("&Save")));
     EXPECT_EQ(loadDesign(RegisterDb, 3)->name, QStringLiteral("Visit Slip"));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 4);
 
@@ -222,13 +223,13 @@ TEST_F(DesignTest, SaveFollowsTheModeNotTheCaption) {
         SCOPED_TRACE(c.caption);
         w.loadItem(w.Lvw1->topLevelItem(0));
         w.setMode(c.mode);
-        EXPECT_EQ(w.cmdSave->text(), QLatin1String(c.caption));
+        EXPECT_TRUE(showsCaption(w.cmdSave, QLatin1String(c.caption)));
         w.cmdSave->setText(QLatin1String(c.tampered));
         w.txtDesignName->setText(QStringLiteral("Renamed"));
         w.cmdSave->click();
         EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), c.designsAfter);
         EXPECT_EQ(w.mode(), frmDesign::Mode::Add);
-        EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Save"));
+        EXPECT_TRUE(showsCaption(w.cmdSave, QStringLiteral("&Save")));
     }
     EXPECT_EQ(loadDesign(RegisterDb, 1)->name, QStringLiteral("Renamed"));
 }

@@ -212,3 +212,31 @@ TEST(CircularProgressBar, ASetSavedUnderItsKeysLoadsAndSavesAgainUnderThem) {
     EXPECT_EQ(bar.savedKeys(), stored) << "saved again under the same keys";
     EXPECT_NE(bar.findChild<QLabel*>(QStringLiteral("lbl_progress")), nullptr);
 }
+
+// Loading stores the set as read, out-of-range values included, and draws nothing: the next full
+// redraw draws it, starts the animation and raises a negative value to 0.
+TEST(CircularProgressBar, ALoadedSetWaitsForTheNextRedraw) {
+    QWidget host;
+    host.resize(200, 200);
+    auto* bar = new CircleProgressBar(&host);
+    bar->setGeometry(0, 0, 100, 100);
+    host.show();
+    const int redraws = bar->redrawCount();
+    bar->applySavedKeys({{"value", -5},
+                         {"Epaisseur", 0},
+                         {"Advanced_Style_BackGroundCircle1_Start", 400},
+                         {"CaptionSymbol", QStringLiteral(" pts")},
+                         {"Advanced_Style_Animation", true}});
+    EXPECT_EQ(bar->redrawCount(), redraws);
+    EXPECT_FALSE(bar->animating());
+    EXPECT_EQ(bar->value(), -5);
+    EXPECT_EQ(bar->Epaisseur(), 0);
+    EXPECT_EQ(bar->Advanced_Style_BackGroundCircle1_Start(), 400);
+    EXPECT_EQ(bar->captionText(), QStringLiteral("45%"));
+
+    bar->resize(120, 120);
+    EXPECT_GT(bar->redrawCount(), redraws);
+    EXPECT_TRUE(bar->animating());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->captionText(), QStringLiteral("0 pts"));
+}

@@ -1,5 +1,5 @@
 // The mouse on the cells and the header: the expand picture of a wrapped row, and the header row
-// after a click.
+// after a click and after a redraw.
 #include "EditGridTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +61,34 @@ TEST(EditGridPress, AfterAHeaderClickNoHeaderCellStaysHot) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, header);
     EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Anand")) << "the click sorted";
     EXPECT_EQ(g->HotHeaderCol(), -1) << "the header row is drawn normal";
+}
+
+// The hover draws the header under the pointer hot; any later drawing of the header row draws it
+// normal again, until the pointer moves over it once more.
+TEST(EditGridPress, ARedrawOfTheHeaderRowEndsTheHotLook) {
+    auto g = testing_grid::shownGrid(400, 200);
+    g->setThemeStyle(4);  // a hand-drawn look whose hot header is plainly another colour
+    g->AddColumn(QStringLiteral("Name"), 1500);
+    g->AddColumn(QStringLiteral("Fee"), 1500, 6, GridType::Number);
+    g->AddItem(QStringLiteral("Mehta\t300"));
+    g->setAllowColumnSort(true);
+    g->setRedraw(true);
+    QRect ext;
+    g->ColumnExtent(1, ext);
+    const QRect cell(ext.left(), g->Metrics().CaptionHeight, ext.width(), g->Metrics().HeaderHeight - g->Metrics().CaptionHeight);
+    const QPoint header = cell.center();
+    const QImage normal = g->grabGrid().copy(cell);
+
+    QTest::mouseMove(g->viewport(), header);
+    const QImage hot = g->grabGrid().copy(cell);
+    EXPECT_EQ(g->HotHeaderCol(), 1);
+    EXPECT_NE(hot, normal);
+
+    g->Refresh();
+    EXPECT_EQ(g->grabGrid().copy(cell), normal);
+    EXPECT_EQ(g->HotHeaderCol(), -1);
+
+    QTest::mouseMove(g->viewport(), header + QPoint(1, 0));
+    EXPECT_EQ(g->grabGrid().copy(cell), hot);
+    EXPECT_EQ(g->HotHeaderCol(), 1);
 }

@@ -1,8 +1,10 @@
-// The pop-up box of a cell whose text does not fit: where it lies, how big it is, how its text runs.
+// The pop-up box of a cell whose text does not fit: where it lies, how big it is, how its text runs,
+// and the wait before it shows.
 #include "EditGridTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -69,4 +71,55 @@ TEST(EditGridTip, ACellNearTheScreensRightEdgeWrapsToTheRoomLeft) {
     EXPECT_TRUE(tip->wordWrap()) << "forced to wrap";
     EXPECT_LE(tip->geometry().right(), screen.right() + 3) << "the box keeps to the room left, with its margins";
     EXPECT_GT(tip->height(), int(g->RowHeight(0)));
+}
+
+namespace {
+
+// The middle of a cell, and of a column's header, in the viewport.
+QPoint cellMiddle(const EditGrid& g, int row, int pos) {
+    QRect ext;
+    g.ColumnExtent(pos, ext);
+    return QPoint(ext.center().x(), g.RowTop(row) + int(g.RowHeight(row)) / 2);
+}
+
+QPoint headerMiddle(const EditGrid& g, int pos) {
+    QRect ext;
+    g.ColumnExtent(pos, ext);
+    return QPoint(ext.center().x(), (g.Metrics().CaptionHeight + g.Metrics().HeaderHeight) / 2);
+}
+
+} // namespace
+
+// Crossing the header cancels a wait; the cancel left standing ends the next wait unshown, and the
+// wait after that shows again.
+TEST(EditGridTip, ACancelLeftByTheHeaderEndsTheNextWait) {
+    auto g = tipGrid();
+    QLabel* tip = g->ToolTipBox();
+    QTest::mouseMove(g->viewport(), headerMiddle(*g, 1));
+    QTest::mouseMove(g->viewport(), cellMiddle(*g, 0, 1));
+    QTest::qWait(1800);
+    EXPECT_FALSE(tip->isVisible()) << "the wait on the first cell ended at once";
+
+    QTest::mouseMove(g->viewport(), cellMiddle(*g, 1, 1));
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 4000));
+    EXPECT_GE(waited.elapsed(), 1400) << "the whole wait of its own";
+    EXPECT_TRUE(tip->text().startsWith(QStringLiteral("First line")));
+}
+
+// A press during the wait ends it there and then: the cell the pointer goes to next waits anew and
+// shows its text.
+TEST(EditGridTip, APressEndsTheWaitAndTheNextCellWaitsAnew) {
+    auto g = tipGrid();
+    QLabel* tip = g->ToolTipBox();
+    QTest::mouseMove(g->viewport(), cellMiddle(*g, 0, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellMiddle(*g, 0, 1));
+    QTest::qWait(50);
+    QTest::mouseMove(g->viewport(), cellMiddle(*g, 1, 1));
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 4000));
+    EXPECT_GE(waited.elapsed(), 1400) << "the whole wait of its own";
+    EXPECT_TRUE(tip->text().startsWith(QStringLiteral("First line")));
 }

@@ -1,8 +1,12 @@
-// A caption is drawn whole in the room it was measured for: a short last word ("&Attachments = 1")
-// must not wrap onto a line the caption's room cuts off.
+// The caption a button paints: drawn whole in the room it was measured for (a short last word of
+// "&Attachments = 1" must not wrap onto a line the room cuts off), and the same by every road it
+// is set.
+#include "FaceLook.h"
 #include "ui/FaceButton.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 
 #include <QWidget>
 
@@ -41,5 +45,39 @@ TEST(FaceButtonCaption, AShortLastWordStaysOnTheCaptionsLine) {
     for (const auto& [whole, stem] : cases) {
         SCOPED_TRACE(whole);
         EXPECT_GT(inkWidth(QLatin1String(whole)), inkWidth(QLatin1String(stem)) + 3);
+    }
+}
+
+// A caption given by any road is the one painted and keyed: the screens switch their modes with
+// setText as well as setCaption, and code holding a plain QAbstractButton* reaches Qt's setText.
+TEST(FaceButtonCaption, ACaptionSetByAnyRoadIsPaintedAndTakesItsKey) {
+    using Road = void (*)(FaceButton*, const QString&);
+    const std::pair<const char*, Road> roads[] = {
+        {"setCaption", [](FaceButton* b, const QString& c) { b->setCaption(c); }},
+        {"setText", [](FaceButton* b, const QString& c) { b->setText(c); }},
+        {"QAbstractButton::setText", [](FaceButton* b, const QString& c) { static_cast<QAbstractButton*>(b)->setText(c); }},
+        {"text property", [](FaceButton* b, const QString& c) { b->setProperty("text", c); }},
+    };
+    for (const auto& [name, set] : roads) {
+        SCOPED_TRACE(name);
+        QWidget host;
+        host.resize(200, 60);
+        auto* b = newScreenButton(QStringLiteral("&Save"), &host);
+        b->setGeometry(10, 10, 100, 30);
+        host.show();
+        const QImage saveFace = b->surfaceImage();
+
+        set(b, QStringLiteral("&Update"));
+        EXPECT_EQ(b->Caption(), QStringLiteral("&Update"));
+        EXPECT_EQ(b->text(), QStringLiteral("&Update"));
+        EXPECT_TRUE(showsCaption(b, QStringLiteral("&Update")));
+        EXPECT_NE(b->surfaceImage(), saveFace);
+        EXPECT_EQ(b->accessKey(), QLatin1Char('U'));
+
+        // A caption without an access key keeps the one the button had.
+        set(b, QStringLiteral("Close"));
+        EXPECT_EQ(b->accessKey(), QLatin1Char('U'));
+        EXPECT_EQ(b->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+        EXPECT_EQ(b->savedKeys().value(QStringLiteral("Caption")).toString(), QStringLiteral("Close"));
     }
 }
