@@ -55,10 +55,10 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     return r;
 }
 
-void insertAccount(Database& db, qint64 id, const QString& name, const AccountEntry& e, const Resolved& r) {
+void insertAccount(Database& db, qint64 id, const AccountEntry& e, const Resolved& r) {
     db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
                            " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
-            {id, name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});
+            {id, e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});
 }
 
 } // namespace
@@ -83,16 +83,15 @@ QStringList accountGroupNames(Database& db) {
 }
 
 qint64 addAccount(Database& db, const AccountEntry& e) {
-    const QString name = e.name.trimmed();
-    if (name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
-    AccountEntry trimmed = e;
-    trimmed.name = name;
-    const Resolved r = resolve(db, trimmed);
+    // The name is kept as typed; only the emptiness and duplicate checks look at it trimmed.
+    const QString trimmed = e.name.trimmed();
+    if (trimmed.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
+    const Resolved r = resolve(db, e);
     Transaction tx(db);
-    if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {name}).isValid())
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {trimmed}).isValid())
         throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
-    insertAccount(db, id, name, e, r);
+    insertAccount(db, id, e, r);
     tx.commit();
     return id;
 }
@@ -109,7 +108,7 @@ void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
                           {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1,
                            accountId});
     // An account deleted meanwhile (at another desk) is written again under its own identifier.
-    if (n == 0) insertAccount(db, accountId, e.name, e, r);
+    if (n == 0) insertAccount(db, accountId, e, r);
     tx.commit();
 }
 

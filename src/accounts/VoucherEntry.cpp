@@ -105,7 +105,7 @@ qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser
     for (const VoucherEntryLine& l : entry.lines) {
         PostingLine p = l.dc == QLatin1String("D") ? PostingLine::debit(l.accountId, l.amount)
                                                    : PostingLine::credit(l.accountId, l.amount);
-        doc.lines.push_back(p.withNarration(l.shortNarration + entry.longNarration));
+        doc.lines.push_back(p.withNarration(l.shortNarration + entry.longNarration).withAccountName(l.accountName));
     }
     Transaction t(db);
     if (!updateId && entry.takeNumber) doc.header.vchNo = takeNumber(db, {entry.kind});

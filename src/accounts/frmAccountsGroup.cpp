@@ -3,6 +3,7 @@
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountScreens.h"
 #include "common/CentredScreen.h"
+#include "common/ColumnWidths.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -94,6 +95,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     L1->AddColumn(QStringLiteral("Group"), 5000);
     L1->AddColumn(QStringLiteral("Primary"), 1700, 5, 3);
     L1->AddColumn(QStringLiteral("Under Group"), 4200);
+    fitGridColumns(L1, shownColumnsWidth(L1) * 15);  // the grid as wide as its columns
     L1->setRedraw(true);
     L1->setThemeStyle(2);
     L1->setMinimumHeight(260);
@@ -161,8 +163,6 @@ void frmAccountsGroup::loaderGroup() {
         }
         L1->setRedraw(true);
         L1->Refresh();
-        // Every group name shows whole: the grid is as wide as its widest cells need (up to the desk).
-        fitGridColumns(L1, std::min(widenColumnsToCells(L1), 1240 * 15));
         L1->ColForceFit();
     });
 }

@@ -11,6 +11,7 @@
 #include "ui/KeyPreview.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -42,6 +43,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account"), QStringLiteral("Group"), QStringLiteral("Op. Balance"),
                           QStringLiteral("City"), QStringLiteral("Moble")});
     const int widths[] = {0, 5000, 3000, 2000, 2000, 2200};
+    LV1->header()->setStretchLastSection(false);  // the last column keeps its width too
     for (int i = 0; i < 6; ++i) {
         if (widths[i] == 0) LV1->setColumnHidden(i, true);
         else LV1->setColumnWidth(i, widths[i] / 15);
@@ -88,7 +90,6 @@ void frmAddressBook::LoadList() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         LV1->addTopLevelItem(item);
     }
-    widenColumnsToCells(LV1);  // a long name shows whole, and the window widens for it
     showAllColumns(LV1);
 }
 

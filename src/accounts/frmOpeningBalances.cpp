@@ -1,6 +1,7 @@
 #include "accounts/frmOpeningBalances.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ColumnWidths.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "accounts/OpeningBalances.h"
 #include "common/Dialogs.h"
@@ -61,6 +62,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Mobile No."), 2000, 4, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QStringLiteral("Dr. Balance"), 1900, 6, 1, QStringLiteral("0.00"));
     Grid->AddColumn(QStringLiteral("Cr. Balance"), 1900, 6, 1, QStringLiteral("0.00"));
+    columnsTwips_ = shownColumnsWidth(Grid) * 15;
     Grid->setAllowEdit(true);
     Grid->setEditMove(2);
     Grid->ColForceFit();
@@ -157,9 +159,8 @@ void frmOpeningBalances::Lvwload() {
         }
         Grid->setRedraw(true);
         Grid->Refresh();
-        // Names and amounts show whole: the grid is as wide as its widest cells need (up to the desk).
-        // The row numbers take their own room beside the columns.
-        fitGridColumns(Grid, std::min(widenColumnsToCells(Grid) + Grid->RowNumberWidth() * 15, 1240 * 15));
+        // The grid as wide as its columns as designed, beside the row numbers they are listed with.
+        fitGridColumns(Grid, columnsTwips_ + Grid->RowNumberWidth() * 15);
         Grid->ColForceFit();
     }, titledErrorBox());
     TotAmt();

@@ -30,6 +30,7 @@ protected:
 
 private:
     EditGrid* Grid;
+    int columnsTwips_ = 0;  // the columns' designed widths
     QComboBox* cboSearch;
     QComboBox* cboSearch1;
     QComboBox* cboSearch2;

@@ -10,7 +10,6 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
-#include "common/ColumnWidths.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -385,9 +384,7 @@ void frmPayment::addLine(const VoucherEntryLine& l, const QString& amountText) {
     Lvw1->setCellText(row, l.dc == QLatin1String("D") ? 3 : 4, amountText.isEmpty() ? amountCell(l.amount) : amountText);
     Lvw1->setCellText(row, 5, l.shortNarration);
     lines_.push_back(l);
-    widenColumnsToCells(Lvw1);  // a long account name shows whole
     Lvw1->Refresh();
-    widenForListColumns(this);
 }
 
 void frmPayment::Add() {

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
                            QStringLiteral("State Code")});
     Lvw1->setColumnHidden(0, true);
     const int widths[] = {0, 1200, 8500, 2000, 2500};
+    Lvw1->header()->setStretchLastSection(false);  // the last column keeps its width too
     for (int i = 1; i < 5; ++i) Lvw1->setColumnWidth(i, widths[i] / 15);
     // A first click on a column sorts it ascending, a second one flips it; texts compare as texts.
     for (int i = 0; i < 5; ++i) Lvw1->headerItem()->setData(i, Qt::InitialSortOrderRole, Qt::AscendingOrder);

@@ -119,8 +119,11 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
     db.insert(QStringLiteral("Voucher"), v);
 
     if (doc.lines.empty()) return;
-    const QString firstName = accounts.value(doc.lines[0].accountId()).name;
-    const QString secondName = doc.lines.size() > 1 ? accounts.value(doc.lines[1].accountId()).name : QString();
+    auto nameOf = [&](const PostingLine& l) {
+        return l.accountName().isEmpty() ? accounts.value(l.accountId()).name : l.accountName();
+    };
+    const QString firstName = nameOf(doc.lines[0]);
+    const QString secondName = doc.lines.size() > 1 ? nameOf(doc.lines[1]) : QString();
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const PostingLine& l = doc.lines[i];
         const AccountRow& a = accounts[l.accountId()];
@@ -130,7 +133,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
                        {QStringLiteral("TranType"), h.kind},
                        {QStringLiteral("EntryDate"), date},
                        {QStringLiteral("AccountID"), l.accountId()},
-                       {QStringLiteral("AccountName"), a.name}};
+                       {QStringLiteral("AccountName"), nameOf(l)}};
         if (withUser && h.userOnLines) {
             r.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
             r.emplace_back(QStringLiteral("UserName"), h.user.name);

@@ -66,6 +66,9 @@ public:
     // ShortNarration (and OM6 unless set apart with withOm6).
     PostingLine& withNarration(const QString& text) { narration_ = text; return *this; }
     PostingLine& withOm6(const QString& text) { om6_ = text; return *this; }
+    // AccountName as the document shows it (typed in another letter case, say); without it, or
+    // when empty, the account's own name. The other lines' OT5 take it too.
+    PostingLine& withAccountName(const QString& name) { accountName_ = name; return *this; }
     // OT5; without it line 1 gets line 2's account name and every other line line 1's.
     PostingLine& withOtherSide(const QString& name) { otherSide_ = name; return *this; }
     // Further Ledger columns (OT1, OT2, PostType, ON5, ...). Core columns are refused.
@@ -78,6 +81,7 @@ public:
     std::optional<double> unheld() const { return unheld_; }
     QString narration() const { return narration_; }
     std::optional<QString> om6() const { return om6_; }
+    QString accountName() const { return accountName_; }
     std::optional<QString> otherSide() const { return otherSide_; }
     const ColumnValues& columns() const { return columns_; }
 
@@ -93,6 +97,7 @@ private:
     money::Amount amount_;
     std::optional<double> unheld_;
     QString narration_;
+    QString accountName_;
     std::optional<QString> om6_;
     std::optional<QString> otherSide_;
     ColumnValues columns_;

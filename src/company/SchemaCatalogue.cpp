@@ -49,7 +49,8 @@ std::vector<TableDef> parseTables(const char* text) {
                 for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
                     t.columns.push_back({m.captured(1) + QString::number(i), kind});
             } else {
-                t.columns.push_back({name, kind});
+                const QString fallback = parts.value(2);
+                t.columns.push_back({name, kind, fallback.startsWith(QLatin1Char('=')) ? fallback.mid(1) : QString()});
             }
         }
     };
@@ -136,6 +137,8 @@ QString columnSqlType(ColumnKind kind) {
 namespace {
 QString columnSql(const ColumnDef& c, const QString& counter) {
     QString s = Database::quoteIdentifier(c.name) + QLatin1Char(' ') + columnSqlType(c.kind);
+    if (!c.defaultText.isEmpty())
+        s += QStringLiteral(" DEFAULT '%1'").arg(QString(c.defaultText).replace(QLatin1Char('\''), QStringLiteral("''")));
     if (!counter.isEmpty() && c.name.compare(counter, Qt::CaseInsensitive) == 0)
         s = Database::quoteIdentifier(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     return s;

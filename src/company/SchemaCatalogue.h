@@ -22,6 +22,7 @@ enum class ColumnKind { Integer, Real, Text, Date, Memo, Blob };
 struct ColumnDef {
     QString name;
     ColumnKind kind = ColumnKind::Text;
+    QString defaultText;  // "Name T =Posted": what a row written without the column holds; empty for none
 };
 
 struct TableDef {

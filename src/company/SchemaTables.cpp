@@ -25,7 +25,7 @@ Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType,
   EWBSubType, EWBDocType, transMode, Distance R, EWBTransporter, TransID, TransDocNo, TransDocDate D, EWBVehicle,
   UserID I, UserName,
   OT1-20, ON1-20 R, OM1-15 M, OD1-4 D
-Ledger: VoucherID I, EntryDate D, TranType, SubType, PostType, AccountID I, AccountName, Amount R, DC, Amount1 R,
+Ledger: VoucherID I, EntryDate D, TranType, SubType, PostType T =Posted, AccountID I, AccountName, Amount R, DC, Amount1 R,
   ShortNarration, AccountsGroupID I, AccountsGroupName, UnderGroupID I, UnderGroupName, UserID I, UserName,
   OT1-5, ON1-5 R, OM1-7 M
 Company: CompanyName, DealsIn, address, Address2, city, phone, mobile, email, Website, TINNo, CSTNo, ITPAN,

@@ -141,15 +141,18 @@ TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& r
 
     // The dates tried, in order; the first the bounds hold is the picker's.
     std::vector<QDate> tries;
-    if (rules.keepTypedYear) tries = {read, QDate(c.current.year(), read.month(), read.day())};
-    tries.push_back(QDate(yearFor(read.day(), read.month(), c), read.month(), read.day()));
-    for (size_t i = 0; i < tries.size(); ++i) {
+    const QDate inPickerYear(c.current.year(), read.month(), read.day());
+    if (rules.keepTypedYear) tries = {read, inPickerYear};
+    const bool onlyPickerYear = rules.keepTypedYear && rules.pickerYearOnly;
+    if (!onlyPickerYear) tries.push_back(QDate(yearFor(read.day(), read.month(), c), read.month(), read.day()));
+    bool taken = false;
+    for (size_t i = 0; i < tries.size() && !taken; ++i) {
         if (!within(tries[i], c)) continue;
         out.date = tries[i];
         out.inYear = i == 0;
-        break;
+        taken = true;
     }
-    out.text = typedDate(out.date);
+    out.text = typedDate(!taken && onlyPickerYear && inPickerYear.isValid() ? inPickerYear : out.date);
     return out;
 }
 

@@ -38,6 +38,9 @@ bool isTypedDateCharacter(QChar c);
 struct TypedDateRules {
     bool dayAlone = false;
     bool keepTypedYear = false;
+    // With keepTypedYear: a date the picker cannot take is tried in the picker's year and no other;
+    // when that too lies outside, the box shows it so while the picker keeps its date.
+    bool pickerYearOnly = false;
 };
 
 struct TypedDateContext {
@@ -57,7 +60,7 @@ struct TypedDateOutcome {
 };
 
 // Enter in a date box. A date the bounds cannot hold at all leaves the picker's date, and the box
-// then shows that date, so the box never shows another date than the one that is saved.
+// then shows that date (under pickerYearOnly, the typed day and month in the picker's year).
 TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& rules, const TypedDateContext& context);
 
 } // namespace vantrel

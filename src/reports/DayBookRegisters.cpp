@@ -220,9 +220,12 @@ BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& 
                       .arg(listingColumns(kBankListing), marks.join(QStringLiteral(", ")));
     const Params d = period(from, to);
     p.insert(p.end(), d.begin(), d.end());
+    // "---All Bank---" lists the entries that name a bank.
     if (bank) {
         sql += QStringLiteral(" AND AccountName = ? COLLATE NOCASE");
         p.push_back(*bank);
+    } else {
+        sql += QStringLiteral(" AND AccountName IS NOT NULL");
     }
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);

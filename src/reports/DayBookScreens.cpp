@@ -160,7 +160,7 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
         list->setProperty(QStringLiteral("align%1").arg(i).toLatin1().constData(), int(align));
         ++i;
     }
-    logbook::fitColumnsToView(list, widths);
+    logbook::designedColumns(list, widths);
     SetListViewStripes(list, 16777215, kListStripeColour);
     body->addWidget(list, 1);
     return list;

@@ -603,7 +603,6 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::
     const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to, settings);
     bs.net = pl.net;
     bs.stock = valueStock(db, pass, yearStart(db), to, settings);
-    const bool stockInResult = settings.openingSource == QLatin1String("Manual");
 
     auto accountRow = [](const AccountLine& l, double amount) {
         return SheetRow{l.accountId, QStringLiteral("     ") + l.name, amount, 0, SheetRowKind::Account};
@@ -643,12 +642,11 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::
         const Head head = headOf(tree, l);
         if (head == Head::Trading || head == Head::ProfitLoss) continue;
         double amount = l.toBalance;
-        // A stock account's opening reaches the result as the opening stock; what was posted to it
-        // since stays on the sheet, or the two sides would part by it.
-        if (head == Head::Stock && stockInResult) {
-            amount = (figureOf(l.toBalance) - figureOf(l.opening)).value();
-            if (amount == 0) continue;
-        }
+        // Stock accounts (their openings replaced by the stock of the result) and groups 99 and 100
+        // stay off the sheet; what nothing else accounts for stays on it, or the two sides would
+        // part by it: what was posted to a stock account, any balance of groups 99 and 100.
+        if (head == Head::Stock) amount = (figureOf(l.toBalance) - figureOf(l.opening)).value();
+        if ((head == Head::Stock || l.groupId == 99 || l.groupId == 100) && amount == 0) continue;
         if (tree.under(l.groupId, kCapital)) continue;
         if (tree.under(l.groupId, kFixedAssets)) {
             fixed.push_back(&l);

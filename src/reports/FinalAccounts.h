@@ -174,7 +174,9 @@ struct BalanceSheet {
     StockValues stock;
 };
 // As at `to`; the result runs from the financial year's first day to `to`. With `final` the net
-// result is shared into the capital accounts instead of standing as its own row.
+// result is shared into the capital accounts instead of standing as its own row. The stock accounts
+// (groups 15 and 31) show only what was posted to them, and groups 99 and 100 only their accounts
+// with a balance.
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false, const std::optional<StockSettings>& settings = {});
 
 // The name of account `id`; empty when the chart has no such account.

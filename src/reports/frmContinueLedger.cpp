@@ -82,7 +82,7 @@ std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qin
 std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids) {
     std::unordered_set<qint64> kept;
     Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE COALESCE(OpBal, 0) <> 0"
-                                           " OR AccountID IN (SELECT AccountID FROM Ledger)"));
+                                           " OR AccountID IN (SELECT AccountID FROM Ledger WHERE PostType = 'Posted')"));
     while (rs.next()) kept.insert(rs.integer(0));
     std::vector<qint64> out;
     for (qint64 id : ids)

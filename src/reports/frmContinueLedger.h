@@ -31,7 +31,8 @@ std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, co
 // Which accounts the print takes: the ticked rows, a group row standing for its whole subtree, each
 // account once, in list order. `chooseGroups` says the rows are groups.
 std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qint64>& tickedIds, bool chooseGroups);
-// The accounts "Don't Select" leaves ticked: a typed opening other than 0 or a posting of any date.
+// The accounts "Don't Select" leaves ticked: a typed opening other than 0 or a posting of any date
+// whose PostType is "Posted" (the bank entry's "Post" lines do not count).
 std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids);
 
 class frmContinueLedger : public QWidget {

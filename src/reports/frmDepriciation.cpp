@@ -47,7 +47,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
                                {QString(), QStringLiteral("Account"), QStringLiteral("Op Bal"), QStringLiteral("Purchase Bef."),
                                 QStringLiteral("Purchase Aft."), QStringLiteral("Total"), QStringLiteral("Sold"), QStringLiteral("Net"),
                                 QStringLiteral("Dep. @"), QStringLiteral("Dep. Amt"), QStringLiteral("Balance")},
-                               {280 / 15 + 24, 3400 / 15, 1600 / 15, 1500 / 15, 1500 / 15, 1500 / 15, 1400 / 15, 0, 900 / 15, 1300 / 15,
+                               {280 / 15, 3400 / 15, 1600 / 15, 1500 / 15, 1500 / 15, 1500 / 15, 1400 / 15, 0, 900 / 15, 1300 / 15,
                                 1500 / 15});
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

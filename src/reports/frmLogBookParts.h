@@ -15,15 +15,22 @@ class QWidget;
 
 namespace vantrel::logbook {
 
-// A striped report list; a width of 0 hides its column. Its columns always fill its view, so every
-// column shows when the window opens: an amount column (right-aligned cells) as wide as its widest
-// figure; the text columns as wide as their widest text where there is room (what is left shared in
-// proportion to `widths`), else the narrow ones whole and the widest sharing the rest; none narrower
-// than its heading. A heading stands on the side of its column's cells once rows are in; `sides` sets the
-// headings of the amount (and centred) columns before the first load.
+// How a report list's columns take their widths (in pixels, 15 twips each; 0 hides a column).
+enum class Columns {
+    Designed,  // exactly as given; a list wider than its view scrolls
+    // For a list given no widths of its own: the columns fill the view, so every column shows when
+    // the window opens: an amount column (right-aligned cells) as wide as its widest figure; the text
+    // columns as wide as their widest text where there is room (what is left shared in proportion to
+    // the widths), else the narrow ones whole and the widest sharing the rest; none narrower than
+    // its heading.
+    Fitted,
+};
+// A striped report list. A heading stands on the side of its column's cells once rows are in;
+// `sides` sets the headings of the amount (and centred) columns before the first load.
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
-                        const std::vector<std::pair<int, Qt::Alignment>>& sides = {});
-// The same fitting for a list made elsewhere, with its columns' widths as designed (0 hidden).
+                        const std::vector<std::pair<int, Qt::Alignment>>& sides = {}, Columns columns = Columns::Designed);
+// The same for a list made elsewhere.
+void designedColumns(QTreeWidget* list, const std::vector<int>& widths);
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
 // A read-only box of a total, right-aligned, wide enough for the largest figure of the books
 // (twelve digits with paise, grouped, with its side).

@@ -31,18 +31,29 @@ namespace logbook {
 
 namespace {
 
-// Keeps a list's columns inside its view: amount columns (their cells right-aligned) as wide as
-// their widest figure, the text columns sharing the rest in proportion to their designed widths,
-// each column at least as wide as its heading. Refitted when the view or the rows change.
+// A list's columns. Designed: each column exactly as wide as given (0 hides it), a list wider than
+// its view scrolls. Fitted (a list given no widths of its own): kept inside its view, amount columns
+// (their cells right-aligned) as wide as their widest figure, the text columns sharing the rest in
+// proportion to the widths given, each at least as wide as its heading, refitted when the view or
+// the rows change. Either way a heading takes the side of its column's cells once rows are in.
 class ColumnFitter : public QObject {
 public:
-    ColumnFitter(QTreeWidget* list, std::vector<int> widths) : QObject(list), list_(list), widths_(std::move(widths)) {
+    ColumnFitter(QTreeWidget* list, std::vector<int> widths, bool fit)
+        : QObject(list), list_(list), widths_(std::move(widths)), fit_(fit) {
         list_->header()->setStretchLastSection(false);
-        list_->viewport()->installEventFilter(this);
+        if (fit_) list_->viewport()->installEventFilter(this);
         QAbstractItemModel* model = list_->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::later);
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::later);
         connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::later);
+        if (!fit_) {
+            const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
+            for (int i = 0; i < columns; ++i) {
+                const int w = widths_[static_cast<size_t>(i)];
+                list_->setColumnHidden(i, w == 0);
+                if (w > 0) list_->setColumnWidth(i, w);
+            }
+        }
         apply();
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -90,6 +101,7 @@ private:
     }
     void apply() {
         alignHeadings();
+        if (!fit_) return;
         const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
         const int room = list_->viewport()->width();
         if (room <= 0) return;
@@ -165,21 +177,25 @@ private:
 
     QTreeWidget* list_;
     std::vector<int> widths_;
+    bool fit_;
     bool pending_ = false;
 };
 
 } // namespace
 
-void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths); }
+void designedColumns(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, false); }
+
+void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, true); }
 
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
-                        const std::vector<std::pair<int, Qt::Alignment>>& sides) {
+                        const std::vector<std::pair<int, Qt::Alignment>>& sides, Columns columns) {
     auto* lv = new QTreeWidget(parent);
     lv->setObjectName(name);
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels(captions);
     for (const auto& [column, side] : sides) lv->headerItem()->setTextAlignment(column, side | Qt::AlignVCenter);
-    fitColumnsToView(lv, widths);
+    if (columns == Columns::Fitted) fitColumnsToView(lv, widths);
+    else designedColumns(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
 }
@@ -232,7 +248,8 @@ QWidget* frmLogBook::newStatementFrame() {
                       QStringLiteral("Qty In"), QStringLiteral("Cash Bill"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                       QStringLiteral("Balance"), QStringLiteral("Long Narration"), QStringLiteral("Charges")},
                      {0, 80, 67, 200, 0, 0, 80, 87, 87, 113, 240, 0},
-                     {{5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {9, Qt::AlignRight}});
+                     {{5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {9, Qt::AlignRight}},
+                     logbook::Columns::Fitted);
     l->addWidget(lv2, 1);
     boxRow(l, fraStatement, {{&txtTotalDr2, {"txtTotalDr2", "Total Dr."}}, {&txtTotalCr2, {"txtTotalCr2", "Total Cr."}},
                              {&txtTotalCash, {"txtTotalCash", "Cash Bill"}}, {&txtBalance2, {"txtBalance2", "Balance"}}});
@@ -299,7 +316,7 @@ QWidget* frmLogBook::newBillWiseFrame() {
                                QStringLiteral("Voucher ID"), QStringLiteral("Ref. No."), QStringLiteral("Total Dr."),
                                QStringLiteral("Total Cr."), QStringLiteral("Balance"), QStringLiteral("Dead line"),
                                QStringLiteral("Interest"), QStringLiteral("Net Amt."), QStringLiteral("Days")},
-                              {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}));
+                              {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}, {}, logbook::Columns::Fitted));
     auto* withInterestTotals = new QHBoxLayout;
     for (const char* name : {"txtTotalDr4", "txtTotalCr4", "txtBalance4", "txtInterest4", "txtNetBalance4", "txtInterestBalance"})
         withInterestTotals->addWidget(logbook::totalBox(fraBillWiseWithInterest, QString::fromLatin1(name)));

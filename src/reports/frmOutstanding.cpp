@@ -437,7 +437,7 @@ void frmOutstanding::ButtonValue() {
     else panels->setCurrentIndex(grouped ? PayableGrouped : PayableAlpha);
 }
 
-OutstandingFilter frmOutstanding::readFilter() const {
+OutstandingFilter frmOutstanding::readFilter(bool withBounds) const {
     OutstandingFilter f;
     f.account = txtSearch->text();
     f.group = txtSearch1->text();
@@ -445,6 +445,7 @@ OutstandingFilter frmOutstanding::readFilter() const {
     f.customers = chkCustomer->isChecked();
     f.suppliers = chkSupplier->isChecked();
     f.choice = choice_;
+    if (!withBounds) return f;
     f.lessThan = amountBound(txtMin->text(), QStringLiteral("Show Amount Less than"), QStringLiteral("txtMin"));
     f.greaterThan = amountBound(txtMax->text(), QStringLiteral("Show Amount Grater than"), QStringLiteral("txtMax"));
     return f;
@@ -509,7 +510,8 @@ void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
 }
 
 void frmOutstanding::LoadGrouped(OutstandingSide side) {
-    const OutstandingFilter f = readFilter();
+    // The amount bounds do not apply to grouped lists, so their boxes are not read.
+    const OutstandingFilter f = readFilter(false);
     const QDate asOn = dtpDate->date();
     // The list is emptied first: a load that fails leaves no rows of the one before.
     EditGrid* g = side == OutstandingSide::Receivable ? GridRecivableGroup : GridPaybleGrouped;

@@ -72,7 +72,8 @@ private:
 
     void ButtonValue();
     bool onKey(int key);
-    OutstandingFilter readFilter() const;
+    // The search boxes and the choice; the amount bounds too unless `withBounds` is false.
+    OutstandingFilter readFilter(bool withBounds = true) const;
     void LoadAlphabetical(OutstandingSide side);
     void LoadGrouped(OutstandingSide side);
     void fillTotal(OutstandingSide side);

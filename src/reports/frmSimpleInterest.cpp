@@ -332,7 +332,8 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
                               {QStringLiteral("Balance"), QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Days"),
                                QStringLiteral("Interest"), QStringLiteral("Net Amount")},
                               {150, 90, 90, 50, 130, 150},
-                              {{0, Qt::AlignRight}, {3, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}});
+                              {{0, Qt::AlignRight}, {3, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}},
+                              logbook::Columns::Fitted);
     auto* totals = new QHBoxLayout;
     txtIntrestReceivable = logbook::totalBox(this, QStringLiteral("txtIntrestReceivable"));
     txtIntrestPayble = logbook::totalBox(this, QStringLiteral("txtIntrestPayble"));

@@ -92,6 +92,18 @@ TEST_F(AccountMasterTest, AnEmptyNameIsRefusedWithTheFocusEachSaveGives) {
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}), QStringLiteral("Ramesh Traders"));
 }
 
+// The name is stored as typed, blanks included; the duplicate check compares the trimmed name with
+// the names as they are stored.
+TEST_F(AccountMasterTest, ANewNameIsStoredAsTypedAndCheckedTrimmed) {
+    addAccount(db(), entry(QStringLiteral("Ramesh Traders")));
+    EXPECT_EQ(refusal([&] { addAccount(db(), entry(QStringLiteral("  ramesh traders "))); }), QStringLiteral("Master Already Exits"));
+    const qint64 padded = addAccount(db(), entry(QStringLiteral("  Lal & Co ")));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {padded}), QStringLiteral("  Lal & Co "));
+    const qint64 plain = addAccount(db(), entry(QStringLiteral("Lal & Co")));
+    EXPECT_NE(plain, padded);
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {plain}), QStringLiteral("Lal & Co"));
+}
+
 TEST_F(AccountMasterTest, OpeningBalanceReadsItsLeadingNumber) {
     const std::pair<const char*, double> cases[] = {{"150abc", 150}, {"abc", 0}, {"", 0}, {" 12.5 Dr", 12.5}, {"1000.006", 1000.01}};
     int n = 0;

@@ -10,6 +10,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutines.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
@@ -868,6 +869,30 @@ TEST_F(QuickPaymentScreenTest, TheScreenOpensOnTodayWhateverTheDefaultEntryDate)
         delete w;
     }
     expectBooksBalanced(db());
+}
+
+// A full date of another year is moved into the picker's year only: when it still falls outside the
+// year, the box shows it in the picker's year while the picker and the weekday keep their date.
+TEST_F(QuickPaymentScreenTest, ATypedDateOfAnotherYearTakesOnlyThePickersYear) {
+    struct Case { QDate picker; const char* typed; const char* box; QDate taken; const char* weekday; };
+    const Case cases[] = {
+        {QDate(2026, 1, 2), "10-05-2030", "10-05-2026", QDate(2026, 1, 2), "(Fri)"},
+        {QDate(2025, 6, 15), "10-02-2024", "10-02-2025", QDate(2025, 6, 15), "(Sun)"},
+        {QDate(2025, 6, 15), "15-06-2027", "15-06-2025", QDate(2025, 6, 15), "(Sun)"},
+        {QDate(2025, 6, 15), "21.07.2025", "21-07-2025", QDate(2025, 7, 21), "(Mon)"},
+        {QDate(2025, 6, 15), "17-02", "17-02-2026", QDate(2026, 2, 17), "(Tue)"},
+    };
+    auto* w = new frmQuickPayment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        child<QDateEdit>(w, "dtpDate")->setDate(c.picker);
+        child<QLineEdit>(w, "txtDate")->setText(QLatin1String(c.typed));
+        EXPECT_TRUE(completeDateBox(child<QLineEdit>(w, "txtDate")));
+        EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), QLatin1String(c.box));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpDate")->date(), c.taken);
+        EXPECT_EQ(child<QLabel>(w, "lblDay")->text(), QLatin1String(c.weekday));
+    }
+    delete w;
 }
 
 TEST_F(QuickPaymentScreenTest, PaymentModeListFollowsTheRestrictionSetting) {

@@ -169,6 +169,24 @@ TEST_F(VoucherEntryTest, ResaveDoesNotRepeatTheLongNarrationAndAFailedModifyKeep
     expectBooksBalanced(db());
 }
 
+// A line's AccountName is the name as the line holds it, in the letter case it was typed in, and the
+// other lines' OT5 name it so; the group columns still come from the account.
+TEST_F(VoucherEntryTest, LedgerLinesKeepTheNamesAsTyped) {
+    VoucherEntry e = receipt();
+    e.lines = {{1, QStringLiteral("D"), QStringLiteral("cash"), 60, {}},
+               {100, QStringLiteral("D"), QStringLiteral("STATE bank"), 40, {}},
+               {6, QStringLiteral("C"), QStringLiteral("Rent"), 100, {}}};
+    const qint64 id = saveVoucherEntry(db(), e, {});
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || '/' || OT5 || '/' || AccountsGroupName, '|') FROM Ledger"
+                                  " WHERE VoucherID = ? ORDER BY rowid"),
+                   {id}),
+              QStringLiteral("cash/STATE bank/Cash-in-hand|STATE bank/cash/Bank Accounts|Rent/cash/Indirect Expenses"));
+    const auto loaded = loadVoucherEntry(db(), id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->lines[0].accountName, QStringLiteral("cash"));
+    expectBooksBalanced(db());
+}
+
 TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
     const qint64 id = saveVoucherEntry(db(), receipt(), {});
     db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Sale')"));

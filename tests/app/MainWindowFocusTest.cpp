@@ -142,11 +142,15 @@ TEST_F(ProgramDeskTest, F3MasterOfAVoucherClosesByKeysBackToTheVoucher) {
     }
 }
 
-// A voucher whose lines are wider than the desk stays inside the client area and scrolls sideways.
-TEST_F(ProgramDeskTest, AVoucherWiderThanTheDeskScrollsSideways) {
+// A voucher's lines keep their columns' designed widths whatever long names and amounts they hold
+// (a cell too narrow is cut, not widened), and the window stays inside the client area.
+TEST_F(ProgramDeskTest, AVoucherKeepsItsColumnsWithLongLinesInsideTheDesk) {
     MDIForm1* main = MDIForm1::instance();
     ASSERT_TRUE(openProgramDesk(main));
     auto* voucher = static_cast<frmPayment*>(Screens::show(QStringLiteral("frmPayment")));
+    auto* lines = voucher->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_NE(lines, nullptr);
+    const int designed = shownColumnsWidth(lines);
     const QString name = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");
     const QString narration = QStringLiteral("Being the amount paid towards the annual maintenance of the operation theatre "
                                              "equipment, the oxygen plant and the laboratory analysers for the year");
@@ -154,11 +158,7 @@ TEST_F(ProgramDeskTest, AVoucherWiderThanTheDeskScrollsSideways) {
                              {VoucherEntryLine{0, QStringLiteral("D"), name, 123456789012.34, narration},
                               VoucherEntryLine{0, QStringLiteral("C"), name, 123456789012.34, narration}});
     QCoreApplication::processEvents();
-    auto* lines = voucher->findChild<EditGrid*>(QStringLiteral("Lvw1"));
-    ASSERT_NE(lines, nullptr);
-    ASSERT_GT(shownColumnsWidth(lines), main->mdiArea()->viewport()->width());  // wider than the desk
+    EXPECT_EQ(shownColumnsWidth(lines), designed);
     const QRect frame = voucher->parentWidget()->geometry();
     EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame)) << frame.width() << "x" << frame.height();
-    EXPECT_TRUE(lines->horizontalScrollBar()->isVisible());
-    EXPECT_GT(lines->horizontalScrollBar()->maximum(), 0);
 }

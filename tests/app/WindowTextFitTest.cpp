@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QDateEdit>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
@@ -110,6 +111,11 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
                                   " VALUES (900, 'OPD Entry', '2026-12-12', 1, 1, ?, ?)"),
                    {longName, amount.toDouble()});
 
+    // Lists that take the column widths designed for them scroll sideways and may cut a long value.
+    const QHash<QString, QStringList> designedLists{{QStringLiteral("frmAccountsGroupDetails"), {QStringLiteral("lv1")}},
+                                                    {QStringLiteral("frmAddressBook"), {QStringLiteral("LV1")}},
+                                                    {QStringLiteral("frmGroupLedger"), {QStringLiteral("lv1")}},
+                                                    {QStringLiteral("frmOpeningBalances"), {QStringLiteral("Grid")}}};
     ASSERT_GT(windowNames.size(), 100);
     for (const QString& name : std::as_const(windowNames)) {
         QWidget* w = Screens::show(name);
@@ -128,7 +134,8 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         // The dashboard's side panel of buttons, opened.
         if (auto* dash = qobject_cast<frmCalender*>(w)) dash->setPanelExpanded(true);
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
-        EXPECT_EQ(windowFitFaults(w, main->mdiArea(), true), QStringList()) << name.toStdString();
+        EXPECT_EQ(withoutColumnFaultsOf(windowFitFaults(w, main->mdiArea(), true), designedLists.value(name)), QStringList())
+            << name.toStdString();
         // A tab is the strip's share whatever its caption, and blank for a window without one: the
         // strip's other texts are judged.
         QStringList strip = windowFitFaults(main->tabBar(), nullptr);

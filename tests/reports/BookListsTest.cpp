@@ -121,7 +121,9 @@ TEST_F(BookListsTest, AmountHeadingsStandOverTheirFigures) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral("; ")).toStdString();
 }
 
-TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
+// The book lists keep their columns' designed widths (in pixels, 15 twips each) whatever long names
+// and narrations they list, maximised or not; a list wider than its window scrolls.
+TEST_F(BookListsTest, ListsKeepTheirColumnsDesignedWidthsBesideLongNarrations) {
     QMdiArea area;
     area.resize(1366, 723);
     area.show();
@@ -131,7 +133,7 @@ TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
         std::function<QWidget*()> make;
         std::function<void(QWidget*)> load;
         const char* list;
-        QStringList whole;  // the columns whose every text shows whole
+        std::vector<int> widths;  // 0 hides a column
     };
     const Case cases[] = {
         {[] { return new frmLogBook; },
@@ -140,7 +142,7 @@ TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
              w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
              click(w, "cmdOK");
          },
-         "lv1", {"Date", "Type", "Name"}},
+         "lv1", {80, 67, 0, 160, 193, 87, 87, 113}},
         {[] { return new frmGroupLedger; },
          [this](QWidget* w) {
              w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))
@@ -148,13 +150,13 @@ TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
              w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
              click(w, "cmdOK");
          },
-         "lv1", {"Date", "Type", "Name"}},
+         "lv1", {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0}},
         {[] { return new frmCapitalLedger; },
          [](QWidget* w) {
              static_cast<frmCapitalLedger*>(w)->txtGrossProfit->setText(QStringLiteral("-123456789012.34"));
              click(w, "cmdOK");
          },
-         "Lv1", {"Date", "Type", "Particulars"}},
+         "Lv1", {1500 / 15, 1700 / 15, 0, 5200 / 15, 2000 / 15, 2000 / 15, 2000 / 15, 0, 0}},
     };
     for (const Case& c : cases) {
         QWidget* w = c.make();
@@ -167,12 +169,18 @@ TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
         auto* lv = w->findChild<QTreeWidget*>(QString::fromLatin1(c.list));
         ASSERT_NE(lv, nullptr) << c.list;
         ASSERT_GT(lv->topLevelItemCount(), 0) << w->objectName().toStdString();
-        for (int col = 0; col < lv->columnCount(); ++col) {
-            if (!c.whole.contains(lv->headerItem()->text(col))) continue;
-            for (int r = 0; r < lv->topLevelItemCount(); ++r) {
-                const QString t = lv->topLevelItem(r)->text(col);
-                EXPECT_LE(lv->fontMetrics().horizontalAdvance(t) + 8, lv->columnWidth(col))
-                    << w->objectName().toStdString() << " " << c.list << " \"" << t.toStdString() << "\"";
+        ASSERT_EQ(lv->columnCount(), static_cast<int>(c.widths.size())) << w->objectName().toStdString();
+        for (const bool maximised : {true, false}) {
+            if (!maximised) {
+                sub->showNormal();
+                sub->resize(500, 400);
+                QCoreApplication::processEvents();
+            }
+            for (int col = 0; col < lv->columnCount(); ++col) {
+                const int designed = c.widths[static_cast<size_t>(col)];
+                EXPECT_EQ(lv->isColumnHidden(col), designed == 0) << w->objectName().toStdString() << " column " << col;
+                if (designed > 0)
+                    EXPECT_EQ(lv->columnWidth(col), designed) << w->objectName().toStdString() << " column " << col << " maximised " << maximised;
             }
         }
         area.removeSubWindow(w);

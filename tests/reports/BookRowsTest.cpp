@@ -134,7 +134,16 @@ TEST_F(BookRowsTest, ContinuousLedgerNamesAndTheSelectionRule) {
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, ON5)"
                              " VALUES (21, '2025-05-10', 'Simple Receipt', 814, 'Second book only', 40, 'C', -40, 1)"));
     account(815, QStringLiteral("Nothing at all"), 16, QVariant(), QVariant(), QVariant());
-    EXPECT_EQ(accountsWithBooks(db(), {815, 814, 813, 812, 811, 810}), (std::vector<qint64>{814, 813, 812, 810}));
+    // Only "Posted" lines count, which a line left to the column's default is; the bank entry's
+    // "Post" lines and a line without a PostType do not.
+    for (const auto& [id, postType] : {std::pair<qint64, QVariant>{816, QStringLiteral("Post")}, {817, QVariant()}}) {
+        account(id, QStringLiteral("Posted as %1").arg(postType.toString()), 16, 0, QStringLiteral("D"), 0);
+        db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, PostType, AccountID, Amount, DC, Amount1)"
+                                 " VALUES (22, '2025-05-11', 'Chq Recd', ?, ?, 10, 'D', 10)"),
+                  {postType, id});
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT PostType FROM Ledger WHERE AccountID = 814")), QStringLiteral("Posted"));
+    EXPECT_EQ(accountsWithBooks(db(), {817, 816, 815, 814, 813, 812, 811, 810}), (std::vector<qint64>{814, 813, 812, 810}));
 }
 
 } // namespace

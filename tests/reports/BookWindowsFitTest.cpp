@@ -1,7 +1,8 @@
 // Every book window opened maximised in the work area of a 1366x768 main window (1366x723), loaded
-// with twelve-digit amounts and long names: its buttons and boxes lie inside the window, every list
-// shows all its columns without scrolling sideways, and every figure of a list or a total box shows
-// whole. The pictures are kept with VANTREL_KEEP_PICTURES=1.
+// with twelve-digit amounts and long names: its buttons and boxes lie inside the window, a list fitted
+// to its view (one given no column widths) shows all its columns without scrolling sideways, and every
+// figure of such a list or of a total box shows whole; a list that takes its columns' designed widths
+// scrolls instead. The pictures are kept with VANTREL_KEEP_PICTURES=1.
 #include "BigBooksFixture.h"
 #include "DialogScript.h"
 #include "WindowFit.h"
@@ -59,8 +60,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
         shots.setAutoRemove(qEnvironmentVariableIsEmpty("VANTREL_KEEP_PICTURES"));
     }
-    // Opens the window maximised, runs `load` and lists what does not fit.
-    void open(QWidget* w, const std::function<void()>& load = {}) {
+    // Opens the window maximised, runs `load` and lists what does not fit. Its lists take their
+    // columns' designed widths, except those `fitted` to their view.
+    void open(QWidget* w, const std::function<void()>& load = {}, const QStringList& fitted = {}) {
         SCOPED_TRACE(w->objectName().toStdString());
         QMdiSubWindow* sub = area.addSubWindow(w);
         sub->showMaximized();
@@ -69,13 +71,19 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_TRUE(area.grab().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));
-        const QStringList cut = windowFitFaults(w, &area);
+        const QStringList cut = withoutColumnFaultsOf(windowFitFaults(w, &area), designedLists(w, fitted));
         EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
         // Loading the figures raised no message.
         EXPECT_TRUE(boxes.shown.isEmpty()) << w->objectName().toStdString() << ": " << boxes.texts().join(QStringLiteral("; ")).toStdString();
         boxes.shown.clear();
         area.removeSubWindow(w);
         delete sub;
+    }
+    static QStringList designedLists(QWidget* w, const QStringList& fitted) {
+        QStringList names;
+        for (const QTreeWidget* list : w->findChildren<QTreeWidget*>())
+            if (!fitted.contains(list->objectName())) names << list->objectName();
+        return names;
     }
     static void click(QWidget* w, const char* name) {
         if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
@@ -96,10 +104,10 @@ TEST_F(BookWindowsFitTest, AccountBooksFitTheDesk) {
             click(book, view);
             click(book, "cmdOK");
             QCoreApplication::processEvents();
-            const QStringList cut = windowFitFaults(book, &area);
+            const QStringList cut = withoutColumnFaultsOf(windowFitFaults(book, &area), designedLists(book, {QStringLiteral("lv2"), QStringLiteral("lv4")}));
             EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral("; ")).toStdString();
         }
-    });
+    }, {QStringLiteral("lv2"), QStringLiteral("lv4")});
     auto* group = new frmGroupLedger;
     open(group, [&] {
         group->findChild<QComboBox*>(QStringLiteral("cboAccountName"))
@@ -141,7 +149,7 @@ TEST_F(BookWindowsFitTest, DayBooksRegistersAndOutstandingFitTheDesk) {
             if (auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))) from->setDate(kFrom);
             if (auto* to = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))) to->setDate(kTo);
             click(w, "cmdOK");
-        });
+        }, w->objectName() == QLatin1String("frmIntrestCalculation") ? QStringList{QStringLiteral("lv1")} : QStringList{});
     }
     auto* cash = new frmCashBankBook;
     open(cash, [&] {

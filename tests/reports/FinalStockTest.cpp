@@ -108,6 +108,46 @@ TEST_F(FinalStockTest, ManualOpeningStockIsTheStockAccountsOwnOpenings) {
     EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
 }
 
+// The stock accounts' openings are replaced by the stock of the trading account, and groups 99 and
+// 100 stay off the sheet: only what nothing else accounts for stays on it (what was posted to a
+// stock account, a balance in group 99 or 100), so the sides agree when the stock accounts open
+// with the items' opening stock.
+TEST_F(FinalStockTest, StockAndGroups99And100ShowOnlyWhatNothingElseAccountsFor) {
+    setOptions(QStringLiteral("Items Opening Value"), QString());
+    db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, OpStockValue) VALUES (1, 'Gauze', 800)"));
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID)"
+                             " VALUES (100, 'Visiting Staff', 'Y', 0)"));
+    account(820, QStringLiteral("Shelf Stock"), 15, 700);
+    account(821, QStringLiteral("Counted Stock"), 31, 100);
+    account(822, QStringLiteral("Nurse A"), 99);
+    account(823, QStringLiteral("Nurse B"), 99);
+    account(824, QStringLiteral("Dr Visiting"), 100);
+    voucher(d(2025, 6, 1), {{820, 250}, {1, -250}});  // bought into the stock account
+    voucher(d(2025, 6, 2), {{1, 90}, {822, -90}});    // owed to a member of staff
+
+    const BalanceSheet bs = balanceSheet(db(), kYearEnd);
+    auto groupRow = [&](qint64 id) -> const SheetRow* {
+        for (const auto* side : {&bs.liabilities, &bs.assets})
+            for (const SheetRow& r : *side)
+                if (r.kind == SheetRowKind::Group && r.id == id) return &r;
+        return nullptr;
+    };
+    ASSERT_NE(groupRow(15), nullptr);
+    EXPECT_EQ(groupRow(15)->amount, 250);
+    EXPECT_EQ(sheetLine(bs.assets, QStringLiteral("Shelf Stock"))->accountAmount, 250);
+    EXPECT_EQ(groupRow(31), nullptr);
+    EXPECT_EQ(groupRow(100), nullptr);
+    ASSERT_NE(groupRow(99), nullptr);
+    EXPECT_EQ(sheetLine(bs.liabilities, QStringLiteral("Treating Staff"))->amount, 90);
+    EXPECT_EQ(sheetLine(bs.liabilities, QStringLiteral("Nurse A"))->accountAmount, 90);
+    EXPECT_EQ(sheetLine(bs.liabilities, QStringLiteral("Nurse B")), nullptr);
+    EXPECT_EQ(bs.difference, 800);
+    EXPECT_EQ(bs.net, 800);  // the items' opening stock, with no closing stock valued
+    EXPECT_EQ(bs.liabilitiesTotal, 1050);
+    EXPECT_EQ(bs.assetsTotal, 1050);
+    expectBooksBalanced(db());
+}
+
 struct TitleLine {
     qint64 titleId;
     const char* titleName;

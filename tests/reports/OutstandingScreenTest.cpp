@@ -125,6 +125,13 @@ TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
     click(w, QStringLiteral("cmdOK"));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Show Amount Less than"));
     EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), listed);
+    // The bounds do not apply to grouped lists: a grouped OK does not read them.
+    const auto shownBefore = boxes.shown.size();
+    click(w, QStringLiteral("chkGroups"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(boxes.shown.size(), shownBefore);
+    EXPECT_TRUE(rows(w, "GridRecivableGroup", 3).contains(QStringLiteral("CUSTOMERS=")));
+    click(w, QStringLiteral("chkGroups"));
     child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1000"));
     child<QLineEdit>(w, QStringLiteral("txtMax"))->setText(QStringLiteral("400"));
     click(w, QStringLiteral("cmdOK"));

@@ -93,6 +93,9 @@ TEST_F(RegisterTest, BankRegisterListsSixKindsOfEveryBankByTheStoredName) {
     // Saved while the bank still had its former name, in another letter case.
     const qint64 former = bankEntry(QStringLiteral("Chq Recd"), Bank, QStringLiteral("SBI Main"), 60, day(4));
     const qint64 lower = bankEntry(QStringLiteral("Online Trf"), Bank, QStringLiteral("state bank"), 9, day(4));
+    // An entry that names no bank is neither listed nor totalled under "---All Bank---".
+    const qint64 noBank = bankEntry(QStringLiteral("Chq Recd"), Bank, QStringLiteral("State Bank"), 1000, day(5));
+    db().exec(QStringLiteral("UPDATE Voucher SET AccountName = NULL WHERE VoucherID = ?"), {noBank});
     // Offered: the accounts of group 12 itself, by name; the whole list covers every bank.
     QStringList banks;
     for (const AccountChoice& c : bankRegisterBanks(db())) banks << c.name;

@@ -8,9 +8,13 @@
 #include "common/Screens.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmBankEntryRegister.h"
+#include "reports/frmContinueLedger.h"
 #include "reports/frmPaymentRegister.h"
 #include "reports/frmQuickPaymentRegister.h"
 #include "ui/FaceButton.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -126,6 +130,53 @@ TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheStoredBankName) {
     child<FaceButton>(b, "cmdOK")->click();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QString::number(now));
+    expectBooksBalanced(db());
+}
+
+// A list takes its columns' widths as designed, 15 twips a pixel, whatever its rows hold and however
+// wide its window is: a long name or a large amount does not widen its column, and a list wider than
+// its window scrolls sideways.
+TEST_F(RegisterWindowsTest, ListsTakeTheirColumnsDesignedWidths) {
+    const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hospital Trust");
+    account(700, longName, 16);
+    post(QStringLiteral("Chq Recd"), day(4), {PostingLine::debit(Bank, 123456789012.5), PostingLine::credit(700, 123456789012.5)},
+         {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), QStringLiteral("State Bank")},
+          {QStringLiteral("PartyName"), longName}, {QStringLiteral("TotalAmount"), 123456789012.5},
+          {QStringLiteral("BasicAmount"), 123456789012.5}});
+    struct Case {
+        const char* label;
+        std::function<QWidget*()> open;
+        const char* list;
+        const char* load;
+        std::vector<int> twips;
+    };
+    const Case cases[] = {
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "LV1", "cmdOK",
+         {0, 1349, 1300, 1300, 2000, 1400, 1400, 1500, 1500, 1500, 1500}},
+        {"continuous ledger", [] { return Screens::get<frmContinueLedger>(false); }, "Lv1", "cmdgo", {6000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        if (auto* b = dynamic_cast<BookScreen*>(w)) b->setPeriod(day(1), day(30));
+        child<QAbstractButton>(w, c.load)->click();
+        auto* list = child<QTreeWidget>(w, c.list);
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        for (const int width : {w->width(), 300}) {
+            w->resize(width, w->height());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            for (int i = 0; i < static_cast<int>(c.twips.size()); ++i) {
+                const int designed = c.twips[static_cast<size_t>(i)];
+                EXPECT_EQ(list->isColumnHidden(i), designed == 0) << i;
+                if (designed > 0) EXPECT_EQ(list->columnWidth(i), designed / 15) << "column " << i << " at " << width;
+            }
+        }
+        EXPECT_FALSE(list->header()->stretchLastSection());
+        Screens::close(w);
+    }
     expectBooksBalanced(db());
 }
 

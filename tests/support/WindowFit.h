@@ -173,6 +173,16 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells =
     return faults;
 }
 
+// `faults` less those of the named lists' columns: a list whose columns take the widths designed for
+// it scrolls sideways when they run past its view, and a long cell may be cut.
+inline QStringList withoutColumnFaultsOf(QStringList faults, const QStringList& lists) {
+    faults.removeIf([&](const QString& f) {
+        const bool columns = f.contains(QStringLiteral(" cut in column ")) || f.contains(QStringLiteral(" px wide in a view of "));
+        return columns && std::any_of(lists.begin(), lists.end(), [&](const QString& l) { return f.startsWith(l + QStringLiteral(": ")); });
+    });
+    return faults;
+}
+
 // While it lives, screens open inside the main window, sized as on a 1366x768 desk.
 class Desk {
 public:
