@@ -36,7 +36,7 @@ struct VisitAccounts {
 
 VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     VisitAccounts a;
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName);
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
     if (!series) throw refused(QStringLiteral("Select a Series from the list"), QStringLiteral("cboSaleTypeName"));
     if (series->accountId == 0 || !loadAccount(db, series->accountId))
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));

@@ -663,7 +663,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (focusOut) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
-                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) {
+                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) {
                     txtSaleTypeID->setText(numberText(s->id));
                     txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
@@ -823,7 +823,7 @@ void frmOPD::GetPatientIDDetail() {
 
 void frmOPD::GetSeriesRate() {
     runGuarded(this, [this] {
-        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(money::text(s->charges));
+        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) txtAmount->setText(money::text(s->charges));
     }, errorBoxWithoutIcon());
 }
 

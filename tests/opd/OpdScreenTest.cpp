@@ -7,6 +7,7 @@
 #include "clinic/frmDoctor.h"
 #include "clinic/frmSeries.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "opd/ConsultationScreens.h"
@@ -814,6 +815,23 @@ TEST_F(OpdScreenTest, ThePhotoAndTheWorkbookToImportComeFromTheFileChooser) {
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName) FROM (SELECT PatientName FROM Voucher ORDER BY VchNo)")),
               QStringLiteral("Asha,Omar"));
     expectBooksBalanced(db());
+}
+
+// Of two series of one name the one stored last gives the id and the fee when the series box is left.
+TEST_F(OpdScreenTest, LeavingTheSeriesTakesTheLastStoredSeriesOfItsName) {
+    const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("OPD Income"), QStringLiteral("350"), true, false});
+    db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    auto* series = the<QComboBox>(d, "cboSaleTypeName");
+    ASSERT_TRUE(pickText(series, QStringLiteral("General")));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboSaleTypeName")));
+    ASSERT_TRUE(reaches(QStringLiteral("cboSaleTypeName")));
+    ASSERT_TRUE(enterTo(d, QStringLiteral("txtVchNo")));
+    EXPECT_EQ(series->currentText(), QStringLiteral("General"));
+    EXPECT_EQ(the<QLineEdit>(d, "txtSaleTypeID")->text(), QString::number(later));
+    EXPECT_EQ(the<QLineEdit>(d, "txtAmount")->text(), QStringLiteral("350.00"));
 }
 
 } // namespace
