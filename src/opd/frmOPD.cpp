@@ -1,7 +1,6 @@
 #include "opd/frmOPD.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
@@ -478,7 +477,7 @@ void frmOPD::loadOpening() {
     // Until a default applies the picker stands on today, or the nearest day of another year.
     dtpDate->setDate(std::clamp(QDate::currentDate(), dtpDate->minimumDate(), dtpDate->maximumDate()));
     // With a default the box shows what the picker then holds (a day outside the year leaves it as it was).
-    if (const auto d = defaultEntryDate(CompanyDb, {kOpdKind})) {
+    if (const auto d = opdDefaultVisitDate(CompanyDb)) {
         setPickerDate(dtpDate, *d);
         txtDate->setText(typedDate(dtpDate->date()));
     }

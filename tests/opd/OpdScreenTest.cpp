@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace vantrel;
 
 namespace {
@@ -832,6 +834,32 @@ TEST_F(OpdScreenTest, LeavingTheSeriesTakesTheLastStoredSeriesOfItsName) {
     EXPECT_EQ(series->currentText(), QStringLiteral("General"));
     EXPECT_EQ(the<QLineEdit>(d, "txtSaleTypeID")->text(), QString::number(later));
     EXPECT_EQ(the<QLineEdit>(d, "txtAmount")->text(), QStringLiteral("350.00"));
+}
+
+// A latest-date default whose date cannot be read opens on today (the nearest day of the open year)
+// and shows it in the box; with the company's choice unreadable the box stays empty.
+TEST_F(OpdScreenTest, AnUnreadableLatestDateOpensOnToday) {
+    const struct {
+        const char* choice;
+        const char* gone;  // the table renamed away
+        bool shown;
+    } cases[] = {{"Show Max Date", "Voucher", true}, {"Show Last Voucher Date", "Voucher", true}, {"Show Max Date", "Options", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.choice) + " without " + c.gone);
+        db().exec(QStringLiteral("UPDATE Options SET OT15 = ?"), {QLatin1String(c.choice)});
+        db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QLatin1String(c.gone)));
+        {
+            DialogScript boxes;
+            frmOPD screen;
+            auto* picker = screen.findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+            const QDate today = std::clamp(QDate::currentDate(), picker->minimumDate(), picker->maximumDate());
+            EXPECT_EQ(picker->date(), today);
+            EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("txtDate"))->text(),
+                      c.shown ? today.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+            EXPECT_EQ(screen.findChild<QDateEdit*>(QStringLiteral("dtpNextVisitDate"))->date(), today);
+        }
+        db().exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(c.gone)));
+    }
 }
 
 } // namespace
