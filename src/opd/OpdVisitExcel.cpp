@@ -146,8 +146,9 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             // take them in between.
             Transaction t(db);
             checkNumbersFree(db, v);
-            saveOpdVisit(db, v, user);
+            const qint64 id = saveOpdVisit(db, v, user).voucherId;
             t.commit();
+            result.lastVoucherId = id;
             ++result.saved;
         } catch (const Error& e) {
             result.failedRow = r + 1;

@@ -23,6 +23,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
 #include "users/DatePickers.h"
@@ -115,9 +116,8 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& he
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
     l->setHeaderLabels(headers);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
+    // Where the desktop lacks the face, its own substitute shows.
+    l->setFont(standInFont(QStringLiteral("Trebuchet MS"), 9, QFont::Bold));
     for (int i = 0; i < twips.size(); ++i) {
         if (twips[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, px(twips[i]));
@@ -887,11 +887,21 @@ OpdVisit frmOPD::visitFromScreen() const {
 
 void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     std::optional<OpdVisit> loaded;
-    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) {
+    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded || !showVisit(*loaded)) {
+        // Not one visit's id and date over another's fee and doctor: the screen starts a new visit.
         startAfresh();
         return;
     }
-    const OpdVisit& v = *loaded;
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    runGuarded(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
+    });
+    txtDate->setFocus();
+}
+
+bool frmOPD::showVisit(const OpdVisit& v) {
     // Up to the remarks every box must take its value; a name its list no longer holds ends the load.
     auto pick = [](QComboBox* list, const QString& value, const QString& caption) {
         if (!pickText(list, value))
@@ -928,11 +938,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         txtRefBy->setCurrentText(v.refBy);
         cboRemarks->setCurrentText(v.remarks);
     });
-    if (!filled) {
-        // Not one visit's id and date over another's fee and doctor: the screen starts a new visit.
-        startAfresh();
-        return;
-    }
+    if (!filled) return false;
     // From here a value that cannot be shown is passed over.
     if (v.dob.isValid()) dtpDOB->setDate(v.dob);
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
@@ -951,13 +957,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     cboDepartment->setCurrentText(v.department);
     showPatientPhoto(ImgPhoto, v.photo);
     recalled_ = false;
-    cmdSave->setCaption(QStringLiteral("&Update"));
-    cmdDelete->setEnabled(true);
-    cmdPrint->setEnabled(true);
-    runGuarded(this, [this] {
-        GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
-    });
-    txtDate->setFocus();
+    return true;
 }
 
 void frmOPD::cmdSave_Click() {
@@ -1082,17 +1082,22 @@ void frmOPD::lblImport_Click() {
     if (!chosen || chosen->isEmpty()) return;
     txtPath->setText(*chosen);
     OpdImportResult result;
-    if (!runGuarded(this, [&] {
+    if (!runGuarded(this, [&] { result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser()); })) return;
+    // The screen shows the last visit imported, as a new visit; with none it stays as it was.
+    if (result.saved > 0) {
+        std::optional<OpdVisit> last;
+        if (!runGuarded(this, [&] { last = loadOpdVisit(CompanyDb, result.lastVoucherId); }) || !last || !showVisit(*last)) {
+            startAfresh();
+        } else {
+            for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();
             cmdSave->setCaption(QStringLiteral("&Save"));
-            result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser());
-        }))
-        return;
+            cmdDelete->setEnabled(false);
+        }
+    }
     if (result.failedRow == 0) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Import Sucessfully"));
     else
         showMessageBox(QMessageBox::Information, QString(),
                        QStringLiteral("%1 visits imported; row %2 was not: %3").arg(result.saved).arg(result.failedRow).arg(result.failure));
-    // The screen is not left holding values that another Save would store again.
-    Clean();
 }
 
 void frmOPD::cmdSearch_Click() {

@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace vantrel;
 
@@ -151,6 +152,10 @@ TEST_F(OpdScreenTest, OpeningShowsTheCaptionsListsAndDefaultsOfTheScreen) {
     EXPECT_EQ(the<QTreeWidget>(d, "Lv1")->topLevelItemCount(), 0);  // filled once a date is confirmed
     EXPECT_EQ(the<QTreeWidget>(d, "Lv1")->columnCount(), 11);
     EXPECT_EQ(the<QTreeWidget>(d, "LvSearch")->columnCount(), 8);
+    for (const char* list : {"Lv1", "LvSearch"}) {
+        const QFont f = the<QTreeWidget>(d, list)->font();
+        EXPECT_EQ(std::tuple(f.family(), f.pointSize(), f.bold()), std::tuple(QStringLiteral("Trebuchet MS"), 9, true)) << list;
+    }
     // The date as the company's choice ("Show Max Date") gives it, the next visit the same day.
     EXPECT_EQ(the<QLineEdit>(d, "txtDate")->text(), QStringLiteral("01-06-2025"));
     EXPECT_EQ(the<QDateEdit>(d, "dtpNextVisitDate")->date(), QDate(2025, 6, 1));
