@@ -3,7 +3,6 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/Medicines.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -176,7 +175,6 @@ void frmItems::Lv1Load() {
         item->setTextAlignment(6, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
     }
-    widenToCells(LV1);
     txtCount->setText(QString::number(rows.size()));
 }
 
