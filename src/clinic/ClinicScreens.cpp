@@ -15,7 +15,6 @@
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
-#include "platform/Money.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -24,8 +23,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace vantrel {
 
@@ -64,18 +61,16 @@ QLineEdit* ClinicMasterScreen::hiddenBox(const QString& name) {
     return b;
 }
 
-QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringList& headers, const QList<int>& widths,
-                                            const QList<int>& figures) {
+QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringList& headers, const QList<int>& widths) {
     auto* l = new QTreeWidget(this);
     l->setObjectName(name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(headers);
+    l->header()->setStretchLastSection(false);  // the last column too keeps its width
     for (int i = 0; i < widths.size(); ++i) {
         if (widths[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, widths[i] / 15);
     }
-    const int figureWidth = l->fontMetrics().horizontalAdvance(money::text(-999999999999.99)) + 16;
-    for (int column : figures) l->setColumnWidth(column, std::max(l->columnWidth(column), figureWidth));
     SetListViewStripes(l, 16777215, kListStripeColour);
     showAllColumns(l);
     return l;

@@ -34,9 +34,9 @@ protected:
     FaceButton* pictureButton(const QString& name, ButtonPicture picture, const QString& spoken);
     QLineEdit* box(const QString& name);
     QLineEdit* hiddenBox(const QString& name);
-    // A report-view list with the hidden "ID" column first, striped; widths in twips. The columns
-    // named in `figures` hold amounts: they are widened, when needed, to show twelve digits and paise.
-    QTreeWidget* reportList(const QString& name, const QStringList& headers, const QList<int>& widths, const QList<int>& figures = {});
+    // A report-view list with the hidden "ID" column first, striped; each column at the width given
+    // in twips, whatever it holds, and the list as wide as its columns.
+    QTreeWidget* reportList(const QString& name, const QStringList& headers, const QList<int>& widths);
 
 private:
     QLineEdit* txtEntryFocus;

@@ -125,10 +125,21 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
 void checkMedicineDeletable(Database& db, qint64 id) { checkMasterDeletable(db, medicineShape(), id); }
 void deleteMedicine(Database& db, qint64 id) { deleteMasterRow(db, medicineShape(), id); }
 
-std::optional<MedicineRow> loadMedicine(Database& db, qint64 id) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ? AND DivisionID = 1"), {id});
+std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ?") +
+                                (kinds == ItemKinds::Medicines ? QStringLiteral(" AND DivisionID = 1") : QString()),
+                            {id});
     if (!rs.next()) return std::nullopt;
     return readMedicine(rs);
+}
+
+std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE ") +
+                                      (kinds == ItemKinds::Medicines ? QStringLiteral("DivisionID = 1 AND ") : QString()) +
+                                      exactNameCondition(QStringLiteral("ItemName")) + QStringLiteral(" ORDER BY ItemID LIMIT 1"),
+                                  {name});
+    if (!id.isValid()) return std::nullopt;
+    return id.toLongLong();
 }
 
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart, const QString& companyStart,

@@ -54,7 +54,12 @@ std::vector<IdName> itemCompanyList(Database& db);
 qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& entry);
 void checkMedicineDeletable(Database& db, qint64 id);  // refused while a prescription line names it
 void deleteMedicine(Database& db, qint64 id);
-std::optional<MedicineRow> loadMedicine(Database& db, qint64 id);
+// The medicine master reads medicines only; the consultation's prescription reads a line's item of
+// either kind (a test gives its name and no defaults).
+enum class ItemKinds { Medicines, All };
+std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds = ItemKinds::Medicines);
+// The key of the first item of that exact name (letter case ignored); nullopt for none.
+std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds);
 // The medicine list, by name: names, salts, companies and remarks beginning with what the texts given
 // match as search patterns (patternStartCondition; any letter case).
 //   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);

@@ -86,9 +86,10 @@ std::vector<SeriesRow> seriesList(Database& db, SeriesUse use) {
     return out;
 }
 
-std::optional<SeriesRow> findSeries(Database& db, const QString& name) {
+std::optional<SeriesRow> findSeries(Database& db, const QString& name, SameName which) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE ") + exactNameCondition(QStringLiteral("SaleTypeName")) +
-                                QStringLiteral(" ORDER BY SaleTypeID"),
+                                (which == SameName::Last ? QStringLiteral(" ORDER BY SaleTypeID DESC LIMIT 1")
+                                                         : QStringLiteral(" ORDER BY SaleTypeID LIMIT 1")),
                             {name});
     if (!rs.next()) return std::nullopt;
     return readSeries(rs);

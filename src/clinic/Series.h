@@ -2,6 +2,7 @@
 // Series: the visit classes OPD visits and bills are made under, each with its charges, the income
 // account the fee is credited to, and where it is offered ("OPD", "IPD" or "Both").
 
+#include "accounts/AccountMaster.h"
 #include "clinic/ClinicMaster.h"
 
 #include <optional>
@@ -43,6 +44,8 @@ std::optional<SeriesRow> loadSeries(Database& db, qint64 id);
 // rates), Ipd "IPD" and "Both", All every series (the OPD bill).
 //   for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSeries->addItem(s.name, s.id);
 std::vector<SeriesRow> seriesList(Database& db, SeriesUse use);
-std::optional<SeriesRow> findSeries(Database& db, const QString& name);  // letter case ignored
+// Of several series of one name (a rename is not checked for duplicates), the documents that look
+// the series up take the last one stored; the doctor-wise rates take the first.
+std::optional<SeriesRow> findSeries(Database& db, const QString& name, SameName which = SameName::First);  // letter case ignored
 
 } // namespace vantrel

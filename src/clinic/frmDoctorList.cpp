@@ -5,7 +5,6 @@
 #include "clinic/DoctorListFile.h"
 #include "clinic/frmDoctor.h"
 #include "common/Activation.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
@@ -23,6 +22,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryFile>
@@ -45,6 +45,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     LV1->setHeaderLabels({QStringLiteral("DoctorID"), QStringLiteral("Doctor Name"), QStringLiteral("Degree"), QStringLiteral("City"),
                           QStringLiteral("Contact No."), QStringLiteral("Email ID")});
     LV1->setColumnHidden(0, true);
+    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
     const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
     for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
@@ -100,8 +101,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("DOCTOR LIST")));
     outer->addLayout(search);
-    // The panel opens under the list, not beside it: a list widened for a long name keeps the
-    // desk's whole width.
+    // The panel opens under the list, not beside it, so the list keeps the window's whole width.
     outer->addWidget(LV1, 1);
     outer->addWidget(fraImport);
     outer->addLayout(buttons);
@@ -135,7 +135,6 @@ void frmDoctorList::Lv1Load() {
     LV1->clear();
     for (const DoctorRow& d : rows)
         LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(d.id), d.name, d.degree, d.city, d.contactNo, d.email}));
-    widenToCells(LV1);
 }
 
 void frmDoctorList::cmdNew_Click() { Screens::get<frmDoctor>(); }

@@ -3,7 +3,6 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -55,7 +54,7 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     LV1 = reportList(QStringLiteral("LV1"),
                      {QStringLiteral("S.N"), QStringLiteral("Series Name"), QStringLiteral("Doctor Name"), QStringLiteral("Cost"),
                       QStringLiteral("Share Amt"), QStringLiteral("Id")},
-                     {1000, 4500, 4500, 2000, 2000, 0}, {3, 4});
+                     {1000, 4500, 4500, 2000, 2000, 0});
 
     // The header band: the title in white on blue, the close button at its right.
     auto* band = framePanel(this, QStringLiteral("FraBillSundryInformation"), QStringLiteral("Setting Info"), QColor(33, 121, 158));
@@ -148,7 +147,6 @@ void frmDoctorRateSetting::Lv1Load() {
         item->setTextAlignment(4, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
     }
-    widenToCells(LV1);
 }
 
 void frmDoctorRateSetting::CleanBox() {

@@ -3,7 +3,6 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/Medicines.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -17,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,7 +111,8 @@ frmItems::frmItems(QWidget* parent)
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmItems::LV1_DblClick);
     for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2, txtSearch3}) connect(b, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
-    connect(txtNoon, &QLineEdit::editingFinished, this, &frmItems::GetDosageRemarks);
+    // Every departure from the night dose rebuilds the remarks, edited or not.
+    txtNoon->installEventFilter(this);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter && target == LV1) {
@@ -145,6 +146,14 @@ void frmItems::closeEvent(QCloseEvent* e) {
         if (auto* box = consultation->findChild<QComboBox*>(QStringLiteral("cboItemName"))) box->setCurrentText(lastSaved_);
 }
 
+bool frmItems::eventFilter(QObject* watched, QEvent* event) {
+    // A context menu taking the focus is no departure.
+    if (watched == txtNoon && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        GetDosageRemarks();
+    return ClinicMasterScreen::eventFilter(watched, event);
+}
+
 void frmItems::LoadAllItemCompany() {
     runGuarded(this, [this] {
         cboItemCompanyName->clear();
@@ -166,7 +175,6 @@ void frmItems::Lv1Load() {
         item->setTextAlignment(6, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
     }
-    widenToCells(LV1);
     txtCount->setText(QString::number(rows.size()));
 }
 

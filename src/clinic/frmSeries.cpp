@@ -4,7 +4,6 @@
 #include "accounts/frmAccounts.h"
 #include "clinic/Series.h"
 #include "common/CentredScreen.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
@@ -41,7 +40,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     chkOPD->setChecked(true);
     chkIPD->setChecked(true);
     Lvw1 = reportList(QStringLiteral("Lvw1"), {QStringLiteral("ID"), QStringLiteral("Series Name"), QStringLiteral("Account"), QStringLiteral("Charges")},
-                      {0, 3000, 2000, 1500}, {3});
+                      {0, 3000, 2000, 1500});
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&New"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
@@ -119,7 +118,6 @@ void frmSeries::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
     }
-    widenToCells(Lvw1);
 }
 
 bool frmSeries::save(qint64 id) {

@@ -4,7 +4,6 @@
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
 #include "common/CentredScreen.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
@@ -37,7 +36,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     txtCharges = box(QStringLiteral("txtCharges"));
     Lv1 = reportList(QStringLiteral("Lv1"), {QStringLiteral("ID"), QStringLiteral("Series Name"), QStringLiteral("Account"), QStringLiteral("Charges")},
-                     {0, 4200, 0, 2000}, {3});
+                     {0, 4200, 0, 2000});
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     cmdSave->setBackColor(qColorToOle(QColor(0, 128, 0)));
@@ -96,7 +95,6 @@ void frmServicesHead::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lv1->addTopLevelItem(item);
     }
-    widenToCells(Lv1);
 }
 
 void frmServicesHead::CleanBox() {

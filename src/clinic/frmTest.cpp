@@ -3,7 +3,6 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Medicines.h"
 #include "common/CentredScreen.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -28,7 +27,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     txtOrderNo = box(QStringLiteral("txtOrderNo"));
     txtCost = box(QStringLiteral("txtCost"));
     Lvw1 = reportList(QStringLiteral("Lvw1"), {QStringLiteral("ID"), QStringLiteral("Sr. No."), QStringLiteral("Test Name"), QStringLiteral("Cost")},
-                      {0, 900, 4300, 1300}, {3});
+                      {0, 900, 4300, 1300});
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&New"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
@@ -80,7 +79,6 @@ void frmTest::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
     }
-    widenToCells(Lvw1);
 }
 
 bool frmTest::save(qint64 id, const QString& message) {

@@ -35,7 +35,7 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
     pictures->add(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
     Grid->setImageList(pictures);
     Grid->setRedraw(true);
-    // As wide as the desk: a loaded list widens its columns to their names (Lv1Load).
+    // As wide as the desk, the columns shared out in the proportions of their widths.
     fitGridColumns(Grid, kDeskTwips);
     Grid->ColForceFit();
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
@@ -84,9 +84,6 @@ void frmWardReport::Lv1Load() {
         Grid->setCellText(row, 5, l.treatment);
     }
     Grid->setRedraw(true);
-    // Each column takes the width its heading and longest text need; the grid then shares its width
-    // out in proportion, so that names show whole.
-    for (int c = 0; c < Grid->Cols(); ++c) Grid->setColWidth(c, float(widestCellTwips(Grid, c)));
     Grid->ColForceFit();
 }
 

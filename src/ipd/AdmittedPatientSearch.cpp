@@ -78,14 +78,14 @@ AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& tit
                          parent) {
     setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
     addMode({{}, {}, activeAdmittedPatients(), {}});
-    // Wide enough for a long name, an admission number and a mobile number; no row stripes.
+    // No row stripes.
     setListColumns(list(), {{"ID", 0},
-                            {"Name", 3200, Qt::AlignLeft, Holds::Name},
-                            {"Adm. No.", 1000, Qt::AlignHCenter, Holds::Number},
+                            {"Name", 3200, Qt::AlignLeft},
+                            {"Adm. No.", 1000, Qt::AlignHCenter},
                             {"Father", 1800},
                             {"City", 0},
                             {"Bed No.", 1000},
-                            {"Mobile", 1300, Qt::AlignLeft, Holds::Phone}});
+                            {"Mobile", 1300, Qt::AlignLeft}});
     list()->setAlternatingRowColors(false);
     // After the panel's own search on each change: Enter in the list takes its first row.
     for (int i = 0; i < 4; ++i)

@@ -18,29 +18,14 @@ namespace {
 
 const QString kPanelColour = QStringLiteral("background: rgb(225,245,253);");
 
-// The widest text a column of each kind must show.
-QString sampleOf(Holds holds) {
-    switch (holds) {
-    case Holds::Name: return QStringLiteral("Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
-    case Holds::RegdName: return QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
-    case Holds::Amount: return QStringLiteral("999999999999.99");
-    case Holds::Date: return QStringLiteral("00-00-0000");
-    case Holds::ShortDate: return QStringLiteral("00-00-00");
-    case Holds::Number: return QStringLiteral("999999");
-    case Holds::Phone: return QStringLiteral("+91 99999 99999");
-    case Holds::Text: break;
-    }
-    return {};
-}
-
 } // namespace
 
 void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns) {
     QStringList heads;
     for (const RegisterColumn& c : columns) heads << QLatin1String(c.caption);
     list->setHeaderLabels(heads);
-    const QFontMetrics fm = list->fontMetrics();
-    const QFontMetrics hm = list->header()->fontMetrics();
+    list->header()->setStretchLastSection(false);  // the last column too keeps its width
+    const int amountWidth = list->fontMetrics().horizontalAdvance(QStringLiteral("999999999999.99")) + 14;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const RegisterColumn& c = columns[i];
         list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
@@ -48,8 +33,7 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
             list->setColumnHidden(i, true);
             continue;
         }
-        const int need = std::max(hm.horizontalAdvance(heads.at(i)) + 12, fm.horizontalAdvance(sampleOf(c.holds)) + 14);
-        list->setColumnWidth(i, std::max(c.twips / 15, need));
+        list->setColumnWidth(i, c.holds == Holds::Amount ? std::max(c.twips / 15, amountWidth) : c.twips / 15);
     }
 }
 

@@ -22,10 +22,10 @@ namespace vantrel {
 
 struct AdmittedPatient;
 
-// A column of a report list: its heading, its width in twips (0 hides it), its alignment, and what
-// it holds, which makes it at least wide enough for a 50-character name, a 12-digit amount with
-// paise, a date, a six-digit number or a mobile number.
-enum class Holds { Text, Name, RegdName, Amount, Date, ShortDate, Number, Phone };
+// A column of a report list: its heading, its width in twips (0 hides it), its alignment. A column
+// keeps its width whatever it holds; only a list designed without widths of its own marks its amount
+// columns, which open wide enough for a 12-digit amount with paise.
+enum class Holds { Text, Amount };
 struct RegisterColumn {
     const char* caption;
     int twips;

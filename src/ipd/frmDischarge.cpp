@@ -239,13 +239,13 @@ void frmDischarge::buildTreatmentList(QHBoxLayout* panels) {
     Lv1->setRootIsDecorated(false);
     Lv1->setAlternatingRowColors(true);
     setListColumns(Lv1, {{"ID", 0},
-                         {"Date", 1200, Qt::AlignLeft, Holds::Date},
+                         {"Date", 1200, Qt::AlignLeft},
                          {"Vch No.", 900},
                          {"Item", 1800},
                          {"Descption", 0},
                          {"Qty", 0},
                          {"Price", 0},
-                         {"Amount", 950, Qt::AlignRight, Holds::Amount}});
+                         {"Amount", 950, Qt::AlignRight}});
     SetListViewStripes(Lv1, 16777215, kListStripeColour);
     fra3->setMinimumWidth(listWidth(Lv1) + 24);
     lblTotal = named(new QLabel(fra3), "lblTotal");

@@ -214,11 +214,11 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
                          {"Item Name", 3900},
                          {"Descriptions", 3190},
                          {"Qty", 1000, Qt::AlignRight},
-                         {"Price", 1150, Qt::AlignRight, Holds::Amount},
-                         {"Basic Amt", 1300, Qt::AlignRight, Holds::Amount},
+                         {"Price", 1150, Qt::AlignRight},
+                         {"Basic Amt", 1300, Qt::AlignRight},
                          {"Dis. %", 900, Qt::AlignRight},
-                         {"Dis. Amt.", 1390, Qt::AlignRight, Holds::Amount},
-                         {"Net Amt.", 1850, Qt::AlignRight, Holds::Amount},
+                         {"Dis. Amt.", 1390, Qt::AlignRight},
+                         {"Net Amt.", 1850, Qt::AlignRight},
                          {"ServiceAccountID", 0},
                          {"ServiceAccountName", 0}});
     items->addWidget(b.lines, 2, 0, 1, 8);
@@ -234,6 +234,7 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
     items->addWidget(b.sundryType, 4, 2);
     items->addWidget(b.amount, 4, 3);
     b.charges = billChargesList(fraItems, QStringLiteral("ID"));
+    // The other charges' list has no widths of its own: it opens showing its amounts whole.
     setListColumns(b.charges, {{"ID", 0}, {"Charges", 3000}, {"+/-", 500, Qt::AlignHCenter}, {"Amount", 1200, Qt::AlignRight, Holds::Amount},
                                {"ID", 0}, {"Name", 0}});
     b.charges->setMaximumHeight(110);

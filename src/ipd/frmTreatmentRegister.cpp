@@ -56,12 +56,12 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     lv1->setRootIsDecorated(false);
     SetListViewStripes(lv1, 16777215, kListStripeColour);
     setListColumns(lv1, {{"ID", 0},
-                         {"Date", 1500, Qt::AlignLeft, Holds::Date},
-                         {"Vch", 1400, Qt::AlignHCenter, Holds::Number},
-                         {"Party", 5000, Qt::AlignLeft, Holds::RegdName},
+                         {"Date", 1500, Qt::AlignLeft},
+                         {"Vch", 1400, Qt::AlignHCenter},
+                         {"Party", 5000, Qt::AlignLeft},
                          {"Treatment", 3000},
                          {"Remarks", 2000},
-                         {"Amount", 1800, Qt::AlignRight, Holds::Amount}});
+                         {"Amount", 1800, Qt::AlignRight}});
 
     auto* header = new QLabel(QStringLiteral("TREATMENT REGISTER"), this);
     header->setObjectName(QStringLiteral("lblHeader"));

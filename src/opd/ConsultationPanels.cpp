@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "books/Posting.h"
 #include "accounts/frmAccounts.h"
+#include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
 #include "clinic/frmServicesHead.h"
@@ -267,9 +268,10 @@ void openNewMedicine() {
 }
 
 bool openMedicine(const QString& name) {
-    const auto m = medicineDefaults(CompanyDb, name);
-    if (!m) return false;
-    Screens::get<frmItems>()->LoadItemForEdit(m->itemId);
+    // The medicine master opens medicines only.
+    const std::optional<qint64> id = itemIdNamed(CompanyDb, name, ItemKinds::Medicines);
+    if (!id) return false;
+    Screens::get<frmItems>()->LoadItemForEdit(*id);
     return true;
 }
 

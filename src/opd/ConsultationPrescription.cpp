@@ -35,11 +35,9 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
 }
 
 std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& name) {
-    const QVariant id = db.scalar(
-        QStringLiteral("SELECT ItemID FROM Items WHERE DivisionID = 1 AND ItemName = ? COLLATE NOCASE ORDER BY ItemID LIMIT 1"),
-        {name});
-    if (!id.isValid()) return std::nullopt;
-    const auto m = loadMedicine(db, id.toLongLong());
+    const std::optional<qint64> id = itemIdNamed(db, name, ItemKinds::All);
+    if (!id) return std::nullopt;
+    const auto m = loadMedicine(db, *id, ItemKinds::All);
     if (!m) return std::nullopt;
     return MedicineDefaults{m->id,    m->medicineType, m->companyName, m->morning, m->afternoon, m->evening,
                             m->night, m->days,         m->remarks,     m->dosageRemarks};

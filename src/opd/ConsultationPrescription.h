@@ -34,8 +34,8 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
                                   const QString& e, const QString& n, const QString& days, const QString& total,
                                   const QString& remarks);
 
-// The medicine's default doses, days and remarks for the entry boxes (a medicine of that exact name,
-// letter case ignored).
+// The default doses, days and remarks for the entry boxes of the first item of that exact name,
+// letter case ignored, of either kind (a test has none of its own).
 struct MedicineDefaults {
     qint64 itemId = 0;
     QString type, company;

@@ -66,14 +66,11 @@ Resolved resolveConsultation(Database& db, const Consultation& c) {
         }
     }
     for (const PrescriptionLine& l : c.prescription) {
-        const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE DivisionID = 1 AND ItemName = ? COLLATE NOCASE"
-                                                     " ORDER BY ItemID LIMIT 1"),
-                                      {l.medicine});
-        // A name that is no medicine is stored as typed, never under another medicine's ID.
+        // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
-        line.itemId = id.isValid() ? id.toLongLong() : 0;
+        line.itemId = itemIdNamed(db, l.medicine, ItemKinds::All).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
-        const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId) : std::nullopt;
+        const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {

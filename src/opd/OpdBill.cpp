@@ -46,7 +46,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in) {
     r.paymentId = pay.integer(QStringLiteral("AccountID"));
     r.paymentName = pay.text(QStringLiteral("AccountName"));
 
-    const auto series = findSeries(db, in.seriesName);
+    const auto series = findSeries(db, in.seriesName, SameName::Last);
     if (in.seriesName.trimmed().isEmpty() || !series)
         throw PostingRefused(QStringLiteral("Select Series Name"), QStringLiteral("cboSeriesName"));
     if (series->accountId == 0)

@@ -1,12 +1,14 @@
 #include "opd/OpdVisit.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/EntryDates.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "common/VoucherColumns.h"
 #include "platform/Money.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "users/Rights.h"
 #include "users/TimeLine.h"
@@ -36,7 +38,7 @@ struct VisitAccounts {
 
 VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     VisitAccounts a;
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName);
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
     if (!series) throw refused(QStringLiteral("Select a Series from the list"), QStringLiteral("cboSaleTypeName"));
     if (series->accountId == 0 || !loadAccount(db, series->accountId))
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
@@ -312,6 +314,18 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));
     for (int i = 0; i < 10; ++i) v.additional << rs.text(voucherColumns::additional(i));
     return v;
+}
+
+std::optional<QDate> opdDefaultVisitDate(Database& db, const QDate& today) {
+    if (const auto d = defaultEntryDate(db, {kOpdKind}, today)) return d;
+    // Nothing came: either no default is chosen, or the latest date could not be read.
+    try {
+        const QString choice = db.scalar(QStringLiteral("SELECT OT15 FROM Options ORDER BY rowid LIMIT 1")).toString();
+        if (choice == QLatin1String("Show Max Date") || choice == QLatin1String("Show Last Voucher Date")) return today;
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("the visit's default date"));
+    }
+    return std::nullopt;
 }
 
 } // namespace vantrel

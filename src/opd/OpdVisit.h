@@ -90,6 +90,10 @@ qint64 nextPatientId(Database& db);
 QString patientIdPrefix(Database& db);   // Options.OT9
 QString patientIdText(const QString& prefix, qint64 patientId);
 
+// The visit date a new screen opens on, by the company's choice (accounts/EntryDates.h); a latest-date
+// choice whose date cannot be read gives today, as when nothing is saved. nullopt for no choice.
+std::optional<QDate> opdDefaultVisitDate(Database& db, const QDate& today = QDate::currentDate());
+
 // The text of the ledger lines: "Pt. Name : Abc,Slip No.: 12".
 QString opdNarration(const QString& patientName, qint64 vchNo);
 

@@ -27,7 +27,7 @@ SheetCellKind kindOf(int column) {
 // A sheet's numbers are its own, not renumbered: refused when a stored visit of the series has the
 // slip number, or the OPD number on the same date. Run inside the row's write transaction.
 void checkNumbersFree(Database& db, const OpdVisit& v) {
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName);
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
     if (!series) return;  // the save refuses it in its own words
     const qint64 vchNo = qint64(Val(v.vchNo));
     const qint64 opdNo = qint64(Val(v.opdNo));
@@ -146,8 +146,9 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             // take them in between.
             Transaction t(db);
             checkNumbersFree(db, v);
-            saveOpdVisit(db, v, user);
+            const qint64 id = saveOpdVisit(db, v, user).voucherId;
             t.commit();
+            result.lastVoucherId = id;
             ++result.saved;
         } catch (const Error& e) {
             result.failedRow = r + 1;

@@ -26,6 +26,7 @@ void exportOpdDay(Database& db, const QDate& day, const QString& companyName, co
 
 struct OpdImportResult {
     int saved = 0;
+    qint64 lastVoucherId = 0;  // the last visit saved
     int failedRow = 0;   // the sheet's row (from 1) that ended the import, 0 when none did
     QString failure;     // why
 };

@@ -1,7 +1,6 @@
 #include "opd/frmOPD.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
@@ -24,6 +23,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
 #include "users/DatePickers.h"
@@ -116,9 +116,8 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& he
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
     l->setHeaderLabels(headers);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
+    // Where the desktop lacks the face, its own substitute shows.
+    l->setFont(standInFont(QStringLiteral("Trebuchet MS"), 9, QFont::Bold));
     for (int i = 0; i < twips.size(); ++i) {
         if (twips[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, px(twips[i]));
@@ -478,7 +477,7 @@ void frmOPD::loadOpening() {
     // Until a default applies the picker stands on today, or the nearest day of another year.
     dtpDate->setDate(std::clamp(QDate::currentDate(), dtpDate->minimumDate(), dtpDate->maximumDate()));
     // With a default the box shows what the picker then holds (a day outside the year leaves it as it was).
-    if (const auto d = defaultEntryDate(CompanyDb, {kOpdKind})) {
+    if (const auto d = opdDefaultVisitDate(CompanyDb)) {
         setPickerDate(dtpDate, *d);
         txtDate->setText(typedDate(dtpDate->date()));
     }
@@ -663,7 +662,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (focusOut) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
-                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) {
+                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) {
                     txtSaleTypeID->setText(numberText(s->id));
                     txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
@@ -823,7 +822,7 @@ void frmOPD::GetPatientIDDetail() {
 
 void frmOPD::GetSeriesRate() {
     runGuarded(this, [this] {
-        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(money::text(s->charges));
+        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) txtAmount->setText(money::text(s->charges));
     }, errorBoxWithoutIcon());
 }
 
@@ -888,11 +887,21 @@ OpdVisit frmOPD::visitFromScreen() const {
 
 void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     std::optional<OpdVisit> loaded;
-    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) {
+    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded || !showVisit(*loaded)) {
+        // Not one visit's id and date over another's fee and doctor: the screen starts a new visit.
         startAfresh();
         return;
     }
-    const OpdVisit& v = *loaded;
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    runGuarded(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
+    });
+    txtDate->setFocus();
+}
+
+bool frmOPD::showVisit(const OpdVisit& v) {
     // Up to the remarks every box must take its value; a name its list no longer holds ends the load.
     auto pick = [](QComboBox* list, const QString& value, const QString& caption) {
         if (!pickText(list, value))
@@ -929,11 +938,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         txtRefBy->setCurrentText(v.refBy);
         cboRemarks->setCurrentText(v.remarks);
     });
-    if (!filled) {
-        // Not one visit's id and date over another's fee and doctor: the screen starts a new visit.
-        startAfresh();
-        return;
-    }
+    if (!filled) return false;
     // From here a value that cannot be shown is passed over.
     if (v.dob.isValid()) dtpDOB->setDate(v.dob);
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
@@ -952,13 +957,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     cboDepartment->setCurrentText(v.department);
     showPatientPhoto(ImgPhoto, v.photo);
     recalled_ = false;
-    cmdSave->setCaption(QStringLiteral("&Update"));
-    cmdDelete->setEnabled(true);
-    cmdPrint->setEnabled(true);
-    runGuarded(this, [this] {
-        GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
-    });
-    txtDate->setFocus();
+    return true;
 }
 
 void frmOPD::cmdSave_Click() {
@@ -1083,17 +1082,22 @@ void frmOPD::lblImport_Click() {
     if (!chosen || chosen->isEmpty()) return;
     txtPath->setText(*chosen);
     OpdImportResult result;
-    if (!runGuarded(this, [&] {
+    if (!runGuarded(this, [&] { result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser()); })) return;
+    // The screen shows the last visit imported, as a new visit; with none it stays as it was.
+    if (result.saved > 0) {
+        std::optional<OpdVisit> last;
+        if (!runGuarded(this, [&] { last = loadOpdVisit(CompanyDb, result.lastVoucherId); }) || !last || !showVisit(*last)) {
+            startAfresh();
+        } else {
+            for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();
             cmdSave->setCaption(QStringLiteral("&Save"));
-            result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser());
-        }))
-        return;
+            cmdDelete->setEnabled(false);
+        }
+    }
     if (result.failedRow == 0) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Import Sucessfully"));
     else
         showMessageBox(QMessageBox::Information, QString(),
                        QStringLiteral("%1 visits imported; row %2 was not: %3").arg(result.saved).arg(result.failedRow).arg(result.failure));
-    // The screen is not left holding values that another Save would store again.
-    Clean();
 }
 
 void frmOPD::cmdSearch_Click() {

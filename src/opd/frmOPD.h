@@ -81,6 +81,8 @@ private:
     bool updateMode() const;
     // A new visit after a load that stopped: cleared, with no identifier of another, nothing to print.
     void startAfresh();
+    // Fills the boxes with a saved visit; false (the screen part filled) when a list lacks its value.
+    bool showVisit(const OpdVisit& v);
     void buildAdditionalFrame();
     void LoadNoOfAdditionalField();
     void LoadAllAddOT(int index);

@@ -31,7 +31,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace vantrel {
 
@@ -97,13 +96,6 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
                          {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
                          {QStringLiteral("Charges"), 1300, Qt::AlignRight},
                          {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}});
-    // Sixteen columns at their full widths are wider than a desk: the four name columns give up room,
-    // so dates and amounts show whole; no column is narrower than its heading.
-    for (int c = 1; c < lv1->columnCount(); ++c) {
-        const int heading = lv1->header()->fontMetrics().horizontalAdvance(lv1->headerItem()->text(c)) + 12;
-        const int width = c >= 4 && c <= 7 ? lv1->columnWidth(c) * 65 / 100 : lv1->columnWidth(c);
-        lv1->setColumnWidth(c, std::max(width, heading));
-    }
     root->addWidget(lv1, 1);
     auto* bottom = new QGridLayout;
     const QStringList caps{QStringLiteral("Basic Amt"), QStringLiteral("Discount"), QStringLiteral("SubTotal"),
@@ -131,7 +123,7 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
         return true;
     });
     keys->setEscape([this] { close(); });
-    // Wide enough for every column of the list.
+    // As wide as the desk allows; the list's sixteen columns scroll sideways.
     resize(1340, 600);
     latestVoucherPeriod(dtpFromDate, dtpToDate);
     period.showDates();

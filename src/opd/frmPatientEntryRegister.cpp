@@ -210,7 +210,6 @@ void frmPatientBook::Lv1Load() {
     for (const PatientBookRow& p : rows)
         addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
                          p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
-    widenColumnsToCells(LV1);  // a long name shows whole, and the window widens for it
     showAllColumns(LV1);
     LV1->setUpdatesEnabled(true);
 }

@@ -703,6 +703,31 @@ TEST_F(ClinicScreensTest, MedicineRemarksFollowTheDosesEachTimeTheNightDoseIsLef
     w->close();
 }
 
+// A new medicine's night dose left empty and untouched: however the focus leaves it, the remarks
+// are built from the doses typed before it.
+TEST_F(ClinicScreensTest, MedicineRemarksAreBuiltWhenTheUntouchedNightDoseIsLeft) {
+    auto* w = Screens::get<frmItems>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    auto* remarks = w->findChild<QComboBox*>(QStringLiteral("cboDosageRemarks"));
+    const std::pair<const char*, std::function<void()>> departures[] = {
+        {"Tab", [&] { drive.press(Qt::Key_Tab); }},
+        {"a click on the days", [&] { ASSERT_TRUE(drive.focus(QStringLiteral("txtDuration"))); }},
+        {"a click on the name", [&] { ASSERT_TRUE(drive.focus(QStringLiteral("txtItemName"))); }},
+    };
+    for (const auto& [how, leave] : departures) {
+        SCOPED_TRACE(how);
+        w->Clean();
+        for (const auto& [box, dose] : {std::pair{"txtMorning", "1"}, std::pair{"txtAfternoon", "0"}, std::pair{"txtEvening", "1"}})
+            ASSERT_TRUE(drive.type(QLatin1String(box), QLatin1String(dose)));
+        ASSERT_TRUE(drive.focus(QStringLiteral("txtNoon")));
+        leave();
+        ASSERT_NE(drive.focused(), QStringLiteral("txtNoon"));
+        EXPECT_EQ(remarks->currentText(), QStringLiteral("1 Morning - 1 Evening "));
+    }
+    w->close();
+}
+
 TEST_F(ClinicScreensTest, AccountBoxesOpenTheAccountMasterAndFollowItWhenItCloses) {
     registerAccountScreens();
     incomeAccount(QStringLiteral("OPD Income"));

@@ -22,10 +22,14 @@
 #include "clinic/frmShortCodes.h"
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTreeWidget>
+
+#include <functional>
+#include <vector>
 
 using namespace vantrel;
 
@@ -34,39 +38,44 @@ namespace {
 const QString Long50 = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");  // 50 characters
 const QString Charges = QStringLiteral("123456789012.50");
 
-class ClinicWindowFitTest : public ClinicFixture {};
+class ClinicWindowFitTest : public ClinicFixture {
+protected:
+    // A row of each master with a 50-character name and twelve-digit charges.
+    void longValues() {
+        ASSERT_EQ(Long50.size(), 50);
+        const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
+        incomeAccount(income);
+        saveSeries(db(), 0, SeriesEntry{Long50, income, Charges, true, true});
+        saveServiceHead(db(), 0, Long50, income, Charges);
+        DoctorEntry doctor;
+        doctor.name = Long50;
+        doctor.degree = QStringLiteral("MBBS, MD (General Medicine)");
+        doctor.city = QStringLiteral("Sri Ganganagar");
+        doctor.contactNo = QStringLiteral("+91 98290 12345");
+        doctor.email = QStringLiteral("doctor.in.charge@multispeciality-hospital.example");
+        saveDoctor(db(), 0, doctor);
+        saveItemCompany(db(), 0, Long50);
+        MedicineEntry m;
+        m.name = Long50;
+        m.saltName = QStringLiteral("Paracetamol 500 mg");
+        m.medicineType = QStringLiteral("Injection");
+        m.companyName = Long50;
+        m.morning = m.evening = QStringLiteral("1");
+        m.days = QStringLiteral("10");
+        m.remarks = QStringLiteral("After food with warm water");
+        saveMedicine(db(), 0, m);
+        saveTest(db(), 0, QStringLiteral("Test") + Long50.mid(4), QStringLiteral("12"), Charges);
+        saveShortCode(db(), 0, QStringLiteral("FEV"), QStringLiteral("Fever with chills since three days, no cough"));
+        const qint64 ward = saveWard(db(), 0, Long50);
+        const qint64 bed = saveBed(db(), 0, QStringLiteral("Bed No. 12 (Window side)"));
+        saveDoctorRate(db(), 0, Long50, Long50, Charges, Charges);
+        admit(901, Long50, ward, bed, 0, QStringLiteral("Active"), 12345);
+    }
+};
 
 TEST_F(ClinicWindowFitTest, MastersOpenWithEveryColumnAndControlInView) {
-    ASSERT_EQ(Long50.size(), 50);
     DialogScript boxes;
-    const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
-    incomeAccount(income);
-    saveSeries(db(), 0, SeriesEntry{Long50, income, Charges, true, true});
-    saveServiceHead(db(), 0, Long50, income, Charges);
-    DoctorEntry doctor;
-    doctor.name = Long50;
-    doctor.degree = QStringLiteral("MBBS, MD (General Medicine)");
-    doctor.city = QStringLiteral("Sri Ganganagar");
-    doctor.contactNo = QStringLiteral("+91 98290 12345");
-    doctor.email = QStringLiteral("doctor.in.charge@multispeciality-hospital.example");
-    saveDoctor(db(), 0, doctor);
-    saveItemCompany(db(), 0, Long50);
-    MedicineEntry m;
-    m.name = Long50;
-    m.saltName = QStringLiteral("Paracetamol 500 mg");
-    m.medicineType = QStringLiteral("Injection");
-    m.companyName = Long50;
-    m.morning = m.evening = QStringLiteral("1");
-    m.days = QStringLiteral("10");
-    m.remarks = QStringLiteral("After food with warm water");
-    saveMedicine(db(), 0, m);
-    saveTest(db(), 0, QStringLiteral("Test") + Long50.mid(4), QStringLiteral("12"), Charges);
-    saveShortCode(db(), 0, QStringLiteral("FEV"), QStringLiteral("Fever with chills since three days, no cough"));
-    const qint64 ward = saveWard(db(), 0, Long50);
-    const qint64 bed = saveBed(db(), 0, QStringLiteral("Bed No. 12 (Window side)"));
-    saveDoctorRate(db(), 0, Long50, Long50, Charges, Charges);
-    admit(901, Long50, ward, bed, 0, QStringLiteral("Active"), 12345);
-
+    ASSERT_NO_FATAL_FAILURE(longValues());
     Desk desk;
     const ScreenOpeners screens = {
         {"frmSeries", [] { return Screens::get<frmSeries>(); }},
@@ -100,6 +109,42 @@ TEST_F(ClinicWindowFitTest, MastersOpenWithEveryColumnAndControlInView) {
          }},
     };
     expectEachFits(desk, screens, true);
+}
+
+// Each master's list keeps its given widths, long values loaded and all: a long name is
+// cut, not widened for. The ward report's grid keeps their proportions across its width.
+TEST_F(ClinicWindowFitTest, MasterListsKeepTheirGivenWidths) {
+    DialogScript boxes;
+    ASSERT_NO_FATAL_FAILURE(longValues());
+    const struct {
+        const char* list;
+        std::function<QWidget*()> open;
+        std::vector<int> twips;
+    } lists[] = {
+        {"Lvw1", [] { return Screens::get<frmSeries>(); }, {0, 3000, 2000, 1500}},
+        {"Lv1", [] { return Screens::get<frmServicesHead>(); }, {0, 4200, 0, 2000}},
+        {"LV1", [] { return Screens::get<frmDoctorList>(); }, {0, 5000, 2500, 2500, 2000, 2500}},
+        {"LV1", [] { return Screens::get<frmItems>(); }, {0, 4000, 2000, 1500, 1500, 1500, 1000, 2500}},
+        {"Lvw1", [] { return Screens::get<frmTest>(); }, {0, 900, 4300, 1300}},
+        {"LV1", [] { return Screens::get<frmDoctorRateSetting>(); }, {1000, 4500, 4500, 2000, 2000, 0}},
+        {"Lvw1", [] { return Screens::get<frmShortCodes>(); }, {0, 2000, 4000}},
+    };
+    for (const auto& l : lists) {
+        QWidget* w = l.open();
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(l.list));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        EXPECT_EQ(givenWidthFaults(list, l.twips), QStringList());
+        Screens::close(w);
+    }
+    auto* report = Screens::get<frmWardReport>();
+    report->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    auto* grid = report->findChild<EditGrid*>(QStringLiteral("Grid"));
+    ASSERT_GT(grid->Rows(), 0);
+    const double given[] = {7400, 1500, 1500, 2000, 2000, 2500};
+    for (int c = 1; c < 6; ++c) EXPECT_NEAR(grid->ColWidth(c) / grid->ColWidth(0), given[c] / given[0], 0.02) << c;
+    Screens::close(report);
 }
 
 } // namespace

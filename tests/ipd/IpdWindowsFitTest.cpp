@@ -1,6 +1,6 @@
 // Every in-patient window fits a 1366x768 desk (723 pixels of client height) with its buttons in
-// view, opens showing every column of its list, and keeps the whole of a 50-character name and of
-// 12-digit amounts with paise in its labels, read-only boxes and list cells.
+// view and keeps the whole of a 50-character name and of 12-digit amounts with paise in its labels
+// and read-only boxes; its lists keep their given widths.
 #include "DialogScript.h"
 #include "IpdFixture.h"
 #include "IpdScreenFixture.h"
@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace vantrel;
 
@@ -64,9 +66,13 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
                              " 'Physiotherapy', 'Twice daily', 1, ?, ?, ?, ?, 1)"),
               {QStringLiteral("123456 - ") + kLongName, kLongAmount, kLongAmount, kLongAmount, kLongAmount});
 
+    // The lists keep their given widths, long values and all.
+    using GivenWidths = std::vector<std::pair<const char*, std::vector<int>>>;
+    const std::vector<int> search = {0, 3200, 1000, 1800, 0, 1000, 1300};
     struct Window {
         const char* name;
         std::function<QWidget*()> make;
+        GivenWidths lists;
     };
     const QDate from(2025, 6, 1), to(2025, 6, 30);
     const Window windows[] = {
@@ -75,7 +81,8 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              auto* w = new frmAdmission;
              w->LoadAdmissionForEdit(900);
              return w;
-         }},
+         },
+         {}},
         {"frmAdmissionList",
          [&] {
              auto* w = new frmAdmissionList;
@@ -85,13 +92,15 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
              emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
              return w;
-         }},
+         },
+         {{"Lv1", {900, 0, 700, 3000, 1500, 1500, 1800, 1000, 1000, 1200, 1200, 1200}}}},
         {"frmTreatment",
          [] {
              auto* w = new frmTreatment;
              w->LoadTreatmentForEdit(902);
              return w;
-         }},
+         },
+         {{"Lv1", {0, 3900, 3190, 1000, 1150, 1300, 900, 1390, 1850, 0, 0}}, {"LvSearch", search}}},
         {"frmTreatmentRegister",
          [&] {
              auto* w = new frmTreatmentRegister;
@@ -99,13 +108,15 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              w->dtpToDate->setDate(to);
              w->Lvwload();
              return w;
-         }},
+         },
+         {{"lv1", {0, 1500, 1400, 5000, 3000, 2000, 1800}}}},
         {"frmDischarge",
          [] {
              auto* w = new frmDischarge;
              w->LoadDischargeForEdit(901);
              return w;
-         }},
+         },
+         {{"Lv1", {0, 1200, 900, 1800, 0, 0, 0, 950}}, {"LvSearch", search}}},
         {"frmDischargeList",
          [&] {
              auto* w = new frmDischargeList;
@@ -114,7 +125,8 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              w->LvLoad1();
              emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
              return w;
-         }},
+         },
+         {{"Lv1", {1000, 0, 900, 0, 1000, 3000, 2000, 1500, 2000, 1200, 1200, 1200}}}},
     };
     for (const Window& win : windows) {
         SCOPED_TRACE(win.name);
@@ -129,6 +141,11 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
             w->grab().save(qEnvironmentVariable("VANTREL_SHOTS") + QLatin1Char('/') + QLatin1String(win.name) + QStringLiteral(".png"));
         const QStringList f = windowFitFaults(w, nullptr, true);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
+        for (const auto& [list, twips] : win.lists) {
+            auto* view = w->findChild<QTreeWidget*>(QLatin1String(list));
+            ASSERT_NE(view, nullptr) << list;
+            EXPECT_EQ(givenWidthFaults(view, twips), QStringList()) << list;
+        }
         w->close();
         delete w;
     }

@@ -4,12 +4,14 @@
 #include "Refusal.h"
 
 #include "opd/ConsultationAttachments.h"
+#include "opd/ConsultationPrescription.h"
 #include "opd/ConsultationRegister.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <map>
+#include <tuple>
 
 using namespace vantrel;
 
@@ -208,6 +210,24 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
                                   " WHERE VoucherID = ?"),
                    {id}),
               QStringLiteral("0|Paracetamol 650|-|6.0"));
+    expectBooksBalanced(db());
+}
+
+// The prescription finds an item by its name whatever its kind: a test typed in the medicine box
+// gives its own ID, no defaults of its own, and is stored under that ID.
+TEST_F(ConsultationWriterTest, ATestNamedInThePrescriptionIsFoundByItsName) {
+    const qint64 cbc = saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("1"), QStringLiteral("150"));
+    const auto found = medicineDefaults(db(), QStringLiteral("cbc"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->itemId, cbc);
+    EXPECT_EQ(std::tuple(found->morning, found->afternoon, found->evening, found->night, found->days), std::tuple(0.0, 0.0, 0.0, 0.0, 0.0));
+    EXPECT_EQ(found->type + found->company + found->remarks, QString());
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    Consultation c = consultation(v);
+    c.prescription.push_back(prescriptionLine(found->itemId, QStringLiteral("CBC"), {}, {}, {}, {}, QStringLiteral("1"), {}, {}));
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemID || '|' || ItemName FROM Inventory WHERE VoucherID = ?"), {id}),
+              QStringLiteral("%1|CBC").arg(cbc));
     expectBooksBalanced(db());
 }
 

@@ -355,6 +355,42 @@ TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     expectBooksBalanced(db());
 }
 
+// The last row imported stays on the screen as a new visit, also when the import began over a visit
+// loaded for change, which stays as it was saved.
+TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsANewVisit) {
+    for (const char* name : {"Asha", "Omar"}) saveOpdVisit(db(), visit(QLatin1String(name)), desk());
+    const QString book = home.file(QStringLiteral("day.xlsx"));
+    exportOpdDay(db(), QDate(2025, 6, 1), QStringLiteral("Sunrise Clinic"), book);
+    for (const char* table : {"Voucher", "Ledger", "TimeLine"}) db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    OpdVisit loaded = visit(QStringLiteral("Kiran"));
+    loaded.date = QDate(2025, 7, 2);
+    loaded.takeNumbers = false;  // numbers of its own, not the sheet's
+    loaded.vchNo = loaded.opdNo = QStringLiteral("7");
+    const qint64 kiran = saveOpdVisit(db(), loaded, desk()).voucherId;
+    const QString kiranRow = text(QStringLiteral("SELECT group_concat(PatientName || VchNo || EntryDate) FROM Voucher"));
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    screen.LoadOpdEntryForEdit(kiran);
+    ASSERT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Update"));
+    boxes.type(book);
+    QMetaObject::invokeMethod(&screen, "lblImport_Click");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Import Sucessfully"));
+    const qint64 last = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientName FROM Voucher WHERE VoucherID = ?"), {last}), QStringLiteral("Omar"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName || VchNo || EntryDate) FROM Voucher WHERE VoucherID = ?"), {kiran}),
+              kiranRow);
+    EXPECT_EQ(the<QLineEdit>(screen, "txtPatientName")->text(), QStringLiteral("Omar"));
+    EXPECT_EQ(the<QLineEdit>(screen, "txtVoucherID")->text(), QString::number(last));
+    EXPECT_EQ(the<QLineEdit>(screen, "txtVchNo")->text(), QStringLiteral("2"));
+    EXPECT_EQ(the<QLineEdit>(screen, "txtDate")->text(), QStringLiteral("01-06-2025"));
+    EXPECT_EQ(the<QComboBox>(screen, "cboSaleTypeName")->currentText(), QStringLiteral("General"));
+    EXPECT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Save"));
+    EXPECT_FALSE(the<FaceButton>(screen, "cmdDelete")->isEnabled());
+    expectBooksBalanced(db());
+}
+
 // Each export of the day's visits is a workbook of its own: a second one never overwrites the
 // first, which the user may still have open.
 TEST_F(OpdDeskRulesTest, TwoExportsOfOneDayAreTwoWorkbooks) {

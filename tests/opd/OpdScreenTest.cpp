@@ -7,6 +7,7 @@
 #include "clinic/frmDoctor.h"
 #include "clinic/frmSeries.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "opd/ConsultationScreens.h"
@@ -31,6 +32,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace vantrel;
 
@@ -148,6 +152,10 @@ TEST_F(OpdScreenTest, OpeningShowsTheCaptionsListsAndDefaultsOfTheScreen) {
     EXPECT_EQ(the<QTreeWidget>(d, "Lv1")->topLevelItemCount(), 0);  // filled once a date is confirmed
     EXPECT_EQ(the<QTreeWidget>(d, "Lv1")->columnCount(), 11);
     EXPECT_EQ(the<QTreeWidget>(d, "LvSearch")->columnCount(), 8);
+    for (const char* list : {"Lv1", "LvSearch"}) {
+        const QFont f = the<QTreeWidget>(d, list)->font();
+        EXPECT_EQ(std::tuple(f.family(), f.pointSize(), f.bold()), std::tuple(QStringLiteral("Trebuchet MS"), 9, true)) << list;
+    }
     // The date as the company's choice ("Show Max Date") gives it, the next visit the same day.
     EXPECT_EQ(the<QLineEdit>(d, "txtDate")->text(), QStringLiteral("01-06-2025"));
     EXPECT_EQ(the<QDateEdit>(d, "dtpNextVisitDate")->date(), QDate(2025, 6, 1));
@@ -814,6 +822,49 @@ TEST_F(OpdScreenTest, ThePhotoAndTheWorkbookToImportComeFromTheFileChooser) {
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName) FROM (SELECT PatientName FROM Voucher ORDER BY VchNo)")),
               QStringLiteral("Asha,Omar"));
     expectBooksBalanced(db());
+}
+
+// Of two series of one name the one stored last gives the id and the fee when the series box is left.
+TEST_F(OpdScreenTest, LeavingTheSeriesTakesTheLastStoredSeriesOfItsName) {
+    const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("OPD Income"), QStringLiteral("350"), true, false});
+    db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    auto* series = the<QComboBox>(d, "cboSaleTypeName");
+    ASSERT_TRUE(pickText(series, QStringLiteral("General")));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboSaleTypeName")));
+    ASSERT_TRUE(reaches(QStringLiteral("cboSaleTypeName")));
+    ASSERT_TRUE(enterTo(d, QStringLiteral("txtVchNo")));
+    EXPECT_EQ(series->currentText(), QStringLiteral("General"));
+    EXPECT_EQ(the<QLineEdit>(d, "txtSaleTypeID")->text(), QString::number(later));
+    EXPECT_EQ(the<QLineEdit>(d, "txtAmount")->text(), QStringLiteral("350.00"));
+}
+
+// A latest-date default whose date cannot be read opens on today (the nearest day of the open year)
+// and shows it in the box; with the company's choice unreadable the box stays empty.
+TEST_F(OpdScreenTest, AnUnreadableLatestDateOpensOnToday) {
+    const struct {
+        const char* choice;
+        const char* gone;  // the table renamed away
+        bool shown;
+    } cases[] = {{"Show Max Date", "Voucher", true}, {"Show Last Voucher Date", "Voucher", true}, {"Show Max Date", "Options", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.choice) + " without " + c.gone);
+        db().exec(QStringLiteral("UPDATE Options SET OT15 = ?"), {QLatin1String(c.choice)});
+        db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QLatin1String(c.gone)));
+        {
+            DialogScript boxes;
+            frmOPD screen;
+            auto* picker = screen.findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+            const QDate today = std::clamp(QDate::currentDate(), picker->minimumDate(), picker->maximumDate());
+            EXPECT_EQ(picker->date(), today);
+            EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("txtDate"))->text(),
+                      c.shown ? today.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+            EXPECT_EQ(screen.findChild<QDateEdit*>(QStringLiteral("dtpNextVisitDate"))->date(), today);
+        }
+        db().exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(c.gone)));
+    }
 }
 
 } // namespace

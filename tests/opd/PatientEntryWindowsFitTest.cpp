@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <vector>
+
 using namespace vantrel;
 
 namespace {
@@ -88,6 +90,35 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
             continue;
         }
         EXPECT_EQ(windowFitFaults(w, nullptr, true).join(QStringLiteral("; ")).toStdString(), "");
+        w->close();
+    }
+}
+
+// The bill register and the patient book keep their given widths, a 50-letter name
+// listed: the register's sixteen columns scroll sideways, and no name widens its column.
+TEST_F(PatientEntryWindowsFitTest, RegisterListsKeepTheirGivenWidths) {
+    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender, DOB, EntryDate)"
+                             " VALUES (1, 'P-1', ?, ?, 'Sri Ganganagar', '+91 98290 12345', '34', 'Female', '1990-02-03', '2025-06-05')"),
+              {QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana"), QStringLiteral("Shri Venkateshwara Prasad Subramaniam Iyengar")});
+    DialogScript dialogs;
+    const struct {
+        const char* screen;
+        const char* list;
+        std::vector<int> twips;
+    } lists[] = {
+        {"frmOPDBillRegister", "lv1", {0, 1300, 1200, 1200, 2500, 2000, 2000, 2000, 1000, 1200, 1300, 1300, 1300, 1300, 1300, 1300}},
+        {"frmPatientBook", "LV1", {0, 1500, 2500, 2000, 1500, 1500, 1500, 2000, 2000}},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        QWidget* w = Screens::show(QLatin1String(l.screen));
+        ASSERT_NE(w, nullptr);
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(l.list));
+        ASSERT_NE(list, nullptr);
+        if (QLatin1String(l.screen) == QLatin1String("frmPatientBook")) {
+            EXPECT_EQ(list->topLevelItemCount(), 1);
+        }
+        EXPECT_EQ(givenWidthFaults(list, l.twips), QStringList());
         w->close();
     }
 }
