@@ -17,6 +17,11 @@ TEST_F(OpdTextOrderTest, TheBillPrintFindsTheVisitWhateverTheCaseOfItsId) {
         SCOPED_TRACE(typed);
         OpdBillInput b;
         b.patientId = QString::fromLatin1(typed);
+        BillLine line;
+        line.itemName = QStringLiteral("Dressing");
+        line.qty = 1;
+        line.price = line.basic = line.net = 50;
+        b.lines.push_back(line);
         const std::vector<QVariantMap> rows = opdBillPrintRows(db(), b, QStringLiteral("admin"));
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.front().value(QStringLiteral("OT2")).toString(), QStringLiteral("98160 00001"));

@@ -22,7 +22,7 @@ protected:
             qint64 id;
             const char* name;
             const char* city;
-        } parties[] = {{901, "Interest Paid", "pune"}, {902, "IPD Charges", "Pune"}, {903, "bina", "agra"}, {904, "Asha", "Pune"}};
+        } parties[] = {{901, "Iced Water", "pune"}, {902, "ICU Stay", "Pune"}, {903, "bina", "agra"}, {904, "Asha", "Pune"}};
         for (const auto& p : parties) {
             account(p.id, QString::fromLatin1(p.name), 16, 0, QStringLiteral("D"), 0);
             db().exec(QStringLiteral("UPDATE Account SET city = ? WHERE AccountID = ?"), {QString::fromLatin1(p.city), p.id});
@@ -32,7 +32,7 @@ protected:
     static QStringList ours(const QStringList& list) {
         QStringList out;
         for (const QString& n : list)
-            if (QStringList{"Interest Paid", "IPD Charges", "bina", "Asha"}.contains(n)) out << n;
+            if (QStringList{"Iced Water", "ICU Stay", "bina", "Asha"}.contains(n)) out << n;
         return out;
     }
     static QStringList items(const QComboBox* box) {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-const QStringList kByName = {"Asha", "bina", "Interest Paid", "IPD Charges"};
+const QStringList kByName = {"Asha", "bina", "Iced Water", "ICU Stay"};
 
 } // namespace
 
@@ -80,5 +80,5 @@ TEST_F(TextOrderListsTest, CityChoicesAreDistinctWithoutRegardToCase) {
     f.choice.names = {QStringLiteral("PUNE")};
     QStringList listed;
     for (const OutstandingParty& p : outstandingList(db(), OutstandingSide::Receivable, Book::Main, QDate(2025, 4, 30), f)) listed << p.name;
-    EXPECT_EQ(listed, (QStringList{"Asha", "Interest Paid", "IPD Charges"}));
+    EXPECT_EQ(listed, (QStringList{"Asha", "Iced Water", "ICU Stay"}));
 }
