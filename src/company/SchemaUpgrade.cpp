@@ -7,6 +7,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -137,8 +138,9 @@ QString ruledDeclaration(const TableDef* table, const ColumnInfo& c) {
 
 // Whether every column orders its text as the rule says; a file made before the rule fails it.
 bool followsTextRule(const TableDef* table, const std::vector<ColumnInfo>& columns) {
+    static const QRegularExpression caseBlind(QStringLiteral("\\bCOLLATE\\s+NOCASE\\b"), QRegularExpression::CaseInsensitiveOption);
     for (const ColumnInfo& c : columns) {
-        const bool wanted = ruledDeclaration(table, c).endsWith(QLatin1String(" COLLATE NOCASE"));
+        const bool wanted = caseBlind.match(ruledDeclaration(table, c)).hasMatch();
         if (wanted != (c.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)) return false;
     }
     return true;
