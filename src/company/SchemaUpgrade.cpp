@@ -79,15 +79,32 @@ private:
 class FileLayout {
 public:
     explicit FileLayout(Database& db) : db_(db) {
-        Recordset rs = db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
-        while (rs.next()) (rs.text(0) == QLatin1String("table") ? tables_ : indexes_).insert(rs.text(1).toLower());
+        Recordset rs = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index')"));
+        while (rs.next()) {
+            if (rs.text(0) == QLatin1String("table")) tables_.insert(rs.text(1).toLower(), rs.text(2));
+            else indexes_.insert(rs.text(1).toLower());
+        }
     }
     bool has(const QString& table) const { return tables_.contains(table.toLower()); }
+    QString createSql(const QString& table) const { return tables_.value(table.toLower()); }
     bool hasIndex(const QString& index) const { return indexes_.contains(index.toLower()); }
+    // A table's columns by name and declared type.
     const std::vector<ColumnInfo>& columns(const QString& table) const {
         const QString key = table.toLower();
         auto it = columns_.find(key);
-        if (it == columns_.end()) it = columns_.emplace(key, has(table) ? db_.columnInfo(table) : std::vector<ColumnInfo>{}).first;
+        if (it == columns_.end()) {
+            std::vector<ColumnInfo> cols;
+            if (has(table)) {
+                Recordset rs = db_.query(QStringLiteral("PRAGMA table_info(%1)").arg(Database::quoteIdentifier(table)));
+                while (rs.next()) {
+                    ColumnInfo c;
+                    c.name = rs.text(1);
+                    c.type = rs.text(2);
+                    cols.push_back(std::move(c));
+                }
+            }
+            it = columns_.emplace(key, std::move(cols)).first;
+        }
         return it->second;
     }
     bool hasColumn(const QString& table, const QString& column) const {
@@ -110,7 +127,8 @@ public:
 
 private:
     Database& db_;
-    QSet<QString> tables_, indexes_;
+    QHash<QString, QString> tables_;  // name -> its stored CREATE TABLE
+    QSet<QString> indexes_;
     mutable std::map<QString, std::vector<ColumnInfo>> columns_;
 };
 
@@ -136,12 +154,56 @@ QString ruledDeclaration(const TableDef* table, const ColumnInfo& c) {
     return own.declaration();
 }
 
-// Whether every column orders its text as the rule says; a file made before the rule fails it.
-bool followsTextRule(const TableDef* table, const std::vector<ColumnInfo>& columns) {
-    static const QRegularExpression caseBlind(QStringLiteral("\\bCOLLATE\\s+NOCASE\\b"), QRegularExpression::CaseInsensitiveOption);
-    for (const ColumnInfo& c : columns) {
-        const bool wanted = caseBlind.match(ruledDeclaration(table, c)).hasMatch();
-        if (wanted != (c.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)) return false;
+// Whether every column of a stored CREATE TABLE whose declared type holds text orders it without
+// regard to case: read from the text the file keeps (the engine appends an added column's
+// definition to it), not asked of the engine column by column.
+bool textIsCaseBlind(const QString& createSql) {
+    const qsizetype open = createSql.indexOf(QLatin1Char('('));
+    if (open < 0) return true;
+    QStringList defs;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open + 1; i < createSql.size(); ++i) {
+        const QChar ch = createSql.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();  // a doubled quote closes and opens again
+        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('`')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')') && depth-- == 0) {
+            defs << current;
+            break;
+        } else if (ch == QLatin1Char(',') && depth == 0) {
+            defs << current;
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    static const QRegularExpression tableConstraint(QStringLiteral("^\\s*(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nameThenRest(QStringLiteral("^\\s*(\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]|`[^`]*`|\\S+)(.*)$"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    static const QRegularExpression constraintWord(
+        QStringLiteral("\\b(CONSTRAINT|PRIMARY|NOT|NULL|UNIQUE|CHECK|DEFAULT|COLLATE|REFERENCES|GENERATED|AS)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caseBlind(QStringLiteral("\\bCOLLATE\\s+(\"?)NOCASE\\1(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& def : std::as_const(defs)) {
+        // The common case, as the catalogue writes it, read without a pattern.
+        if (def.contains(QLatin1String(" COLLATE NOCASE"), Qt::CaseInsensitive) || tableConstraint.match(def).hasMatch()) continue;
+        const auto m = nameThenRest.match(def);
+        if (!m.hasMatch()) continue;
+        QString rest = m.captured(2);
+        rest.replace(literal, QStringLiteral("''"));
+        const auto word = constraintWord.match(rest);
+        ColumnInfo column;
+        column.type = (word.hasMatch() ? rest.left(word.capturedStart()) : rest).trimmed();
+        if (column.textAffinity() && !caseBlind.match(rest).hasMatch()) return false;
     }
     return true;
 }
@@ -152,9 +214,10 @@ void ruleChanges(std::vector<Change>& changes, Database& db, DbKind kind) {
     for (const TableDef& t : catalogueTables(kind)) {
         const QString name = t.name;
         const TableDef* def = &t;
-        changes.push_back({&db, [name, def](const FileLayout& f) { return f.has(name) && !followsTextRule(def, f.columns(name)); },
+        changes.push_back({&db, [name](const FileLayout& f) { return f.has(name) && !textIsCaseBlind(f.createSql(name)); },
                            [&db, name, def] {
-                               if (!db.tableExists(name) || followsTextRule(def, db.columnInfo(name))) return;
+                               const QVariant sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {name});
+                               if (!sql.isValid() || textIsCaseBlind(sql.toString())) return;
                                db.rebuildTable(name, {}, {}, [def](const ColumnInfo& c) { return ruledDeclaration(def, c); });
                            }});
     }
