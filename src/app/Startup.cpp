@@ -6,6 +6,7 @@
 #include "company/CompanyRestore.h"
 #include "company/FinancialYearRollover.h"
 #include "company/SchemaCatalogue.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/LocalDisk.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
@@ -139,6 +140,15 @@ StartupOutcome RunStartup(const StartupOptions& options) {
         } catch (const DbError&) {
             logCaught(QStringLiteral("start: opening the info database"));
             InfoDb = Database();
+        }
+    }
+
+    // Shared files made before text was ordered without regard to case are brought under that rule.
+    for (const auto& [db, kind] : {std::pair{&SmsDb, DbKind::Sms}, std::pair{&WhatsAppDb, DbKind::WhatsApp}, std::pair{&InfoDb, DbKind::Info}}) {
+        try {
+            UpgradeSharedDatabase(*db, kind);
+        } catch (const DbError&) {
+            logCaught(QStringLiteral("start: bringing '%1' up to date").arg(db->path()));
         }
     }
 

@@ -88,7 +88,8 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
         if (resolveStoredPath(rs.text(QStringLiteral("path"))) == target)
             matches.emplace_back(rs.value(QStringLiteral("CompanyID")), rs.text(QStringLiteral("path")));
     for (const auto& [id, path] : matches)
-        registerDb.exec(QStringLiteral("DELETE FROM Company WHERE CompanyID IS ? AND path = ?"), {id, path});
+        // Folder names differ by case on this disk: only the row of this very folder goes.
+        registerDb.exec(QStringLiteral("DELETE FROM Company WHERE CompanyID IS ? AND path = ? COLLATE BINARY"), {id, path});
     if (!removeFolder(target))
         throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed completely.").arg(target));
     tx.commit();

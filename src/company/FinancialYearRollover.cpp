@@ -70,6 +70,13 @@ QString safeType(const QString& declared) {
     return QStringLiteral("TEXT");
 }
 
+// A column made from one read from a file; its text ordered without regard to case, as every text is.
+QString safeColumn(const QString& name, const QString& declared) {
+    const QString type = safeType(declared);
+    return Database::quoteIdentifier(name) + QLatin1Char(' ') + type +
+           (type == QLatin1String("TEXT") ? QStringLiteral(" COLLATE NOCASE") : QString());
+}
+
 // Columns of a table of schema `schema` with their declared types, in table order.
 QList<QPair<QString, QString>> tableColumns(Database& db, const QString& schema, const QString& table) {
     QList<QPair<QString, QString>> cols;
@@ -90,7 +97,7 @@ void copyMasterTable(Database& db, const QString& t) {
     auto newCols = tableColumns(db, QStringLiteral("main"), t);
     if (newCols.isEmpty()) {
         QStringList defs;
-        for (const auto& [name, type] : oldCols) defs << Database::quoteIdentifier(name) + QLatin1Char(' ') + safeType(type);
+        for (const auto& [name, type] : oldCols) defs << safeColumn(name, type);
         db.exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q, defs.join(QStringLiteral(", "))));
         newCols = oldCols;
     }
@@ -99,7 +106,7 @@ void copyMasterTable(Database& db, const QString& t) {
     QStringList copied;
     for (const auto& [name, type] : oldCols) {
         if (!have.contains(name.toLower()))
-            db.exec(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(q, Database::quoteIdentifier(name), safeType(type)));
+            db.exec(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2").arg(q, safeColumn(name, type)));
         copied << Database::quoteIdentifier(name);
     }
     const QString list = copied.join(QStringLiteral(", "));

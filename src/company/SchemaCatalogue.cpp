@@ -135,42 +135,58 @@ QString columnSqlType(ColumnKind kind) {
 }
 
 namespace {
-QString columnSql(const ColumnDef& c, const QString& counter) {
-    QString s = Database::quoteIdentifier(c.name) + QLatin1Char(' ') + columnSqlType(c.kind);
+QString columnSql(const TableDef& table, const ColumnDef& c) {
+    const QString name = Database::quoteIdentifier(c.name);
+    if (!table.counter.isEmpty() && c.name.compare(table.counter, Qt::CaseInsensitive) == 0)
+        return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    // Text sorts, groups and compares without regard to case, as the system has always had it.
+    const QString type = columnSqlType(c.kind);
+    QString s = name + QLatin1Char(' ') + type + (type == QLatin1String("TEXT") ? QStringLiteral(" COLLATE NOCASE") : QString());
     if (!c.defaultText.isEmpty())
         s += QStringLiteral(" DEFAULT '%1'").arg(QString(c.defaultText).replace(QLatin1Char('\''), QStringLiteral("''")));
-    if (!counter.isEmpty() && c.name.compare(counter, Qt::CaseInsensitive) == 0)
-        s = Database::quoteIdentifier(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     return s;
 }
 } // namespace
 
 QString createTableSql(const TableDef& table) {
     QStringList cols;
-    for (const ColumnDef& c : table.columns) cols << columnSql(c, table.counter);
+    for (const ColumnDef& c : table.columns) cols << columnSql(table, c);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoteIdentifier(table.name), cols.join(QStringLiteral(", ")));
 }
 
 QString addColumnSql(const QString& table, const ColumnDef& column) {
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quoteIdentifier(table), columnSql(column, {}));
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quoteIdentifier(table), columnSql(TableDef{}, column));
+}
+
+namespace {
+// An index column as the engine is told it, and as its name spells it.
+QString indexColumnSql(const QString& entry) {
+    const QString column = IndexDef::columnOf(entry);
+    if (entry.startsWith(QLatin1Char('~'))) return QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column));
+    return Database::quoteIdentifier(column) + (IndexDef::caseBlind(entry) ? QStringLiteral(" COLLATE NOCASE") : QString());
+}
+} // namespace
+
+QString indexName(const IndexDef& index) {
+    QStringList nameParts;
+    for (const QString& c : index.columns) {
+        const QString column = IndexDef::columnOf(c);
+        nameParts << (c.startsWith(QLatin1Char('~')) ? column + QStringLiteral("_folded")
+                      : IndexDef::caseBlind(c)       ? column + QStringLiteral("_nocase")
+                                                     : column);
+    }
+    return QStringLiteral("ix_%1_%2").arg(index.table, nameParts.join(QLatin1Char('_')));
 }
 
 QString createIndexSql(const IndexDef& index) {
     QStringList cols;
-    QStringList nameParts;
-    for (const QString& c : index.columns) {
-        const QString column = IndexDef::columnOf(c);
-        const bool folded = c.startsWith(QLatin1Char('~'));
-        const bool caseBlind = IndexDef::caseBlind(c);
-        cols << (folded ? QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column))
-                        : Database::quoteIdentifier(column) + (caseBlind ? QStringLiteral(" COLLATE NOCASE") : QString()));
-        nameParts << (folded ? column + QStringLiteral("_folded") : caseBlind ? column + QStringLiteral("_nocase") : column);
-    }
-    const QString name = QStringLiteral("ix_%1_%2").arg(index.table, nameParts.join(QLatin1Char('_')));
+    for (const QString& c : index.columns) cols << indexColumnSql(c);
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Database::quoteIdentifier(name),
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Database::quoteIdentifier(indexName(index)),
              Database::quoteIdentifier(index.table), cols.join(QStringLiteral(", ")));
 }
+
+QString catalogueColumnSql(const TableDef& table, const ColumnDef& column) { return columnSql(table, column); }
 
 bool hasFoldedIndex(const QString& table, const QString& column) {
     const QString folded = QLatin1Char('~') + column;

@@ -53,9 +53,13 @@ const std::vector<IndexDef>& catalogueIndexes(DbKind kind);
 const TableDef* catalogueTable(DbKind kind, const QString& table); // case-insensitive; null when absent
 
 // Column type as the engine is told it, and the statements that make a table or add one column.
+// Every text column (text, dates, memo) is declared COLLATE NOCASE: text is ordered, grouped and
+// compared without regard to case wherever a query names the column.
 QString columnSqlType(ColumnKind kind);
+QString catalogueColumnSql(const TableDef& table, const ColumnDef& column); // one column of CREATE TABLE
 QString createTableSql(const TableDef& table);
 QString addColumnSql(const QString& table, const ColumnDef& column);
+QString indexName(const IndexDef& index);
 QString createIndexSql(const IndexDef& index);
 
 // Whether the company file indexes `table`'s `column` by its folded text (last in the index, after

@@ -7,8 +7,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +29,6 @@ struct Failures {
         errors.push_back(e);
         files.push_back(db.handle());
     }
-    bool failed(Database& db) const { return std::find(files.begin(), files.end(), db.handle()) != files.end(); }
 };
 
 // One step: a failure undoes what the step began, is kept for the report, and the next one runs.
@@ -40,12 +43,6 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
     }
 }
 
-// The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
-// the program's layout takes the layout changes. Raised whenever a layout change is added below.
-constexpr int kLayoutVersion = 5;
-
-bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
-
 // All steps on one file are written together: one write to the disk instead of one per change.
 class Batch {
 public:
@@ -57,12 +54,10 @@ public:
             failures_.add(db, e);
         }
     }
-    // Writes the batch, stamped with the layout when `stamp` holds and every change of the file went
-    // through; a failure is kept for the report.
-    void commit(bool stamp) {
+    // Writes the batch; a failure is kept for the report.
+    void commit() {
         if (!tx_) return;
         try {
-            if (stamp && !failures_.failed(db_)) db_.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
             tx_->commit();
         } catch (const DbError& e) {
             failures_.add(db_, e);
@@ -78,27 +73,205 @@ private:
     std::unique_ptr<Transaction> tx_;
 };
 
-// The names of a file's tables, read at once: the repairs' checks ask for several.
-class TableNames {
+// What a file holds, read once at its open: the names of its tables and indexes and, as the checks
+// ask for them, a table's columns. The checks read this, never the rows, so an open costs the same
+// whatever the file's size.
+class FileLayout {
 public:
-    explicit TableNames(Database& db) {
-        Recordset rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        while (rs.next()) names_ << rs.text(0).toLower();
+    explicit FileLayout(Database& db) : db_(db) {
+        Recordset rs = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index')"));
+        while (rs.next()) {
+            if (rs.text(0) == QLatin1String("table")) tables_.insert(rs.text(1).toLower(), rs.text(2));
+            else indexes_.insert(rs.text(1).toLower());
+        }
     }
-    bool has(const QString& table) const { return names_.contains(table.toLower()); }
+    bool has(const QString& table) const { return tables_.contains(table.toLower()); }
+    QString createSql(const QString& table) const { return tables_.value(table.toLower()); }
+    bool hasIndex(const QString& index) const { return indexes_.contains(index.toLower()); }
+    // A table's columns by name and declared type.
+    const std::vector<ColumnInfo>& columns(const QString& table) const {
+        const QString key = table.toLower();
+        auto it = columns_.find(key);
+        if (it == columns_.end()) {
+            std::vector<ColumnInfo> cols;
+            if (has(table)) {
+                Recordset rs = db_.query(QStringLiteral("PRAGMA table_info(%1)").arg(Database::quoteIdentifier(table)));
+                while (rs.next()) {
+                    ColumnInfo c;
+                    c.name = rs.text(1);
+                    c.type = rs.text(2);
+                    cols.push_back(std::move(c));
+                }
+            }
+            it = columns_.emplace(key, std::move(cols)).first;
+        }
+        return it->second;
+    }
+    bool hasColumn(const QString& table, const QString& column) const {
+        for (const ColumnInfo& c : columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+    // The table is there and lacks one of `wanted` / holds one of `unwanted`.
+    bool lacksAny(const QString& table, const QStringList& wanted) const {
+        if (!has(table)) return false;
+        for (const QString& c : wanted)
+            if (!hasColumn(table, c)) return true;
+        return false;
+    }
+    bool holdsAny(const QString& table, const QStringList& unwanted) const {
+        for (const QString& c : unwanted)
+            if (hasColumn(table, c)) return true;
+        return false;
+    }
 
 private:
-    QStringList names_;
+    Database& db_;
+    QHash<QString, QString> tables_;  // name -> its stored CREATE TABLE
+    QSet<QString> indexes_;
+    mutable std::map<QString, std::vector<ColumnInfo>> columns_;
 };
 
-// One change of the upgrade. A layout change is made once, while the file's layout is behind; a
-// repair (a table, a row or the patient register the file should hold) is checked at every open by
-// `needed`, a read, and made only when the file lacks it.
+// One change of the upgrade: `needed` reads the file's layout (or, for a row the file should hold, one
+// row) and `make` is run only where it finds the change due; `make` checks again as it writes.
 struct Change {
     Database* db;
-    std::function<bool(const TableNames&)> needed;  // empty for a layout change
+    std::function<bool(const FileLayout&)> needed;
     std::function<void()> make;
 };
+
+// A column's definition under the rule that text is ordered without regard to case: a catalogue
+// column of the catalogue's type and key takes the catalogue's definition; any other keeps its own,
+// its text ordered as the rule says.
+QString ruledDeclaration(const TableDef* table, const ColumnInfo& c) {
+    if (const ColumnDef* def = table ? table->column(c.name) : nullptr) {
+        const bool counter = def->name.compare(table->counter, Qt::CaseInsensitive) == 0;
+        if (c.type.compare(columnSqlType(def->kind), Qt::CaseInsensitive) == 0 && (c.pk > 0) == counter && !c.notNull)
+            return catalogueColumnSql(*table, *def);
+    }
+    ColumnInfo own = c;
+    if (own.textAffinity()) own.collation = QStringLiteral("NOCASE");
+    return own.declaration();
+}
+
+// Whether every column of a stored CREATE TABLE whose declared type holds text orders it without
+// regard to case: read from the text the file keeps (the engine appends an added column's
+// definition to it), not asked of the engine column by column.
+bool textIsCaseBlind(const QString& createSql) {
+    const qsizetype open = createSql.indexOf(QLatin1Char('('));
+    if (open < 0) return true;
+    QStringList defs;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open + 1; i < createSql.size(); ++i) {
+        const QChar ch = createSql.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();  // a doubled quote closes and opens again
+        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('`')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')') && depth-- == 0) {
+            defs << current;
+            break;
+        } else if (ch == QLatin1Char(',') && depth == 0) {
+            defs << current;
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    static const QRegularExpression tableConstraint(QStringLiteral("^\\s*(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nameThenRest(QStringLiteral("^\\s*(\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]|`[^`]*`|\\S+)(.*)$"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    static const QRegularExpression constraintWord(
+        QStringLiteral("\\b(CONSTRAINT|PRIMARY|NOT|NULL|UNIQUE|CHECK|DEFAULT|COLLATE|REFERENCES|GENERATED|AS)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caseBlind(QStringLiteral("\\bCOLLATE\\s+(\"?)NOCASE\\1(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& def : std::as_const(defs)) {
+        // The common case, as the catalogue writes it, read without a pattern.
+        if (def.contains(QLatin1String(" COLLATE NOCASE"), Qt::CaseInsensitive) || tableConstraint.match(def).hasMatch()) continue;
+        const auto m = nameThenRest.match(def);
+        if (!m.hasMatch()) continue;
+        QString rest = m.captured(2);
+        rest.replace(literal, QStringLiteral("''"));
+        const auto word = constraintWord.match(rest);
+        ColumnInfo column;
+        column.type = (word.hasMatch() ? rest.left(word.capturedStart()) : rest).trimmed();
+        if (column.textAffinity() && !caseBlind.match(rest).hasMatch()) return false;
+    }
+    return true;
+}
+
+// The catalogue's tables of a file made before the rule are made again under it: every row, index and
+// trigger is kept.
+void ruleChanges(std::vector<Change>& changes, Database& db, DbKind kind) {
+    for (const TableDef& t : catalogueTables(kind)) {
+        const QString name = t.name;
+        const TableDef* def = &t;
+        changes.push_back({&db, [name](const FileLayout& f) { return f.has(name) && !textIsCaseBlind(f.createSql(name)); },
+                           [&db, name, def] {
+                               const QVariant sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {name});
+                               if (!sql.isValid() || textIsCaseBlind(sql.toString())) return;
+                               db.rebuildTable(name, {}, {}, [def](const ColumnInfo& c) { return ruledDeclaration(def, c); });
+                           }});
+    }
+}
+
+// Runs the changes each file's layout finds due, every file's in one batch. A file that needs none is
+// only read (a desk opens the company while another one saves into it). While a file is written, each
+// check reads the layout as the changes before it left it: a table made by one change takes its
+// indexes in the same open. The register's changes reach the shared staging table, not this desk's
+// own copy of it.
+void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb) {
+    const auto due = [](const Change& change, const FileLayout& layout) {
+        try {
+            return change.needed(layout);
+        } catch (const DbError&) {
+            return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
+        }
+    };
+    std::vector<Database*> written;
+    for (Database* db : files) {
+        if (!db->isOpen()) continue;
+        const FileLayout layout(*db);
+        for (const Change& change : changes) {
+            if (change.db == db && due(change, layout)) {
+                written.push_back(db);
+                break;
+            }
+        }
+    }
+    if (written.empty()) return;
+
+    const bool deskStaging = registerDb && std::find(written.begin(), written.end(), registerDb) != written.end() &&
+                             registerDb->scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
+    if (deskStaging) dropDeskStaging(*registerDb);
+    Failures failures;
+    std::vector<std::unique_ptr<Batch>> batches;
+    std::map<Database*, std::unique_ptr<FileLayout>> layouts;
+    for (Database* db : written) batches.push_back(std::make_unique<Batch>(failures, *db));
+    for (const Change& change : changes) {
+        if (std::find(written.begin(), written.end(), change.db) == written.end()) continue;
+        std::unique_ptr<FileLayout>& layout = layouts[change.db];
+        if (!layout) layout = std::make_unique<FileLayout>(*change.db);
+        if (!due(change, *layout)) continue;
+        vantrel::step(failures, *change.db, change.make);
+        layout.reset();
+    }
+    for (auto& b : batches) b->commit();
+    if (deskStaging) useDeskStaging(*registerDb);
+    if (failures.errors.empty()) return;
+    QStringList messages;
+    for (const DbError& e : failures.errors) messages << e.message();
+    throw DbError(failures.errors.front().code(), QStringLiteral("The database could not be brought up to date: ") +
+                                                      messages.join(QStringLiteral("; ")));
+}
 
 bool hasColumn(Database& db, const QString& table, const QString& column) {
     for (const QString& c : db.columns(table))
@@ -172,29 +345,18 @@ void fillPatients(Database& db) {
             {QStringLiteral("OPD Entry")});
 }
 
-// The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
-// over. Each index on its own: a unique one that the rows already break (the engine's constraint
-// error) is left for the repairs without keeping the company from opening; any other failure is
-// kept for the report. Returns whether every index could be made (one left out is tried again at
-// the next open).
-bool createIndexes(Failures& failures, Database& db) {
-    if (!db.isOpen()) return true;
-    bool all = true;
-    for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
-        try {
-            Transaction tx(db);
-            if (!db.tableExists(index.table)) continue;
-            bool present = true;
-            for (const QString& c : index.columns) present = present && hasColumn(db, index.table, IndexDef::columnOf(c));
-            if (!present) continue;
-            db.exec(createIndexSql(index));
-            tx.commit();
-        } catch (const DbError& e) {
-            all = false;
-            if (!(index.unique && e.code() == SQLITE_CONSTRAINT)) failures.add(db, e);
-        }
+// A catalogue index the file lacks. A unique one that the rows already break (the engine's
+// constraint error) is left for the repairs without keeping the company from opening; any other
+// failure is kept for the report.
+void createIndex(Database& db, const IndexDef& index) {
+    try {
+        Transaction tx(db);
+        db.exec(createIndexSql(index));
+        tx.commit();
+    } catch (const DbError& e) {
+        if (!(index.unique && e.code() == SQLITE_CONSTRAINT)) throw;
+        logCaught(QStringLiteral("the rows of '%1' break the key %2").arg(db.path(), indexName(index)));
     }
-    return all;
 }
 
 void renameLoginTime(Database& db) {
@@ -224,138 +386,116 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     Database& p = packageDb;
     const DbKind C = DbKind::Company;
     std::vector<Change> changes;  // in the order they are made
-    // A layout change (made once, while the file is behind) and a repair (made whenever its read finds it due).
-    const auto step = [&changes](Database& db, std::function<void()> make) { changes.push_back({&db, {}, std::move(make)}); };
-    const auto repair = [&changes](Database& db, std::function<bool(const TableNames&)> needed, std::function<void()> make) {
+    const auto change = [&changes](Database& db, std::function<bool(const FileLayout&)> needed, std::function<void()> make) {
         changes.push_back({&db, std::move(needed), std::move(make)});
     };
-    const auto table = [&repair](Database& db, DbKind kind, const QString& name) {
-        repair(db, [name](const TableNames& t) { return !t.has(name); }, [&db, kind, name] { createTable(db, kind, name); });
+    // Columns the table lacks are added, each on its own; columns it should not hold go.
+    const auto add = [&change](Database& db, DbKind kind, const QString& table, const QStringList& columns) {
+        change(db, [table, columns](const FileLayout& f) { return f.lacksAny(table, columns); },
+               [&db, kind, table, columns] { addColumns(db, kind, table, columns); });
+    };
+    const auto drop = [&change](Database& db, const QString& table, const QStringList& columns) {
+        change(db, [table, columns](const FileLayout& f) { return f.holdsAny(table, columns); },
+               [&db, table, columns] { dropColumns(db, table, columns); });
+    };
+    const auto table = [&change](Database& db, DbKind kind, const QString& name) {
+        change(db, [name](const FileLayout& f) { return !f.has(name); }, [&db, kind, name] { createTable(db, kind, name); });
     };
 
-    step(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
+    add(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"});
     table(c, C, QStringLiteral("Diary"));
-    step(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
+    add(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"});
     table(c, C, QStringLiteral("State"));
-    step(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
-    step(r, [&] {
-        addColumns(r, DbKind::Register, QStringLiteral("Printing"),
-                   family(QStringLiteral("T"), 71, 80) + family(QStringLiteral("OM"), 21, 28));
-    });
-    step(c, [&] {
-        addColumns(c, C, QStringLiteral("Company"),
-                   {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex"});
-    });
-    step(c, [&] {
-        dropColumns(c, QStringLiteral("Account"), {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4"});
-    });
-    step(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
-    step(c, [&] {
-        addColumns(c, C, QStringLiteral("Account"),
-                   {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName"});
-    });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
+    add(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70));
+    add(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 71, 80) + family(QStringLiteral("OM"), 21, 28));
+    add(c, C, QStringLiteral("Company"), {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex"});
+    drop(c, QStringLiteral("Account"), {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4"});
+    drop(c, QStringLiteral("Account"), {"EntryDate"});
+    add(c, C, QStringLiteral("Account"), {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName"});
+    add(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15));
     table(c, C, QStringLiteral("Ward"));
     table(c, C, QStringLiteral("Bed"));
     const auto lacksPatientGroup = [&c] {
         return !c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid();
     };
-    repair(c, [&](const TableNames& t) { return t.has(QStringLiteral("AccountsGroup")) && lacksPatientGroup(); },
+    change(c, [&](const FileLayout& f) { return f.has(QStringLiteral("AccountsGroup")) && lacksPatientGroup(); },
            [&] {
                if (lacksPatientGroup()) AddPatientGroup(c);
            });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
-    step(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
+    add(c, C, QStringLiteral("Account"), {"Status"});
+    add(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"});
     table(c, C, QStringLiteral("Appointment"));
-    step(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
+    change(c,
+           [](const FileLayout& f) {
+               for (const ColumnInfo& col : f.columns(QStringLiteral("Voucher")))
+                   if (col.name.compare(QLatin1String("DOB"), Qt::CaseInsensitive) == 0)
+                       return col.type.compare(columnSqlType(ColumnKind::Date), Qt::CaseInsensitive) != 0;
+               return false;
+           },
+           [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
     table(c, C, QStringLiteral("Patient"));
     // An empty register is filled from the visits; with no visit there is nothing to write.
-    repair(c,
-           [&](const TableNames& t) {
-               return t.has(QStringLiteral("Voucher")) &&
-                      (!t.has(QStringLiteral("Patient")) || !c.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid()) &&
+    change(c,
+           [&](const FileLayout& f) {
+               return f.has(QStringLiteral("Voucher")) &&
+                      (!f.has(QStringLiteral("Patient")) || !c.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid()) &&
                       c.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"), {QStringLiteral("OPD Entry")}).isValid();
            },
            [&] { fillPatients(c); });
-    repair(c, [](const TableNames& t) { return t.has(QStringLiteral("Warning")); },
+    change(c, [](const FileLayout& f) { return f.has(QStringLiteral("Warning")); },
            [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
-    step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
-    step(c, [&] { renameLoginTime(c); });
+    drop(c, QStringLiteral("Company"), {"ON2"});
+    change(c,
+           [](const FileLayout& f) {
+               return f.hasColumn(QStringLiteral("Login"), QStringLiteral("LoginTime")) &&
+                      !f.hasColumn(QStringLiteral("Login"), QStringLiteral("LoginDateTime"));
+           },
+           [&] { renameLoginTime(c); });
     table(p, DbKind::Package, QStringLiteral("VideosLink"));
     table(r, DbKind::Register, QStringLiteral("VendorSecret"));
-    step(c, [&] {
-        // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
-        if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
-        addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
-        c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
-    });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
+    change(c, [](const FileLayout& f) { return f.lacksAny(QStringLiteral("Options"), {QStringLiteral("SMSPart2")}); },
+           [&] {
+               // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
+               if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
+               addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
+               c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
+           });
+    add(c, C, QStringLiteral("Inventory"), {"Specification"});
 
-    // Which files are written: one behind the layout takes every change; any other only the repairs
-    // its reads find due, and one that needs none is only read (a desk opens the company while
-    // another one saves into it).
-    struct File {
-        Database* db;
-        bool layout = false;
-        bool write = false;
-    };
-    File files[] = {{&c}, {&r}, {&p}};
-    std::vector<bool> due(changes.size(), false);
-    for (File& f : files) {
-        if (!f.db->isOpen()) continue;
-        f.layout = f.write = behind(*f.db);
-        if (f.layout) continue;
-        const TableNames tables(*f.db);
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            if (changes[i].db != f.db || !changes[i].needed) continue;
-            try {
-                due[i] = changes[i].needed(tables);
-            } catch (const DbError&) {
-                // A check that cannot be made (its table lacks a column) leaves the file as it is.
-            }
-            f.write = f.write || due[i];
-        }
+    // Text in the order the system has always given it, then the indexes the books and lists read.
+    ruleChanges(changes, c, C);
+    ruleChanges(changes, r, DbKind::Register);
+    ruleChanges(changes, p, DbKind::Package);
+    for (const IndexDef& index : catalogueIndexes(C)) {
+        change(c,
+               [index](const FileLayout& f) {
+                   if (!f.has(index.table) || f.hasIndex(indexName(index))) return false;
+                   for (const QString& col : index.columns)
+                       if (!f.hasColumn(index.table, IndexDef::columnOf(col))) return false;
+                   return true;
+               },
+               [&c, index] { createIndex(c, index); });
     }
-    const auto fileOf = [&files](const Database* db) -> const File& {
-        for (const File& f : files)
-            if (f.db == db) return f;
-        return files[0];
-    };
-    if (!files[0].write && !files[1].write && !files[2].write) return;
+    // An index that covers more begins with what the narrower one held: the narrower one goes.
+    constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
+    for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
+                                          std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}}) {
+        const QString w = QString::fromLatin1(wider), n = QString::fromLatin1(narrower);
+        change(c, [w, n](const FileLayout& f) { return f.hasIndex(n) && f.hasIndex(w); },
+               [&c, n] { c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoteIdentifier(n))); });
+    }
+    // A file that cannot keep month totals (a line no integer of paise holds) still opens and reads
+    // its lines; the next open, or the "Update Groups" repair, tries again.
+    change(c, [&c](const FileLayout& f) { return f.has(QStringLiteral("Ledger")) && !keepsMonthTotals(c); },
+           [&c] { tryBuildMonthTotals(c); });
 
-    // The register's changes reach the shared staging table, not this desk's own copy of it.
-    const bool deskStaging = files[1].write && r.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
-    if (deskStaging) dropDeskStaging(r);
-    Failures failures;
-    Database untouched;
-    Batch bc(failures, files[0].write ? c : untouched), br(failures, files[1].write ? r : untouched),
-        bp(failures, files[2].write ? p : untouched);
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        if (fileOf(changes[i].db).layout || due[i]) vantrel::step(failures, *changes[i].db, changes[i].make);
-    bool indexes = true;
-    if (files[0].layout) {
-        indexes = createIndexes(failures, c);
-        // An index that covers more begins with what the narrower one held: the narrower one goes.
-        constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
-        for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
-                                              std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}})
-            vantrel::step(failures, c, [&] {
-                if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
-                    c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
-            });
-        // A file that cannot keep month totals (a line no integer of paise holds) still opens and reads
-        // its lines; the "Update Groups" repair tries again.
-        if (!keepsMonthTotals(c)) tryBuildMonthTotals(c);
-    }
-    bc.commit(files[0].layout && indexes);
-    br.commit(files[1].layout);
-    bp.commit(files[2].layout);
-    if (deskStaging) useDeskStaging(r);
-    if (failures.errors.empty()) return;
-    QStringList messages;
-    for (const DbError& e : failures.errors) messages << e.message();
-    throw DbError(failures.errors.front().code(), QStringLiteral("The database could not be brought up to date: ") +
-                                                      messages.join(QStringLiteral("; ")));
+    applyChanges(changes, {&c, &r, &p}, &r);
+}
+
+void UpgradeSharedDatabase(Database& db, DbKind kind) {
+    std::vector<Change> changes;
+    ruleChanges(changes, db, kind);
+    applyChanges(changes, {&db}, nullptr);
 }
 
 } // namespace vantrel

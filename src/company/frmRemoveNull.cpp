@@ -39,8 +39,9 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmRemoveNull"));
     setWindowTitle(QStringLiteral("Remove Null"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Wide and tall enough for every button at its place: the window cannot be widened by hand.
-    setFixedSize((10680 + 2055 + 120) / 15, (6000 + 615 + 240) / 15);
+    // The buttons at left 6960 and 10680 lie past the right edge: out of view, reached by Tab alone.
+    // The window cannot be widened by hand.
+    setFixedSize(5925 / 15, 5580 / 15);
 
     auto* cmdRemoveNull = button(this, QStringLiteral("cmdRemoveNull"), QStringLiteral("Remove Null"), 120, 240, 1695);
     auto* Command23 = button(this, QStringLiteral("Command23"), QStringLiteral("Update Groups"), 6960, 240, 1695);

@@ -155,8 +155,8 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
     static const QStringList allowed = {QStringLiteral("BloodGroup"), visitCol::Department, visitCol::Remarks, voucherColumns::additional(0),
                                         voucherColumns::additional(1), voucherColumns::additional(2)};
     if (!allowed.contains(column)) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
-    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') FROM Voucher WHERE TransactionType = ?%2")
-                                .arg(column, sorted ? QStringLiteral(" ORDER BY 1") : QString()),
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT %1 FROM Voucher WHERE TransactionType = ?%2")
+                                .arg(caseBlindText(QStringLiteral("IFNULL(%1, '')").arg(column)), sorted ? QStringLiteral(" ORDER BY 1") : QString()),
                             {kOpdKind});
     QStringList out;
     while (rs.next()) out << rs.text(0);

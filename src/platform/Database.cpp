@@ -33,6 +33,7 @@
 #include <unistd.h>
 #include <functional>
 #include <list>
+#include <map>
 
 namespace vantrel {
 
@@ -1208,8 +1209,56 @@ QStringList Database::columns(const QString& table) {
     return out;
 }
 
+bool ColumnInfo::textAffinity() const {
+    // The engine's rule: INT first, then CHAR, CLOB or TEXT.
+    const QString t = type.toUpper();
+    return !t.contains(QLatin1String("INT")) &&
+           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+}
+
+QString ColumnInfo::declaration() const {
+    QString d = Database::quoteIdentifier(name);
+    if (!type.isEmpty()) d += QLatin1Char(' ') + type;
+    if (pk > 0 && autoIncrement) d += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    if (notNull) d += QStringLiteral(" NOT NULL");
+    if (!defaultValue.isNull()) d += QStringLiteral(" DEFAULT ") + defaultValue;
+    if (!collation.isEmpty() && collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+        d += QStringLiteral(" COLLATE ") + (Database::isPlainIdentifier(collation) ? collation : Database::quoteIdentifier(collation));
+    return d;
+}
+
+std::vector<ColumnInfo> Database::columnInfo(const QString& table, const QString& schema) {
+    requireIdentifier(schema);
+    std::vector<ColumnInfo> cols;
+    {
+        Recordset rs = query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteIdentifier(table)));
+        while (rs.next()) {
+            ColumnInfo c;
+            c.name = rs.text(QStringLiteral("name"));
+            c.type = rs.text(QStringLiteral("type"));
+            if (!rs.isNull(QStringLiteral("dflt_value"))) c.defaultValue = rs.text(QStringLiteral("dflt_value"));
+            c.notNull = rs.integer(QStringLiteral("notnull")) != 0;
+            c.pk = static_cast<int>(rs.integer(QStringLiteral("pk")));
+            cols.push_back(std::move(c));
+        }
+    }
+    const QByteArray s = schema.toUtf8(), t = table.toUtf8();
+    for (ColumnInfo& c : cols) {
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, pk = 0, autoInc = 0;
+        const int rc = sqlite3_table_column_metadata(c_->db, s.constData(), t.constData(), c.name.toUtf8().constData(), &type,
+                                                     &collation, &notNull, &pk, &autoInc);
+        if (rc != SQLITE_OK) fail(rc, QStringLiteral("columns of %1").arg(table));
+        c.collation = collation ? QString::fromUtf8(collation) : QStringLiteral("BINARY");
+        c.autoIncrement = autoInc != 0;
+    }
+    return cols;
+}
+
 void Database::rebuildTable(const QString& table, const QStringList& dropColumns,
-                            const QHash<QString, QString>& renameColumns) {
+                            const QHash<QString, QString>& renameColumns,
+                            const std::function<QString(const ColumnInfo&)>& declare) {
     auto dropped = [&](const QString& c) {
         for (const QString& d : dropColumns)
             if (d.compare(c, Qt::CaseInsensitive) == 0) return true;
@@ -1221,43 +1270,54 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
         return c;
     };
 
-    struct Col { QString name, type, dflt; bool notNull; int pk; };
-    std::vector<Col> cols;
-    {
-        Recordset rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-        while (rs.next())
-            cols.push_back({rs.text("name"), rs.text("type"), rs.isNull("dflt_value") ? QString() : rs.text("dflt_value"),
-                            rs.integer("notnull") != 0, static_cast<int>(rs.integer("pk"))});
-    }
+    const std::vector<ColumnInfo> cols = columnInfo(table);
     if (cols.empty()) throw DbError(SQLITE_ERROR, QStringLiteral("No such table: %1").arg(table));
 
-    QStringList defs, from, to, pks;
-    for (const Col& c : cols) {
+    QStringList defs, from, to;
+    std::map<int, QString> pks;
+    bool keyDeclared = false;
+    for (ColumnInfo c : cols) {
         if (dropped(c.name)) continue;
-        const QString n = renamed(c.name);
-        QString def = quoteIdentifier(n) + (c.type.isEmpty() ? QString() : QLatin1Char(' ') + c.type);
-        if (c.notNull) def += QStringLiteral(" NOT NULL");
-        if (!c.dflt.isNull()) def += QStringLiteral(" DEFAULT ") + c.dflt;
-        defs << def;
         from << quoteIdentifier(c.name);
-        to << quoteIdentifier(n);
-        if (c.pk > 0) pks << quoteIdentifier(n);
+        c.name = renamed(c.name);
+        const QString def = declare ? declare(c) : c.declaration();
+        keyDeclared = keyDeclared || def.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive);
+        defs << def;
+        to << quoteIdentifier(c.name);
+        if (c.pk > 0) pks[c.pk] = quoteIdentifier(c.name);
     }
-    if (!pks.isEmpty()) defs << QStringLiteral("PRIMARY KEY (%1)").arg(pks.join(", "));
+    if (!pks.empty() && !keyDeclared) {
+        QStringList key;
+        for (const auto& [place, name] : pks) key << name;
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(", "));
+    }
 
-    // Indexes whose columns all survive are made again on the new table.
-    QStringList indexSql;
+    // Indexes whose columns all survive are made again on the new table. A unique one keeps the
+    // collation each of its columns had, should the new table's order make its rows clash.
+    struct Index {
+        QString sql, pinned;
+    };
+    std::vector<Index> indexes;
     {
-        Recordset rs = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name = ? AND sql IS NOT NULL"),
+        Recordset rs = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name = ? COLLATE NOCASE"
+                                            " AND sql IS NOT NULL"),
                              {table});
         while (rs.next()) {
             const QString name = rs.text("name");
             QString sql = rs.text("sql");
             bool keep = true;
-            Recordset ic = query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(name)));
+            QStringList pinned;
+            Recordset ic = query(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdentifier(name)));
             while (ic.next()) {
+                if (ic.integer("key") == 0) continue;
+                if (ic.isNull("name")) {
+                    pinned.clear();  // an expression: nothing to pin
+                    break;
+                }
                 const QString col = ic.text("name");
                 if (dropped(col)) keep = false;
+                pinned << quoteIdentifier(renamed(col)) + QStringLiteral(" COLLATE ") + ic.text("coll") +
+                              (ic.integer("desc") != 0 ? QStringLiteral(" DESC") : QString());
             }
             if (!keep) continue;
             for (auto it = renameColumns.begin(); it != renameColumns.end(); ++it) {
@@ -1269,9 +1329,25 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
                 tail.replace(word, quoteIdentifier(it.value()));
                 sql = head + tail;
             }
-            indexSql << sql;
+            const bool unique = sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive);
+            const bool partial = sql.contains(QRegularExpression(QStringLiteral("\\)\\s+WHERE\\s"), QRegularExpression::CaseInsensitiveOption));
+            indexes.push_back({sql, unique && !partial && !pinned.isEmpty()
+                                        ? QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                                              .arg(quoteIdentifier(name), quoteIdentifier(table), pinned.join(", "))
+                                        : QString()});
         }
     }
+    QStringList triggers;
+    {
+        Recordset rs = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='trigger' AND tbl_name = ? COLLATE NOCASE"
+                                            " AND sql IS NOT NULL"),
+                             {table});
+        while (rs.next()) triggers << rs.text(0);
+    }
+    // The counter goes on from where it stood, not from the highest key left.
+    const bool counters = tableExists(QStringLiteral("sqlite_sequence"));
+    const QVariant sequence =
+        counters ? scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table}) : QVariant();
 
     const QString tmp = table + QStringLiteral("_rebuild_tmp");
     Transaction t(*this);
@@ -1281,7 +1357,19 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
              .arg(quoteIdentifier(tmp), to.join(", "), from.join(", "), quoteIdentifier(table)));
     exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
     exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(tmp), quoteIdentifier(table)));
-    for (const QString& s : indexSql) exec(s);
+    for (const Index& i : indexes) {
+        try {
+            exec(i.sql);
+        } catch (const DbError& e) {
+            if (e.code() != SQLITE_CONSTRAINT || i.pinned.isEmpty()) throw;
+            exec(i.pinned);
+        }
+    }
+    for (const QString& s : triggers) exec(s);
+    if (sequence.isValid() && tableExists(QStringLiteral("sqlite_sequence"))) {
+        exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table});
+        exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, sequence});
+    }
     t.commit();
 }
 

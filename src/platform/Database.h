@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,21 @@ public:
 using Params = std::vector<QVariant>;
 // Column name -> value, in the order the columns are written.
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+// One column of a table as the file declares it.
+struct ColumnInfo {
+    QString name;
+    QString type;         // as declared; empty for none
+    QString collation;    // the engine's name: BINARY, NOCASE, ...
+    QString defaultValue; // the DEFAULT's SQL text; null for none
+    bool notNull = false;
+    int pk = 0;           // place in the primary key, 0 for none
+    bool autoIncrement = false;
+
+    bool textAffinity() const;
+    // The column's definition as a CREATE TABLE takes it; the key only where it is a counter.
+    QString declaration() const;
+};
 
 // One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive)
 // or by their place in the SELECT (from 0; the cheaper way for long lists); Null reads as empty
@@ -110,10 +126,15 @@ public:
     bool inTransaction() const;
     bool tableExists(const QString& table);
     QStringList columns(const QString& table);
+    // The columns of `table` in `schema` ("main", "temp" or an attached name), in table order.
+    std::vector<ColumnInfo> columnInfo(const QString& table, const QString& schema = QStringLiteral("main"));
     // Rebuilds a table without the dropped columns and with renamed ones (the engine has neither
-    // DROP COLUMN nor RENAME COLUMN); rows, types and indexes on the remaining columns are kept.
+    // DROP COLUMN nor RENAME COLUMN); rows, types, collations, triggers, the counter's place and
+    // indexes on the remaining columns are kept. `declare`, when given, writes each column's
+    // definition (from its new name); a definition holding the key makes the table's own.
     void rebuildTable(const QString& table, const QStringList& dropColumns,
-                      const QHash<QString, QString>& renameColumns = {});
+                      const QHash<QString, QString>& renameColumns = {},
+                      const std::function<QString(const ColumnInfo&)>& declare = {});
 
     sqlite3* handle() const;
 

@@ -52,7 +52,7 @@ std::vector<qint64> partyRoots(const OutstandingFilter& f) {
 void addNameChoice(Where& w, const QString& column, const QStringList& names) {
     Params p;
     for (const QString& n : names) p.push_back(n);
-    w.add(QStringLiteral("IFNULL(%1, '') IN (%2)").arg(column, placeholders(names.size())), p);
+    w.add(QStringLiteral("%1 IN (%2)").arg(caseBlindText(QStringLiteral("IFNULL(%1, '')").arg(column)), placeholders(names.size())), p);
 }
 
 void addAccountChoice(Where& w, const OutstandingChoice& c) {
@@ -214,9 +214,8 @@ std::vector<ChoiceEntry> choiceEntries(Database& db, ChoiceKind kind) {
     }
     if (kind != ChoiceKind::City && kind != ChoiceKind::Area) return out;
     const QString column = kind == ChoiceKind::City ? QStringLiteral("city") : QStringLiteral("OT20");
-    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') AS t FROM Account WHERE AccountsGroupID IN (%2)"
-                                           " ORDER BY t COLLATE NOCASE")
-                                .arg(column, groupsUnder(roots)));
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT %1 AS t FROM Account WHERE AccountsGroupID IN (%2) ORDER BY t")
+                                .arg(caseBlindText(QStringLiteral("IFNULL(%1, '')").arg(column)), groupsUnder(roots)));
     while (rs.next()) out.push_back({rs.text(QStringLiteral("t")), 0});
     return out;
 }

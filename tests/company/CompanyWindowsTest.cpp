@@ -182,7 +182,12 @@ TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {
     auto* w = new frmRemoveNull;
     w->show();
     auto* zero = w->findChild<QAbstractButton*>("Command25");
-    EXPECT_LE(zero->geometry().right(), w->width());  // the window is wide enough for every button
+    // 5925 x 5580 twips: the three buttons at the left are in view, the five past the right edge are not.
+    EXPECT_EQ(w->size(), QSize(395, 372));
+    for (const char* name : {"cmdRemoveNull", "Command1", "Command2"})
+        EXPECT_TRUE(w->rect().contains(w->findChild<QWidget*>(name)->geometry())) << name;
+    for (const char* name : {"Command23", "Command25", "Command27", "Command29", "cmdUpdateBatch"})
+        EXPECT_GE(w->findChild<QWidget*>(name)->x(), w->width()) << name;
 
     // A "No" waiting for a question is never taken: the repair runs at once.
     dialogs.answer(QMessageBox::No);

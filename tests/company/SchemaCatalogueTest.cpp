@@ -1,3 +1,4 @@
+#include "ByteOrderFiles.h"
 #include "TempHome.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaRows.h"
@@ -43,7 +44,8 @@ class SchemaCatalogueTest : public TempHomeTest {};
 
 } // namespace
 
-// Every file is made encrypted, and holds every table and column its catalogue lists, typed as listed.
+// Every file is made encrypted, and holds every table and column its catalogue lists, typed as listed,
+// its text ordered without regard to case.
 TEST_F(SchemaCatalogueTest, EveryKindIsEncryptedAndHoldsItsCatalogue) {
     for (const KindCase& k : kinds()) {
         SCOPED_TRACE(k.file);
@@ -57,6 +59,7 @@ TEST_F(SchemaCatalogueTest, EveryKindIsEncryptedAndHoldsItsCatalogue) {
         EXPECT_THROW(Database::open(path, QStringLiteral("wrong")), DbError);
 
         Database db = Database::open(path, kKey);
+        EXPECT_EQ(byteOrderColumns(db, k.kind), QStringList());
         for (const QString& t : k.mustHave) EXPECT_NE(catalogueTable(k.kind, t), nullptr) << t.toStdString();
         for (const TableDef& t : catalogueTables(k.kind)) {
             ASSERT_TRUE(db.tableExists(t.name)) << t.name.toStdString();

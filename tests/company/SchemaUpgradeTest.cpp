@@ -1,8 +1,10 @@
+#include "ByteOrderFiles.h"
 #include "TempHome.h"
 #include "books/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 
+#include <functional>
 #include <tuple>
 
 using namespace vantrel;
@@ -99,7 +101,7 @@ protected:
         pkg = Database::open(where.file(QStringLiteral("p.mdb")), kUpgradeKey);
     }
     void makeCurrentFiles() { makeCurrentFiles(home); }
-    // Current files opened once, so stamped with the layout, with two OPD visits and a payment.
+    // Current files opened once, with two OPD visits and a payment.
     void makeStampedFiles(const TempHome& where) {
         makeCurrentFiles(where);
         for (const auto& [id, type, name] : {std::tuple{1, "OPD Entry", "Ann"}, std::tuple{2, "Payment", ""}, std::tuple{3, "OPD Entry", "Ravi"}})
@@ -246,7 +248,6 @@ TEST_F(SchemaUpgradeTest, FilesNotOpenArePassedOverAndTheOpenOnesUpgraded) {
     pkg.close();
     EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
     EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
-    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
     EXPECT_FALSE(reg.isOpen());
     EXPECT_FALSE(pkg.isOpen());
 }
@@ -311,8 +312,8 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
 }
 
 // The balances of the books (the trial balance's per-account sums, a balance as of a day) read an
-// index alone, in new files and in files stamped at the layout before it, which lose the narrower
-// index it replaces.
+// index alone, in new files and in files of the layout before it, which lose the narrower index it
+// replaces.
 TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles) {
     const char* const balances[] = {
         "SELECT AccountID, SUM(Amount1), SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) FROM Ledger WHERE EntryDate < ?"
@@ -344,15 +345,14 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "new";
     EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "new: " << plan(company, nextOpdNo).toStdString();
 
-    // A file of the earlier layout: the narrow indexes, none over folded text, stamped as up to date then.
+    // A file of the earlier layout: the narrow indexes, none over folded text.
     company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"
                                       "DROP INDEX ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_EntryDate ON Ledger (EntryDate);"
                                       "CREATE INDEX ix_Ledger_EntryDate_DC_AccountID ON Ledger (EntryDate, DC, AccountID);"
                                       "DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC;"
-                                      "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"
-                                      "PRAGMA user_version = 1;"));
+                                      "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances)
         EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded: " << plan(company, sql).toStdString();
@@ -363,8 +363,8 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
     EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
 
-    // A file stamped at the layout before the OPD number's index gains it.
-    company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1; PRAGMA user_version = 3;"));
+    // A file of the layout before the OPD number's index gains it.
+    company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1;"));
     UpgradeCompanyDatabase(company, reg, pkg);
     EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "upgraded: " << plan(company, nextOpdNo).toStdString();
 }
@@ -378,7 +378,6 @@ TEST_F(SchemaUpgradeTest, MonthTotalsAreMadeFromTheLinesOfAnOlderFile) {
         {1, "2025-04-03", 10.10}, {2, "2025-04-03", -10.10}, {1, "2025-05-30", 2.5}, {2, "2025-06-01", -2.5}};
     for (const auto& l : lines)
         company.exec(QStringLiteral("INSERT INTO Ledger (AccountID, EntryDate, Amount1) VALUES (?, ?, ?)"), {l.account, QString::fromLatin1(l.date), l.amount});
-    company.exec(QStringLiteral("PRAGMA user_version = 4"));
     UpgradeCompanyDatabase(company, reg, pkg);
     ASSERT_TRUE(keepsMonthTotals(company));
     const auto months = [&] {
@@ -391,10 +390,8 @@ TEST_F(SchemaUpgradeTest, MonthTotalsAreMadeFromTheLinesOfAnOlderFile) {
 
     dropMonthTotals(company);
     company.exec(QStringLiteral("INSERT INTO Ledger (AccountID, EntryDate, Amount1) VALUES (3, '2025-07-01', 1e17)"));
-    company.exec(QStringLiteral("PRAGMA user_version = 4"));
     EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
     EXPECT_FALSE(keepsMonthTotals(company));
-    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 // Once a file stands at the current layout, an open only reads it: another desk may be saving.
@@ -402,14 +399,9 @@ TEST_F(SchemaUpgradeTest, AnUpToDateFileIsOnlyReadAndAFailedOneIsTriedAgain) {
     makeOldFiles();
     company.exec(QStringLiteral("CREATE VIEW Diary AS SELECT 1 AS x"));
     EXPECT_THROW(UpgradeCompanyDatabase(company, reg, pkg), DbError);
-    // The file whose change was refused is not stamped; the others are.
-    EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
-    EXPECT_GT(reg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
-    EXPECT_GT(pkg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
     company.exec(QStringLiteral("DROP VIEW Diary"));
     UpgradeCompanyDatabase(company, reg, pkg);
     EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
-    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
 
     // Other desks hold the write lock of every file: the open goes through without waiting.
     std::vector<Database> desks;
@@ -444,8 +436,8 @@ TEST_F(SchemaUpgradeTest, AnIndexTheRowsBreakIsLeftAndAnyOtherFailureReported) {
     }
 }
 
-// A file stamped at the current layout that lost what the upgrade gives it (a row, a table, its
-// patient register) is mended at its next open, and keeps its stamp.
+// A file opened once that lost what the upgrade gives it (a row, a table, its patient register) is
+// mended at its next open.
 TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
     enum File { Company, Register, Package };
     struct Case {
@@ -476,8 +468,6 @@ TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
         makeStampedFiles(where);
         Database* file[] = {&company, &reg, &pkg};
         Database& db = *file[k.file];
-        const int stamp = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-        ASSERT_GT(stamp, 0);
         const auto mended = [&] {
             try {
                 return db.scalar(QString::fromLatin1(k.check)).toInt() == 1;
@@ -489,7 +479,6 @@ TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
         ASSERT_FALSE(mended());
         EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
         EXPECT_TRUE(mended());
-        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), stamp);
         EXPECT_FALSE(db.inTransaction());
         company.close();
         reg.close();
@@ -503,7 +492,7 @@ TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
 TEST_F(SchemaUpgradeTest, ASoundUpToDateFileIsOnlyRead) {
     struct Case {
         const char* name;
-        const char* setup;  // before the first open, which stamps the files
+        const char* setup;  // before the first open
         const char* after;  // after it
     };
     const Case cases[] = {
@@ -545,5 +534,135 @@ TEST_F(SchemaUpgradeTest, ASoundUpToDateFileIsOnlyRead) {
         company.close();
         reg.close();
         pkg.close();
+    }
+}
+
+// Nothing records which changes a file has: whatever a file lost after its first open, the next open
+// gives back (and takes away what it should not hold), and no layout number is written anywhere.
+TEST_F(SchemaUpgradeTest, WhatAFileLostAfterItsFirstOpenComesBackAtTheNext) {
+    enum File { Company, Register, Package };
+    struct Case {
+        const char* name;
+        File file;
+        std::function<void(Database&)> damage;
+        std::function<bool(Database&)> mended;
+    };
+    const auto column = [](const char* table, const char* name) {
+        return [=](Database& db) { return has(db, QString::fromLatin1(table), QString::fromLatin1(name)); };
+    };
+    const auto index = [](const char* name) {
+        return [=](Database& db) {
+            return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(name)}).isValid();
+        };
+    };
+    const Case cases[] = {
+        {"voucher without OM15", Company, [](Database& db) { db.rebuildTable(QStringLiteral("Voucher"), {QStringLiteral("OM15")}); },
+         column("Voucher", "OM15")},
+        {"account without Status", Company, [](Database& db) { db.rebuildTable(QStringLiteral("Account"), {QStringLiteral("Status")}); },
+         column("Account", "Status")},
+        {"account with EntryDate again", Company, [](Database& db) { db.exec(QStringLiteral("ALTER TABLE Account ADD COLUMN EntryDate TEXT")); },
+         [](Database& db) { return !has(db, QStringLiteral("Account"), QStringLiteral("EntryDate")); }},
+        {"a lookup index dropped", Company, [](Database& db) { db.exec(QStringLiteral("DROP INDEX ix_Voucher_EntryDate")); },
+         index("ix_Voucher_EntryDate")},
+        {"printing without T75", Register, [](Database& db) { db.rebuildTable(QStringLiteral("Printing"), {QStringLiteral("T75")}); },
+         column("Printing", "T75")},
+        {"develop without VideoLink", Package,
+         [](Database& db) { db.rebuildTable(QStringLiteral("Develop"), {QStringLiteral("VideoLink")}); }, column("Develop", "VideoLink")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempHome where;
+        makeStampedFiles(where);
+        Database* file[] = {&company, &reg, &pkg};
+        Database& db = *file[k.file];
+        k.damage(db);
+        ASSERT_FALSE(k.mended(db));
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_TRUE(k.mended(db));
+        for (Database* f : file) EXPECT_EQ(f->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}
+
+// A file made when text was ordered by bytes: the open remakes its tables under the case-blind
+// rule and keeps everything it held (rows, indexes, a key its rows would break under the new order,
+// the month totals' triggers, the counter's place); the next open only reads it.
+TEST_F(SchemaUpgradeTest, AFileOfByteOrderedTextFollowsTheRuleWithAllItHeld) {
+    makeCurrentFiles();
+    const QStringList names = {"Bina", "asha", "IPD Charges", "Interest Paid", "Asha"};
+    for (int i = 0; i < names.size(); ++i)
+        company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, 99)"), {1001 + i, names[i]});
+    company.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount1) VALUES (1, 1001, '2025-04-03', 10)"));
+    for (const char* t : {"one", "two", "three"}) pkg.exec(QStringLiteral("INSERT INTO VideosLink (Title) VALUES (?)"), {QString::fromLatin1(t)});
+    pkg.exec(QStringLiteral("DELETE FROM VideosLink WHERE id = 3"));
+    toByteOrder(company, DbKind::Company);
+    toByteOrder(reg, DbKind::Register);
+    toByteOrder(pkg, DbKind::Package);
+    // A key of the file's own over names that differ only by case.
+    company.exec(QStringLiteral("CREATE UNIQUE INDEX ix_own_names ON Account (AccountsGroupID, AccountName)"));
+    ASSERT_FALSE(byteOrderColumns(company, DbKind::Company).isEmpty());
+    ASSERT_TRUE(keepsMonthTotals(company));
+
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(byteOrderColumns(company, DbKind::Company), QStringList());
+    EXPECT_EQ(byteOrderColumns(reg, DbKind::Register), QStringList());
+    EXPECT_EQ(byteOrderColumns(pkg, DbKind::Package), QStringList());
+
+    const auto list = [&](const char* sql) {
+        QStringList out;
+        Recordset rs = company.query(QString::fromLatin1(sql));
+        while (rs.next()) out << rs.text(0);
+        return out;
+    };
+    EXPECT_EQ(list("SELECT AccountName FROM Account WHERE AccountsGroupID = 99 ORDER BY AccountName, AccountID"),
+              (QStringList{"asha", "Asha", "Bina", "Interest Paid", "IPD Charges"}));
+    EXPECT_EQ(list("SELECT COUNT(*) FROM Account WHERE AccountName = 'BINA'"), QStringList{"1"});
+    // The file's own key still stands, as it held before.
+    EXPECT_FALSE(company.tryExec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1009, 'Bina', 99)")));
+    EXPECT_TRUE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ix_own_names'")).isValid());
+    // The month totals follow a new line; the counter goes on past the row deleted before.
+    ASSERT_TRUE(keepsMonthTotals(company));
+    company.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount1) VALUES (2, 1001, '2025-04-09', 5)"));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT SUM(Paise) FROM LedgerMonth WHERE AccountID = 1001")).toLongLong(), 1500);
+    pkg.exec(QStringLiteral("INSERT INTO VideosLink (Title) VALUES ('four')"));
+    EXPECT_EQ(pkg.scalar(QStringLiteral("SELECT id FROM VideosLink WHERE Title = 'four'")).toInt(), 4);
+    // The lists and look-ups still read their indexes.
+    EXPECT_TRUE(plan(company, "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate >= ?").contains(QStringLiteral("USING INDEX")));
+    EXPECT_FALSE(plan(company, "SELECT AccountID, AccountName FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID")
+                     .contains(QStringLiteral("TEMP B-TREE")));
+
+    // Once under the rule, an open writes nothing.
+    Database desk = Database::open(company.path(), kUpgradeKey);
+    const qint64 version = desk.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(desk.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), version);
+}
+
+// The files no company opening upgrades are brought under the rule on their own.
+TEST_F(SchemaUpgradeTest, SharedFilesOfByteOrderedTextFollowTheRule) {
+    for (const DbKind kind : {DbKind::Sms, DbKind::WhatsApp, DbKind::Info}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempHome where;
+        const QString path = where.file(QStringLiteral("shared.mdb"));
+        createDatabase(path, kUpgradeKey, kind);
+        Database db = Database::open(path, kUpgradeKey);
+        const TableDef& first = catalogueTables(kind).front();
+        const QString table = Database::quoteIdentifier(first.name);
+        QString textColumn;
+        for (const ColumnDef& c : first.columns)
+            if (c.kind == ColumnKind::Text && textColumn.isEmpty()) textColumn = Database::quoteIdentifier(c.name);
+        for (const char* v : {"b", "A", "a"})
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, textColumn), {QString::fromLatin1(v)});
+        toByteOrder(db, kind);
+        ASSERT_FALSE(byteOrderColumns(db, kind).isEmpty());
+
+        UpgradeSharedDatabase(db, kind);
+        EXPECT_EQ(byteOrderColumns(db, kind), QStringList());
+        Recordset rs = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2, rowid").arg(table, textColumn));
+        QStringList order;
+        while (rs.next()) order << rs.text(0);
+        EXPECT_EQ(order, (QStringList{"A", "a", "b"}));
     }
 }

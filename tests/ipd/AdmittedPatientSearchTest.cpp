@@ -44,7 +44,7 @@ TEST_F(AdmittedPatientSearchTest, ListsActivePatientsWithBedAndMobileByTheFourBo
         QList<qint64> listed;
     };
     const Case cases[] = {
-        {{}, {902, 901, 906}},  // by name as stored: capitals first
+        {{}, {906, 902, 901}},  // by name, without regard to case
         {{"ra"}, {902, 901}},
         {{"RA", "12"}, {901}},
         {{"", "", "b-2"}, {902}},

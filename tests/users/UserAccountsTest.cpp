@@ -44,7 +44,7 @@ TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
     EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::Done);
     EXPECT_EQ(count(db()), 4);
     EXPECT_EQ(count(db(), QStringLiteral("UserName = ''")), 1);
-    EXPECT_EQ(count(db(), QStringLiteral("UserName = 'admin'")), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("UserName = 'admin' COLLATE BINARY")), 1);  // as typed, letter for letter
 }
 
 TEST_F(UserAccountsTest, UpdateChangesTheRowInPlace) {
