@@ -453,7 +453,7 @@ TEST_F(AccountScreensTest, EveryWindowFitsTheDeskWithLongValues) {
     Desk desk;
     // The voucher lines and the opening balances take their columns' designed widths.
     const auto check = [&](QWidget* w) {
-        EXPECT_EQ(withoutColumnFaultsOf(desk.faults(w), {QStringLiteral("Lvw1"), QStringLiteral("Grid")}), QStringList())
+        EXPECT_EQ(desk.faults(w), QStringList())
             << w->objectName().toStdString();
         shoot(w);
         w->close();

@@ -111,11 +111,6 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
                                   " VALUES (900, 'OPD Entry', '2026-12-12', 1, 1, ?, ?)"),
                    {longName, amount.toDouble()});
 
-    // Lists that take the column widths designed for them scroll sideways and may cut a long value.
-    const QHash<QString, QStringList> designedLists{{QStringLiteral("frmAccountsGroupDetails"), {QStringLiteral("lv1")}},
-                                                    {QStringLiteral("frmAddressBook"), {QStringLiteral("LV1")}},
-                                                    {QStringLiteral("frmGroupLedger"), {QStringLiteral("lv1")}},
-                                                    {QStringLiteral("frmOpeningBalances"), {QStringLiteral("Grid")}}};
     ASSERT_GT(windowNames.size(), 100);
     for (const QString& name : std::as_const(windowNames)) {
         QWidget* w = Screens::show(name);
@@ -134,7 +129,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         // The dashboard's side panel of buttons, opened.
         if (auto* dash = qobject_cast<frmCalender*>(w)) dash->setPanelExpanded(true);
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
-        QStringList faults = withoutColumnFaultsOf(windowFitFaults(w, main->mdiArea(), true), designedLists.value(name));
+        QStringList faults = windowFitFaults(w, main->mdiArea(), true);
         // The repair window's right-hand buttons stand past its edge, out of view and reached by Tab.
         if (name == QLatin1String("frmRemoveNull"))
             faults.removeIf([](const QString& fault) {

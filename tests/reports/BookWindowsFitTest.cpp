@@ -60,9 +60,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
         shots.setAutoRemove(qEnvironmentVariableIsEmpty("VANTREL_KEEP_PICTURES"));
     }
-    // Opens the window maximised, runs `load` and lists what does not fit. Its lists take their
-    // columns' designed widths, except those `fitted` to their view.
-    void open(QWidget* w, const std::function<void()>& load = {}, const QStringList& fitted = {}) {
+    // Opens the window maximised, runs `load` and lists what does not fit.
+    void open(QWidget* w, const std::function<void()>& load = {}) {
         SCOPED_TRACE(w->objectName().toStdString());
         QMdiSubWindow* sub = area.addSubWindow(w);
         sub->showMaximized();
@@ -71,19 +70,13 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_TRUE(area.grab().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));
-        const QStringList cut = withoutColumnFaultsOf(windowFitFaults(w, &area), designedLists(w, fitted));
+        const QStringList cut = windowFitFaults(w, &area);
         EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
         // Loading the figures raised no message.
         EXPECT_TRUE(boxes.shown.isEmpty()) << w->objectName().toStdString() << ": " << boxes.texts().join(QStringLiteral("; ")).toStdString();
         boxes.shown.clear();
         area.removeSubWindow(w);
         delete sub;
-    }
-    static QStringList designedLists(QWidget* w, const QStringList& fitted) {
-        QStringList names;
-        for (const QTreeWidget* list : w->findChildren<QTreeWidget*>())
-            if (!fitted.contains(list->objectName())) names << list->objectName();
-        return names;
     }
     static void click(QWidget* w, const char* name) {
         if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
@@ -104,10 +97,10 @@ TEST_F(BookWindowsFitTest, AccountBooksFitTheDesk) {
             click(book, view);
             click(book, "cmdOK");
             QCoreApplication::processEvents();
-            const QStringList cut = withoutColumnFaultsOf(windowFitFaults(book, &area), designedLists(book, {QStringLiteral("lv2"), QStringLiteral("lv4")}));
+            const QStringList cut = windowFitFaults(book, &area);
             EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral("; ")).toStdString();
         }
-    }, {QStringLiteral("lv2"), QStringLiteral("lv4")});
+    });
     auto* group = new frmGroupLedger;
     open(group, [&] {
         group->findChild<QComboBox*>(QStringLiteral("cboAccountName"))
@@ -149,7 +142,7 @@ TEST_F(BookWindowsFitTest, DayBooksRegistersAndOutstandingFitTheDesk) {
             if (auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))) from->setDate(kFrom);
             if (auto* to = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))) to->setDate(kTo);
             click(w, "cmdOK");
-        }, w->objectName() == QLatin1String("frmIntrestCalculation") ? QStringList{QStringLiteral("lv1")} : QStringList{});
+        });
     }
     auto* cash = new frmCashBankBook;
     open(cash, [&] {

@@ -63,7 +63,13 @@ inline bool keepsGivenWidths(const QWidget* w, const QWidget* view) {
         QStringLiteral("frmDischarge/Lv1"),     QStringLiteral("frmDischarge/LvSearch"),    QStringLiteral("frmItems/LV1"),
         QStringLiteral("frmSeries/Lvw1"),       QStringLiteral("frmServicesHead/Lv1"),      QStringLiteral("frmDoctorList/LV1"),
         QStringLiteral("frmTest/Lvw1"),         QStringLiteral("frmDoctorRateSetting/LV1"), QStringLiteral("frmWardReport/Grid"),
-        QStringLiteral("frmShortCodes/Lvw1")};
+        QStringLiteral("frmShortCodes/Lvw1"),   QStringLiteral("frmAccountsGroupDetails/lv1"), QStringLiteral("frmAddressBook/LV1"),
+        QStringLiteral("frmBalanceSheet/LV1"),  QStringLiteral("frmBalanceSheet/lv2"),      QStringLiteral("frmBankEntryRegister/LV1"),
+        QStringLiteral("frmCapitalLedger/Lv1"), QStringLiteral("frmCashBankBook/lv1"),      QStringLiteral("frmDayBookDetailed/Lv1"),
+        QStringLiteral("frmDepriciation/Lvw1"), QStringLiteral("frmGroupLedger/lv1"),       QStringLiteral("frmLogBook/lv1"),
+        QStringLiteral("frmLogBook/lvInterest"), QStringLiteral("frmLogBook/lvTLedger"),    QStringLiteral("frmOpeningBalances/Grid"),
+        QStringLiteral("frmPayment/Lvw1"),      QStringLiteral("frmProfitLoss/LV2"),        QStringLiteral("frmProfitLoss/lv1"),
+        QStringLiteral("frmSaleSummary/lv1"),   QStringLiteral("frmTradingAccount/LV2")};
     return view && lists.contains(w->objectName() + QLatin1Char('/') + view->objectName());
 }
 
@@ -199,16 +205,6 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells =
         const bool picture = face ? !face->Picture().isNull() : !b->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow);
         if (b->text().trimmed().isEmpty() && !picture) faults << QStringLiteral("%1: a blank button").arg(name(b));
     }
-    return faults;
-}
-
-// `faults` less those of the named lists' columns: a list whose columns take the widths designed for
-// it scrolls sideways when they run past its view, and a long cell may be cut.
-inline QStringList withoutColumnFaultsOf(QStringList faults, const QStringList& lists) {
-    faults.removeIf([&](const QString& f) {
-        const bool columns = f.contains(QStringLiteral(" cut in column ")) || f.contains(QStringLiteral(" px wide in a view of "));
-        return columns && std::any_of(lists.begin(), lists.end(), [&](const QString& l) { return f.startsWith(l + QStringLiteral(": ")); });
-    });
     return faults;
 }
 
