@@ -8,7 +8,6 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CountryLists.h"
-#include "company/MaskedBox.h"
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
@@ -87,7 +86,7 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     txtPhone = box(left, QStringLiteral("txtPhone"));
     txtEmail = box(left, QStringLiteral("txtEmail"));
     txtEmailPassword = box(left, QStringLiteral("txtEmailPassword"));
-    maskWithStars(txtEmailPassword);
+    txtEmailPassword->setEchoMode(QLineEdit::Password);
     txtWebsite = box(left, QStringLiteral("txtWebsite"));
     txtGSTNo = box(left, QStringLiteral("txtGSTNo"));
     txtITPAN = box(left, QStringLiteral("txtITPAN"));

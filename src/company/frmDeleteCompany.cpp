@@ -7,7 +7,6 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
-#include "company/MaskedBox.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
@@ -43,7 +42,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     txtcheck = new QLineEdit(this);
     txtcheck->setObjectName(QStringLiteral("txtcheck"));
     txtcheck->setAlignment(Qt::AlignCenter);
-    maskWithStars(txtcheck);
+    txtcheck->setEchoMode(QLineEdit::Password);
     g->addWidget(txtcheck, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Click only if  you are sure to delete"), this), r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Step 3"), this), r, 0);
