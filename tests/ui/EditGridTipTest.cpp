@@ -88,6 +88,16 @@ QPoint headerMiddle(const EditGrid& g, int pos) {
     return QPoint(ext.center().x(), (g.Metrics().CaptionHeight + g.Metrics().HeaderHeight) / 2);
 }
 
+// The pointer moved onto the second row's cell waits the whole time of its own, then shows the tip.
+void expectOwnWaitOnSecondCell(EditGrid& g) {
+    QTest::mouseMove(g.viewport(), cellMiddle(g, 1, 1));
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.ToolTipBox()->isVisible(); }, 4000));
+    EXPECT_GE(waited.elapsed(), 1400) << "the whole wait of its own";
+    EXPECT_TRUE(g.ToolTipBox()->text().startsWith(QStringLiteral("First line")));
+}
+
 } // namespace
 
 // Crossing the header cancels a wait; the cancel left standing ends the next wait unshown, and the
@@ -100,26 +110,15 @@ TEST(EditGridTip, ACancelLeftByTheHeaderEndsTheNextWait) {
     QTest::qWait(1800);
     EXPECT_FALSE(tip->isVisible()) << "the wait on the first cell ended at once";
 
-    QTest::mouseMove(g->viewport(), cellMiddle(*g, 1, 1));
-    QElapsedTimer waited;
-    waited.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 4000));
-    EXPECT_GE(waited.elapsed(), 1400) << "the whole wait of its own";
-    EXPECT_TRUE(tip->text().startsWith(QStringLiteral("First line")));
+    expectOwnWaitOnSecondCell(*g);
 }
 
 // A press during the wait ends it there and then: the cell the pointer goes to next waits anew and
 // shows its text.
 TEST(EditGridTip, APressEndsTheWaitAndTheNextCellWaitsAnew) {
     auto g = tipGrid();
-    QLabel* tip = g->ToolTipBox();
     QTest::mouseMove(g->viewport(), cellMiddle(*g, 0, 1));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellMiddle(*g, 0, 1));
     QTest::qWait(50);
-    QTest::mouseMove(g->viewport(), cellMiddle(*g, 1, 1));
-    QElapsedTimer waited;
-    waited.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 4000));
-    EXPECT_GE(waited.elapsed(), 1400) << "the whole wait of its own";
-    EXPECT_TRUE(tip->text().startsWith(QStringLiteral("First line")));
+    expectOwnWaitOnSecondCell(*g);
 }
