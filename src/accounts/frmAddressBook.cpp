@@ -3,6 +3,7 @@
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
+#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "platform/Numbers.h"
 #include "common/Screens.h"
@@ -48,6 +49,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
         if (widths[i] == 0) LV1->setColumnHidden(i, true);
         else LV1->setColumnWidth(i, widths[i] / 15);
     }
+    keepDesignedWidths(LV1);
     LV1->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 

@@ -63,6 +63,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Dr. Balance"), 1900, 6, 1, QStringLiteral("0.00"));
     Grid->AddColumn(QStringLiteral("Cr. Balance"), 1900, 6, 1, QStringLiteral("0.00"));
     columnsTwips_ = shownColumnsWidth(Grid) * 15;
+    keepDesignedWidths(Grid);
     Grid->setAllowEdit(true);
     Grid->setEditMove(2);
     Grid->ColForceFit();

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Activation.h"
+#include "common/ColumnWidths.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "books/BalanceService.h"
 #include "accounts/EntryDates.h"
@@ -144,6 +145,7 @@ QGroupBox* frmPayment::buildLineList() {
     Lvw1->AddColumn(QStringLiteral("Debit"), 2000, 6);
     Lvw1->AddColumn(QStringLiteral("Credit"), 2000, 6);
     Lvw1->AddColumn(QStringLiteral("Short Narration"), 2500);
+    keepDesignedWidths(Lvw1);
     Lvw1->setRedraw(true);
     Lvw1->setMinimumHeight(220);
     auto* fl = new QVBoxLayout(frame);

@@ -8,6 +8,7 @@
 #include "accounts/StdNarrations.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Activation.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -397,6 +398,7 @@ void frmQuickPayment::buildVoucherList(QLayout* entryLine, QLayout* buttons) {
     // The party's name and the remarks keep their column widths and wrap, so a long name shows whole.
     Lv1->setAllowWordWrap(true);
     for (int c : {2, 9}) Lv1->setColWordWrap(c, true);
+    keepDesignedWidths(Lv1);
     Lv1->setRedraw(true);
     Lv1->setMinimumHeight(160);
     txtTotalAmount = named(new QLineEdit(QStringLiteral("0"), this), "txtTotalAmount");

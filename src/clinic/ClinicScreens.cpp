@@ -12,6 +12,7 @@
 #include "clinic/frmShortCodes.h"
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
+#include "common/ColumnWidths.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -71,6 +72,7 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
         if (widths[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, widths[i] / 15);
     }
+    keepDesignedWidths(l);
     SetListViewStripes(l, 16777215, kListStripeColour);
     showAllColumns(l);
     return l;

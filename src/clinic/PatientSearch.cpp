@@ -1,5 +1,6 @@
 #include "clinic/PatientSearch.h"
 
+#include "common/ColumnWidths.h"
 #include "common/GuardedAction.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/SearchPatterns.h"
@@ -155,6 +156,7 @@ PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const 
         else LvSearch->setColumnWidth(col, columns[i].twips / 15);
         LvSearch->headerItem()->setTextAlignment(col, columns[i].align | Qt::AlignVCenter);
     }
+    keepDesignedWidths(LvSearch);
     LvSearch->installEventFilter(this);
     connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
     // Near the end of what is listed (by the wheel, the bar or the keys) the next rows are read.

@@ -5,6 +5,7 @@
 #include "clinic/DoctorListFile.h"
 #include "clinic/frmDoctor.h"
 #include "common/Activation.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
@@ -48,6 +49,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
     const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
     for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
+    keepDesignedWidths(LV1);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
     showAllColumns(LV1);
     auto make = [this](const char* name, const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Wards.h"
+#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
@@ -38,6 +39,7 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
     // As wide as the desk, the columns shared out in the proportions of their widths.
     fitGridColumns(Grid, kDeskTwips);
     Grid->ColForceFit();
+    keepDesignedWidths(Grid);
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);

@@ -14,6 +14,16 @@
 
 namespace vantrel {
 
+namespace {
+
+const char* const kDesignedWidths = "designedWidths";
+
+} // namespace
+
+void keepDesignedWidths(QAbstractScrollArea* view) { view->setProperty(kDesignedWidths, true); }
+
+bool keepsDesignedWidths(const QWidget* view) { return view && view->property(kDesignedWidths).toBool(); }
+
 int shownColumnsWidth(const QAbstractScrollArea* view) {
     if (const auto* list = qobject_cast<const QTreeView*>(view)) {
         const QHeaderView* h = list->header();
@@ -33,7 +43,7 @@ int shownColumnsWidth(const QAbstractScrollArea* view) {
 void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk) {
     int grow = 0;
     for (QAbstractScrollArea* view : sub->widget()->findChildren<QAbstractScrollArea*>()) {
-        if (!view->isVisibleTo(sub)) continue;
+        if (!view->isVisibleTo(sub) || keepsDesignedWidths(view)) continue;
         const int missing = shownColumnsWidth(view) - view->viewport()->width();
         if (missing <= 0) continue;
         const int room = std::max(0, desk->width() - sub->width());

@@ -1,5 +1,6 @@
 #include "ipd/PatientLists.h"
 
+#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/VoucherColumns.h"
 #include "ipd/Treatment.h"
@@ -35,6 +36,7 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
         }
         list->setColumnWidth(i, c.holds == Holds::Amount ? std::max(c.twips / 15, amountWidth) : c.twips / 15);
     }
+    keepDesignedWidths(list);
 }
 
 int listWidth(const QTreeWidget* list) {

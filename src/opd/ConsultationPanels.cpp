@@ -7,6 +7,7 @@
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
 #include "clinic/frmServicesHead.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
@@ -106,6 +107,7 @@ QTreeWidget* namedLineList(QWidget* parent, const QString& name, const std::vect
         else t->setColumnWidth(i, columns[size_t(i)].twips / 15);
         t->headerItem()->setTextAlignment(i, columns[size_t(i)].align | Qt::AlignVCenter);
     }
+    keepDesignedWidths(t);
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "clinic/frmDoctor.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -122,6 +123,7 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& he
         if (twips[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, px(twips[i]));
     }
+    keepDesignedWidths(l);
     for (int c : centred) l->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     if (right >= 0) l->headerItem()->setTextAlignment(right, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(l, kWhite, kListStripeColour);

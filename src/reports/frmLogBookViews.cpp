@@ -2,6 +2,7 @@
 #include "reports/frmLogBook.h"
 
 #include "clinic/ClinicScreens.h"
+#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -183,7 +184,10 @@ private:
 
 } // namespace
 
-void designedColumns(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, false); }
+void designedColumns(QTreeWidget* list, const std::vector<int>& widths) {
+    keepDesignedWidths(list);
+    new ColumnFitter(list, widths, false);
+}
 
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, true); }
 

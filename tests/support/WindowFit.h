@@ -51,32 +51,11 @@ inline int widestPiece(const QFontMetrics& fm, QString text, QChar separator) {
     return most;
 }
 
-// Lists designed with column widths of their own keep them (15 twips a pixel): such a list scrolls
-// sideways when it is wider than its window and may cut a long value, so the checks below of
-// columns in view and whole cells pass it over (its widths are tested with its screen). Named
-// window/list.
-inline bool keepsGivenWidths(const QWidget* w, const QWidget* view) {
-    static const QStringList lists = {
-        QStringLiteral("frmOPD/Lv1"),           QStringLiteral("frmOPD/LvSearch"),          QStringLiteral("frmOPDBillRegister/lv1"),
-        QStringLiteral("frmPatientBook/LV1"),   QStringLiteral("frmAdmissionList/Lv1"),     QStringLiteral("frmDischargeList/Lv1"),
-        QStringLiteral("frmTreatment/Lv1"),     QStringLiteral("frmTreatment/LvSearch"),    QStringLiteral("frmTreatmentRegister/lv1"),
-        QStringLiteral("frmDischarge/Lv1"),     QStringLiteral("frmDischarge/LvSearch"),    QStringLiteral("frmItems/LV1"),
-        QStringLiteral("frmSeries/Lvw1"),       QStringLiteral("frmServicesHead/Lv1"),      QStringLiteral("frmDoctorList/LV1"),
-        QStringLiteral("frmTest/Lvw1"),         QStringLiteral("frmDoctorRateSetting/LV1"), QStringLiteral("frmWardReport/Grid"),
-        QStringLiteral("frmShortCodes/Lvw1"),   QStringLiteral("frmAccountsGroupDetails/lv1"), QStringLiteral("frmAddressBook/LV1"),
-        QStringLiteral("frmBalanceSheet/LV1"),  QStringLiteral("frmBalanceSheet/lv2"),      QStringLiteral("frmBankEntryRegister/LV1"),
-        QStringLiteral("frmCapitalLedger/Lv1"), QStringLiteral("frmCashBankBook/lv1"),      QStringLiteral("frmDayBookDetailed/Lv1"),
-        QStringLiteral("frmDepriciation/Lvw1"), QStringLiteral("frmGroupLedger/lv1"),       QStringLiteral("frmLogBook/lv1"),
-        QStringLiteral("frmLogBook/lvInterest"), QStringLiteral("frmLogBook/lvTLedger"),    QStringLiteral("frmOpeningBalances/Grid"),
-        QStringLiteral("frmPayment/Lvw1"),      QStringLiteral("frmProfitLoss/LV2"),        QStringLiteral("frmProfitLoss/lv1"),
-        QStringLiteral("frmSaleSummary/lv1"),   QStringLiteral("frmTradingAccount/LV2")};
-    return view && lists.contains(w->objectName() + QLatin1Char('/') + view->objectName());
-}
-
 // Where a list's columns differ from the widths given in twips (0: hidden), as
-// "column: shown px / given px"; empty when they agree.
+// "column: shown px / given px", or the list is not marked to keep them; empty when they agree.
 inline QStringList givenWidthFaults(const QTreeView* list, const std::vector<int>& twips) {
     QStringList faults;
+    if (!vantrel::keepsDesignedWidths(list)) faults << QStringLiteral("not marked as keeping its designed widths");
     if (list->header()->count() != int(twips.size()))
         faults << QStringLiteral("%1 columns, %2 given").arg(list->header()->count()).arg(twips.size());
     for (int c = 0; c < std::min(list->header()->count(), int(twips.size())); ++c) {
@@ -125,15 +104,17 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells =
             faults << QStringLiteral("%1 %2 px high, needs %3").arg(name(c)).arg(c->height()).arg(c->minimumSizeHint().height());
     }
 
-    // Lists and grids open with every column in view; headings and cells show whole.
+    // Lists and grids open with every column in view; headings and cells show whole. A list that
+    // keeps its designed widths scrolls sideways and may cut a long value: its widths are tested
+    // with its screen.
     for (QAbstractScrollArea* view : w->findChildren<QAbstractScrollArea*>()) {
-        if (!shown(view) || keepsGivenWidths(w, view)) continue;
+        if (!shown(view) || vantrel::keepsDesignedWidths(view)) continue;
         const int wide = vantrel::shownColumnsWidth(view);
         if (wide > view->viewport()->width())
             faults << QStringLiteral("%1: columns %2 px wide in a view of %3").arg(name(view)).arg(wide).arg(view->viewport()->width());
     }
     for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
-        if (!shown(h) || h->orientation() != Qt::Horizontal || !h->model() || keepsGivenWidths(w, h->parentWidget())) continue;
+        if (!shown(h) || h->orientation() != Qt::Horizontal || !h->model() || vantrel::keepsDesignedWidths(h->parentWidget())) continue;
         for (int i = 0; i < h->count(); ++i) {
             if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
             const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
@@ -142,7 +123,7 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells =
         }
     }
     for (QTreeView* list : w->findChildren<QTreeView*>()) {
-        if (!shown(list) || !list->model() || keepsGivenWidths(w, list)) continue;
+        if (!shown(list) || !list->model() || vantrel::keepsDesignedWidths(list)) continue;
         const QHeaderView* h = list->header();
         const QAbstractItemModel* m = list->model();
         for (int r = 0; r < std::min(m->rowCount(), 300); ++r)
@@ -157,7 +138,7 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells =
     // A grid's cell shows its whole text unless the cell wraps (rows may be bold: measured bold).
     // A key column kept at width 0 is hidden on purpose.
     for (vantrel::EditGrid* g : w->findChildren<vantrel::EditGrid*>()) {
-        if (!shown(g) || keepsGivenWidths(w, g)) continue;
+        if (!shown(g) || vantrel::keepsDesignedWidths(g)) continue;
         QFont bold = g->Font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
