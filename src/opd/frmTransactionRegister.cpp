@@ -1,6 +1,7 @@
 #include "opd/frmTransactionRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -89,12 +90,13 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     QStringList captions;
     for (const auto& [caption, width] : registerColumns()) captions << caption;
     LV1->setHeaderLabels(captions);
-    // Each column as wide as its twips say, and never narrower than its heading.
+    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
     for (int c = 0; c < int(registerColumns().size()); ++c) {
         const int twips = registerColumns()[size_t(c)].second;
         if (twips == 0) LV1->setColumnHidden(c, true);
-        else LV1->setColumnWidth(c, std::max(twips / 15, LV1->header()->sectionSizeHint(c)));
+        else LV1->setColumnWidth(c, twips / 15);
     }
+    keepDesignedWidths(LV1);
     LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(LV1, 16777215, kListStripeColour);

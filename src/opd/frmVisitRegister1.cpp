@@ -1,6 +1,7 @@
 #include "opd/frmVisitRegister1.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -16,6 +17,7 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,11 +39,13 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("V.Date"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Patient"),
                           QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Age / Sex"),
                           QStringLiteral("Doctor")});
+    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
     const int twips[] = {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000};
     for (int c = 0; c < 10; ++c) {
         if (twips[c] == 0) LV1->setColumnHidden(c, true);
         else LV1->setColumnWidth(c, twips[c] / 15);
     }
+    keepDesignedWidths(LV1);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 
     auto* top = new QHBoxLayout;
