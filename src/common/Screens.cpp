@@ -88,9 +88,14 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     QMdiArea* area = child ? mainArea(true) : nullptr;
     if (area) {
         QWidget* main = area->window();
+        // The frame would take the screen's size hint: a screen that gave itself a size keeps it.
+        const QSize own = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         QMdiSubWindow* sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(QStringLiteral("frame_") + name);
+        // Before showing, so that a screen that places its own frame on showing has the last word.
+        if (own.isValid())
+            sub->resize(own.grownBy(sub->contentsMargins()).expandedTo(sub->minimumSizeHint()).boundedTo(area->viewport()->size()));
         // Child windows stand at the top-left corner of the client area.
         sub->move(0, 0);
         // A screen that deletes itself takes its frame with it.

@@ -1,4 +1,6 @@
-// One instance per screen through the registry, and the named calls between floors.
+// One instance per screen through the registry, the size a child window opens at, and the named
+// calls between floors.
+#include "common/ColumnWidths.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
 
@@ -6,8 +8,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiArea>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace vantrel;
@@ -22,6 +29,7 @@ struct ScreenRegistryTest : ::testing::Test {
     // No main window: the screens stand on their own.
     void SetUp() override { Screens::setMainArea({}); }
     void TearDown() override {
+        Screens::setMainArea({});
         Screens::resetForTests();
         Hooks::resetForTests();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -65,6 +73,37 @@ TEST_F(ScreenRegistryTest, AScreenThatRefusesToCloseStaysTheOne) {
     EXPECT_FALSE(w->close());
     w->hide();  // hidden later by other means: still the loaded screen
     EXPECT_EQ(Screens::find(QStringLiteral("Stubborn")), w);
+}
+
+// A child window opens at the size it gave itself. A list whose columns run past its view widens the
+// window for them; a list that keeps its designed widths leaves the window as it is and scrolls.
+TEST_F(ScreenRegistryTest, AChildWindowKeepsItsOwnSizeUnlessAListWithoutDesignedWidthsNeedsMore) {
+    QMdiArea area;
+    area.resize(1366, 700);
+    area.show();
+    Screens::setMainArea([&area](bool) { return &area; });
+    for (const bool designed : {true, false}) {
+        SCOPED_TRACE(designed ? "designed widths" : "no designed widths");
+        auto* w = new QWidget;
+        auto* list = new QTreeWidget(w);
+        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Amount")});
+        list->header()->setStretchLastSection(false);
+        for (int c = 0; c < 3; ++c) list->setColumnWidth(c, 400);
+        if (designed) keepDesignedWidths(list);
+        (new QVBoxLayout(w))->addWidget(list);
+        w->resize(600, 400);
+        Screens::adopt(w, designed ? QStringLiteral("frmDesigned") : QStringLiteral("frmFitted"), true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->height(), 400);
+        EXPECT_EQ(shownColumnsWidth(list), 1200);
+        if (designed) {
+            EXPECT_EQ(w->width(), 600);
+            EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+        } else {
+            EXPECT_GT(w->width(), 600);
+            EXPECT_LE(shownColumnsWidth(list), list->viewport()->width());
+        }
+    }
 }
 
 TEST_F(ScreenRegistryTest, AnUnsetCallDoesNothingAndASetOneRuns) {

@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
+#include "opd/OpdScreens.h"
 #include "opd/frmPatientEntry.h"
 #include "ui/FaceButton.h"
 
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <vector>
@@ -120,5 +122,39 @@ TEST_F(PatientEntryWindowsFitTest, RegisterListsKeepTheirGivenWidths) {
         }
         EXPECT_EQ(givenWidthFaults(list, l.twips), QStringList());
         w->close();
+    }
+}
+
+// On the desk the registers open at their own size, not widened for their lists: each list keeps its
+// given widths, and the bill register's sixteen columns scroll sideways.
+TEST_F(PatientEntryWindowsFitTest, RegistersOpenAtTheirOwnSizeOnTheDesk) {
+    registerOpdScreens();
+    DialogScript dialogs;
+    Desk desk;
+    const struct {
+        const char* screen;
+        const char* list;
+        QSize size;
+        bool scrolls;
+        std::vector<int> twips;
+    } registers[] = {
+        {"frmOPDBillRegister", "lv1", {1340, 600}, true,
+         {0, 1300, 1200, 1200, 2500, 2000, 2000, 2000, 1000, 1200, 1300, 1300, 1300, 1300, 1300, 1300}},
+        {"frmTransactionRegister", "LV1", {1300, 620}, false,
+         {0, 1400, 1000, 1200, 2300, 1450, 1000, 1000, 1600, 2500, 1200, 1200, 1200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"frmVisitRegister1", "LV1", {1000, 560}, false, {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000}},
+    };
+    for (const auto& r : registers) {
+        SCOPED_TRACE(r.screen);
+        QWidget* w = Screens::show(QLatin1String(r.screen));
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(r.list));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(w->width(), r.size.width());
+        EXPECT_EQ(w->height(), r.size.height());
+        EXPECT_EQ(givenWidthFaults(list, r.twips), QStringList());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum() > 0, r.scrolls);
+        Screens::close(w);
     }
 }
