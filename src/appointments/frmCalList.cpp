@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,12 +53,13 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     lv1->setRootIsDecorated(false);
     lv1->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("On"), QStringLiteral("Contact"), QStringLiteral("Mobile"),
                           QStringLiteral("Notes"), QStringLiteral("Status"), QStringLiteral("ReminderID")});
+    lv1->header()->setStretchLastSection(false);  // the last column too keeps its width
     const int widths[] = {2000, 1500, 4500, 1600, 4500, 0, 0};
     for (int c = 0; c < 7; ++c) lv1->setColumnWidth(c, widths[c] / 15);
     lv1->setColumnHidden(5, true);
     lv1->setColumnHidden(6, true);
+    keepDesignedWidths(lv1);
     SetListViewStripes(lv1, 16777215, kListStripeColour);
-    showAllColumns(lv1);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("From Date"), this));
@@ -101,7 +103,6 @@ void frmCalList::LvLoad() {
             items << new QTreeWidgetItem({r.subject, r.reminderDate.toString(QStringLiteral("dd-MM-yyyy")), r.accountName, r.mobile,
                                           r.notes, r.status, QString::number(r.id)});
         lv1->addTopLevelItems(items);
-        widenToCells(lv1);
     });
 }
 
