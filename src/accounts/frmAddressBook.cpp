@@ -43,13 +43,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account"), QStringLiteral("Group"), QStringLiteral("Op. Balance"),
                           QStringLiteral("City"), QStringLiteral("Moble")});
-    const int widths[] = {0, 5000, 3000, 2000, 2000, 2200};
-    LV1->header()->setStretchLastSection(false);  // the last column keeps its width too
-    for (int i = 0; i < 6; ++i) {
-        if (widths[i] == 0) LV1->setColumnHidden(i, true);
-        else LV1->setColumnWidth(i, widths[i] / 15);
-    }
-    keepDesignedWidths(LV1);
+    setDesignedWidths(LV1, {0, 5000, 3000, 2000, 2000, 2200});
     LV1->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 

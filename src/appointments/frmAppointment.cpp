@@ -174,11 +174,7 @@ void frmAppointment::buildList() {
     Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Name"),
                           QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("App. Date"), QStringLiteral("App. Time"),
                           QStringLiteral("Rem. Days"), QStringLiteral("Doctor Name")});
-    Lv1->header()->setStretchLastSection(false);  // the last column too keeps its width
-    const int widths[] = {0, 1200, 1000, 2500, 2000, 2000, 1400, 1400, 1400, 2000};
-    for (int c = 0; c < 10; ++c) Lv1->setColumnWidth(c, widths[c] / 15);
-    Lv1->setColumnHidden(0, true);
-    keepDesignedWidths(Lv1);
+    setDesignedWidths(Lv1, {0, 1200, 1000, 2500, 2000, 2000, 1400, 1400, 1400, 2000});
     QFont lf = Lv1->font();
     lf.setPointSizeF(10.5);
     Lv1->setFont(lf);

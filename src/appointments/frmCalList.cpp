@@ -53,12 +53,7 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     lv1->setRootIsDecorated(false);
     lv1->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("On"), QStringLiteral("Contact"), QStringLiteral("Mobile"),
                           QStringLiteral("Notes"), QStringLiteral("Status"), QStringLiteral("ReminderID")});
-    lv1->header()->setStretchLastSection(false);  // the last column too keeps its width
-    const int widths[] = {2000, 1500, 4500, 1600, 4500, 0, 0};
-    for (int c = 0; c < 7; ++c) lv1->setColumnWidth(c, widths[c] / 15);
-    lv1->setColumnHidden(5, true);
-    lv1->setColumnHidden(6, true);
-    keepDesignedWidths(lv1);
+    setDesignedWidths(lv1, {2000, 1500, 4500, 1600, 4500, 0, 0});
     SetListViewStripes(lv1, 16777215, kListStripeColour);
 
     auto* bar = new QHBoxLayout;

@@ -67,12 +67,7 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
     l->setObjectName(name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(headers);
-    l->header()->setStretchLastSection(false);  // the last column too keeps its width
-    for (int i = 0; i < widths.size(); ++i) {
-        if (widths[i] == 0) l->setColumnHidden(i, true);
-        else l->setColumnWidth(i, widths[i] / 15);
-    }
-    keepDesignedWidths(l);
+    setDesignedWidths(l, std::vector<int>(widths.begin(), widths.end()));
     SetListViewStripes(l, 16777215, kListStripeColour);
     showAllColumns(l);
     return l;

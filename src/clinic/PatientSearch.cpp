@@ -149,14 +149,12 @@ PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const 
     QStringList headers{QStringLiteral("ID")};
     for (const Column& c : columns) headers << c.header;
     LvSearch->setHeaderLabels(headers);
-    LvSearch->setColumnHidden(0, true);
+    std::vector<int> twips{0};
     for (size_t i = 0; i < columns.size(); ++i) {
-        const int col = int(i) + 1;
-        if (columns[i].twips == 0) LvSearch->setColumnHidden(col, true);
-        else LvSearch->setColumnWidth(col, columns[i].twips / 15);
-        LvSearch->headerItem()->setTextAlignment(col, columns[i].align | Qt::AlignVCenter);
+        twips.push_back(columns[i].twips);
+        LvSearch->headerItem()->setTextAlignment(int(i) + 1, columns[i].align | Qt::AlignVCenter);
     }
-    keepDesignedWidths(LvSearch);
+    setDesignedWidths(LvSearch, twips);
     LvSearch->installEventFilter(this);
     connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
     // Near the end of what is listed (by the wheel, the bar or the keys) the next rows are read.

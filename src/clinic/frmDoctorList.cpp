@@ -45,11 +45,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     LV1->setRootIsDecorated(false);
     LV1->setHeaderLabels({QStringLiteral("DoctorID"), QStringLiteral("Doctor Name"), QStringLiteral("Degree"), QStringLiteral("City"),
                           QStringLiteral("Contact No."), QStringLiteral("Email ID")});
-    LV1->setColumnHidden(0, true);
-    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
-    const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
-    for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
-    keepDesignedWidths(LV1);
+    setDesignedWidths(LV1, {0, 5000, 2500, 2500, 2000, 2500});
     SetListViewStripes(LV1, 16777215, kListStripeColour);
     showAllColumns(LV1);
     auto make = [this](const char* name, const QString& caption) {

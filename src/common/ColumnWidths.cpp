@@ -24,6 +24,17 @@ void keepDesignedWidths(QAbstractScrollArea* view) { view->setProperty(kDesigned
 
 bool keepsDesignedWidths(const QWidget* view) { return view && view->property(kDesignedWidths).toBool(); }
 
+void setDesignedWidths(QTreeView* list, const std::vector<int>& twips, int first) {
+    // Off before any column hides: a trailing hidden column would otherwise still count in the
+    // header's length and leave a scroll bar with nothing to scroll.
+    list->header()->setStretchLastSection(false);
+    for (int i = 0; i < int(twips.size()); ++i) {
+        if (twips[size_t(i)] == 0) list->setColumnHidden(first + i, true);
+        else list->setColumnWidth(first + i, twips[size_t(i)] / 15);
+    }
+    keepDesignedWidths(list);
+}
+
 int shownColumnsWidth(const QAbstractScrollArea* view) {
     if (const auto* list = qobject_cast<const QTreeView*>(view)) {
         const QHeaderView* h = list->header();

@@ -1,6 +1,8 @@
 #pragma once
 // How wide a list or grid must be to show all of its columns.
 
+#include <vector>
+
 class QAbstractScrollArea;
 class QMdiSubWindow;
 class QTreeView;
@@ -15,6 +17,9 @@ int shownColumnsWidth(const QAbstractScrollArea* view);
 // widens its window for it, and it scrolls sideways when they run past its view.
 void keepDesignedWidths(QAbstractScrollArea* view);
 bool keepsDesignedWidths(const QWidget* view);
+// Gives a list the widths designed for it, in twips from column `first` on (0 hides a column), the
+// last column included, and marks it so.
+void setDesignedWidths(QTreeView* list, const std::vector<int>& twips, int first = 0);
 
 // A list opens showing every column it has: a list or grid whose columns are wider than its view
 // takes the width they need and its window widens with it, as far as the desk allows; beyond that

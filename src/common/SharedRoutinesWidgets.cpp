@@ -105,6 +105,7 @@ void selectAllOnFocus(QWidget* field) {
 }
 
 void showAllColumns(QTreeView* list) {
+    if (keepsDesignedWidths(list)) return;  // such a list scrolls instead
     const int wide = shownColumnsWidth(list);
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setMinimumWidth(wide + 2 * list->frameWidth() + scrollBar + 2);

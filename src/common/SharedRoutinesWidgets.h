@@ -44,7 +44,8 @@ void fitToText(QLineEdit* box);
 QDateEdit* datePicker(QWidget* parent, const QString& name);
 
 // Makes a report list at least as wide as its visible columns (frame and scroll bar included), so a
-// window opens with every column in view. Call it once the columns have their widths.
+// window opens with every column in view. Call it once the columns have their widths. A list that
+// keeps its designed widths is left as it is.
 void showAllColumns(QTreeView* list);
 
 // Makes `window` at least as large as it is with every one of `parts` shown, so that showing one

@@ -25,18 +25,15 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
     QStringList heads;
     for (const RegisterColumn& c : columns) heads << QLatin1String(c.caption);
     list->setHeaderLabels(heads);
-    list->header()->setStretchLastSection(false);  // the last column too keeps its width
+    std::vector<int> twips;
+    for (const RegisterColumn& c : columns) twips.push_back(c.twips);
+    setDesignedWidths(list, twips);
     const int amountWidth = list->fontMetrics().horizontalAdvance(QStringLiteral("999999999999.99")) + 14;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const RegisterColumn& c = columns[i];
         list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-        if (c.twips == 0) {
-            list->setColumnHidden(i, true);
-            continue;
-        }
-        list->setColumnWidth(i, c.holds == Holds::Amount ? std::max(c.twips / 15, amountWidth) : c.twips / 15);
+        if (c.twips > 0 && c.holds == Holds::Amount) list->setColumnWidth(i, std::max(c.twips / 15, amountWidth));
     }
-    keepDesignedWidths(list);
 }
 
 int listWidth(const QTreeWidget* list) {

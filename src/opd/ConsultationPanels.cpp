@@ -101,13 +101,12 @@ QTreeWidget* namedLineList(QWidget* parent, const QString& name, const std::vect
     QStringList heads;
     for (const LineColumn& c : columns) heads << c.caption;
     t->setHeaderLabels(heads);
-    t->header()->setStretchLastSection(false);
+    std::vector<int> twips;
     for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns[size_t(i)].twips == 0) t->setColumnHidden(i, true);
-        else t->setColumnWidth(i, columns[size_t(i)].twips / 15);
+        twips.push_back(columns[size_t(i)].twips);
         t->headerItem()->setTextAlignment(i, columns[size_t(i)].align | Qt::AlignVCenter);
     }
-    keepDesignedWidths(t);
+    setDesignedWidths(t, twips);
     return t;
 }
 

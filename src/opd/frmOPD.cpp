@@ -119,11 +119,7 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& he
     l->setHeaderLabels(headers);
     // Where the desktop lacks the face, its own substitute shows.
     l->setFont(standInFont(QStringLiteral("Trebuchet MS"), 9, QFont::Bold));
-    for (int i = 0; i < twips.size(); ++i) {
-        if (twips[i] == 0) l->setColumnHidden(i, true);
-        else l->setColumnWidth(i, px(twips[i]));
-    }
-    keepDesignedWidths(l);
+    setDesignedWidths(l, std::vector<int>(twips.begin(), twips.end()));
     for (int c : centred) l->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     if (right >= 0) l->headerItem()->setTextAlignment(right, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(l, kWhite, kListStripeColour);

@@ -88,15 +88,13 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     LV1->setRootIsDecorated(false);
     LV1->setUniformRowHeights(true);
     QStringList captions;
-    for (const auto& [caption, width] : registerColumns()) captions << caption;
-    LV1->setHeaderLabels(captions);
-    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
-    for (int c = 0; c < int(registerColumns().size()); ++c) {
-        const int twips = registerColumns()[size_t(c)].second;
-        if (twips == 0) LV1->setColumnHidden(c, true);
-        else LV1->setColumnWidth(c, twips / 15);
+    std::vector<int> twips;
+    for (const auto& [caption, width] : registerColumns()) {
+        captions << caption;
+        twips.push_back(width);
     }
-    keepDesignedWidths(LV1);
+    LV1->setHeaderLabels(captions);
+    setDesignedWidths(LV1, twips);
     LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     SetListViewStripes(LV1, 16777215, kListStripeColour);

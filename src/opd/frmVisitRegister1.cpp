@@ -39,13 +39,7 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("V.Date"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Patient"),
                           QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Age / Sex"),
                           QStringLiteral("Doctor")});
-    LV1->header()->setStretchLastSection(false);  // the last column too keeps its width
-    const int twips[] = {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000};
-    for (int c = 0; c < 10; ++c) {
-        if (twips[c] == 0) LV1->setColumnHidden(c, true);
-        else LV1->setColumnWidth(c, twips[c] / 15);
-    }
-    keepDesignedWidths(LV1);
+    setDesignedWidths(LV1, {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000});
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 
     auto* top = new QHBoxLayout;

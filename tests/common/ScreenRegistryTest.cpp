@@ -3,6 +3,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,12 @@ TEST_F(ScreenRegistryTest, AChildWindowKeepsItsOwnSizeUnlessAListWithoutDesigned
         auto* w = new QWidget;
         auto* list = new QTreeWidget(w);
         list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Amount")});
-        list->header()->setStretchLastSection(false);
-        for (int c = 0; c < 3; ++c) list->setColumnWidth(c, 400);
-        if (designed) keepDesignedWidths(list);
+        if (designed) setDesignedWidths(list, {6000, 6000, 6000});
+        else {
+            list->header()->setStretchLastSection(false);
+            for (int c = 0; c < 3; ++c) list->setColumnWidth(c, 400);
+        }
+        showAllColumns(list);  // as the screens call it once their columns have their widths
         (new QVBoxLayout(w))->addWidget(list);
         w->resize(600, 400);
         Screens::adopt(w, designed ? QStringLiteral("frmDesigned") : QStringLiteral("frmFitted"), true);
