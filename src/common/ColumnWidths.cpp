@@ -29,8 +29,15 @@ void setDesignedWidths(QTreeView* list, const std::vector<int>& twips, int first
     // header's length and leave a scroll bar with nothing to scroll.
     list->header()->setStretchLastSection(false);
     for (int i = 0; i < int(twips.size()); ++i) {
-        if (twips[size_t(i)] == 0) list->setColumnHidden(first + i, true);
-        else list->setColumnWidth(first + i, twips[size_t(i)] / 15);
+        const int px = twips[size_t(i)] / 15;
+        if (px == 0) {
+            list->setColumnHidden(first + i, true);
+            continue;
+        }
+        // A narrow column (a tick box's) is no wider than given.
+        if (px < list->header()->minimumSectionSize()) list->header()->setMinimumSectionSize(px);
+        list->setColumnHidden(first + i, false);
+        list->setColumnWidth(first + i, px);
     }
     keepDesignedWidths(list);
 }

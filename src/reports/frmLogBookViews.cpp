@@ -48,12 +48,9 @@ public:
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::later);
         connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::later);
         if (!fit_) {
-            const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
-            for (int i = 0; i < columns; ++i) {
-                const int w = widths_[static_cast<size_t>(i)];
-                list_->setColumnHidden(i, w == 0);
-                if (w > 0) list_->setColumnWidth(i, w);
-            }
+            std::vector<int> twips;
+            for (int w : widths_) twips.push_back(w * 15);
+            setDesignedWidths(list_, twips);
         }
         apply();
     }
@@ -185,7 +182,6 @@ private:
 } // namespace
 
 void designedColumns(QTreeWidget* list, const std::vector<int>& widths) {
-    keepDesignedWidths(list);
     new ColumnFitter(list, widths, false);
 }
 

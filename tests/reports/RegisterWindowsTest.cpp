@@ -9,6 +9,7 @@
 #include "reports/DayBookScreens.h"
 #include "reports/frmBankEntryRegister.h"
 #include "reports/frmContinueLedger.h"
+#include "reports/frmDepriciation.h"
 #include "reports/frmPaymentRegister.h"
 #include "reports/frmQuickPaymentRegister.h"
 #include "ui/FaceButton.h"
@@ -178,6 +179,18 @@ TEST_F(RegisterWindowsTest, ListsTakeTheirColumnsDesignedWidths) {
         Screens::close(w);
     }
     expectBooksBalanced(db());
+}
+
+// A designed column narrower than the header's usual least width (the depreciation chart's tick
+// column, 280 twips) is as narrow as given.
+TEST_F(RegisterWindowsTest, ANarrowDesignedColumnIsNoWiderThanGiven) {
+    QWidget* w = Screens::get<frmDepriciation>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    const auto* list = child<QTreeWidget>(w, "Lvw1");
+    EXPECT_EQ(list->columnWidth(0), 280 / 15);
+    EXPECT_EQ(list->columnWidth(1), 3400 / 15);
+    Screens::close(w);
 }
 
 } // namespace registerwindows_test
