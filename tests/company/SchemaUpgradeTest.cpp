@@ -109,6 +109,12 @@ protected:
                          {id, QString::fromLatin1(type), id, QString::fromLatin1(name)});
         UpgradeCompanyDatabase(company, reg, pkg);
     }
+    // The stamped files made in `where`; of them, the one a case names (Company, Register, Package).
+    Database& stampedFile(const TempHome& where, int which) {
+        makeStampedFiles(where);
+        Database* file[] = {&company, &reg, &pkg};
+        return *file[which];
+    }
 };
 
 } // namespace
@@ -465,9 +471,7 @@ TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TempHome where;
-        makeStampedFiles(where);
-        Database* file[] = {&company, &reg, &pkg};
-        Database& db = *file[k.file];
+        Database& db = stampedFile(where, k.file);
         const auto mended = [&] {
             try {
                 return db.scalar(QString::fromLatin1(k.check)).toInt() == 1;
@@ -572,14 +576,12 @@ TEST_F(SchemaUpgradeTest, WhatAFileLostAfterItsFirstOpenComesBackAtTheNext) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TempHome where;
-        makeStampedFiles(where);
-        Database* file[] = {&company, &reg, &pkg};
-        Database& db = *file[k.file];
+        Database& db = stampedFile(where, k.file);
         k.damage(db);
         ASSERT_FALSE(k.mended(db));
         EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
         EXPECT_TRUE(k.mended(db));
-        for (Database* f : file) EXPECT_EQ(f->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        for (Database* f : {&company, &reg, &pkg}) EXPECT_EQ(f->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
         company.close();
         reg.close();
         pkg.close();
