@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <functional>
 #include <initializer_list>
@@ -47,9 +48,18 @@ struct ColumnInfo {
     bool autoIncrement = false;
 
     bool textAffinity() const;
-    // The column's definition as a CREATE TABLE takes it; the key only where it is a counter.
-    QString declaration() const;
 };
+
+// A CREATE TABLE or CREATE INDEX text cut at its bracketed list: what comes before the list (its
+// opening bracket included), each item of the list as written (a column with its constraints, a
+// table constraint, an indexed term), and what follows (the closing bracket, WITHOUT ROWID, a WHERE).
+// Quotes, literals, comments and inner brackets are read as the engine reads them.
+struct SqlList {
+    QString head;
+    QStringList items;
+    QString tail;
+};
+SqlList splitSqlList(const QString& createSql);
 
 // One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive)
 // or by their place in the SELECT (from 0; the cheaper way for long lists); Null reads as empty
@@ -121,6 +131,8 @@ public:
     void attach(const QString& path, const QString& schema, const QString& key);
 
     void setBusyTimeout(int ms);
+    // How long a save waits for another desk's write lock before it is refused.
+    int saveWaitMs() const;
     void rekey(const QString& newKey);
 
     bool inTransaction() const;
@@ -129,12 +141,16 @@ public:
     // The columns of `table` in `schema` ("main", "temp" or an attached name), in table order.
     std::vector<ColumnInfo> columnInfo(const QString& table, const QString& schema = QStringLiteral("main"));
     // Rebuilds a table without the dropped columns and with renamed ones (the engine has neither
-    // DROP COLUMN nor RENAME COLUMN); rows, types, collations, triggers, the counter's place and
-    // indexes on the remaining columns are kept. `declare`, when given, writes each column's
-    // definition (from its new name); a definition holding the key makes the table's own.
+    // DROP COLUMN nor RENAME COLUMN). Every remaining column keeps its definition as the file writes
+    // it (type, key, NOT NULL, DEFAULT, UNIQUE, CHECK, ...) and the table its own constraints; rows,
+    // triggers, the counter's place and the indexes on the remaining columns are kept. A constraint or
+    // index on a dropped column goes with it (a column renamed to the dropped one's name takes its
+    // place). `adjust`, when given, may give a column (by its new name) another collation, and a
+    // DEFAULT where it has none. A unique key that the rows would break under the new collations
+    // keeps the order it had, so no row is lost and none that it took is refused afterwards.
     void rebuildTable(const QString& table, const QStringList& dropColumns,
                       const QHash<QString, QString>& renameColumns = {},
-                      const std::function<QString(const ColumnInfo&)>& declare = {});
+                      const std::function<void(ColumnInfo&)>& adjust = {});
 
     sqlite3* handle() const;
 
@@ -146,7 +162,7 @@ public:
 private:
     friend class Transaction;
     friend class Recordset;
-    friend Database openChecked(const QString& path, const QString& key);
+    friend Database openChecked(const QString& path, const QString& key, const std::function<void()>& pulse);
     struct Conn;
     std::shared_ptr<Conn> c_;
     // A statement from the idle cache or freshly prepared, with the parameters bound; `cacheKey`
@@ -164,6 +180,10 @@ QByteArray rawKeyText(const QString& password);
 class Transaction {
 public:
     explicit Transaction(Database& db);
+    // The same, waiting for another desk's write lock until `deadline` at the latest instead of the
+    // connection's own limit, with `pulse` called between short tries (a window keeps painting);
+    // throws the busy DbError at the deadline.
+    Transaction(Database& db, const QDeadlineTimer& deadline, const std::function<void()>& pulse);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -173,6 +193,22 @@ private:
     Database& db_;
     QString savepoint_;
     bool done_ = false;
+};
+
+// While it lives, a long statement on `db` calls `pulse` every few hundredths of a second, so that a
+// window repaints while a large file is checked or rebuilt. `pulse` must not use `db`; what it throws
+// is dropped.
+class WorkPulse {
+public:
+    WorkPulse(Database& db, std::function<void()> pulse);
+    ~WorkPulse();
+    WorkPulse(const WorkPulse&) = delete;
+    WorkPulse& operator=(const WorkPulse&) = delete;
+
+private:
+    struct State;
+    Database& db_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace vantrel

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vantrel {
 
 // The database passwords every installation was made with (the defaults of their settings). Whoever
@@ -20,8 +22,8 @@ bool isShippedPassword(const QString& password);
 // and points to the backups. A file this program checked and then closed cleanly, unchanged on the
 // disk since and with no log beside it, is not read again (see closedCleanSinceCheck). Then it keeps
 // a write-ahead log, so that a save, a report and a snapshot on several desks run at once (see
-// docs/ARCHITECTURE.md).
-Database openChecked(const QString& path, const QString& key);
+// docs/ARCHITECTURE.md). `pulse`, when given, is called while a large file is checked or moved.
+Database openChecked(const QString& path, const QString& key, const std::function<void()>& pulse = {});
 
 // Whether `path` is as the program left it at a clean close after a full check: no log beside it,
 // and the same file on the disk with the size and change time of that close (kept in a hidden stamp

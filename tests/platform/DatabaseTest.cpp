@@ -122,6 +122,68 @@ TEST_F(DatabaseTest, RebuildDropsAndRenamesColumnsKeepingRowsAndIndexes) {
     EXPECT_FALSE(db.tryExec(QStringLiteral("INSERT INTO Account (AccountID) VALUES (5)")));
 }
 
+// A rebuild keeps what the table's own text says of each column and of the table, the dropped and
+// renamed columns aside: keys, checks, defaults, NOT NULL, a collation, the counter, WITHOUT ROWID.
+TEST_F(DatabaseTest, RebuildKeepsTheTablesOwnDefinition) {
+    Database db = make();
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Visit (VisitID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+        " Kind TEXT DEFAULT 'walk-in' CHECK (Kind <> ''), [Mob No] TEXT, Old1 TEXT, Fee REAL CHECK (Fee >= 0) /* in rupees */,"
+        " UNIQUE ([Mob No], Kind), CHECK ([Mob No] <> Name), FOREIGN KEY (Old1) REFERENCES Account (AccountName));"
+        "CREATE TABLE Rate (Code TEXT PRIMARY KEY, Rate REAL, Old1 TEXT) WITHOUT ROWID;"
+        "CREATE INDEX ixVisitMob ON Visit ([Mob No]) WHERE [Mob No] <> 'none';"
+        "INSERT INTO Visit (Name, [Mob No], Old1, Fee) VALUES ('Asha', '98', 'x', 10), ('Bina', '97', NULL, 5);"
+        "DELETE FROM Visit WHERE Name = 'Bina';"
+        "INSERT INTO Rate VALUES ('A', 1.5, 'x');"));
+    db.rebuildTable(QStringLiteral("Visit"), {QStringLiteral("Old1")}, {{QStringLiteral("Mob No"), QStringLiteral("Mobile")}});
+    db.rebuildTable(QStringLiteral("Rate"), {QStringLiteral("Old1")});
+    EXPECT_EQ(db.columns(QStringLiteral("Visit")), (QStringList{"VisitID", "Name", "Kind", "Mobile", "Fee"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name || '/' || Kind || '/' || Mobile FROM Visit")).toString(), QStringLiteral("Asha/walk-in/98"));
+
+    const struct {
+        const char* name;
+        const char* insert;
+        bool taken;
+    } cases[] = {
+        {"a name already there, in other letters", "INSERT INTO Visit (Name, Mobile) VALUES ('ASHA', '1')", false},
+        {"no name", "INSERT INTO Visit (Mobile) VALUES ('2')", false},
+        {"an empty kind", "INSERT INTO Visit (Name, Kind, Mobile) VALUES ('Cara', '', '3')", false},
+        {"a fee below nothing", "INSERT INTO Visit (Name, Mobile, Fee) VALUES ('Cara', '4', -1)", false},
+        {"a mobile and kind already there", "INSERT INTO Visit (Name, Mobile) VALUES ('Cara', '98')", false},
+        {"a mobile like the name", "INSERT INTO Visit (Name, Mobile) VALUES ('Cara', 'Cara')", false},
+        {"a sound visit", "INSERT INTO Visit (Name, Mobile) VALUES ('Cara', '99')", true},
+        {"a rate code already there", "INSERT INTO Rate VALUES ('A', 2)", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db.tryExec(QString::fromLatin1(c.insert)), c.taken) << c.name;
+    // The counter goes on past the row deleted before; the key without row numbers stays so.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT VisitID FROM Visit WHERE Name = 'Cara'")).toInt(), 3);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Rate'")).toString().endsWith(QLatin1String("WITHOUT ROWID")));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ixVisitMob'")).toString().contains(QLatin1String("\"Mobile\" <> 'none'")));
+    // The constraint on the dropped column went with it.
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Visit'")).toString().contains(QLatin1String("REFERENCES")));
+}
+
+// While a pulse lives, a long statement calls it; before and after, nothing does.
+TEST_F(DatabaseTest, AWorkPulseComesThroughALongStatement) {
+    Database db = make();
+    const QString longCount = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) SELECT COUNT(*) FROM n");
+    int pulses = 0;
+    int inStatement = 0;
+    {
+        const WorkPulse pulse(db, [&] {
+            ++pulses;
+            for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
+                if (sqlite3_stmt_busy(s)) ++inStatement;
+        });
+        EXPECT_EQ(db.scalar(longCount).toInt(), 3000000);
+    }
+    EXPECT_GT(pulses, 0);
+    EXPECT_EQ(inStatement, pulses);
+    const int before = pulses;
+    db.scalar(longCount);
+    EXPECT_EQ(pulses, before);
+}
+
 TEST_F(DatabaseTest, DatesBindAsIsoText) {
     Database db = make();
     db.execScript(QStringLiteral("CREATE TABLE V (D TEXT, T TEXT)"));

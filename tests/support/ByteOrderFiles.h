@@ -10,10 +10,7 @@ namespace vantrel {
 inline void toByteOrder(Database& db, DbKind kind) {
     for (const TableDef& t : catalogueTables(kind)) {
         if (!db.tableExists(t.name)) continue;
-        db.rebuildTable(t.name, {}, {}, [](ColumnInfo c) {
-            c.collation = QStringLiteral("BINARY");
-            return c.declaration();
-        });
+        db.rebuildTable(t.name, {}, {}, [](ColumnInfo& c) { c.collation = QStringLiteral("BINARY"); });
     }
 }
 
