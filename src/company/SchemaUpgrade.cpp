@@ -7,7 +7,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -43,17 +45,32 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
     }
 }
 
-// All steps on one file are written together: one write to the disk instead of one per change.
+// How the files of one opening wait for other desks, and what shows that the work goes on.
+struct Working {
+    QDeadlineTimer deadline;       // one wait for the whole opening, not one per file or step
+    std::function<void()> pulse;   // between short waits, between steps and through long statements on `pulsed`
+    Database* pulsed = nullptr;    // the file that nothing else of this desk uses meanwhile
+};
+
+QString busyOpeningText() {
+    return QStringLiteral("Another desk is opening this company or bringing it up to date, and did not finish in time. "
+                          "Try again in a moment.");
+}
+
+// All steps on one file are written together: one write to the disk instead of one per change. The
+// file's write lock is waited for until the opening's deadline; still held then, the opening is
+// refused in its own words. Any other failure to begin is kept for the report.
 class Batch {
 public:
-    Batch(Failures& failures, Database& db) : failures_(failures), db_(db) {
-        if (!db.isOpen()) return;
+    Batch(Failures& failures, Database& db, const Working& working) : failures_(failures), db_(db) {
         try {
-            tx_ = std::make_unique<Transaction>(db);
+            tx_ = std::make_unique<Transaction>(db, working.deadline, working.pulse);
         } catch (const DbError& e) {
+            if ((e.code() & 0xff) == SQLITE_BUSY) throw DbError(SQLITE_BUSY, busyOpeningText());
             failures_.add(db, e);
         }
     }
+    bool begun() const { return static_cast<bool>(tx_); }
     // Writes the batch; a failure is kept for the report.
     void commit() {
         if (!tx_) return;
@@ -140,50 +157,20 @@ struct Change {
     std::function<void()> make;
 };
 
-// A column's definition under the rule that text is ordered without regard to case: a catalogue
-// column of the catalogue's type and key takes the catalogue's definition; any other keeps its own,
-// its text ordered as the rule says.
-QString ruledDeclaration(const TableDef* table, const ColumnInfo& c) {
-    if (const ColumnDef* def = table ? table->column(c.name) : nullptr) {
-        const bool counter = def->name.compare(table->counter, Qt::CaseInsensitive) == 0;
-        if (c.type.compare(columnSqlType(def->kind), Qt::CaseInsensitive) == 0 && (c.pk > 0) == counter && !c.notNull)
-            return catalogueColumnSql(*table, *def);
-    }
-    ColumnInfo own = c;
-    if (own.textAffinity()) own.collation = QStringLiteral("NOCASE");
-    return own.declaration();
+// A column under the rule that text is ordered without regard to case: text is ordered so, and a
+// catalogue column of the catalogue's type that has no DEFAULT of its own takes the catalogue's.
+void ruled(const TableDef* table, ColumnInfo& c) {
+    if (c.textAffinity()) c.collation = QStringLiteral("NOCASE");
+    const ColumnDef* def = table ? table->column(c.name) : nullptr;
+    if (def && c.defaultValue.isNull() && !def->defaultText.isEmpty() && c.type.compare(columnSqlType(def->kind), Qt::CaseInsensitive) == 0)
+        c.defaultValue = QLatin1Char('\'') + QString(def->defaultText).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 // Whether every column of a stored CREATE TABLE whose declared type holds text orders it without
 // regard to case: read from the text the file keeps (the engine appends an added column's
 // definition to it), not asked of the engine column by column.
 bool textIsCaseBlind(const QString& createSql) {
-    const qsizetype open = createSql.indexOf(QLatin1Char('('));
-    if (open < 0) return true;
-    QStringList defs;
-    QString current;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = open + 1; i < createSql.size(); ++i) {
-        const QChar ch = createSql.at(i);
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();  // a doubled quote closes and opens again
-        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('`')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')') && depth-- == 0) {
-            defs << current;
-            break;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            defs << current;
-            current.clear();
-            continue;
-        }
-        current += ch;
-    }
+    const QStringList defs = splitSqlList(createSql).items;
     static const QRegularExpression tableConstraint(QStringLiteral("^\\s*(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
                                                     QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nameThenRest(QStringLiteral("^\\s*(\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]|`[^`]*`|\\S+)(.*)$"),
@@ -218,17 +205,18 @@ void ruleChanges(std::vector<Change>& changes, Database& db, DbKind kind) {
                            [&db, name, def] {
                                const QVariant sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {name});
                                if (!sql.isValid() || textIsCaseBlind(sql.toString())) return;
-                               db.rebuildTable(name, {}, {}, [def](const ColumnInfo& c) { return ruledDeclaration(def, c); });
+                               db.rebuildTable(name, {}, {}, [def](ColumnInfo& c) { ruled(def, c); });
                            }});
     }
 }
 
-// Runs the changes each file's layout finds due, every file's in one batch. A file that needs none is
-// only read (a desk opens the company while another one saves into it). While a file is written, each
-// check reads the layout as the changes before it left it: a table made by one change takes its
-// indexes in the same open. The register's changes reach the shared staging table, not this desk's
-// own copy of it.
-void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb) {
+// Runs the changes each file's layout finds due, file after file, each file's in one batch of its
+// own: a shared file is not held while the company is remade. A file that needs none is only read (a
+// desk opens the company while another one saves into it). While a file is written, each check reads
+// the layout as the changes before it left it: a table made by one change takes its indexes in the
+// same open. The register's changes reach the shared staging table, not this desk's own copy of it.
+void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
+                  const Working& working) {
     const auto due = [](const Change& change, const FileLayout& layout) {
         try {
             return change.needed(layout);
@@ -236,36 +224,32 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
         }
     };
-    std::vector<Database*> written;
+    Failures failures;
     for (Database* db : files) {
         if (!db->isOpen()) continue;
-        const FileLayout layout(*db);
-        for (const Change& change : changes) {
-            if (change.db == db && due(change, layout)) {
-                written.push_back(db);
-                break;
-            }
-        }
-    }
-    if (written.empty()) return;
+        auto layout = std::make_unique<FileLayout>(*db);
+        if (std::none_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && due(c, *layout); })) continue;
 
-    const bool deskStaging = registerDb && std::find(written.begin(), written.end(), registerDb) != written.end() &&
-                             registerDb->scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
-    if (deskStaging) dropDeskStaging(*registerDb);
-    Failures failures;
-    std::vector<std::unique_ptr<Batch>> batches;
-    std::map<Database*, std::unique_ptr<FileLayout>> layouts;
-    for (Database* db : written) batches.push_back(std::make_unique<Batch>(failures, *db));
-    for (const Change& change : changes) {
-        if (std::find(written.begin(), written.end(), change.db) == written.end()) continue;
-        std::unique_ptr<FileLayout>& layout = layouts[change.db];
-        if (!layout) layout = std::make_unique<FileLayout>(*change.db);
-        if (!due(change, *layout)) continue;
-        vantrel::step(failures, *change.db, change.make);
-        layout.reset();
+        const bool deskStaging =
+            db == registerDb && db->scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
+        if (deskStaging) dropDeskStaging(*db);
+        const auto staging = qScopeGuard([&] {
+            if (deskStaging) useDeskStaging(*db);
+        });
+        Batch batch(failures, *db, working);
+        if (!batch.begun()) continue;
+        const bool pulsed = db == working.pulsed && working.pulse;
+        const WorkPulse pulse(*db, pulsed ? working.pulse : std::function<void()>());
+        for (const Change& change : changes) {
+            if (change.db != db) continue;
+            if (!layout) layout = std::make_unique<FileLayout>(*db);
+            if (!due(change, *layout)) continue;
+            vantrel::step(failures, *db, change.make);
+            layout.reset();
+            if (pulsed) working.pulse();
+        }
+        batch.commit();
     }
-    for (auto& b : batches) b->commit();
-    if (deskStaging) useDeskStaging(*registerDb);
     if (failures.errors.empty()) return;
     QStringList messages;
     for (const DbError& e : failures.errors) messages << e.message();
@@ -380,7 +364,7 @@ void AddPatientGroup(Database& db) {
             {56, QStringLiteral("Patient"), QStringLiteral("N"), QStringLiteral("N"), parentId, parentName});
 }
 
-void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb) {
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
     Database& c = company;
     Database& r = registerDb;
     Database& p = packageDb;
@@ -489,13 +473,14 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     change(c, [&c](const FileLayout& f) { return f.has(QStringLiteral("Ledger")) && !keepsMonthTotals(c); },
            [&c] { tryBuildMonthTotals(c); });
 
-    applyChanges(changes, {&c, &r, &p}, &r);
+    // The shared files first, each apart: the company's own work may take a while.
+    applyChanges(changes, {&r, &p, &c}, &r, {QDeadlineTimer(c.saveWaitMs()), pulse, &c});
 }
 
 void UpgradeSharedDatabase(Database& db, DbKind kind) {
     std::vector<Change> changes;
     ruleChanges(changes, db, kind);
-    applyChanges(changes, {&db}, nullptr);
+    applyChanges(changes, {&db}, nullptr, {QDeadlineTimer(db.saveWaitMs()), {}, nullptr});
 }
 
 } // namespace vantrel

@@ -5,6 +5,8 @@
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 
+#include <functional>
+
 namespace vantrel {
 
 // Tries every change at every open, in a fixed order; nothing records which changes a file has. Each
@@ -13,10 +15,16 @@ namespace vantrel {
 // passed over, and running it twice changes nothing. The catalogue's tables of a file made before
 // text was ordered without regard to case are made again under that rule, every row, index and
 // trigger kept. Only a file that needs a change is written to: the open of a sound, up-to-date
-// company takes no write lock. A change the engine refuses is undone and the rest still run; then,
-// after the others are written, it throws one DbError naming each failure. A database that is not
-// open is passed over.
-void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb);
+// company takes no write lock. The register and package files are written first, each on its own,
+// so that another desk opening another company does not wait for this company's work. A file held
+// by another desk's write is waited for once, until one deadline for the whole call (the company's
+// save wait); held still, the call throws the busy DbError in words of its own and the company file
+// is left as it was. A change the engine refuses is undone and the rest still run; then, after the
+// others are written, it throws one DbError naming each failure. A database that is not open is
+// passed over. `pulse`, when given, is called while the company file is worked on and while a file
+// is waited for, so that a window can show the work goes on; it must not use the company database.
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb,
+                            const std::function<void()>& pulse = {});
 
 // The same rule for a shared file that no company opening upgrades (SMS, chat, info): its catalogue
 // tables made before the rule are made again under it. Throws DbError when one cannot be.

@@ -4,6 +4,8 @@
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <tuple>
 
@@ -47,8 +49,8 @@ protected:
     Database company, reg, pkg;
 
     // Files of an older layout: a few tables with their old columns and some rows.
-    void makeOldFiles() {
-        company = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), kUpgradeKey, true);
+    void makeOldFiles(const TempHome& where) {
+        company = Database::open(where.file(QStringLiteral("Ravodurevu12.mdb")), kUpgradeKey, true);
         company.execScript(QStringLiteral(
             "CREATE TABLE Account (AccountID INTEGER, AccountName TEXT, AccountsGroupID INTEGER, UserID1 INTEGER, "
             "  UserName1 TEXT, Batti TEXT, Batti1 TEXT, Batti2 TEXT, Batti3 TEXT, Batti4 TEXT, EntryDate TEXT, OpBal REAL);"
@@ -76,13 +78,14 @@ protected:
                          {QString::fromUtf8(v[0]).toInt(), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]).mid(2).toInt(),
                           QString::fromUtf8(v[2]), QString::fromUtf8(v[3])});
 
-        reg = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), kUpgradeKey, true);
+        reg = Database::open(where.file(QStringLiteral("Rirurizur12.mdb")), kUpgradeKey, true);
         QStringList cols;
         for (int i = 1; i <= 70; ++i) cols << QStringLiteral("T%1 TEXT").arg(i); // already has T61..T70
         reg.exec(QStringLiteral("CREATE TABLE Printing (%1)").arg(cols.join(QStringLiteral(", "))));
-        pkg = Database::open(home.file(QStringLiteral("Package.mdb")), kUpgradeKey, true);
+        pkg = Database::open(where.file(QStringLiteral("Package.mdb")), kUpgradeKey, true);
         pkg.exec(QStringLiteral("CREATE TABLE Develop (Company TEXT, mobile TEXT)"));
     }
+    void makeOldFiles() { makeOldFiles(home); }
 
     // The engine's plan for `sql`, every parameter 1.
     static QString plan(Database& db, const char* sql) {
@@ -666,5 +669,170 @@ TEST_F(SchemaUpgradeTest, SharedFilesOfByteOrderedTextFollowTheRule) {
         QStringList order;
         while (rs.next()) order << rs.text(0);
         EXPECT_EQ(order, (QStringList{"A", "a", "b"}));
+    }
+}
+
+// Another desk holds the write lock of one of the files while an older company is opened: the
+// opening waits once for all its changes, not once a change, keeps the window going meanwhile, then
+// says in its own words what holds it up. The company is left as it was; once the lock is released
+// the next opening brings everything up to date.
+TEST_F(SchemaUpgradeTest, AnOlderFileUnderAnotherDesksLockWaitsOnceThenSaysSo) {
+    enum File { Company, Register, Package };
+    for (const File held : {Company, Register, Package}) {
+        SCOPED_TRACE(held);
+        TempHome where;
+        makeOldFiles(where);
+        Database* files[] = {&company, &reg, &pkg};
+        for (Database* f : files) f->setBusyTimeout(100);  // a save waits 600 ms
+        Database desk = Database::open(files[held]->path(), kUpgradeKey);
+        desk.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const QString before = dump(company), heldBefore = dump(*files[held]);
+
+        int pulses = 0;
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            UpgradeCompanyDatabase(company, reg, pkg, [&] { ++pulses; });
+            ADD_FAILURE() << "the opening went through a held file";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), 5);
+            EXPECT_EQ(e.message(), QStringLiteral("Another desk is opening this company or bringing it up to date, and did not "
+                                                  "finish in time. Try again in a moment."));
+        }
+        // One wait of 600 ms; a wait for each of the twenty-odd changes due would take well over 10 s.
+        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_GT(pulses, 0);
+        EXPECT_EQ(dump(company), before);
+        EXPECT_EQ(dump(*files[held]), heldBefore);
+        for (Database* f : files) EXPECT_FALSE(f->inTransaction());
+
+        desk.exec(QStringLiteral("ROLLBACK"));
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
+        EXPECT_TRUE(has(company, QStringLiteral("Login"), QStringLiteral("LoginDateTime")));
+        EXPECT_TRUE(has(reg, QStringLiteral("Printing"), QStringLiteral("OM28")));
+        EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
+        desk.close();
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}
+
+// The register and package files are brought up to date apart from the company: while the company's
+// tables are remade, another desk (opening another company) can write both.
+TEST_F(SchemaUpgradeTest, TheSharedFilesAreNotHeldWhileTheCompanyIsRemade) {
+    makeOldFiles();
+    std::vector<Database> desks;
+    for (Database* shared : {&reg, &pkg}) {
+        desks.push_back(Database::open(shared->path(), kUpgradeKey));
+        desks.back().setBusyTimeout(10);
+    }
+    int during = 0, refused = 0;
+    UpgradeCompanyDatabase(company, reg, pkg, [&] {
+        if (!company.inTransaction()) return;
+        ++during;
+        for (Database& d : desks) {
+            if (!d.tryExec(QStringLiteral("BEGIN IMMEDIATE"))) ++refused;
+            else d.exec(QStringLiteral("ROLLBACK"));
+        }
+    });
+    EXPECT_GT(during, 0);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(has(reg, QStringLiteral("Printing"), QStringLiteral("OM28")));
+    EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
+}
+
+// A file made before text was ordered without regard to case, whose tables have constraints of their
+// own: the remade tables keep every column's DEFAULT, NOT NULL, UNIQUE and CHECK and the table's own
+// keys and checks, now under the rule.
+TEST_F(SchemaUpgradeTest, TheRuleKeepsATablesOwnConstraints) {
+    makeCurrentFiles();
+    company.execScript(QStringLiteral(
+        "DROP TABLE Account;"
+        "CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, AccountName TEXT NOT NULL UNIQUE,"
+        " AccountsGroupID INTEGER CHECK (AccountsGroupID > 0), city TEXT DEFAULT 'Pune' CHECK (length(city) > 1),"
+        " PrintName TEXT, OpBal REAL DEFAULT 0, UNIQUE (PrintName, AccountsGroupID), CHECK (PrintName <> AccountName));"
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, city, PrintName) VALUES (1, 'Asha', 99, 'Delhi', 'A-1');"
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, city, PrintName) VALUES (2, 'Bina', 99, 'Agra', 'B-1');"));
+    ASSERT_FALSE(byteOrderColumns(company, DbKind::Company).isEmpty());
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(byteOrderColumns(company, DbKind::Company), QStringList());
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT group_concat(AccountName || '/' || city || '/' || PrintName, ' ') FROM Account")).toString(),
+              QStringLiteral("Asha/Delhi/A-1 Bina/Agra/B-1"));
+
+    const struct {
+        const char* name;
+        const char* insert;
+        bool taken;
+    } cases[] = {
+        {"a name already there, in other letters", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (3, 'ASHA', 99)", false},
+        {"no name", "INSERT INTO Account (AccountID, AccountsGroupID) VALUES (4, 99)", false},
+        {"a group that breaks its check", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (5, 'Cara', 0)", false},
+        {"a city that breaks its check", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, city) VALUES (6, 'Cara', 9, 'X')", false},
+        {"a print name taken in the group", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, PrintName) VALUES (7, 'Cara', 99, 'a-1')", false},
+        {"a print name like the name", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, PrintName) VALUES (8, 'Cara', 9, 'Cara')", false},
+        {"a sound account", "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, PrintName) VALUES (9, 'Cara', 99, 'C-1')", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(company.tryExec(QString::fromLatin1(c.insert)), c.taken) << c.name;
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT city FROM Account WHERE AccountID = 9")).toString(), QStringLiteral("Pune"));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 9")).toDouble(), 0.0);
+    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 9")).isNull());
+}
+
+// A key of the file's own that is partial, has an expression for a term, or is written on its table,
+// whose rows differ only by case: it keeps the order it had, so the file opens with every row and
+// still takes a row the key took before (and refuses one it refused).
+TEST_F(SchemaUpgradeTest, AKeyOfTheFilesOwnWhoseRowsDifferOnlyByCaseKeepsItsOrder) {
+    const struct {
+        const char* name;
+        const char* setup;   // on the file in byte order
+        const char* taken;   // a row the key took before
+        const char* refused; // a row it refused
+    } cases[] = {
+        {"partial unique index",
+         "CREATE UNIQUE INDEX ix_own ON Account (AccountName) WHERE AccountsGroupID = 99;"
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1001, 'Asha', 99), (1002, 'asha', 99);",
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1003, 'ASHA', 99)",
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1004, 'asha', 99)"},
+        {"partial unique index on a text condition",
+         "CREATE UNIQUE INDEX ix_own ON Account (AccountName) WHERE city = 'Pune';"
+         "INSERT INTO Account (AccountID, AccountName, city) VALUES (1001, 'Asha', 'Pune'), (1002, 'Asha', 'pune');",
+         "INSERT INTO Account (AccountID, AccountName, city) VALUES (1003, 'Asha', 'PUNE')",
+         "INSERT INTO Account (AccountID, AccountName, city) VALUES (1004, 'Asha', 'Pune')"},
+        {"unique index with an expression term",
+         "CREATE UNIQUE INDEX ix_own ON Account (AccountName, abs(AccountsGroupID));"
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1001, 'Asha', 99), (1002, 'asha', -99);",
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1003, 'ASHA', 99)",
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1004, 'asha', 99)"},
+        {"unique column and key written on the table",
+         "DROP TABLE Diary;"
+         "CREATE TABLE Diary (Date TEXT, Diary TEXT, T1 TEXT CONSTRAINT one UNIQUE ON CONFLICT ABORT, T2 TEXT, T3 TEXT, UNIQUE (T2, T3));"
+         "INSERT INTO Diary (T1, T2, T3) VALUES ('Asha', 'a', 'x'), ('asha', 'A', 'x');",
+         "INSERT INTO Diary (T1, T2, T3) VALUES ('ASHA', 'a', 'X')",
+         "INSERT INTO Diary (T1, T2, T3) VALUES ('asha', 'b', 'y')"},
+        {"text key of the table",
+         "DROP TABLE Diary;"
+         "CREATE TABLE Diary (Date TEXT, Diary TEXT PRIMARY KEY DESC, T1 TEXT);"
+         "INSERT INTO Diary (Diary) VALUES ('Asha'), ('asha');",
+         "INSERT INTO Diary (Diary) VALUES ('ASHA')", "INSERT INTO Diary (Diary) VALUES ('asha')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome where;
+        makeCurrentFiles(where);
+        toByteOrder(company, DbKind::Company);
+        company.execScript(QString::fromLatin1(c.setup));
+        const QString table = QString::fromLatin1(c.taken).section(QLatin1Char(' '), 2, 2);
+        const int rows = company.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_EQ(byteOrderColumns(company, DbKind::Company), QStringList());
+        EXPECT_EQ(company.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), rows);
+        EXPECT_TRUE(company.tryExec(QString::fromLatin1(c.taken)));
+        EXPECT_FALSE(company.tryExec(QString::fromLatin1(c.refused)));
+        company.close();
+        reg.close();
+        pkg.close();
     }
 }
