@@ -12,8 +12,8 @@
 
 namespace vantrel {
 
-void upgradeCompany(Database& db, Database& registerDb, Database& packageDb) {
-    UpgradeCompanyDatabase(db, registerDb, packageDb);
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
+    UpgradeCompanyDatabase(db, registerDb, packageDb, pulse);
 }
 
 void endCurrentSession() {
@@ -58,8 +58,8 @@ QString existingCompanyFile(const QString& folder) {
 }
 } // namespace
 
-Database openCompanyFolder(const QString& folder) {
-    return openChecked(existingCompanyFile(folder), commonDbPassword());
+Database openCompanyFolder(const QString& folder, const std::function<void()>& pulse) {
+    return openChecked(existingCompanyFile(folder), commonDbPassword(), pulse);
 }
 
 Database readCompanyFolder(const QString& folder) {

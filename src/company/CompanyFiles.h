@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vantrel {
 
 inline const QString CompanyDatabaseName = QStringLiteral("Ravodurevu12.mdb");
@@ -26,8 +28,8 @@ QString companyDatabaseFile(const QString& folder);
 // A company folder as the register keeps it: the data root as stored, "/", the folder's name.
 QString storedCompanyPath(const QString& storedRoot, const QString& folderName);
 // Opens the company database of `folder` under the common password to work in; a damaged file is
-// refused untouched (see Database::openChecked). Throws DbError.
-Database openCompanyFolder(const QString& folder);
+// refused untouched (see Database::openChecked). Throws DbError. `pulse`: see openChecked.
+Database openCompanyFolder(const QString& folder, const std::function<void()>& pulse = {});
 // Opens it to read a few rows (the company list) without the check, which reads every page; nothing
 // may be written through it.
 Database readCompanyFolder(const QString& folder);
@@ -42,8 +44,8 @@ QString vendorErrorText(const DbError& e);
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
 
 // Brings a company database, with the register and package files, to the current layout (every change
-// that is already in place is passed over).
-void upgradeCompany(Database& db, Database& registerDb, Database& packageDb);
+// that is already in place is passed over). `pulse`: see UpgradeCompanyDatabase.
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 
 // Removes a folder with everything in it; true when nothing is left.
 bool removeFolder(const QString& folder);

@@ -146,11 +146,11 @@ NewYearProposal proposeNewYear(const QString& folder) {
     return p;
 }
 
-void openCompany(const QString& folder, Database& registerDb, Database& packageDb) {
+void openCompany(const QString& folder, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
     if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
     // Open first: a company that does not open leaves the session and the data source as they were.
-    Database db = openCompanyFolder(folder);
-    upgradeCompany(db, registerDb, packageDb);
+    Database db = openCompanyFolder(folder, pulse);
+    upgradeCompany(db, registerDb, packageDb, pulse);
     endCurrentSession();
     if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     CompanyDb = db;

@@ -62,7 +62,8 @@ NewYearProposal proposeNewYear(const QString& folder);
 
 // Opens the company of `folder` and upgrades it with `registerDb` and `packageDb`; only when that
 // worked does it end the session, register the data source, make it CompanyDb and CompanyFolder and
-// show the login. Throws DbError and then changes nothing of the running program.
-void openCompany(const QString& folder, Database& registerDb, Database& packageDb);
+// show the login. Throws DbError and then changes nothing of the running program. `pulse`, when
+// given, is called while a large or older file is checked and brought up to date (a window repaints).
+void openCompany(const QString& folder, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 
 } // namespace vantrel

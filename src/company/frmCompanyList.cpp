@@ -18,6 +18,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -307,7 +309,14 @@ void frmCompanyList::GetLoadCompany() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QTreeWidgetItem* row = LV1->currentItem();
     if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
-    openCompany(row->text(ColPath), RegisterDb, PackageDb);
+    // A large or older file takes a while to check and bring up to date: the cursor says so and the
+    // windows go on painting meanwhile (typing waits until it is open).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        openCompany(row->text(ColPath), RegisterDb, PackageDb,
+                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
     close();
 }
 

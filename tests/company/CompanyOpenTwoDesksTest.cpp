@@ -59,3 +59,22 @@ TEST_F(CompanyHomeTest, ADeskOpensTheCompanyWhileAnotherHoldsAWriteTransaction) 
     EXPECT_EQ(desk.exitCode(), 0) << desk.readAll().toStdString();
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 9001")).toInt(), 1);
 }
+
+// An older company whose file another desk holds: the opening waits for it, the window kept going
+// meanwhile, and brings the company up to date once the other desk is done.
+TEST_F(CompanyHomeTest, AnOlderCompanyOpensOnceAnotherDeskLetsGoOfIt) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Held Clinic")).rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
+    Database desk = openChecked(companyDatabaseFile(folder), commonDbPassword());
+    desk.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    int pulses = 0;
+    openCompany(folder, RegisterDb, PackageDb, [&] {
+        // The other desk ends its save while this one waits.
+        if (++pulses == 3) desk.exec(QStringLiteral("ROLLBACK"));
+    });
+    EXPECT_GE(pulses, 3);
+    EXPECT_FALSE(desk.inTransaction());
+    EXPECT_EQ(CompanyFolder, folder);
+    EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime")));
+}

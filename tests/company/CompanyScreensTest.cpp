@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -130,6 +131,34 @@ TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
     QTest::keyClick(w->list(), Qt::Key_Return);
     ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
     EXPECT_TRUE(shown()[0].endsWith("Please Contact Your Programvendor"));
+}
+
+// Opening an older company from the list: while it is checked and brought up to date the wait
+// cursor shows and the windows go on with their work (a timer still fires); afterwards the cursor is
+// the usual one again.
+TEST_F(CompanyScreenTest, OpeningAnOlderCompanyShowsItIsWorking) {
+    placeCompany(dataRoot() + "/Data 1", "Anand Hospital").rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    bool loggingIn = false;
+    Hooks::set(hook::ShowLogin, [&] { loggingIn = true; });
+    frmCompanyList* w = openList();
+    QTreeWidget* lv = w->list();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+
+    QList<int> cursors;  // the cursor each time the timer fired while the list was being opened
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+    });
+    beat.start();
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_Return);
+    beat.stop();
+    EXPECT_TRUE(loggingIn) << shown().join("|").toStdString();
+    EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
+    EXPECT_TRUE(cursors.contains(int(Qt::WaitCursor))) << cursors.size();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
