@@ -1557,6 +1557,40 @@ std::optional<Tokens> takeColumnKey(Tokens& def, const QString& column, const QS
     return std::nullopt;
 }
 
+// A key written after the table's columns (UNIQUE, PRIMARY KEY), each of its columns in the collation
+// it had; nothing when `item` is no such key.
+std::optional<Tokens> pinnedTableKey(const Tokens& item, const Remake& remake) {
+    const int first = significant(item, 0);
+    const int word = first >= 0 && isWord(item[size_t(first)], "CONSTRAINT") ? significant(item, significant(item, first + 1) + 1) : first;
+    if (word < 0 || !(isWord(item[size_t(word)], "UNIQUE") || isWord(item[size_t(word)], "PRIMARY"))) return std::nullopt;
+    int open = word;
+    while (open < int(item.size()) && !isMark(item[size_t(open)], '(')) ++open;
+    const int close = closingBracket(item, open);
+    if (close >= int(item.size())) return std::nullopt;
+    std::vector<Tokens> terms = splitAtCommas(Tokens(item.begin() + open + 1, item.begin() + close));
+    for (Tokens& term : terms) {
+        if (const int c = significant(term, 0); c >= 0) pinTerm(term, remake.pinned.value(remake.key(term[size_t(c)])));
+        remake.rename(term);
+    }
+    Tokens head(item.begin(), item.begin() + open + 1), tail(item.begin() + close, item.end());
+    remake.rename(head);
+    return Tokens{{SqlToken::Blank, joinedList(head, terms, tail)}};
+}
+
+// Takes out of a column's definition, from `from` on, the COLLATE clauses it has outside brackets.
+void dropCollations(Tokens& item, int from) {
+    int depth = 0;
+    for (int i = from; i < int(item.size()); ++i) {
+        if (isMark(item[size_t(i)], '(')) ++depth;
+        else if (isMark(item[size_t(i)], ')')) --depth;
+        else if (depth == 0 && isWord(item[size_t(i)], "COLLATE")) {
+            const int what = significant(item, i + 1);
+            item.erase(item.begin() + i, item.begin() + (what < 0 ? int(item.size()) : what + 1));
+            --i;
+        }
+    }
+}
+
 } // namespace
 
 SqlList splitSqlList(const QString& createSql) {
@@ -1616,24 +1650,9 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
             if (isTableConstraint(item)) {
                 if (remake.mentionsGone(item)) continue;
                 if (pinned) {
-                    const int first = significant(item, 0);
-                    const int word = isWord(item[size_t(first)], "CONSTRAINT") ? significant(item, significant(item, first + 1) + 1) : first;
-                    if (word >= 0 && (isWord(item[size_t(word)], "UNIQUE") || isWord(item[size_t(word)], "PRIMARY"))) {
-                        int open = word;
-                        while (open < int(item.size()) && !isMark(item[size_t(open)], '(')) ++open;
-                        const int close = closingBracket(item, open);
-                        if (close < int(item.size())) {
-                            std::vector<Tokens> terms = splitAtCommas(Tokens(item.begin() + open + 1, item.begin() + close));
-                            for (Tokens& term : terms) {
-                                const int c = significant(term, 0);
-                                if (c >= 0) pinTerm(term, remake.pinned.value(remake.key(term[size_t(c)])));
-                            }
-                            remake.rename(item);
-                            Tokens head(item.begin(), item.begin() + open + 1), tail(item.begin() + close, item.end());
-                            for (Tokens& term : terms) remake.rename(term);
-                            items.push_back({{SqlToken::Blank, joinedList(head, terms, tail)}});
-                            continue;
-                        }
+                    if (std::optional<Tokens> key = pinnedTableKey(item, remake)) {
+                        items.push_back(std::move(*key));
+                        continue;
                     }
                     remake.pinChecks(item);
                 }
@@ -1654,17 +1673,7 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
             remake.rename(item, constraints);
             if (change->newName != nameOf(item[size_t(first)])) item[size_t(first)] = {SqlToken::Quoted, quoteIdentifier(change->newName)};
             if (!change->collation.isEmpty()) {
-                // Its own COLLATE gives way to the new one.
-                int depth = 0;
-                for (int i = first + 1; i < int(item.size()); ++i) {
-                    if (isMark(item[size_t(i)], '(')) ++depth;
-                    else if (isMark(item[size_t(i)], ')')) --depth;
-                    else if (depth == 0 && isWord(item[size_t(i)], "COLLATE")) {
-                        const int what = significant(item, i + 1);
-                        item.erase(item.begin() + i, item.begin() + (what < 0 ? int(item.size()) : what + 1));
-                        --i;
-                    }
-                }
+                dropCollations(item, first + 1);  // they give way to the new one
                 if (pinned)
                     if (auto key = takeColumnKey(item, change->newName, remake.pinned.value(name))) keys.push_back(std::move(*key));
                 item.insert(item.begin() + endOfDefinition(item), collateTokens(change->collation));
