@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
+#include "platform/SearchPatterns.h"
 
 #include <QHash>
 #include <QSet>
@@ -210,8 +211,10 @@ void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference
     }
 }
 
+// A search box holds the start of the value as a pattern, as the other lists read theirs: "*", "?",
+// "#" and "[ab]" act as patterns, letter case does not count.
 bool startsWith(const QString& value, const QString& box) {
-    return box.isEmpty() || value.startsWith(box, Qt::CaseInsensitive);
+    return box.isEmpty() || searchPatternMatch(value, box + QLatin1Char('*'));
 }
 
 QString optionText(Database& db, const QString& column) {

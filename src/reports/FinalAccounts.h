@@ -44,8 +44,8 @@ struct AccountLine {
     double period = 0;     // lines From..To
 };
 
-// Search boxes of the trial balance: each text is the start of the name; an empty box adds no
-// condition, and a Null value of the column matches an empty box.
+// Search boxes of the trial balance: each text is the start of the name, read as a pattern ("*", "?",
+// "#", "[ab]"); an empty box adds no condition, and a Null value of the column matches an empty box.
 struct TrialFilter {
     QString account;
     QString group;

@@ -294,6 +294,51 @@ TEST_F(FinalAccountsTest, SearchBoxesBindNothingWhenEmptyAndNullCityHidesNothing
     EXPECT_GT(closingTrial(db(), kTo).rows.size(), 3u);
 }
 
+// The search boxes hold the start of the value as the other lists read theirs: "*", "?", "#" and
+// "[ab]" act as patterns, letter case does not count.
+TEST_F(FinalAccountsTest, SearchBoxesArePatterns) {
+    account(190, QStringLiteral("Alpha Stores"), 16, 10);
+    account(191, QStringLiteral("Bank Two"), 12, 20);
+    account(192, QStringLiteral("B2B Traders"), 17, 30, QStringLiteral("C"));
+    account(193, QStringLiteral("Bx One"), 16, 40);
+    account(194, QStringLiteral("Cx Ltd"), 16, 50, QStringLiteral("C"));
+    db().exec(QStringLiteral("UPDATE Account SET city = CASE AccountID WHEN 190 THEN 'Agra' WHEN 191 THEN 'Pune' WHEN 192 THEN 'Pune'"
+                             " WHEN 193 THEN 'Patna' END WHERE AccountID BETWEEN 190 AND 194"));
+    struct Case {
+        const char* account;
+        const char* group;
+        const char* city;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"B*Two", "", "", {"Bank Two"}},
+        {"?x", "", "", {"Bx One", "Cx Ltd"}},
+        {"B#", "", "", {"B2B Traders"}},
+        {"[ab]", "", "", {"Alpha Stores", "B2B Traders", "Bank Two", "Bx One"}},
+        {"[!ab]", "", "", {"Cx Ltd"}},
+        {"b", "", "", {"B2B Traders", "Bank Two", "Bx One"}},
+        {"", "Bank*s", "", {"Bank Two"}},
+        {"", "", "P?t", {"Bx One"}},
+        {"", "", "p", {"B2B Traders", "Bank Two", "Bx One"}},
+        {"B", "", "[a]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + " | " + c.group + " | " + c.city);
+        TrialFilter f{QString::fromLatin1(c.account), QString::fromLatin1(c.group), QString::fromLatin1(c.city), false};
+        QStringList listed;
+        for (const TrialRow& r : openingTrial(db(), f).rows)
+            if (r.accountId != 0) listed << r.name;
+        EXPECT_EQ(listed, c.listed);
+    }
+    // The closing view reads its account and group boxes the same way.
+    TrialFilter f;
+    f.account = QStringLiteral("B*Two");
+    const TrialBalance closing = closingTrial(db(), kTo, f);
+    ASSERT_FALSE(closing.rows.empty());
+    EXPECT_EQ(closing.rows.front().name, QStringLiteral("Bank Two"));
+    EXPECT_EQ(closing.rows.size(), 2u);  // and the difference row
+}
+
 TEST_F(FinalAccountsTest, OpeningTrialListsOnlyPositiveStoredOpenings) {
     account(180, QStringLiteral("Plus Credit"), 14, 300, QStringLiteral("C"));
     account(181, QStringLiteral("Minus Debit"), 14, -250, QStringLiteral("D"));
