@@ -9,11 +9,16 @@ QString column(const QString& alias, const char* name) {
 }
 
 QString typedOpeningSql(const QString& alias) {
-    return QStringLiteral("(CASE WHEN %1 = 'D' THEN IFNULL(%2, 0) ELSE -IFNULL(%2, 0) END)")
-        .arg(column(alias, "DC"), column(alias, "OpBal"));
+    return QStringLiteral("(CASE WHEN %1 THEN IFNULL(%2, 0) ELSE -IFNULL(%2, 0) END)")
+        .arg(debitSideSql(column(alias, "DC")), column(alias, "OpBal"));
 }
 
 } // namespace
+
+// DC is a case-blind column, so the test names its own collation.
+QString debitSideSql(const QString& dcColumn) { return QStringLiteral("(IFNULL(%1, '') = 'D' COLLATE BINARY)").arg(dcColumn); }
+
+bool isDebitSide(const QString& dc) { return dc == QLatin1String("D"); }
 
 std::optional<Book> bookFromMode(const QString& mode) {
     if (mode == QLatin1String("1") || mode == QLatin1String("0")) return Book::Main;
@@ -54,11 +59,11 @@ QString openingPaiseSql(Opening rule, Book book, const QString& alias) {
 
 money::Amount typedOpening(double opBal, const QString& dc) {
     const money::Amount typed = money::Amount::rounded(opBal);
-    return dc == QLatin1String("D") ? typed : -typed;
+    return isDebitSide(dc) ? typed : -typed;
 }
 
 QString typedLineSql(const QString& alias) {
-    return QStringLiteral("(CASE WHEN %1 = 'D' THEN %2 ELSE -%2 END)").arg(column(alias, "DC"), column(alias, "Amount"));
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE -%2 END)").arg(debitSideSql(column(alias, "DC")), column(alias, "Amount"));
 }
 
 QString paiseSumSql(const QString& expr) { return QStringLiteral("paise_sum(%1)").arg(expr); }
@@ -74,7 +79,7 @@ int resignOpenings(Database& db) {
 int resignLedgerLines(Database& db, const QStringList& alsoSet) {
     QStringList set = alsoSet;
     set << QStringLiteral("Amount1 = CASE WHEN DC IS NULL OR Amount IS NULL THEN Amount1 ELSE "
-                          "(CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * vround(Amount, 2) END");
+                          "(CASE WHEN %1 THEN 1 ELSE -1 END) * vround(Amount, 2) END").arg(debitSideSql(QStringLiteral("DC")));
     return db.exec(QStringLiteral("UPDATE Ledger SET ") + set.join(QStringLiteral(", ")));
 }
 

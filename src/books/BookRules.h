@@ -5,7 +5,8 @@
 // amounts with SUM().
 //
 // The data behind them (docs/ARCHITECTURE.md, "The books' data model"):
-//   Ledger.Amount, DC   the line as typed: an amount and its side ("D" a debit, anything else a credit);
+//   Ledger.Amount, DC   the line as typed: an amount and its side ("D" a debit, anything else a credit,
+//                       "d" too: the side is "D" exactly, letter case counting, on a case-blind column);
 //   Ledger.Amount1      the same signed (debit positive): what balances add up;
 //   Ledger.ON5          1 on a line of the second book, 0 or empty on the main book;
 //   Account.OpBal, DC   the opening as typed, with its side;
@@ -28,6 +29,12 @@ enum class Book { Main, Second, Both };
 std::optional<Book> bookFromMode(const QString& mode);
 // The Ledger column that marks a line of the second book (1); the main book's lines hold 0 or nothing.
 inline const QString kLedgerBookColumn = QStringLiteral("ON5");
+// The side of an amount (Ledger.DC, Account.DC) is a debit when it holds "D" exactly: "d", "C", an
+// empty side and none at all are credits. The SQL test on the column `dcColumn` (1 or 0, never NULL)
+// and the same test on a side already read.
+QString debitSideSql(const QString& dcColumn);
+bool isDebitSide(const QString& dc);
+
 // The SQL condition that keeps the book's Ledger lines ("1 = 1" for both books); `alias` names the
 // Ledger row ("l"), or none.
 QString ledgerBookCondition(Book book, const QString& alias = QStringLiteral("l"));

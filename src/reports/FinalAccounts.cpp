@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
+#include "platform/SearchPatterns.h"
 
 #include <QHash>
 #include <QSet>
@@ -210,8 +211,37 @@ void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference
     }
 }
 
+// A search box holds the start of the value as a pattern, as the other lists read theirs: "*", "?",
+// "#" and "[ab]" act as patterns, letter case does not count.
 bool startsWith(const QString& value, const QString& box) {
-    return box.isEmpty() || value.startsWith(box, Qt::CaseInsensitive);
+    return box.isEmpty() || searchPatternMatch(value, box + QLatin1Char('*'));
+}
+
+// Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed
+// openings (OpBal1) of the accounts of the group, and the counted lines up to `to` filed under it
+// by the group copied into each line when it was posted.
+QHash<qint64, qint64> groupFigures(Database& db, const QDate& to) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, SUM(p) FROM ("
+                                           "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IS NOT NULL GROUP BY AccountsGroupID"
+                                           " UNION ALL SELECT AccountsGroupID, %2 FROM Ledger WHERE AccountsGroupID IS NOT NULL"
+                                           " AND EntryDate < ? AND %3 AND %4 GROUP BY AccountsGroupID) GROUP BY AccountsGroupID")
+                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), linesPaiseSql(),
+                                     ledgerBookCondition(Book::Main, {}), trialKindCondition({})),
+                            {isoDayAfter(to)});
+    QHash<qint64, qint64> out;
+    while (rs.next()) out.insert(rs.integer(0), rs.integer(1));
+    return out;
+}
+
+// Whether the account is filed under a group of the tree (else under "(No Group)").
+bool inKnownGroup(const Pass& p, const AccountLine& l) {
+    return p.tree.names.contains(l.groupId) && !(l.groupId == 0 && l.groupName == kNoGroup);
+}
+
+TrialRow trialRowOf(const AccountLine& l) {
+    TrialRow r{l.accountId, l.name, 0, 0};
+    addToSide(r, l.toBalance);
+    return r;
 }
 
 QString optionText(Database& db, const QString& column) {
@@ -495,9 +525,7 @@ TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filt
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
         if (filter.hideZero && l.toBalance == 0) continue;
-        TrialRow r{l.accountId, l.name, 0, 0};
-        addToSide(r, l.toBalance);
-        t.rows.push_back(r);
+        t.rows.push_back(trialRowOf(l));
     }
     closeTrial(t.rows, t.totalDr, t.totalCr, t.difference, &t.rows);
     return t;
@@ -523,17 +551,34 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 }
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    TempTablesWork moment(db);
+    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing);
+    const QHash<qint64, qint64> figures = groupFigures(db, to);
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
+    const auto groupNamed = [&byName](qint64 id, const QString& name) -> TrialGroup& {
+        TrialGroup& g = byName[name.toUpper() + QChar(0) + QString::number(id)];
+        g.groupId = id;
+        g.name = name;
+        return g;
+    };
+    // A group is listed by its figure, with no account rows when none of its accounts has a
+    // balance; a group whose figure is 0 is left out with its accounts.
+    QHash<qint64, TrialGroup*> listed;
+    for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
+        if (figures.value(it.key()) != 0) listed.insert(it.key(), &groupNamed(it.key(), it.value()));
     std::vector<TrialRow> all;
     for (const AccountLine& l : pass.lines) {
         if (l.toBalance == 0) continue;
-        TrialGroup& g = byName[l.groupName.toUpper() + QChar(0) + QString::number(l.groupId)];
-        g.groupId = l.groupId;
-        g.name = l.groupName;
-        TrialRow r{l.accountId, l.name, 0, 0};
-        addToSide(r, l.toBalance);
-        g.accounts.push_back(r);
+        TrialGroup* g = nullptr;
+        if (inKnownGroup(pass, l)) {
+            g = listed.value(l.groupId);
+            if (!g) continue;
+        } else {
+            // An account of no known group stands under "(No Group)", so the totals hold every balance.
+            g = &groupNamed(0, kNoGroup);
+        }
+        const TrialRow r = trialRowOf(l);
+        g->accounts.push_back(r);
         all.push_back(r);
     }
     GroupedTrial out;
@@ -549,6 +594,14 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     }
     closeTrial(all, out.totalDr, out.totalCr, out.difference, nullptr);
     if (out.difference != 0) out.totalDr = out.totalCr = std::max(out.totalDr, out.totalCr);
+    return out;
+}
+
+std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 groupId) {
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    std::vector<TrialRow> out;
+    for (const AccountLine& l : pass.lines)
+        if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) out.push_back(trialRowOf(l));
     return out;
 }
 

@@ -44,8 +44,8 @@ struct AccountLine {
     double period = 0;     // lines From..To
 };
 
-// Search boxes of the trial balance: each text is the start of the name; an empty box adds no
-// condition, and a Null value of the column matches an empty box.
+// Search boxes of the trial balance: each text is the start of the name, read as a pattern ("*", "?",
+// "#", "[ab]"); an empty box adds no condition, and a Null value of the column matches an empty box.
 struct TrialFilter {
     QString account;
     QString group;
@@ -76,8 +76,9 @@ struct TrialGroup {
 };
 
 struct GroupedTrial {
-    // Every group, sub-groups too, with the accounts filed directly under it, by group name;
-    // groups with no listed account left out.
+    // Every group whose figure is not 0 (the signed openings of its accounts and the lines posted
+    // under it), sub-groups too, with the accounts of non-zero balance filed directly under it, by
+    // group name; "(No Group)" when an account of no known group has a balance.
     std::vector<TrialGroup> groups;
     double totalDr = 0;
     double totalCr = 0;
@@ -90,6 +91,9 @@ TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filt
 TrialBalance openingTrial(Database& db, const TrialFilter& filter = {});
 // Closing balances under each account's own group.
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to);
+// The accounts of group `groupId` with a closing balance other than 0, by name, whatever the group's
+// figure: what the group's details list.
+std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 groupId);
 
 // The stock settings of the company's Options: the opening-stock source (BillFooter1), the
 // closing-stock method (ClosingStockValuation) and the automatic method's price basis

@@ -56,9 +56,10 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
         " GROUP BY t.pos ORDER BY t.pos")
                             .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")),
                                  paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate < ? THEN l.Amount1 END")),
-                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND l.DC = 'D' THEN l.Amount1 END")),
-                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND (l.DC <> 'D' OR l.DC IS NULL)"
-                                                            " THEN -l.Amount1 END")),
+                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND %1 THEN l.Amount1 END")
+                                                 .arg(debitSideSql(QStringLiteral("l.DC")))),
+                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND NOT %1 THEN -l.Amount1 END")
+                                                 .arg(debitSideSql(QStringLiteral("l.DC")))),
                                  countedLines(period));
     const QString from = isoDate(period.from);
     const QString toNext = dayAfter(period.to);

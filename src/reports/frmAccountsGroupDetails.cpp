@@ -108,13 +108,11 @@ void frmAccountsGroupDetails::Lv1Load() {
     runGuarded([&] {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
-        // The group's rows of the grouped trial balance it opens from: the accounts filed directly
-        // under it (its sub-groups have rows of their own), counted as the trial balance counts them.
+        // The accounts filed directly under the group (its sub-groups have rows of their own),
+        // counted as the trial balance counts them.
         std::vector<BalanceLine> lines;
         if (group > 0)
-            for (const finals::TrialGroup& g : finals::closingTrialGrouped(CompanyDb, to).groups)
-                if (g.groupId == group)
-                    for (const finals::TrialRow& r : g.accounts) lines.push_back({r.accountId, r.name, r.debit - r.credit});
+            for (const finals::TrialRow& r : finals::trialGroupAccounts(CompanyDb, to, group)) lines.push_back({r.accountId, r.name, r.debit - r.credit});
         showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
         loaded_ = std::move(lines);
         loadedHeading_ = lblHeader->text();

@@ -37,6 +37,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -360,7 +362,8 @@ void frmTrial::fillGrouped(const finals::GroupedTrial& g) {
     } else {
         lblDiffrence2->clear();
     }
-    const bool listed = !g.groups.empty() || g.difference != 0;
+    // The boxes add the rows of kind "Account": none listed leaves them at "0".
+    const bool listed = g.difference != 0 || std::any_of(g.groups.begin(), g.groups.end(), [](const finals::TrialGroup& x) { return !x.accounts.empty(); });
     txtTotalDr->setText(listed ? money::text(g.totalDr) : QStringLiteral("0"));
     txtTotalCr->setText(listed ? money::text(g.totalCr) : QStringLiteral("0"));
     grid->ColForceFit();

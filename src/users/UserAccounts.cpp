@@ -48,7 +48,8 @@ namespace {
 
 
 qint64 superUserCount(Database& db) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {SuperUserPosition}).toLongLong();
+    // The position is "SUPER USER" exactly, as the rights read it: "super user" manages no users.
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ? COLLATE BINARY"), {SuperUserPosition}).toLongLong();
 }
 
 } // namespace

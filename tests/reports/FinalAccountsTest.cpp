@@ -4,6 +4,10 @@
 
 #include "platform/Money.h"
 #include "reports/FinalAccounts.h"
+#include "reports/frmTrial.h"
+#include "ui/EditGrid.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -179,8 +183,9 @@ TEST_F(FinalAccountsTest, DifferenceRowsOnEachSide) {
     account(121, QStringLiteral("Old Loan"), 29);
     for (const DifferenceCase& c : cases) {
         SCOPED_TRACE(c.debitOpening);
-        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'D' WHERE AccountID = 120"), {c.debitOpening});
-        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'C' WHERE AccountID = 121"), {c.creditOpening});
+        // The signed opening in step, as the account master writes it: the grouped view lists a group by it.
+        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'D', OpBal1 = ? WHERE AccountID = 120"), {c.debitOpening, c.debitOpening});
+        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'C', OpBal1 = ? WHERE AccountID = 121"), {c.creditOpening, -c.creditOpening});
         for (const TrialBalance& t : {closingTrial(db(), kTo), openingTrial(db())}) {
             ASSERT_FALSE(t.rows.empty());
             EXPECT_EQ(t.rows.back().name, kDifferenceRow);
@@ -292,6 +297,103 @@ TEST_F(FinalAccountsTest, SearchBoxesBindNothingWhenEmptyAndNullCityHidesNothing
     f.hideZero = true;
     EXPECT_EQ(closingTrial(db(), kTo, f).rows.size(), 3u);
     EXPECT_GT(closingTrial(db(), kTo).rows.size(), 3u);
+}
+
+// The search boxes hold the start of the value as the other lists read theirs: "*", "?", "#" and
+// "[ab]" act as patterns, letter case does not count.
+TEST_F(FinalAccountsTest, SearchBoxesArePatterns) {
+    account(190, QStringLiteral("Alpha Stores"), 16, 10);
+    account(191, QStringLiteral("Bank Two"), 12, 20);
+    account(192, QStringLiteral("B2B Traders"), 17, 30, QStringLiteral("C"));
+    account(193, QStringLiteral("Bx One"), 16, 40);
+    account(194, QStringLiteral("Cx Ltd"), 16, 50, QStringLiteral("C"));
+    db().exec(QStringLiteral("UPDATE Account SET city = CASE AccountID WHEN 190 THEN 'Agra' WHEN 191 THEN 'Pune' WHEN 192 THEN 'Pune'"
+                             " WHEN 193 THEN 'Patna' END WHERE AccountID BETWEEN 190 AND 194"));
+    struct Case {
+        const char* account;
+        const char* group;
+        const char* city;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"B*Two", "", "", {"Bank Two"}},
+        {"?x", "", "", {"Bx One", "Cx Ltd"}},
+        {"B#", "", "", {"B2B Traders"}},
+        {"[ab]", "", "", {"Alpha Stores", "B2B Traders", "Bank Two", "Bx One"}},
+        {"[!ab]", "", "", {"Cx Ltd"}},
+        {"b", "", "", {"B2B Traders", "Bank Two", "Bx One"}},
+        {"", "Bank*s", "", {"Bank Two"}},
+        {"", "", "P?t", {"Bx One"}},
+        {"", "", "p", {"B2B Traders", "Bank Two", "Bx One"}},
+        {"B", "", "[a]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + " | " + c.group + " | " + c.city);
+        TrialFilter f{QString::fromLatin1(c.account), QString::fromLatin1(c.group), QString::fromLatin1(c.city), false};
+        QStringList listed;
+        for (const TrialRow& r : openingTrial(db(), f).rows)
+            if (r.accountId != 0) listed << r.name;
+        EXPECT_EQ(listed, c.listed);
+    }
+    // The closing view reads its account and group boxes the same way.
+    TrialFilter f;
+    f.account = QStringLiteral("B*Two");
+    const TrialBalance closing = closingTrial(db(), kTo, f);
+    ASSERT_FALSE(closing.rows.empty());
+    EXPECT_EQ(closing.rows.front().name, QStringLiteral("Bank Two"));
+    EXPECT_EQ(closing.rows.size(), 2u);  // and the difference row
+}
+
+// A group is listed by its figure, the signed openings of its accounts and the lines posted under it:
+// a figure of 0 leaves the group out with its accounts; a figure other than 0 lists the group even
+// when none of its accounts has a balance. An account of no known group stands under "(No Group)".
+TEST_F(FinalAccountsTest, GroupedTrialListsAGroupByItsFigure) {
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES"
+                             " (80, 'Even Group', 2), (81, 'Moved From', 2), (82, 'Moved To', 2), (83, 'Other From', 2), (84, 'Kept', 2)"));
+    account(200, QStringLiteral("Even Dr"), 80, 500, QStringLiteral("D"));
+    account(201, QStringLiteral("Even Cr"), 80, 500, QStringLiteral("C"));
+    account(202, QStringLiteral("Moving Dr"), 81);
+    account(203, QStringLiteral("Moving Cr"), 83);
+    voucher(d(2025, 5, 1), {{202, 300}, {203, -300}});
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 82, AccountsGroupName = 'Moved To' WHERE AccountID IN (202, 203)"));
+    const auto names = [this] {
+        QStringList out;
+        for (const TrialGroup& g : closingTrialGrouped(db(), kTo).groups) {
+            out << g.name;
+            for (const TrialRow& r : g.accounts) out << QStringLiteral("  ") + r.name;
+        }
+        return out;
+    };
+    // Nothing but the two groups the lines were posted under, with no account to show.
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Moved From"), QStringLiteral("Other From")}));
+    const GroupedTrial g = closingTrialGrouped(db(), kTo);
+    ASSERT_EQ(g.groups.size(), 2u);
+    EXPECT_EQ(g.groups[0].debit, 0);
+    EXPECT_EQ(g.groups[0].credit, 0);
+    EXPECT_EQ(g.difference, 0);
+    EXPECT_EQ(g.totalDr, 0);
+
+    // The window shows the headers and zero totals, and its total boxes read "0": no account rows.
+    auto* w = new frmTrial;
+    click(w, "cmdOK");
+    auto* grid = child<EditGrid>(w, "GridClosingGrouped");
+    QStringList rows;
+    for (int i = 0; i < grid->ItemCount(); ++i)
+        rows << QStringList{grid->CellText(i, 0).trimmed(), grid->CellText(i, 2), grid->CellText(i, 3), grid->CellText(i, 4)}.join(QLatin1Char('|'));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Moved From|||Group"), QStringLiteral("Group Total :|0.00|0.00|Total"),
+                                 QStringLiteral("Other From|||Group"), QStringLiteral("Group Total :|0.00|0.00|Total")}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalCr")->text(), QStringLiteral("0"));
+    delete w;
+
+    // A group with a figure lists its accounts with a balance; an account of no known group stands
+    // under "(No Group)" whatever figure.
+    account(204, QStringLiteral("Kept One"), 84, 120, QStringLiteral("D"));
+    account(205, QStringLiteral("Lost One"), 99999, 80, QStringLiteral("C"));
+    EXPECT_EQ(names(), (QStringList{kNoGroup, QStringLiteral("  Lost One"), QStringLiteral("Kept"), QStringLiteral("  Kept One"),
+                                    QStringLiteral("Moved From"), QStringLiteral("Other From")}));
+    EXPECT_EQ(closingTrialGrouped(db(), kTo).difference, 40);
+    expectBooksBalanced(db());
 }
 
 TEST_F(FinalAccountsTest, OpeningTrialListsOnlyPositiveStoredOpenings) {

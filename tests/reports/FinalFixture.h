@@ -81,15 +81,17 @@ protected:
                   {id, name, group, group, opBal, dc, dc == QLatin1String("D") ? opBal : -opBal});
     }
     // A voucher of signed lines (debit positive) on `date`, of the kind `kind`; they must sum to 0.
+    // Each line carries its account's group as it stands, as the posting service writes it.
     qint64 voucher(const QDate& date, const std::vector<std::pair<qint64, double>>& lines, const QVariant& on5 = 0,
                    const QString& kind = QStringLiteral("Journal")) {
         const qint64 id = db().nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
         db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate) VALUES (?, ?, ?, ?)"),
                   {id, id, kind, date.toString(Qt::ISODate)});
         for (const auto& [accountId, amount] : lines)
-            db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, date.toString(Qt::ISODate), kind, accountId, qAbs(amount), amount >= 0 ? "D" : "C", amount, on5});
+            db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5,"
+                                     " AccountsGroupID, AccountsGroupName) SELECT ?, ?, ?, ?, ?, ?, ?, ?,"
+                                     " (SELECT AccountsGroupID FROM Account WHERE AccountID = ?), (SELECT AccountsGroupName FROM Account WHERE AccountID = ?)"),
+                      {id, date.toString(Qt::ISODate), kind, accountId, qAbs(amount), amount >= 0 ? "D" : "C", amount, on5, accountId, accountId});
         return id;
     }
     void setOptions(const QString& openingSource, const QString& closingMethod) {

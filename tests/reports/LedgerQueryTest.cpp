@@ -1,4 +1,5 @@
 #include "BooksFixture.h"
+#include "Books.h"
 
 #include "books/BalanceService.h"
 #include "reports/AccountStatement.h"
@@ -57,6 +58,20 @@ TEST_F(LedgerQueryTest, LinesComeInDateOrderWithTheirSides) {
     EXPECT_EQ(balanceText(l.lines[0].balance), QStringLiteral("0.00 Cr."));
     EXPECT_EQ(balanceText(-150), QStringLiteral("150.00 Cr."));
     EXPECT_EQ(balanceText(12.345), QStringLiteral("12.35 Dr."));
+}
+
+// A line's side is "D" exactly: a "d" line is a credit in the period's totals as in its rows.
+TEST_F(LedgerQueryTest, ALowerCaseDLineIsACreditInTheTotalsAsInTheRows) {
+    post(7, QStringLiteral("2025-05-20"), -30, QStringLiteral("d"));
+    const LedgerPeriod p{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main};
+    const AccountLedger l = accountLedger(db(), 600, p);
+    const auto totals = accountTotals(db(), {600}, p);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_DOUBLE_EQ(l.totalCredit, 180);
+    EXPECT_DOUBLE_EQ(totals[0].debit, l.totalDebit);
+    EXPECT_DOUBLE_EQ(totals[0].credit, l.totalCredit);
+    EXPECT_DOUBLE_EQ(totals[0].closing, l.closing);
+    expectBooksBalanced(db());
 }
 
 TEST(LedgerTexts, OpeningBoxShowsTwoOrThreeDecimalsWithoutGrouping) {

@@ -27,6 +27,10 @@ TEST_F(UserAccountsTest, AnyUserButTheLastSuperUserMayBeDeleted) {
     // The logged-in user, but the last SUPER USER: the company would be left with nobody to log in.
     EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
     EXPECT_EQ(count(db()), 1);
+    // A position in other letter case is no SUPER USER: it manages no users, so it leaves the last one in place.
+    addPlainUser(5, QStringLiteral("Lower"), QStringLiteral("super user"), QStringLiteral("l"));
+    EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
 }
 
 TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
