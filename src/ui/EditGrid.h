@@ -455,6 +455,8 @@ public:
     int RowAtY(double y) const;
     int HeaderHeightPx() const;
     QString TotalsLineText(int colIndex) const;   // what the totals line shows under a column
+    // A number column's figure in the totals line: its total, or the average over the rows there are.
+    double TotalsLineValue(int colIndex) const;
     int PageUpRow(int row) const;
     bool FirstColIndented(int col) const { return m_metrics.FirstColTextLeft >= 4 && col == 0; }
     static bool IsValidCell(int row, int col) { return row >= 0 && col >= 0; }
