@@ -71,10 +71,10 @@ void rememberManualBackup(const QDate& day, const QString& folder) {
     Settings::set(QStringLiteral("BackUpLocation/Database/Location"), folder);
 }
 
-SnapshotRequest companySnapshot(const QString& target) {
+SnapshotRequest companySnapshot(const QString& target, SnapshotForm form) {
     const QString source = CompanyDb.isOpen() ? CompanyDb.path()
                            : CompanyFolder.isEmpty() ? QString() : companyDatabaseFile(CompanyFolder);
-    return {source, commonDbPassword(), target, CompanyDatabaseName, {}};
+    return {source, commonDbPassword(), target, CompanyDatabaseName, {}, form};
 }
 
 } // namespace vantrel

@@ -33,13 +33,13 @@ void stampAutoBackup(Database& registerDb, const QDateTime& at);
 
 // The manual backup's proposed name: the day alone, "07_03_2025".
 QString proposedManualName(const QDate& day);
-// The target of a manual backup, `folder`/`name`.bkp; throws SnapshotError when the name cannot be a
+// The target of a manual backup, `folder`/`name`.bkp (the company's database file itself); throws SnapshotError when the name cannot be a
 // plain file name in that folder (empty, ".", "..", a separator or ":", longer than a file name may be).
 QString manualBackupPath(const QString& folder, const QString& name);
 // The two per-user settings a manual backup leaves: the day and the folder.
 void rememberManualBackup(const QDate& day, const QString& folder);
 
 // The request for the open company's database (CompanyDb's file, the common password).
-SnapshotRequest companySnapshot(const QString& target);
+SnapshotRequest companySnapshot(const QString& target, SnapshotForm form = SnapshotForm::Archive);
 
 } // namespace vantrel

@@ -40,8 +40,8 @@ void removeCopy(const QString& db) {
 
 // Copies every page of the source into `tempDb` inside one read transaction, so the copy holds the
 // database as it stood at one moment. The company file keeps a write-ahead log, so a desk saving
-// meanwhile is not held up by the copy.
-void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress) {
+// meanwhile is not held up by the copy. The progress runs from 0 to `share` percent.
+void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress, int share) {
     Database src = Database::open(r.sourcePath, r.key);
     Database dst = createLike(tempDb, r.key, src);
     src.exec(QStringLiteral("BEGIN"));
@@ -52,7 +52,7 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         rc = sqlite3_backup_step(b, kPagesPerStep);
         const int total = sqlite3_backup_pagecount(b);
-        if (progress && total > 0) progress(static_cast<int>(50.0 * (total - sqlite3_backup_remaining(b)) / total));
+        if (progress && total > 0) progress(static_cast<int>(double(share) * (total - sqlite3_backup_remaining(b)) / total));
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
     }
     sqlite3_backup_finish(b);
@@ -62,6 +62,8 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
                                     .arg(QString::fromUtf8(sqlite3_errstr(code ? code : rc))));
     }
     src.exec(QStringLiteral("COMMIT"));
+    // The pages keep the source's log mode: the copy becomes a file that stands alone.
+    dst.execScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
     dst.close();
     src.close();
 }
@@ -112,7 +114,7 @@ QString copyPathFor(const QString& token) { return QDir(QDir::tempPath()).filePa
 void removePart(const QString& partPath, const QString& token) {
     if (token.isEmpty() || !partPath.endsWith(partPathFor(QString(), token))) return;
     const QFileInfo part(partPath);
-    QFile::remove(partPath);
+    removeCopy(partPath);  // a database file being written has the engine's side files too
     const QDir folder = part.dir();
     for (const QString& name : folder.entryList({part.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(name));
@@ -162,8 +164,12 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
         removePart(partPath, token);
     };
     try {
-        backupInto(r, tempDb, progress);
-        writeZip(r, tempDb, partPath, progress);
+        if (r.form == SnapshotForm::DatabaseFile) {
+            backupInto(r, partPath, progress, 99);
+        } else {
+            backupInto(r, tempDb, progress, 50);
+            writeZip(r, tempDb, partPath, progress);
+        }
     } catch (const DbError& e) {
         cleanUp();
         throw SnapshotError(e.number(), e.description());
@@ -175,7 +181,7 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     // rename() replaces an existing archive in one step: the old one stands until the new one does.
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         cleanUp();
-        throw SnapshotError(75, QStringLiteral("The archive could not be put in place: %1").arg(target.absoluteFilePath()));
+        throw SnapshotError(75, QStringLiteral("The backup could not be put in place: %1").arg(target.absoluteFilePath()));
     }
     if (progress) progress(100);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A consistent copy of an open company database, zipped: SQLite's online backup from a connection of
-// its own into a temporary file under the same key, then a zip written under a temporary name and
+// A consistent copy of an open company database, as a zip or as a database file of its own: SQLite's
+// online backup from a connection of its own under the same key, written under a temporary name and
 // renamed onto the target only once it stands complete. Never a copy of the open file, never an
 // outside archiver. Safe to run off the UI thread (it touches no widget, setting or shared handle).
 
@@ -17,12 +17,17 @@ public:
     using Error::Error;
 };
 
+// What the target is: a zip holding the copy, or the copy itself, a database file that opens under
+// the source's key (one file, no write-ahead log beside it).
+enum class SnapshotForm { Archive, DatabaseFile };
+
 struct SnapshotRequest {
     QString sourcePath;   // the company database file
     QString key;          // its password
-    QString targetPath;   // the archive to make (an existing one is replaced at the very end)
-    QString entryName;    // name of the database inside the archive; empty: the source's file name
-    QString zipPassword;  // AES-256 when set
+    QString targetPath;   // the file to make (an existing one is replaced at the very end)
+    QString entryName;    // archive: name of the database inside it; empty: the source's file name
+    QString zipPassword;  // archive: AES-256 when set
+    SnapshotForm form = SnapshotForm::Archive;
 };
 
 // Percentage done, 0 to 100; called on the thread that runs the snapshot.

@@ -4,10 +4,11 @@
 #include "platform/ProgramHome.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace vantrel {
 
-std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder) {
+std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder, const QString& companyName, const QDate& today) {
     auto home = [](const QString& sub) { return ProgramHome::file(sub); };
     return {
         {QStringLiteral("Open Main Data Folder"), home(QStringLiteral("Data"))},
@@ -18,8 +19,10 @@ std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder) {
         {QStringLiteral("Open GST Return Reports Folder"), home(QStringLiteral("gst returns"))},
         {QStringLiteral("Open JSON Folder"), home(QStringLiteral("JSON"))},
         {QStringLiteral("Open Main Backup Folder"), home(QStringLiteral("Backup"))},
-        // The automatic backups of every company are written here, each named after its company.
-        {QStringLiteral("Open Current Company Backup Folder"), defaultBackupFolder()},
+        // The company's name and the day's name as they are: without a company the day's folder
+        // follows the Backup folder directly.
+        {QStringLiteral("Open Current Company Backup Folder"),
+         defaultBackupFolder() + QLatin1Char('/') + companyName + QLatin1Char('/') + QLocale::c().toString(today, QStringLiteral("ddd"))},
         {QStringLiteral("Software Folder"), ProgramHome::path()},
         {QStringLiteral("Open D: Drive"), {}},
         {QStringLiteral("Open Control Panel"), {}},

@@ -1,6 +1,7 @@
 #pragma once
 // The seventeen rows of the system shortcuts window and the folder each one opens here.
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -12,7 +13,9 @@ struct SystemShortcut {
 };
 
 // Folders of the home and of the open company's folder `companyFolder` (empty before a company is
-// opened: that row then opens the user's home, where the file manager starts of itself).
-std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder);
+// opened: that row then opens the user's home, where the file manager starts of itself). The
+// company's backup row is the home's Backup folder, then `companyName`, then the short English name
+// of `today` ("Backup/City Care/Wed").
+std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder, const QString& companyName, const QDate& today);
 
 } // namespace vantrel

@@ -117,7 +117,8 @@ void frmBackup::Command1_Click() {
     const bool saved = runGuarded(
         [&] {
             const QString dir = folder();
-            runSnapshot(companySnapshot(manualBackupPath(dir, Text1->text())), this, prgBackup);
+            // The .bkp is the database file itself, taken whole at one moment.
+            runSnapshot(companySnapshot(manualBackupPath(dir, Text1->text()), SnapshotForm::DatabaseFile), this, prgBackup);
             rememberManualBackup(QDate::currentDate(), dir);
         },
         [](const Failure&) {

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Desktop.h"
@@ -10,6 +11,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,19 +58,21 @@ void frmSystemSetting::fitGridToRows() {
     L1->setMinimumHeight(L1->HeaderHeightPx() + rows + 2 * L1->frameWidth() + 4);
 }
 
-QString frmSystemSetting::target(int row) const { return row >= 0 && row < targets_.size() ? targets_[row] : QString(); }
+QString frmSystemSetting::target(int row) const {
+    // Read when the row is started: the company opened since, and the day it is by then.
+    const auto rows = systemShortcuts(CompanyFolder, Session.CurrentCompanyName, QDate::currentDate());
+    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)].folder : QString();
+}
 
 void frmSystemSetting::B2bload() {
     runGuarded([this] {
         L1->Clear();
-        targets_.clear();
         L1->setRedraw(false);
-        const auto rows = systemShortcuts(CompanyFolder);
+        const auto rows = systemShortcuts(CompanyFolder, Session.CurrentCompanyName, QDate::currentDate());
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const int row = L1->AddItem(QString::number(r + 1));
             L1->setRowFontBold(row, true);
             L1->setCellText(row, 1, rows[size_t(r)].caption);
-            targets_ << rows[size_t(r)].folder;
         }
         L1->setRedraw(true);
         L1->Refresh();

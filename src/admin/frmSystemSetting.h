@@ -13,7 +13,7 @@ class frmSystemSetting : public QWidget {
 public:
     explicit frmSystemSetting(QWidget* parent = nullptr);
 
-    // Where a row's GO points; empty for rows without a counterpart.
+    // Where a row's GO points now (the open company, today); empty for rows without a counterpart.
     QString target(int row) const;
 
 public slots:
@@ -27,7 +27,6 @@ private:
 
     EditGrid* L1;
     FaceButton* cmdClose;
-    QStringList targets_;
 };
 
 } // namespace vantrel

@@ -47,10 +47,31 @@ struct EntryCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// Copies the archive's one entry into `target`; the entry's name only has to be the database's.
+// Copies the backup, which is the database file itself, into `target`.
+void copyDatabase(const QString& backup, const QString& target) {
+    QFile in(backup);
+    if (!in.open(QIODevice::ReadOnly)) throw RestoreError(53, QStringLiteral("File not found: ") + backup);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) throw RestoreError(1, damaged(backup));
+        if (n == 0) break;
+        if (out.write(buffer.constData(), n) != n)
+            throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
+    }
+    if (!out.flush()) throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
+}
+
+// Copies the backup's database into `target`: the archive's one entry, whose name only has to be the
+// database's, or the whole file when it is no archive (the backup window's .bkp is the database
+// file itself; what is not a database then shows when it is opened).
 void extractDatabase(const QString& archive, const QString& target) {
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!z && err == ZIP_ER_NOZIP) return copyDatabase(archive, target);
     if (!z) throw RestoreError(err == ZIP_ER_NOENT ? 53 : 1, err == ZIP_ER_NOENT ? QStringLiteral("File not found: ") + archive
                                                                                  : notABackup(archive));
     if (zip_get_num_entries(z.get(), 0) != 1) throw RestoreError(1, notABackup(archive));

@@ -1,7 +1,8 @@
 #pragma once
-// Restoring a company from the program's own backups (the .bkp of the backup window, the .zip of the
-// automatic backup): one archive entry, the company database, read and checked whole into a file of
-// its own before anything of the company is touched. The archive's names never become paths.
+// Restoring a company from the program's own backups (the .bkp of the backup window, which is the
+// company database file itself; the .zip of the automatic backup and the zipped .bkp of earlier
+// builds, whose one entry is that file): the database, read and checked whole into a file of its own
+// before anything of the company is touched. The archive's names never become paths.
 
 #include "platform/Database.h"
 #include "platform/Errors.h"
@@ -30,9 +31,10 @@ struct BackupContents {
     std::shared_ptr<WorkLock> hold;
 };
 
-// Reads `archive` whole into a temporary file in `workFolder` and checks it: a zip archive of
-// exactly one entry named as the company database, not encrypted, whose content opens under the
-// common password, passes the engine's integrity check and holds a company and its financial year.
+// Reads `archive` whole into a temporary file in `workFolder` and checks it: a company database
+// file, or a zip archive of exactly one entry named as the company database, not encrypted, holding
+// one; the database opens under the common password, passes the engine's integrity check and holds
+// a company and its financial year.
 // Throws RestoreError with the message to show when the archive is damaged or not such a backup.
 BackupContents readBackup(const QString& archive, const QString& workFolder);
 

@@ -212,9 +212,9 @@ QString exportEwayBill(Database& db, qint64 voucherId, const QString& companySta
         if (open) openExternal(path);
         return path;
     } catch (const Error& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.number(), e.description()));
+        showErrorBox(e.number(), e.description());
     } catch (const std::exception& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(5, QString::fromUtf8(e.what())));
+        showErrorBox(5, QString::fromUtf8(e.what()));
     }
     return {};
 }

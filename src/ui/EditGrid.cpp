@@ -523,9 +523,12 @@ void EditGrid::ColOrderRestore(const QString&) {
 }
 
 void EditGrid::ColWidthsSave(const QString& UniqueGridName) const {
+    // The user's decimal point, but no digit grouping: a width is a plain number ("5700.5").
+    QLocale loc = QLocale::system();
+    loc.setNumberOptions(loc.numberOptions() | QLocale::OmitGroupSeparator);
     for (int i = 0; i < m_model.columnCount(); ++i)
         Settings::set(gridSettingKey(UniqueGridName, QStringLiteral("W%1").arg(i)),
-                      QLocale::system().toString(m_model.ColumnTable[size_t(i)].Width, 'g', 7));
+                      loc.toString(m_model.ColumnTable[size_t(i)].Width, 'g', 7));
 }
 
 void EditGrid::ColWidthsLoad(const QString& UniqueGridName) {

@@ -86,7 +86,7 @@ constexpr int NoPrefix = 0x800;
 constexpr int WordEllipsis = 0x40000;
 } // namespace GridText
 
-class EditGrid : public QAbstractScrollArea {
+class EditGrid : public QAbstractScrollArea, public WindowMessageHandler {
     Q_OBJECT
 public:
     explicit EditGrid(QWidget* parent = nullptr);
@@ -455,6 +455,8 @@ public:
     int RowAtY(double y) const;
     int HeaderHeightPx() const;
     QString TotalsLineText(int colIndex) const;   // what the totals line shows under a column
+    // A number column's figure in the totals line: its total, or the average over the rows there are.
+    double TotalsLineValue(int colIndex) const;
     int PageUpRow(int row) const;
     bool FirstColIndented(int col) const { return m_metrics.FirstColTextLeft >= 4 && col == 0; }
     static bool IsValidCell(int row, int col) { return row >= 0 && col >= 0; }
@@ -508,19 +510,34 @@ public:
     QLabel* ToolTipBox() const { return m_tip; }
 
     // ---- the window hook ---------------------------------------------------------------------
-    // Which messages of its own window the grid handles (GridMsg numbers, -1 every message); `when`
-    // bit 1 before the window's own handling, bit 2 after it. Each table holds 32 messages; a 33rd,
-    // a message missing from a table and a window the grid has not hooked are reported (the log and
-    // a warning box) and change nothing.
+    // Which messages of a window reach a handler (message numbers as windowMessageOf gives them,
+    // -1 every message); `when` bit 1 before the window's own handling, bit 2 after it. Each table
+    // holds 32 messages; a 33rd, a message missing from a table and a window the grid has not
+    // hooked are reported (the log and a warning box) and change nothing. The grid hooks its own
+    // window at its start; its messages come from the grid's own event handling (scrolling
+    // included), those of any other window of the program through an event filter.
     static constexpr int kHookEntries = 32;
-    // Starts the grid's handling of a window's messages; a window hooked already is reported and
-    // stays as it was.
-    bool sc_Subclass(QObject* window);
-    // Ends it: the window's own handling goes on alone. Reported when nothing was hooked.
+    // Starts routing a window's watched messages to a handler: `owner`'s, or the grid's own
+    // OnWindowMessage when none is given (ordinal 1 names that handler, the only one there is; the
+    // owner must outlive the hook). `userValue` is handed to every call. A window hooked already
+    // is reported and stays as it was.
+    bool sc_Subclass(QObject* window, qintptr userValue = 0, int ordinal = 1, WindowMessageHandler* owner = nullptr);
+    // Ends it: the window's own handling goes on alone from its next message. Reported when nothing
+    // was hooked.
     void sc_UnSubclass(QObject* window);
     void sc_ReleaseAllWindows();
     void sc_WatchMsg(QObject* window, int msg, int when);
     void sc_UnwatchMsg(QObject* window, int msg, int when);
+    // The window's own handling of `event`, without the handler: 1 when the window took it, else
+    // 0; 0 for a window the grid has not hooked.
+    qintptr sc_CallOriginal(QObject* window, QEvent* event);
+    // The hook's user value; 0 (and nothing set) for a window the grid has not hooked.
+    qintptr sc_UserValue(QObject* window);
+    void setSc_UserValue(QObject* window, qintptr value);
+    // The grid's handler (focus, wheel, mouse entry and leave, scrolling, theme), whichever window
+    // the message came from. It never handles a message nor changes the result.
+    void OnWindowMessage(bool bBefore, bool& bHandled, qintptr& lReturn, QObject* hWnd, int uMsg, QEvent* event,
+                         qintptr& userValue) override;
     int HotHeaderCol() const { return m_hotHeaderCol; }
     int PressedHeaderCol() const { return m_pressedHeaderCol; }
 
@@ -648,19 +665,30 @@ private:
     // Where a line up or down takes a bar from its position: `rows` rows at a time, passing hidden
     // rows by the same step; one column, passing hidden and locked ones as the column search wraps.
     int lineStepTarget(int bar, bool up, int rows) const;
-    // The window hook: a window's two message tables, the grid's own window hooked at its start.
+    // The window hook: a window's two message tables, its handler and user value; the grid's own
+    // window hooked at its start. Shared with a message in dispatch, which an unhook may not pull
+    // from under it.
     struct WindowHook {
-        QObject* window = nullptr;
+        QObject* window = nullptr;   // the key; compared only, the window may be gone
         MessageTable before{kHookEntries};
         MessageTable after{kHookEntries};
+        WindowMessageHandler* handler = nullptr;
+        qintptr userValue = 0;
+        bool released = false;
     };
-    WindowHook* zMap_hWnd(QObject* window);
+    class HookFilter;
+    std::shared_ptr<WindowHook> zMap_hWnd(QObject* window);
+    std::shared_ptr<WindowHook> hookOf(const QObject* window) const;
     void ReportSubclassError(const QString& routine, const QString& message);
     bool hookWants(int msg, bool before) const;
-    // The window's own handling of a message between the grid's handling before and after it, as
-    // the hook's tables ask.
+    // The window's own handling of a message between the handler's calls before and after it, as
+    // the hook's tables ask; the result of the message.
+    qintptr runHooked(std::shared_ptr<WindowHook> hook, int msg, QEvent* e, const std::function<qintptr()>& own);
+    // The same for the grid's own window, whose own handling is `own`.
     void routeMessage(int msg, QEvent* e, const std::function<void()>& own);
-    void OnWindowMessage(int msg, QEvent* e);
+    // An event of another hooked window; true when it was dealt with here.
+    bool hookedEvent(QObject* window, QEvent* e);
+    void dropHook(QObject* window);
     int shiftState(Qt::KeyboardModifiers m) const;
     void applySurfaceLook();
     int measureTextWidth(const QFont& f, const QString& text) const;
@@ -718,8 +746,10 @@ private:
     int m_digitDpi = 0;
     bool m_digitsEven = false;
     QTimer* m_autoScrollTimer = nullptr;
-    std::vector<WindowHook> m_hooks;
+    std::vector<std::shared_ptr<WindowHook>> m_hooks;
     bool m_hooksStarted = false;
+    HookFilter* m_hookFilter = nullptr;
+    QEvent* m_originalEvent = nullptr;   // an event handed to sc_CallOriginal: no handler sees it
 
     bool m_redraw = false;
     bool m_paintActive = false;

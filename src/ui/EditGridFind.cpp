@@ -85,16 +85,14 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
         file.write(eol);
     }
     if (m_p.TotalsLineShow) {
-        // The last line, without a line break: a number column's total (divided by the last row's
-        // number when averaged) after its caption; any other column its caption alone.
+        // The last line, without a line break: a number column's figure as the painted line has it
+        // (an average over the rows there are) after its caption; any other column its caption alone.
         for (int k : cols) {
             const TotalsLineCol& setting = m.TotalsLineCols[size_t(k)];
             QString field = setting.Caption;
             if (m.ColumnTable[size_t(k)].DataType == GridType::Number) {
-                double total = m.columnTotal(k);
-                // One row: its value is its own average.
-                if (setting.Avg && m.LastRow > 0) total /= m.LastRow;
-                field = setting.Caption.isEmpty() ? numberText(total) : setting.Caption + QLatin1Char(' ') + numberText(total);
+                const QString total = numberText(TotalsLineValue(k));
+                field = setting.Caption.isEmpty() ? total : setting.Caption + QLatin1Char(' ') + total;
             }
             write(field + QLatin1Char(','));
         }

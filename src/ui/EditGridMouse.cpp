@@ -4,12 +4,9 @@
 #include "ui/EditGrid.h"
 #include "ui/InputCodes.h"
 
-#include "platform/Log.h"
-
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -504,7 +501,7 @@ void EditGrid::leaveEvent(QEvent* e) {
     routeMessage(GridMsg::MouseLeave, e, [this, e] { QAbstractScrollArea::leaveEvent(e); });
 }
 
-void EditGrid::OnWindowMessage(int msg, QEvent* e) {
+void EditGrid::OnWindowMessage(bool, bool&, qintptr&, QObject*, int msg, QEvent* e, qintptr&) {
     switch (msg) {
     case GridMsg::SetFocus:
         if (m_p.FocusRectHide && (m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, false);
@@ -553,97 +550,6 @@ void EditGrid::OnWindowMessage(int msg, QEvent* e) {
     default:
         break;
     }
-}
-
-// ---- the window hook ---------------------------------------------------------------------------
-
-bool EditGrid::sc_Subclass(QObject* window) {
-    if (!window) {
-        ReportSubclassError(QStringLiteral("sc_Subclass"), QStringLiteral("Invalid window handle"));
-        return false;
-    }
-    for (const WindowHook& h : m_hooks)
-        if (h.window == window) {
-            ReportSubclassError(QStringLiteral("sc_Subclass"), QStringLiteral("Window handle is already subclassed"));
-            return false;
-        }
-    m_hooksStarted = true;
-    m_hooks.push_back(WindowHook{window});
-    return true;
-}
-
-void EditGrid::sc_UnSubclass(QObject* window) {
-    if (!m_hooksStarted) {
-        ReportSubclassError(QStringLiteral("sc_UnSubclass"), QStringLiteral("Window handle isn't subclassed"));
-        return;
-    }
-    if (WindowHook* h = zMap_hWnd(window)) {
-        h->before.del(MessageTable::Every);
-        h->after.del(MessageTable::Every);
-    }
-    // The window's own handling goes on alone from its next message.
-    std::erase_if(m_hooks, [window](const WindowHook& h) { return h.window == window; });
-}
-
-void EditGrid::sc_ReleaseAllWindows() {
-    for (auto it = m_hooks.rbegin(); it != m_hooks.rend(); ++it) {
-        it->before.del(MessageTable::Every);
-        it->after.del(MessageTable::Every);
-    }
-    m_hooks.clear();
-    m_hooksStarted = false;
-}
-
-EditGrid::WindowHook* EditGrid::zMap_hWnd(QObject* window) {
-    if (!m_hooksStarted) {
-        ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Subclassing hasn't been started"));
-        return nullptr;
-    }
-    for (WindowHook& h : m_hooks)
-        if (h.window == window) return &h;
-    ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Window handle isn't subclassed"));
-    return nullptr;
-}
-
-void EditGrid::sc_WatchMsg(QObject* window, int msg, int when) {
-    WindowHook* h = zMap_hWnd(window);
-    if (!h) return;
-    for (MessageTable* t : {(when & 1) ? &h->before : nullptr, (when & 2) ? &h->after : nullptr})
-        if (t && !t->add(msg))
-            ReportSubclassError(QStringLiteral("zAddMsg"),
-                                QStringLiteral("Message table overflow. Either increase the value of Const MSG_ENTRIES or "
-                                               "use ALL_MESSAGES instead of specific message values"));
-}
-
-void EditGrid::sc_UnwatchMsg(QObject* window, int msg, int when) {
-    WindowHook* h = zMap_hWnd(window);
-    if (!h) return;
-    for (MessageTable* t : {(when & 1) ? &h->before : nullptr, (when & 2) ? &h->after : nullptr})
-        if (t && !t->del(msg))
-            ReportSubclassError(QStringLiteral("zDelMsg"), QStringLiteral("Message &H%1 not found in table")
-                                                               .arg(QString::number(quint32(msg), 16).toUpper()));
-}
-
-void EditGrid::ReportSubclassError(const QString& routine, const QString& message) {
-    const QString where = QStringLiteral("EditGrid.") + routine;
-    log(where, message);
-    // The grid keeps working without the failed registration: the box waits for nobody.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Error in ") + where, message + QLatin1Char('.'),
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
-bool EditGrid::hookWants(int msg, bool before) const {
-    for (const WindowHook& h : m_hooks)
-        if (h.window == this) return (before ? h.before : h.after).matches(msg);
-    return false;
-}
-
-void EditGrid::routeMessage(int msg, QEvent* e, const std::function<void()>& own) {
-    if (hookWants(msg, true)) OnWindowMessage(msg, e);
-    own();
-    if (hookWants(msg, false)) OnWindowMessage(msg, e);
 }
 
 // ---- the pop-up box of a truncated cell ------------------------------------------------------

@@ -866,15 +866,19 @@ void EditGrid::paintEvent(QPaintEvent* e) {
         p.fillRect(QRect(0, shown.height(), viewport()->width(), viewport()->height() - shown.height()), qc(m_c.BackColorBkg));
 }
 
+double EditGrid::TotalsLineValue(int k) const {
+    const double total = m_model.columnTotal(k);
+    if (!m_model.TotalsLineCols.at(size_t(k)).Avg) return total;
+    // The average is over the rows there are; a grid without rows averages to 0.
+    const int rows = m_model.LastRow + 1;
+    return rows > 0 ? total / rows : 0;
+}
+
 QString EditGrid::TotalsLineText(int k) const {
     const GridColumn& col = m_model.ColumnTable.at(size_t(k));
     const TotalsLineCol& setting = m_model.TotalsLineCols.at(size_t(k));
     if (col.DataType != GridType::Number) return setting.Caption;
-    double total = m_model.columnTotal(k);
-    // The average is over the rows there are; a grid without rows averages to 0.
-    const int rows = m_model.LastRow + 1;
-    if (setting.Avg) total = rows > 0 ? total / rows : 0;
-    QString text = formatNumber(total, col.Format);
+    QString text = formatNumber(TotalsLineValue(k), col.Format);
     if (!setting.Caption.isEmpty()) text = setting.Caption + QLatin1Char(' ') + text;
     return text;
 }

@@ -1,5 +1,7 @@
 #include "ui/Subclass.h"
 
+#include <QMouseEvent>
+
 #include <algorithm>
 
 namespace vantrel {
@@ -46,6 +48,47 @@ bool MessageTable::matches(int msg) const {
     if (count_ < 0) return true;
     const auto end = entries_.begin() + std::max(count_, 0);
     return std::find(entries_.begin(), end, msg) != end;
+}
+
+int windowMessageOf(const QEvent* event) {
+    if (!event) return 0;
+    auto button = [event](int left, int right, int middle) {
+        switch (static_cast<const QMouseEvent*>(event)->button()) {
+        case Qt::LeftButton: return left;
+        case Qt::RightButton: return right;
+        case Qt::MiddleButton: return middle;
+        default: return 0;
+        }
+    };
+    switch (event->type()) {
+    case QEvent::Move: return 3;
+    case QEvent::Resize: return 5;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: return 6;
+    case QEvent::FocusIn: return 7;
+    case QEvent::FocusOut: return 8;
+    case QEvent::EnabledChange: return 10;
+    case QEvent::WindowTitleChange: return 12;
+    case QEvent::Paint: return 15;
+    case QEvent::Close: return 16;
+    case QEvent::Show:
+    case QEvent::Hide: return 24;
+    case QEvent::ContextMenu: return 123;
+    case QEvent::KeyPress: return 256;
+    case QEvent::KeyRelease: return 257;
+    case QEvent::Timer: return 275;
+    case QEvent::Enter:
+    case QEvent::MouseMove: return 512;
+    case QEvent::MouseButtonPress: return button(513, 516, 519);
+    case QEvent::MouseButtonRelease: return button(514, 517, 520);
+    case QEvent::MouseButtonDblClick: return button(515, 518, 521);
+    case QEvent::Wheel: return 522;
+    case QEvent::ToolTip: return 673;
+    case QEvent::Leave: return 675;
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange: return 794;
+    default: return 0;
+    }
 }
 
 cSubclass::cSubclass(QObject* parent) : QObject(parent) {}

@@ -32,6 +32,22 @@ private:
     std::vector<int> entries_; // -1: free
 };
 
+// The handler that a hooked window's watched messages reach, before the window's own handling
+// and/or after it. Before, it may handle the message (the window and the after-call never see it)
+// and give its result; after, it sees the window's result and may change it. `userValue` is the
+// hook's own value, kept from message to message.
+class WindowMessageHandler {
+public:
+    virtual ~WindowMessageHandler() = default;
+    virtual void OnWindowMessage(bool bBefore, bool& bHandled, qintptr& lReturn, QObject* hWnd, int uMsg, QEvent* event,
+                                 qintptr& userValue) = 0;
+};
+
+// The classic message number a window's event stands for (WM_SETFOCUS 7, WM_MOUSEWHEEL 522, ...),
+// 0 for an event that is no message of a window. The entry of the mouse is its first move (512), a
+// tool tip's wait its hover (673), a change of style or theme a theme change (794).
+int windowMessageOf(const QEvent* event);
+
 class ISubclass {
 public:
     virtual ~ISubclass() = default;

@@ -42,6 +42,13 @@ protected:
         Database db = Database::open(copy, commonDbPassword());
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
     }
+    // The vouchers in the database file `file`, opened as it is, in rollback-journal mode (a file
+    // that stands alone).
+    qint64 vouchersInFile(const QString& file) {
+        Database db = Database::open(file, commonDbPassword());
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    }
 };
 
 } // namespace
@@ -154,6 +161,8 @@ TEST_F(BackupScreensTest, EmailBackupHandsOverTheFinishedArchive) {
 }
 
 TEST_F(BackupScreensTest, ManualBackupByControlNames) {
+    // The company file keeps its write-ahead log, as the program opens it.
+    CompanyDb.execScript(QStringLiteral("PRAGMA journal_mode = WAL"));
     DialogScript boxes;
     QTemporaryDir target;
     auto* w = Screens::get<frmBackup>();
@@ -168,7 +177,16 @@ TEST_F(BackupScreensTest, ManualBackupByControlNames) {
     QTest::keyClicks(name, QStringLiteral("day end"));
     click(w, "Command1");
     const QString file = target.filePath(QStringLiteral("day end.bkp"));
-    EXPECT_EQ(vouchersIn(file), 20);
+    // The file is the company's database itself: encrypted, it opens under the company's key alone,
+    // as one file with no log beside it.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_NE(f.read(16), QByteArray("SQLite format 3\0", 16));
+    }
+    EXPECT_THROW(Database::open(file, QStringLiteral("wrong")), DbError);
+    EXPECT_EQ(vouchersInFile(file), 20);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("day end.bkp")});
     EXPECT_EQ(boxes.lastText(), QStringLiteral("BackUp Saved Sucessfully. . ."));
     EXPECT_EQ(Settings::get(QStringLiteral("BackUpLocation/Database/Location")).toString(), target.path());
     EXPECT_EQ(Settings::get(QStringLiteral("DateBackUp/Database/Location")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
@@ -176,7 +194,7 @@ TEST_F(BackupScreensTest, ManualBackupByControlNames) {
     // A second backup under the same name replaces the first.
     saveVisit(CompanyDb, 21, 5);
     click(w, "Command1");
-    EXPECT_EQ(vouchersIn(file), 21);
+    EXPECT_EQ(vouchersInFile(file), 21);
 
     const QString screenshot = QDir::tempPath() + QStringLiteral("/vantrel-frmBackup.png");
     w->grab().save(screenshot);

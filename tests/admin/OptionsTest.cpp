@@ -5,6 +5,7 @@
 #include "admin/frmOptions.h"
 #include "admin/Backups.h"
 #include "admin/frmSystemSetting.h"
+#include "admin/SystemShortcuts.h"
 #include "DialogScript.h"
 #include "UrlCatcher.h"
 #include "ui/EditGrid.h"
@@ -15,7 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 
 using namespace vantrel;
@@ -104,8 +108,9 @@ TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
     EXPECT_EQ(grid->CellText(16, 0), QStringLiteral("17"));
     EXPECT_EQ(grid->CellText(16, 1), QStringLiteral("Open Regional & Language Settings"));
     EXPECT_EQ(w->target(1), CompanyFolder);
-    // The company's backups go where the automatic backup writes them.
-    EXPECT_EQ(w->target(7), defaultBackupFolder());
+    // The company's backup row: the Backup folder, the company's name, then the day's name.
+    const QString today = defaultBackupFolder() + QStringLiteral("/A/B: C/") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("ddd"));
+    EXPECT_EQ(w->target(7), today);
     auto go = [&](int row) {
         grid->setRow(row);
         emit grid->CellButtonClick(row, 2);
@@ -115,15 +120,20 @@ TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0].toLocalFile(), CompanyFolder);
     EXPECT_EQ(boxes.shown.size(), 0);
-    // No backup has been made yet: the folder is missing, and the window says so.
-    ASSERT_FALSE(QFileInfo::exists(defaultBackupFolder()));
+    // The day's folder is missing, and the window says so; once there, it opens.
+    ASSERT_FALSE(QFileInfo::exists(today));
     go(7);
     EXPECT_EQ(desktop.opened.size(), 1);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 76\r Path not found: ") + defaultBackupFolder() + QLatin1Char(' '));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 76\r Path not found: ") + today + QLatin1Char(' '));
+    ASSERT_TRUE(QDir().mkpath(today));
+    go(7);
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[1].toLocalFile(), QDir::cleanPath(today));
+    EXPECT_EQ(boxes.shown.size(), 1);
     // Rows without a counterpart on this desktop start nothing.
     for (int row = 9; row < 17; ++row) go(row);
-    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.size(), 2);
     EXPECT_EQ(boxes.shown.size(), 1);
 
     // No company opened in this run: the company's row opens the file manager at its own default place.
@@ -132,7 +142,23 @@ TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
     w = Screens::get<frmSystemSetting>();
     grid = child<EditGrid>(w, "L1");
     go(1);
-    ASSERT_EQ(desktop.opened.size(), 2);
-    EXPECT_EQ(desktop.opened[1].toLocalFile(), QDir::homePath());
+    ASSERT_EQ(desktop.opened.size(), 3);
+    EXPECT_EQ(desktop.opened[2].toLocalFile(), QDir::homePath());
     EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+// The day's name of the company's backup row is the short English one; without a company it
+// follows the Backup folder directly.
+TEST(SystemShortcuts, TheCompanysBackupRowEndsInTheDaysName) {
+    const struct {
+        QDate day;
+        QString company;
+        QString tail;
+    } cases[] = {
+        {QDate(2025, 3, 5), QStringLiteral("City Care"), QStringLiteral("/City Care/Wed")},
+        {QDate(2025, 3, 10), QStringLiteral("City Care"), QStringLiteral("/City Care/Mon")},
+        {QDate(2025, 3, 9), QString(), QStringLiteral("//Sun")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(systemShortcuts(QStringLiteral("/x"), c.company, c.day)[7].folder, defaultBackupFolder() + c.tail);
 }

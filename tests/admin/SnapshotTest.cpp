@@ -48,15 +48,23 @@ TEST(SnapshotWriter, SavesVisits) {
 
 const char* const kKilledDb = "VANTREL_SNAPSHOT_KILLED_DB";
 const char* const kKilledAt = "VANTREL_SNAPSHOT_KILLED_AT";
+const char* const kKilledAsFile = "VANTREL_SNAPSHOT_KILLED_AS_FILE";
 
 // A snapshot killed midway: the process ends at the first progress of at least the percentage it
-// is given (0 while the pages are copied, above 50 while the archive is written). Skipped unless
-// the abandoned-copy tests start it.
+// is given (0 while the pages are copied, above 50 while the archive is written). With the
+// database-file form, into "<file>.bkp" (the pages are copied up to 99). Skipped unless the
+// abandoned-copy tests start it.
 TEST(SnapshotKilled, EndsMidway) {
     const QString path = qEnvironmentVariable(kKilledDb);
     if (path.isEmpty()) GTEST_SKIP() << "started only by the abandoned-copy tests";
     const int at = qEnvironmentVariableIntValue(kKilledAt);
-    takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}}, [at](int percent) {
+    const bool asFile = !qEnvironmentVariable(kKilledAsFile).isEmpty();
+    SnapshotRequest r{path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}};
+    if (asFile) {
+        r.targetPath = path + QStringLiteral(".bkp");
+        r.form = SnapshotForm::DatabaseFile;
+    }
+    takeSnapshot(r, [at](int percent) {
         if (percent >= at) std::_Exit(3);
     });
 }
@@ -96,12 +104,14 @@ protected:
     }
     std::function<void()> restoreTmp_;
 
-    // A snapshot of the company into "<file>.zip", in a process killed at `percent`.
-    void killSnapshotAt(int percent) {
+    // A snapshot of the company into "<file>.zip" (or "<file>.bkp", the database file itself), in a
+    // process killed at `percent`.
+    void killSnapshotAt(int percent, bool asFile = false) {
         QProcess killed;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kKilledDb), companyDatabaseFile(CompanyFolder));
         env.insert(QString::fromLatin1(kKilledAt), QString::number(percent));
+        if (asFile) env.insert(QString::fromLatin1(kKilledAsFile), QStringLiteral("1"));
         killed.setProcessEnvironment(env);
         killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotKilled.EndsMidway")});
         ASSERT_TRUE(killed.waitForFinished(60000));
@@ -158,23 +168,28 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
 }
 
+// An archive, or a database file, half written: killed while it is written, it is removed at the
+// next start with whatever the engine or the archiver kept beside it.
 TEST_F(SnapshotTest, AnArchiveHalfWrittenByAKilledSnapshotIsRemovedAtTheNextStart) {
     const QString tmp = ownTempFolder();
     for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
     CompanyDb.close();
     const QString file = companyDatabaseFile(CompanyFolder);
     const QDir folder = QFileInfo(file).dir();
-    const QString archive = QFileInfo(file).fileName() + QStringLiteral(".zip");
-    killSnapshotAt(75);
-    // Beside the company: no archive, only what is being written under a name no archive has.
-    EXPECT_FALSE(folder.exists(archive));
-    const QStringList written = folder.entryList({archive + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
-    ASSERT_FALSE(written.isEmpty());
-    for (const QString& name : written) EXPECT_TRUE(name.contains(QStringLiteral(".part"))) << name.toStdString();
+    for (const bool asFile : {false, true}) {
+        const QString archive = QFileInfo(file).fileName() + (asFile ? QStringLiteral(".bkp") : QStringLiteral(".zip"));
+        SCOPED_TRACE(archive.toStdString());
+        killSnapshotAt(asFile ? 50 : 75, asFile);
+        // Beside the company: no archive, only what is being written under a name no archive has.
+        EXPECT_FALSE(folder.exists(archive));
+        const QStringList written = folder.entryList({archive + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        ASSERT_FALSE(written.isEmpty());
+        for (const QString& name : written) EXPECT_TRUE(name.contains(QStringLiteral(".part"))) << name.toStdString();
 
-    removeAbandonedSnapshots();
-    EXPECT_TRUE(folder.entryList({archive + QStringLiteral("*")}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+        removeAbandonedSnapshots();
+        EXPECT_TRUE(folder.entryList({archive + QStringLiteral("*")}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+    }
 }
 
 // Snapshots killed at random moments: the archive is always whole, the one before or the new one,
@@ -297,42 +312,53 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
     QDir().mkpath(home.file(QStringLiteral("tmp")));
     qputenv("TMPDIR", home.file(QStringLiteral("tmp")).toLocal8Bit());
     const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
-    const QString target = home.file(QStringLiteral("keep.zip"));
-    takeSnapshot(request(target));
-    const QByteArray before = fileBytes(target);
-    ASSERT_FALSE(before.isEmpty());
-    for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
+    // Either form: a zip, or the database file itself.
+    for (const SnapshotForm form : {SnapshotForm::Archive, SnapshotForm::DatabaseFile}) {
+        const QString name = form == SnapshotForm::Archive ? QStringLiteral("keep.zip") : QStringLiteral("keep.bkp");
+        SCOPED_TRACE(name.toStdString());
+        const QString target = home.file(name);
+        auto request = [&](const QString& t) {
+            SnapshotRequest r = ::request(t);
+            r.form = form;
+            return r;
+        };
+        takeSnapshot(request(target));
+        const QByteArray before = fileBytes(target);
+        ASSERT_FALSE(before.isEmpty());
+        const int first = form == SnapshotForm::Archive ? 1 : 301;
+        for (int i = first; i < first + 300; ++i) saveVisit(CompanyDb, i, i);
 
-    struct Case { const char* name; std::function<void()> run; };
-    const Case cases[] = {
-        {"wrong key", [&] { SnapshotRequest r = request(target); r.key = QStringLiteral("x"); takeSnapshot(r); }},
-        {"missing source", [&] { SnapshotRequest r = request(target); r.sourcePath += QStringLiteral(".gone"); takeSnapshot(r); }},
-        {"full disk", [&] {
-             // A file-size limit stands in for a full disk: every write past it fails.
-             rlimit old{};
-             getrlimit(RLIMIT_FSIZE, &old);
-             const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small = old;
-             small.rlim_cur = before.size() + 4096;
-             setrlimit(RLIMIT_FSIZE, &small);
-             try {
-                 takeSnapshot(request(target));
-             } catch (...) {
+        struct Case { const char* name; std::function<void()> run; };
+        const Case cases[] = {
+            {"wrong key", [&] { SnapshotRequest r = request(target); r.key = QStringLiteral("x"); takeSnapshot(r); }},
+            {"missing source", [&] { SnapshotRequest r = request(target); r.sourcePath += QStringLiteral(".gone"); takeSnapshot(r); }},
+            {"full disk", [&] {
+                 // A file-size limit stands in for a full disk: every write past it fails.
+                 rlimit old{};
+                 getrlimit(RLIMIT_FSIZE, &old);
+                 const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+                 rlimit small = old;
+                 small.rlim_cur = before.size() + 4096;
+                 setrlimit(RLIMIT_FSIZE, &small);
+                 try {
+                     takeSnapshot(request(target));
+                 } catch (...) {
+                     setrlimit(RLIMIT_FSIZE, &old);
+                     std::signal(SIGXFSZ, previous);
+                     throw;
+                 }
                  setrlimit(RLIMIT_FSIZE, &old);
                  std::signal(SIGXFSZ, previous);
-                 throw;
-             }
-             setrlimit(RLIMIT_FSIZE, &old);
-             std::signal(SIGXFSZ, previous);
-         }},
-    };
-    for (const Case& c : cases) {
-        EXPECT_THROW(c.run(), SnapshotError) << c.name;
-        EXPECT_EQ(fileBytes(target), before) << c.name;
-        EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("keep.zip.*")}, QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+             }},
+        };
+        for (const Case& c : cases) {
+            EXPECT_THROW(c.run(), SnapshotError) << c.name;
+            EXPECT_EQ(fileBytes(target), before) << c.name;
+            EXPECT_TRUE(QDir(home.path()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+        }
+        EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+        EXPECT_THROW(takeSnapshot(request(home.file(QStringLiteral("no/such/folder/x.zip")))), SnapshotError);
     }
-    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
-    EXPECT_THROW(takeSnapshot(request(home.file(QStringLiteral("no/such/folder/x.zip")))), SnapshotError);
 }
 
 TEST(SnapshotNames, OnlyFileNameCharacters) {

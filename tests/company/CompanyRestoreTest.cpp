@@ -183,3 +183,50 @@ TEST_F(CompanyRestoreTest, BackupsAndCompanyFilesWithTheOlderPagesRestoreEitherW
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_TRUE(QDir(folder).entryList({"*.pages*"}, QDir::Files).isEmpty());
 }
+
+// The backup window's .bkp is the company database file itself: F6 brings it back like an archive;
+// such a file damaged or cut short is refused before the company is touched.
+TEST_F(CompanyRestoreTest, TheBackupWindowsDatabaseFileRestoresAndADamagedOneIsRefused) {
+    const QString bkp = home.file("Backup/01_06_2024.bkp");
+    SnapshotRequest r{companyDatabaseFile(folder), commonDbPassword(), bkp, {}, {}, SnapshotForm::DatabaseFile};
+    takeSnapshot(r);
+    openCompanyFolder(folder).exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (8, '2024-06-02', 5)");
+
+    QFile real(bkp);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    real.close();
+    QByteArray changed = whole;
+    for (int i = changed.size() / 2; i < changed.size() / 2 + 64; ++i) changed[i] = char(changed[i] ^ 0x5A);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } bad[] = {{"a changed byte", changed, "damaged"}, {"cut short", whole.left(whole.size() / 2), "not a backup"}};
+    frmCompanyList* w = openList();
+    const QByteArray before = fileHash(companyDatabaseFile(folder));
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        const QString file = home.file("Backup/bad.bkp");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        dialogs.shown.clear();
+        dialogs.type(file);
+        QTest::keyClick(w->list(), Qt::Key_F6);
+        ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(c.message)) << dialogs.lastText().toStdString();
+        EXPECT_EQ(fileHash(companyDatabaseFile(folder)), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+
+    dialogs.shown.clear();
+    dialogs.type(bkp);
+    dialogs.answer(QMessageBox::Yes);
+    QTest::keyClick(w->list(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.lastText(), "Your data has been restored.");
+    EXPECT_EQ(vouchers(), QStringList{"7"});
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(fileHash(bkp), QCryptographicHash::hash(whole, QCryptographicHash::Sha256)) << "the backup itself stays as it was";
+}

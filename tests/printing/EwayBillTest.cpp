@@ -20,6 +20,7 @@ protected:
                 return DialogAnswer{QMessageBox::No, std::nullopt};
             }
             shown << c.title + QLatin1Char('|') + c.text;
+            icons << c.icon;
             return DialogAnswer{};
         });
         CompanyDb.exec(QStringLiteral(
@@ -44,6 +45,7 @@ protected:
         PrintingTest::TearDown();
     }
     QStringList shown;
+    QList<QMessageBox::Icon> icons;
 
 private:
     DialogHandler saved_;
@@ -140,3 +142,14 @@ TEST_F(EwayBillTest, FailedChecksAreListedAndNoFileIsWritten) {
 }
 
 } // namespace
+
+// A failure on the way shows the program-wide error box: the information icon, no title of its own,
+// "Error ", the number, a carriage return, a blank and the words; no file is written.
+TEST_F(EwayBillTest, AFailureOnTheWayShowsTheProgramsErrorBox) {
+    CompanyDb.exec(QStringLiteral("DELETE FROM Company"));
+    EXPECT_TRUE(exportEwayBill(CompanyDb, 7, QStringLiteral("09")).isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("|Error 3021\r The company's details are missing."));
+    EXPECT_EQ(icons[0], QMessageBox::Information);
+    EXPECT_TRUE(QDir(home.file(QStringLiteral("JSON"))).entryList(QDir::Files).isEmpty());
+}

@@ -53,8 +53,8 @@ TEST(EditGridExport, CommasBecomeBlanksAndTheTotalsLineEndsTheFile) {
     const Case cases[] = {
         {"hidden column left out, sum", true, false,
          "Day book, March\r\nNarration  long,Amount,\r\n" + rows + ",Total 15,"},
-        {"averaged over the last row's number", true, true,
-         "Day book, March\r\nNarration  long,Amount,\r\n" + rows + ",Total 3.75,"},
+        {"averaged over the rows, as the painted line", true, true,
+         "Day book, March\r\nNarration  long,Amount,\r\n" + rows + ",Total 3,"},
     };
     for (const Case& c : cases) {
         g.setTotalsLineColAvg(1, c.average);
@@ -66,6 +66,30 @@ TEST(EditGridExport, CommasBecomeBlanksAndTheTotalsLineEndsTheFile) {
     EXPECT_EQ(fileBytes(path), "Day book, March\r\nNarration  long,Amount,Hidden,\r\nCash  by hand,1,s,\r\n"
                                "plain,2,s,\r\nx,3,s,\r\ny,4,s,\r\nz,5,s,\r\n,Total 15,n/a,")
         << "every column when hidden ones are asked for too";
+}
+
+// The file's averaged total is the figure the totals line shows on the screen, whatever the rows.
+TEST(EditGridExport, TheAveragedTotalIsTheOneOnTheScreen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fees.csv"));
+    const struct {
+        QStringList values;
+        const char* shown;
+    } cases[] = {
+        {{"10", "20", "30", "40", "0"}, "20"},
+        {{"7"}, "7"},
+        {{"1", "2"}, "1.5"},
+    };
+    for (const auto& c : cases) {
+        EditGrid g;
+        g.AddColumn(QStringLiteral("Fee"), 500, 6, GridType::Number);
+        for (const QString& v : c.values) g.AddItem(v);
+        g.setTotalsLineShow(true);
+        g.setTotalsLineColAvg(0, true);
+        ASSERT_EQ(g.TotalsLineText(0), QString::fromLatin1(c.shown)) << c.values.join(' ').toStdString();
+        ASSERT_EQ(g.ExportGridTo(path), QString());
+        EXPECT_TRUE(fileBytes(path).endsWith("\r\n" + QByteArray(c.shown) + ",")) << fileBytes(path).toStdString();
+    }
 }
 
 TEST(EditGridExport, CheckBoxesAsNumbersAndHiddenRows) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -141,6 +142,39 @@ TEST(EditGridLayout, ColumnOrderAndWidthsOutliveTheGrid) {
     other.ColWidthsLoad(QStringLiteral("neverSaved"));
     EXPECT_EQ(other.model().ColumnOrder, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_FLOAT_EQ(other.ColWidth(4), 501);
+}
+
+// A stored width is a plain number in the user's format: the decimal point, never digit grouping;
+// text an older build stored with grouping still reads as the same width.
+TEST(EditGridLayout, StoredWidthsArePlainNumbersAndReadBack) {
+    const QString name = QStringLiteral("widthText");
+    Settings::store().remove(name);
+    const QString point = QLocale::system().decimalPoint();
+    EditGrid g;
+    for (int i = 0; i < 3; ++i) g.AddColumn(QString::number(i));
+    g.setColWidth(0, 5700.5f);
+    g.setColWidth(1, 1234567.f);
+    g.setColWidth(2, 480.f);
+    g.ColWidthsSave(name);
+    const struct {
+        int col;
+        QString text;
+    } stored[] = {{0, QStringLiteral("5700") + point + QStringLiteral("5")}, {1, QStringLiteral("1234567")}, {2, QStringLiteral("480")}};
+    for (const auto& c : stored)
+        EXPECT_EQ(Settings::get(name + QStringLiteral("/W%1").arg(c.col)).toString(), c.text) << c.col;
+
+    EditGrid same;
+    for (int i = 0; i < 3; ++i) same.AddColumn(QString::number(i));
+    same.ColWidthsLoad(name);
+    EXPECT_FLOAT_EQ(same.ColWidth(0), 5700.5f);
+    EXPECT_FLOAT_EQ(same.ColWidth(1), 1234567.f);
+    EXPECT_FLOAT_EQ(same.ColWidth(2), 480.f);
+
+    QLocale grouping = QLocale::system();
+    grouping.setNumberOptions({});
+    Settings::set(name + QStringLiteral("/W0"), grouping.toString(6800.25, 'f', 2));
+    same.ColWidthsLoad(name);
+    EXPECT_FLOAT_EQ(same.ColWidth(0), 6800.25f) << "grouped text of an older build";
 }
 
 TEST(EditGridLayout, AStoredOrderThatIsNoPermutationIsRefused) {
