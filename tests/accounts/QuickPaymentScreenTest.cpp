@@ -872,12 +872,12 @@ TEST_F(QuickPaymentScreenTest, TheScreenOpensOnTodayWhateverTheDefaultEntryDate)
 }
 
 // A full date of another year is moved into the picker's year only: when it still falls outside the
-// year, the box shows it in the picker's year while the picker and the weekday keep their date.
+// year, the picker and the weekday keep their date and the box shows that date, the one a save takes.
 TEST_F(QuickPaymentScreenTest, ATypedDateOfAnotherYearTakesOnlyThePickersYear) {
     struct Case { QDate picker; const char* typed; const char* box; QDate taken; const char* weekday; };
     const Case cases[] = {
-        {QDate(2026, 1, 2), "10-05-2030", "10-05-2026", QDate(2026, 1, 2), "(Fri)"},
-        {QDate(2025, 6, 15), "10-02-2024", "10-02-2025", QDate(2025, 6, 15), "(Sun)"},
+        {QDate(2026, 1, 2), "10-05-2030", "02-01-2026", QDate(2026, 1, 2), "(Fri)"},
+        {QDate(2025, 6, 15), "10-02-2024", "15-06-2025", QDate(2025, 6, 15), "(Sun)"},
         {QDate(2025, 6, 15), "15-06-2027", "15-06-2025", QDate(2025, 6, 15), "(Sun)"},
         {QDate(2025, 6, 15), "21.07.2025", "21-07-2025", QDate(2025, 7, 21), "(Mon)"},
         {QDate(2025, 6, 15), "17-02", "17-02-2026", QDate(2026, 2, 17), "(Tue)"},
