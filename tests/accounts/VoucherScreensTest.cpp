@@ -576,6 +576,48 @@ TEST_F(VoucherScreensTest, BankEntryDayListByTheBankIdAndItsFailureBoxes) {
     expectBooksBalanced(db());
 }
 
+// Ledger lines whose Voucher row is gone: the loader lists them, then the error box shows; the
+// screen stands on a new voucher with those lines, nothing to update or delete.
+TEST_F(VoucherScreensTest, LinesWhoseVoucherRowIsGoneAreListedThenTheErrorBox) {
+    VoucherEntry e;
+    e.kind = QStringLiteral("Receipt");
+    e.vchNo = 4;
+    e.date = QDate(2025, 6, 3);
+    e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 150, QStringLiteral("fees")},
+               {3, QStringLiteral("C"), QStringLiteral("OPD Fees"), 150, {}}};
+    const qint64 id = saveVoucherEntry(db(), e, loggedInUser());
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Payment"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* grid = child<EditGrid>(w, "Lvw1");
+    QList<DialogCall> shown;
+    int linesWhenShown = -1;
+    const DialogHandler before = setDialogHandler([&](const DialogCall& c) {
+        shown.append(c);
+        linesWhenShown = grid->Rows();
+        return DialogAnswer{QMessageBox::Ok, std::nullopt};
+    });
+    w->LoadJournalVoucherForEdit(id);
+    setDialogHandler(before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Error 3021\r No current record."));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(shown[0].title.isEmpty());
+    EXPECT_EQ(linesWhenShown, 2);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->CellText(0, 2) + '|' + grid->CellText(0, 3) + '|' + grid->CellText(0, 5), QStringLiteral("Cash|150.00|fees"));
+    EXPECT_EQ(grid->CellText(1, 2) + '|' + grid->CellText(1, 4), QStringLiteral("OPD Fees|150.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), QStringLiteral("03-06-2025"));
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(child(w, "cmDelete")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtVoucherID")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("PAYMENT"));
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
+    expectBooksBalanced(db());
+}
+
 // A reopened bank entry shows its stored total in the grey total box, 0 when none is stored, and the
 // sum of amount and expenses in the expenses frame's total.
 TEST_F(VoucherScreensTest, AReopenedBankEntryShowsItsStoredTotal) {
