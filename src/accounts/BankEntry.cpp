@@ -204,6 +204,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     in.amount = numberText(v.number(QStringLiteral("BasicAmount")));
     const double expenses = v.number(QStringLiteral("BillSundryAmount"));
     in.expenses = numberText(expenses);
+    in.total = numberText(v.number(QStringLiteral("TotalAmount")));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
     in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
     const QString book = v.text(QStringLiteral("ChequeBookName"));

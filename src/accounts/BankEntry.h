@@ -48,6 +48,7 @@ struct BankEntryInput {
     QString partyName;
     QString amount;
     QString expenses;
+    QString total;              // the stored total, as loaded (the save works its own out)
     QString chequeNo;
     QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty
     QString bookName = QStringLiteral("N.A.");

@@ -4,6 +4,7 @@
 #include "books/MasterChecks.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
+#include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -576,37 +577,40 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     QuickImportResult result;
     if (rows <= 0) return result;
     const Sheet sheet = readFirstSheet(xlsxPath);
-    std::vector<QuickEntryInput> good;
+    // The failure that ends the import, its row named.
+    const auto atRow = [](int row, const QString& what) { return QStringLiteral("Row %1 : %2").arg(row).arg(what); };
     // Rows 2 to rows + 1, those that hold a cell: a count far beyond the sheet, or a lone far-away
     // cell, costs nothing for the empty rows between.
     const qint64 lastIndex = qint64(rows);  // the 0-based index of sheet row rows + 1
     for (int index = sheet.nextUsedRow(1); index >= 0 && index <= lastIndex; index = sheet.nextUsedRow(index + 1)) {
         const int row = index + 1;
-        QuickEntryInput in;
-        in.kind = kind;
-        in.date = sheet.date(row - 1, 0);
-        in.cashName = sheet.text(row - 1, 1).trimmed();
-        in.vchNo = sheet.text(row - 1, 2).trimmed();
-        in.partyName = sheet.text(row - 1, 3).trimmed();
-        in.remarks = sheet.text(row - 1, 7);
         try {
-            // Each amount cell's text as a typed amount is read: "1,500" is refused for its row, an
-            // empty cell is 0.
+            QuickEntryInput in;
+            in.kind = kind;
+            in.date = sheet.date(row - 1, 0);
+            if (!in.date.isValid()) throw AppError(kTypeMismatch, QStringLiteral("Type mismatch"));
+            in.cashName = sheet.text(row - 1, 1).trimmed();
+            in.vchNo = sheet.text(row - 1, 2).trimmed();
+            in.partyName = sheet.text(row - 1, 3).trimmed();
+            // Each amount cell's text as a typed amount is read: "1,500" is refused, an empty cell is 0.
             in.amount = plain(typedAmount(sheet.text(row - 1, 4), QStringLiteral("Amount"), QStringLiteral("txtAmount")));
             in.discount = plain(typedAmount(sheet.text(row - 1, 5), QStringLiteral("Discount Amount"), QStringLiteral("txtDiscountAmount")));
             in.cashAmount = plain(typedAmount(sheet.text(row - 1, 6), QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount")));
-            if (!in.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"));
-            checkVoucher(db, quickEntryDocument(db, in, user));
-            good.push_back(in);
-        } catch (const MasterRefused& r) {
-            result.refused.push_back({row, r.text()});
+            in.remarks = sheet.text(row - 1, 7);
+            // Each row is saved on its own: those before a failure stay saved.
+            saveQuickEntry(db, in, user, {}, false);
+            ++result.saved;
+            result.last = in;
+        } catch (const Refused& r) {
+            result.failedRow = row;
+            result.failure = std::make_exception_ptr(Refused(atRow(row, r.text()), r.title(), r.icon()));
+            break;
+        } catch (const Error& e) {
+            result.failedRow = row;
+            result.failure = std::make_exception_ptr(Error(e.number(), atRow(row, e.description())));
+            break;
         }
     }
-    Transaction t(db);
-    for (const QuickEntryInput& in : good) saveQuickEntry(db, in, user, {}, false);
-    t.commit();
-    result.saved = static_cast<int>(good.size());
-    if (!good.empty()) result.last = good.back();
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -174,17 +175,16 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
 QString quickVoucherReport(const QString& kind);
 inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");
 
-// The Excel import: each sheet row from row 2 to row `rows` + 1 one entry of `kind`; a row without
-// any cell is no entry. Every row is checked first; refused rows are reported by row number and
-// reason, and the good rows are saved in one transaction (none when the add right is missing).
-struct QuickImportRefusal {
-    int row = 0;                // the sheet's row number
-    QString reason;
-};
+// The Excel import: each sheet row from row 2 to row `rows` + 1 one entry of `kind`, saved on its
+// own; a row without any cell is no entry. The first row that cannot be read or saved (a date cell
+// that is no date, an amount that is no amount, a name that is no account, amounts that do not add
+// up) ends the import: the rows before it stay saved, and `failure` holds why, its row named. A
+// workbook that cannot be read, or a user without the add right, saves nothing and throws.
 struct QuickImportResult {
     int saved = 0;
-    std::vector<QuickImportRefusal> refused;
     std::optional<QuickEntryInput> last;  // the last row saved, as the screen takes it afterwards
+    int failedRow = 0;                    // the sheet's row that ended the import, 0 when none did
+    std::exception_ptr failure;           // a Refused or an Error, to be shown as such
 };
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows,
                                      const LoginUser& user);

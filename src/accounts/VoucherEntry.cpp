@@ -126,23 +126,28 @@ void deleteVoucherEntry(Database& db, qint64 voucherId) {
 }
 
 std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId) {
+    // The lines first, then the Voucher row over them.
+    VoucherEntry e;
+    Recordset l = db.query(QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration, EntryDate FROM Ledger"
+                                          " WHERE VoucherID = ? ORDER BY rowid"),
+                           {voucherId});
+    while (l.next()) {
+        e.date = l.date(QStringLiteral("EntryDate"));
+        e.lines.push_back({l.integer(QStringLiteral("AccountID")), l.text(QStringLiteral("DC")), l.text(QStringLiteral("AccountName")),
+                           l.number(QStringLiteral("Amount")), l.text(QStringLiteral("ShortNarration"))});
+    }
     Recordset v = db.query(QStringLiteral("SELECT TransactionType, VchNo, EntryDate, LongNarration FROM Voucher WHERE VoucherID = ?"),
                            {voucherId});
-    if (!v.next()) return std::nullopt;
-    VoucherEntry e;
+    if (!v.next()) {
+        if (e.lines.empty()) return std::nullopt;
+        throw VoucherRowMissing(e.date, e.lines);
+    }
     e.kind = v.text(QStringLiteral("TransactionType"));
     e.vchNo = v.integer(QStringLiteral("VchNo"));
     e.date = v.date(QStringLiteral("EntryDate"));
     e.longNarration = v.text(QStringLiteral("LongNarration"));
-    Recordset l = db.query(QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger"
-                                          " WHERE VoucherID = ? ORDER BY rowid"),
-                           {voucherId});
-    while (l.next()) {
-        QString narration = l.text(QStringLiteral("ShortNarration"));
-        if (!e.longNarration.isEmpty() && narration.endsWith(e.longNarration)) narration.chop(e.longNarration.size());
-        e.lines.push_back({l.integer(QStringLiteral("AccountID")), l.text(QStringLiteral("DC")), l.text(QStringLiteral("AccountName")),
-                           l.number(QStringLiteral("Amount")), narration});
-    }
+    for (VoucherEntryLine& line : e.lines)
+        if (!e.longNarration.isEmpty() && line.shortNarration.endsWith(e.longNarration)) line.shortNarration.chop(e.longNarration.size());
     return e;
 }
 

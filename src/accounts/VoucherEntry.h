@@ -76,8 +76,19 @@ qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser
                         qint64* savedVchNo = nullptr);
 // Deletes the voucher.
 void deleteVoucherEntry(Database& db, qint64 voucherId);
+// Ledger lines whose Voucher row is gone: loadVoucherEntry read them (in the order written, with the
+// date they carry, narrations as stored) before the row it could not find.
+class VoucherRowMissing : public DbError {
+public:
+    VoucherRowMissing(const QDate& linesDate, std::vector<VoucherEntryLine> linesRead)
+        : DbError(3021, QStringLiteral("No current record.")), date(linesDate), lines(std::move(linesRead)) {}
+    QDate date;
+    std::vector<VoucherEntryLine> lines;
+};
+
 // The saved voucher, lines in the order written, the long narration taken off each short narration
-// so that a resave does not append it again. nullopt when there is no such voucher.
+// so that a resave does not append it again. nullopt when there is neither the voucher nor a line of
+// it; lines without their Voucher row throw VoucherRowMissing.
 std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId);
 
 // The kinds the general voucher screen saves.

@@ -486,10 +486,11 @@ void frmBankEntry::LoadAllChqNo() {
 
 void frmBankEntry::LoadAllRemarks() {
     try {
-        const QString typed = cboShortNarration->currentText();
+        // The list and its text are emptied, a remark typed before included, then the kind's offered.
         cboShortNarration->clear();
+        cboShortNarration->setCurrentText(QString());
         cboShortNarration->addItems(narrationsFor(CompanyDb, cboEntryType->currentText()));
-        cboShortNarration->setCurrentText(typed);
+        cboShortNarration->setCurrentIndex(-1);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
         logCaught(QStringLiteral("bank entry: the earlier remarks"));
@@ -607,8 +608,11 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         pick(cboAccountName1, in->bankName);
         txtAccountID->setText(QString::number(in->partyId));
         pick(cboAccountName, in->partyName);
-        txtAmount->setText(in->amount);
+        // The expenses, then the amount: each change sets the totals to their sum; the grey total
+        // then shows the total as stored.
         txtDiscountAmount->setText(in->expenses);
+        txtAmount->setText(in->amount);
+        txtTotalAmount->setText(in->total);
         txtChequeNo->setCurrentText(in->chequeNo);
         txtChequeDt->setText(in->chequeDate);
         const int book = cboChqBookName->findText(in->bookName);

@@ -494,8 +494,17 @@ void frmPayment::cmDelete_Click() {
 }
 
 void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
+    bool linesListed = false;
     const bool loaded = runGuarded(this, [&] {
-        const auto e = loadVoucherEntry(CompanyDb, voucherId);
+        std::optional<VoucherEntry> e;
+        try {
+            e = loadVoucherEntry(CompanyDb, voucherId);
+        } catch (const VoucherRowMissing& missing) {
+            // The lines are listed before the failure is shown; they stay as a new voucher's.
+            startNewVoucher(headerKind(), missing.date, missing.lines);
+            linesListed = true;
+            throw;
+        }
         if (!e) return;
         Clear();
         txtVoucherID->setText(QString::number(voucherId));
@@ -510,7 +519,7 @@ void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
     });
     if (loaded) return;
     // Stopped part way: a new voucher of the kind shown, with nothing of another to update or delete.
-    startNewVoucher(headerKind(), dtpDate->date(), {});
+    if (!linesListed) startNewVoucher(headerKind(), dtpDate->date(), {});
     cmDelete->hide();
 }
 

@@ -1404,15 +1404,17 @@ void frmQuickPayment::cmdImportData_Click() {
         txtNoOfRecords->setFocus();
         return;
     }
-    // Every imported row is saved as a new entry, whatever entry is open; the screen then starts one.
+    // Every imported row is saved as a new entry: an entry open for change is left first, so that a
+    // line the rows fill is never saved over it.
+    if (updateMode()) {
+        Clean();
+        cmdDelete->setEnabled(false);
+    }
     // Past the last row a workbook can have there is nothing to read: a larger count reads as that.
     const int n = static_cast<int>(std::clamp(std::nearbyint(Val(txtNoOfRecords->text())), 0.0, double(kMaxSheetRows)));
     QuickImportResult r;
     if (!runGuarded(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
-    QString text = QString::number(r.saved) + QStringLiteral(" records sucessfully fetched");
-    for (const QuickImportRefusal& f : r.refused) text += QStringLiteral("\rRow %1 : %2").arg(f.row).arg(f.reason);
-    // The plain count message; rows left out are named under it.
-    // The line was filled row by row: the last row's date, account and party stay taken.
+    // The line was filled row by row: the last row saved leaves its date, account and party taken.
     if (r.last) {
         setPickerDate(dtpDate, r.last->date);
         cboAccountName1->setCurrentText(r.last->cashName);
@@ -1420,7 +1422,12 @@ void frmQuickPayment::cmdImportData_Click() {
         txtAccountName->setText(r.last->partyName);
         GetAccountID();
     }
-    showMessageBox(r.refused.empty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
+    if (r.failure) {
+        // The import ended at that row; the rows before it stay saved, the frame stays open.
+        runGuarded(this, [&] { std::rethrow_exception(r.failure); });
+        return;
+    }
+    showMessageBox(QMessageBox::NoIcon, applicationTitle(), QString::number(r.saved) + QStringLiteral(" records sucessfully fetched"));
     Clean();
     fraImport->hide();
 }

@@ -5,7 +5,6 @@
 #include "appointments/frmCalList.h"
 #include "appointments/frmCalMnth.h"
 #include "appointments/frmWriteDiary.h"
-#include "common/Documents.h"
 #include "common/Screens.h"
 
 namespace vantrel {
@@ -18,7 +17,6 @@ void registerAppointmentScreens() {
     Screens::registerScreen<frmCalList>();
     Screens::registerScreen<frmCalMnth>();
     Screens::registerScreen<frmWriteDiary>();
-    Documents::registerOpener(kAppointmentDocument, LoadAppointmentForEdit);
 }
 
 } // namespace vantrel

@@ -1,12 +1,10 @@
 #pragma once
-// Makes the appointment and reminder screens reachable by name and the appointment loader reachable
-// through the document dispatcher.
+// Makes the appointment and reminder screens reachable by name. An appointment is no voucher: it is
+// opened by its own list, never through the document dispatcher.
 
-#include <QString>
+#include <QtGlobal>
 
 namespace vantrel {
-
-inline const QString kAppointmentDocument = QStringLiteral("Appointment");
 
 // Opens the appointment window with the stored appointment in its entry panel for modification.
 void LoadAppointmentForEdit(qint64 appointmentId);

@@ -1,7 +1,8 @@
 #pragma once
 // The document dispatcher: each document area registers how to open one of its documents by kind
 // (the voucher's transaction type, "OPD Entry", "Payment" ...), so registers and books open any
-// document without knowing the area that owns it.
+// document without knowing the area that owns it. Only the kinds of saved documents that have an
+// entry screen open: any other kind a Voucher row may carry ("Sale", ...) opens nothing.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,9 @@ class Documents {
 public:
     using Opener = std::function<void(qint64 voucherId)>;
 
+    // The kinds a saved document is opened by, exactly as its Voucher row stores them.
+    static const QStringList& documentKinds();
+    // Registers the opener of a kind of documentKinds(); any other kind is a ProgramError.
     static void registerOpener(const QString& kind, Opener opener);
     // Kinds match exactly, letter case included.
     static bool canOpen(const QString& kind);

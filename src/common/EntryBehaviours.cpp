@@ -305,13 +305,15 @@ public:
         TypedDateRules rules = options_.rules;
         if (options_.variant) options_.variant(rules, c);
         const TypedDateOutcome out = completeTypedDate(box_->text(), rules, c);
-        box_->setText(out.text);
         if (!out.valid) {
+            box_->setText(out.text);
             showMessageBox(QMessageBox::Information, options_.messageTitle, QStringLiteral("Date not valid!!!"));
             box_->setFocus();
             return false;
         }
         picker_->setDate(out.date);
+        // The box shows the date the picker took (or kept): the one a save reads.
+        box_->setText(typedDate(picker_->date()));
         if (options_.next) options_.next->setFocus(Qt::TabFocusReason);
         if (options_.weekday && (out.inYear || !options_.weekdayOnlyInYear))
             options_.weekday->setText(QLatin1Char('(') + QLocale::c().toString(picker_->date(), QStringLiteral("ddd")) + QLatin1Char(')'));

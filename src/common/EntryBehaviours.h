@@ -113,8 +113,9 @@ struct DateBox {
 // Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed (Ctrl keys
 // such as copy and paste work as in any box), the text is selected when the box takes the focus,
 // and Enter completes the date by `options.rules` from the
-// financial year (the login's years, else the picker's bounds): a good date goes into the picker and
-// back into the box as "dd-MM-yyyy"; anything else shows "Date not valid!!!" and keeps the focus.
+// financial year (the login's years, else the picker's bounds): a good date goes into the picker,
+// and the box then shows the picker's date as "dd-MM-yyyy" (the date it kept when it refused the
+// typed one); anything else shows "Date not valid!!!" and keeps the focus.
 void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options = {});
 // What Enter in such a box does, for a box set up by typedDateBox; false for "Date not valid!!!".
 bool completeDateBox(QLineEdit* box);

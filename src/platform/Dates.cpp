@@ -152,7 +152,8 @@ TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& r
         out.inYear = i == 0;
         taken = true;
     }
-    out.text = typedDate(!taken && onlyPickerYear && inPickerYear.isValid() ? inPickerYear : out.date);
+    // The box shows the date the picker holds, which is the date a save takes.
+    out.text = typedDate(out.date);
     return out;
 }
 

@@ -39,7 +39,7 @@ struct TypedDateRules {
     bool dayAlone = false;
     bool keepTypedYear = false;
     // With keepTypedYear: a date the picker cannot take is tried in the picker's year and no other;
-    // when that too lies outside, the box shows it so while the picker keeps its date.
+    // when that too lies outside, the picker keeps its date.
     bool pickerYearOnly = false;
 };
 
@@ -59,8 +59,8 @@ struct TypedDateOutcome {
     bool inYear = false;   // the date as completed lay within the bounds (it was not moved into them)
 };
 
-// Enter in a date box. A date the bounds cannot hold at all leaves the picker's date, and the box
-// then shows that date (under pickerYearOnly, the typed day and month in the picker's year).
+// Enter in a date box. A date the bounds cannot hold at all leaves the picker's date. After a good
+// date the box shows the date the picker holds, in every form: what a save takes is what is shown.
 TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& rules, const TypedDateContext& context);
 
 } // namespace vantrel

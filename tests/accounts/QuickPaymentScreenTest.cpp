@@ -538,6 +538,71 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
 }
 
+// A row that cannot be imported ends the import there: the error box, the rows before it saved, no
+// success message, no reset and the frame left open. An entry open for change is left before the
+// rows are read and stays as saved.
+TEST_F(QuickPaymentScreenTest, ABadRowEndsTheImportWithTheErrorBoxAndNoReset) {
+    const QString book = home.file(QStringLiteral("receipts.xlsx"));
+    lxw_workbook* wb = workbook_new(book.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 0, c, heads[c], nullptr);
+    const char* dates[] = {"2025-06-05", "tomorrow", "2025-06-07"};
+    for (lxw_row_t r = 1; r <= 3; ++r) {
+        worksheet_write_string(ws, r, 0, dates[r - 1], nullptr);
+        worksheet_write_string(ws, r, 1, "Cash", nullptr);
+        worksheet_write_number(ws, r, 2, 40 + r, nullptr);
+        worksheet_write_string(ws, r, 3, "Ramesh", nullptr);
+        worksheet_write_number(ws, r, 4, 100 * r, nullptr);
+        worksheet_write_number(ws, r, 6, 100 * r, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    QuickEntryInput open;
+    open.date = QDate(2025, 6, 1);
+    open.vchNo = QStringLiteral("9");
+    open.cashName = QStringLiteral("Cash");
+    open.partyName = QStringLiteral("Ravi Medicals");
+    open.amount = QStringLiteral("75");
+    const qint64 opened = saveQuickEntry(db(), open, loggedInUser());
+    const QString openedRow = text(QStringLiteral("SELECT EntryDate || PartyName || TotalAmount FROM Voucher WHERE VoucherID = ?"), {opened});
+
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    s.press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(child(w, "fraImport")->isVisible());
+    child<QLineEdit>(w, "txtExcelFilePath")->setText(book);
+    child<QLineEdit>(w, "txtNoOfRecords")->setText(QStringLiteral("3"));
+    child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("55"));
+    child<QAbstractButton>(w, "cmdImportData")->click();
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Row 3 : Type mismatch"));
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    EXPECT_TRUE(boxes.shown.last().title.isEmpty());
+    // The row before it saved, the row after it not read.
+    const QString importedSql = QStringLiteral("SELECT group_concat(EntryDate || '|' || PurchaseBillNo || '|' || TotalAmount, ',') FROM Voucher"
+                                               " WHERE VoucherID <> ?");
+    EXPECT_EQ(text(importedSql, {opened}), QStringLiteral("2025-06-05|41|100.0"));
+    // No reset: the frame stays, the line keeps the saved row's date and party and what was typed.
+    EXPECT_TRUE(child(w, "fraImport")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("55"));
+
+    // From an entry open for change: it is left first, and stays as saved.
+    w->LoadQuickPaymentForEdit(opened);
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    child<QAbstractButton>(w, "cmdImportData")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Row 3 : Type mismatch"));
+    EXPECT_EQ(text(importedSql, {opened}), QStringLiteral("2025-06-05|41|100.0,2025-06-05|41|100.0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || PartyName || TotalAmount FROM Voucher WHERE VoucherID = ?"), {opened}), openedRow);
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(child<QLineEdit>(w, "txtVoucherID")->text().isEmpty());
+    EXPECT_FALSE(child<QAbstractButton>(w, "cmdDelete")->isEnabled());
+    expectBooksBalanced(db());
+}
+
 // The party's balance beside the name comes from the one balance service: up to the entry's day, a
 // reopened entry left out, and the second book from its own opening balance.
 TEST_F(QuickPaymentScreenTest, ThePartyBalanceLeavesTheOpenEntryOutAndKeepsTheBooksApart) {
@@ -872,12 +937,12 @@ TEST_F(QuickPaymentScreenTest, TheScreenOpensOnTodayWhateverTheDefaultEntryDate)
 }
 
 // A full date of another year is moved into the picker's year only: when it still falls outside the
-// year, the box shows it in the picker's year while the picker and the weekday keep their date.
+// year, the picker and the weekday keep their date and the box shows that date, the one a save takes.
 TEST_F(QuickPaymentScreenTest, ATypedDateOfAnotherYearTakesOnlyThePickersYear) {
     struct Case { QDate picker; const char* typed; const char* box; QDate taken; const char* weekday; };
     const Case cases[] = {
-        {QDate(2026, 1, 2), "10-05-2030", "10-05-2026", QDate(2026, 1, 2), "(Fri)"},
-        {QDate(2025, 6, 15), "10-02-2024", "10-02-2025", QDate(2025, 6, 15), "(Sun)"},
+        {QDate(2026, 1, 2), "10-05-2030", "02-01-2026", QDate(2026, 1, 2), "(Fri)"},
+        {QDate(2025, 6, 15), "10-02-2024", "15-06-2025", QDate(2025, 6, 15), "(Sun)"},
         {QDate(2025, 6, 15), "15-06-2027", "15-06-2025", QDate(2025, 6, 15), "(Sun)"},
         {QDate(2025, 6, 15), "21.07.2025", "21-07-2025", QDate(2025, 7, 21), "(Mon)"},
         {QDate(2025, 6, 15), "17-02", "17-02-2026", QDate(2026, 2, 17), "(Tue)"},

@@ -3,6 +3,7 @@
 #include "Books.h"
 
 #include "accounts/QuickEntry.h"
+#include "common/Refused.h"
 #include "platform/SheetReader.h"
 
 #include <QTemporaryDir>
@@ -359,39 +360,71 @@ void writeWorkbook(const QString& path, const std::vector<std::vector<QVariant>>
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }
 
-TEST_F(QuickPaymentTest, ImportSavesTheGoodRowsTogetherAndReportsTheRefusedOnes) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Payment Receipt Import.xlsx"));
-    const QDate d(2025, 6, 5);
-    writeWorkbook(path, {
-        {d, QStringLiteral("Cash"), QStringLiteral("1"), QStringLiteral("Ramesh"), 1000.0, 50.0, 950.0, 42.0},
-        {d, QStringLiteral("Cash"), QStringLiteral("2"), QStringLiteral("Ramesh"), 1000.0, 50.0, 900.0, QStringLiteral("x")},
-        {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Nobody"), 100.0, 0.0, 100.0, QString()},
-        {d, QStringLiteral("State Bank"), QStringLiteral("4"), QStringLiteral("Mohan Traders"), 300.0, 0.0, 300.0, QStringLiteral("neft")},
-        {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("5"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
-        {d, QStringLiteral("Cash"), QStringLiteral("6"), QStringLiteral("Ramesh"), QStringLiteral("1,500"), 0.0, QStringLiteral("1,500"), QString()},
-        {d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()},
-    });
-    const Sheet sheet = readFirstSheet(path);
-    EXPECT_EQ(sheet.date(1, 0), d);
-    EXPECT_EQ(sheet.text(1, 7), QStringLiteral("42"));
+// Why an import ended: a refusal in its own words, any other failure as the error box gives it.
+QString failureOf(const QuickImportResult& r) {
+    if (!r.failure) return {};
+    try {
+        std::rethrow_exception(r.failure);
+    } catch (const Refused& f) {
+        return f.text();
+    } catch (const Error& e) {
+        return QStringLiteral("Error %1 %2").arg(e.number()).arg(e.description());
+    }
+    return {};
+}
 
-    const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 6, kAdmin);   // row 8 is not read
-    EXPECT_EQ(r.saved, 2);
-    ASSERT_EQ(r.refused.size(), 4u);
-    EXPECT_EQ(r.refused[0].row, 3);
-    EXPECT_EQ(r.refused[0].reason, QStringLiteral("Total 1000 is not cash 900 + discount 50"));
-    EXPECT_EQ(r.refused[1].row, 4);
-    EXPECT_EQ(r.refused[1].reason, QStringLiteral("Account \"Nobody\" not found"));
-    EXPECT_EQ(r.refused[2].row, 6);
-    EXPECT_EQ(r.refused[2].reason, QStringLiteral("Date not valid!!!"));
-    EXPECT_EQ(r.refused[3].row, 7);  // a text cell whose leading number would be 1
-    EXPECT_EQ(r.refused[3].reason, QStringLiteral("Enter Valid Amount"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID"),
-                   {QStringLiteral("PurchaseBillNo"), QStringLiteral("TotalAmount"), QStringLiteral("BillSundryAmount"),
-                    QStringLiteral("BasicAmount"), QStringLiteral("LongNarration")},
-                   {}),
-              QStringLiteral("1|1000|50|950|42\n4|300|0|300|neft"));
+// Rows are saved one by one; the first row that cannot be read or saved ends the import there, the
+// rows before it saved, none after it read.
+TEST_F(QuickPaymentTest, ImportSavesRowByRowAndEndsAtTheFirstBadRow) {
+    QTemporaryDir dir;
+    const QDate d(2025, 6, 5);
+    using Row = std::vector<QVariant>;
+    const Row good1{d, QStringLiteral("Cash"), QStringLiteral("1"), QStringLiteral("Ramesh"), 1000.0, 50.0, 950.0, 42.0};
+    const Row good2{d, QStringLiteral("State Bank"), QStringLiteral("2"), QStringLiteral("Mohan Traders"), 300.0, 0.0, 300.0, QStringLiteral("neft")};
+    const Row after{d, QStringLiteral("Cash"), QStringLiteral("9"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()};
+    struct Case {
+        const char* what;
+        Row bad;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a date cell that is no date", {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
+         "Error 13 Row 4 : Type mismatch"},
+        {"an amount that is no amount",
+         {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Ramesh"), QStringLiteral("1,500"), 0.0, QStringLiteral("1,500"), QString()},
+         "Row 4 : Enter Valid Amount"},
+        {"a party that is no account", {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Nobody"), 100.0, 0.0, 100.0, QString()},
+         "Row 4 : Account \"Nobody\" not found"},
+        {"amounts that do not add up", {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Ramesh"), 1000.0, 50.0, 900.0, QStringLiteral("x")},
+         "Row 4 : Total 1000 is not cash 900 + discount 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(&c - cases));
+        writeWorkbook(path, {good1, good2, c.bad, after});
+        const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 4, kAdmin);
+        EXPECT_EQ(r.saved, 2);
+        EXPECT_EQ(r.failedRow, 4);
+        EXPECT_EQ(failureOf(r), QString::fromUtf8(c.failure));
+        ASSERT_TRUE(r.last);
+        EXPECT_EQ(r.last->partyName, QStringLiteral("Mohan Traders"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID"),
+                       {QStringLiteral("PurchaseBillNo"), QStringLiteral("TotalAmount"), QStringLiteral("BillSundryAmount"),
+                        QStringLiteral("BasicAmount"), QStringLiteral("LongNarration")},
+                       {}),
+                  QStringLiteral("1|1000|50|950|42\n2|300|0|300|neft"));
+    }
+    // Without a bad row every row is saved and nothing ends the import; row 6 is not read.
+    const QString all = dir.filePath(QStringLiteral("all.xlsx"));
+    db().exec(QStringLiteral("DELETE FROM Ledger"));
+    db().exec(QStringLiteral("DELETE FROM Voucher"));
+    writeWorkbook(all, {good1, good2, after, after, cases[0].bad});
+    const QuickImportResult r = importQuickEntries(db(), all, QuickReceiptKind, 4, kAdmin);
+    EXPECT_EQ(r.saved, 4);
+    EXPECT_EQ(r.failedRow, 0);
+    EXPECT_FALSE(r.failure);
     // Imported entries are set against no bill and leave no activity row.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 0);
@@ -403,24 +436,24 @@ TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas
     const QDate d(2025, 6, 5);
     struct Case {
         QString path;
-        QString message;        // the refusal of the whole file, or the refused rows
+        QString message;        // the refusal of the whole file, or why the import ended
         int saved;
     };
     std::vector<Case> cases;
     for (const badbooks::Bad& b : badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("A"))) cases.push_back({b.path, b.message, 0});
-    // One entry and a count far beyond it: no row past the sheet's last is read, none is refused.
+    // One entry and a count far beyond it: no row past the sheet's last is read.
     const QString one = dir.filePath(QStringLiteral("one.xlsx"));
     writeWorkbook(one, {{d, QStringLiteral("Cash"), QStringLiteral("1"), QStringLiteral("Ramesh"), 100.0, 0.0, 100.0, QString()}});
     cases.push_back({one, QString(), 1});
-    // A lone cell far down, within what a workbook holds: one step, one refusal.
+    // A lone cell far down, within what a workbook holds: one step, and it ends there.
     const QString lone = dir.filePath(QStringLiteral("lone.xlsx"));
     badbooks::cellsWorkbook(lone, {{QStringLiteral("B1000000"), QStringLiteral("Cash")}});
-    cases.push_back({lone, QStringLiteral("Row 1000000 : Date not valid!!!"), 0});
-    // The doctor list's layout: serial numbers for dates, no amounts.
+    cases.push_back({lone, QStringLiteral("Error 13 Row 1000000 : Type mismatch"), 0});
+    // The doctor list's layout: serial numbers for dates, no amounts; the first row ends it.
     const QString doctors = dir.filePath(QStringLiteral("doctors.xlsx"));
     badbooks::cellsWorkbook(doctors, {{QStringLiteral("A2"), QStringLiteral("1")}, {QStringLiteral("B2"), QStringLiteral("Dr. Rao")},
                                       {QStringLiteral("A3"), QStringLiteral("2")}, {QStringLiteral("B3"), QStringLiteral("Dr. Sen")}});
-    cases.push_back({doctors, QStringLiteral("Row 2 : Amount can not be zero|Row 3 : Amount can not be zero"), 0});
+    cases.push_back({doctors, QStringLiteral("Row 2 : Amount can not be zero"), 0});
     // Receipt numbers are written as found: two rows of one number are two entries, each whole.
     const QString reused = dir.filePath(QStringLiteral("reused.xlsx"));
     writeWorkbook(reused, {{d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 100.0, 0.0, 100.0, QString()},
@@ -435,9 +468,7 @@ TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas
         const long grown = badbooks::peakGrowthMiB([&] {
             try {
                 const QuickImportResult r = importQuickEntries(db(), c.path, QuickReceiptKind, 2000000000, kAdmin);
-                QStringList refused;
-                for (const QuickImportRefusal& f : r.refused) refused << QStringLiteral("Row %1 : %2").arg(f.row).arg(f.reason);
-                message = refused.join(QLatin1Char('|'));
+                message = failureOf(r);
                 saved = r.saved;
             } catch (const Error& e) {
                 message = e.description();

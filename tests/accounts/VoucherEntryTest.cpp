@@ -7,6 +7,10 @@
 #include "accounts/VoucherNumbering.h"
 #include "accounts/VoucherLoaders.h"
 #include "common/Documents.h"
+#include "common/Screens.h"
+#include "accounts/AccountScreens.h"
+#include "appointments/AppointmentScreens.h"
+#include "appointments/frmAppointment.h"
 
 using namespace vantrel;
 
@@ -222,6 +226,21 @@ TEST_F(VoucherEntryTest, DispatcherOpensOnlyKindsMatchedExactly) {
         EXPECT_EQ(e.number(), 13);
         EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
     }
+}
+
+// A Voucher row whose kind is not a document's opens no screen, though the appointment screens are
+// registered and an appointment carries the row's number.
+TEST_F(VoucherEntryTest, AnAppointmentKindOpensNothing) {
+    registerAccountScreens();
+    registerAppointmentScreens();
+    db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, AppointmentNo, PatientName) VALUES (60, 60, 'Asha')"));
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (60, 'Appointment')"));
+    bool opened = true;
+    EXPECT_NO_THROW(opened = OpenVoucherForEdit(db(), 60));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Screens::find<frmAppointment>(), nullptr);
+    EXPECT_FALSE(Documents::canOpen(QStringLiteral("Appointment")));
+    Screens::resetForTests();
 }
 
 } // namespace

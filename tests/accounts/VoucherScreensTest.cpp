@@ -4,6 +4,8 @@
 #include "ScreenDriver.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/BankEntry.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/VoucherLoaders.h"
 #include "accounts/VoucherNumbering.h"
 #include "accounts/frmAccounts.h"
@@ -12,6 +14,8 @@
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/SharedRoutines.h"
+#include "common/Session.h"
+#include "common/Dialogs.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
@@ -569,6 +573,125 @@ TEST_F(VoucherScreensTest, BankEntryDayListByTheBankIdAndItsFailureBoxes) {
     EXPECT_EQ(boxes.shown.last().title, applicationTitle());
     EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
     db().exec(QStringLiteral("DROP TRIGGER keepEntry"));
+    expectBooksBalanced(db());
+}
+
+// Ledger lines whose Voucher row is gone: the loader lists them, then the error box shows; the
+// screen stands on a new voucher with those lines, nothing to update or delete.
+TEST_F(VoucherScreensTest, LinesWhoseVoucherRowIsGoneAreListedThenTheErrorBox) {
+    VoucherEntry e;
+    e.kind = QStringLiteral("Receipt");
+    e.vchNo = 4;
+    e.date = QDate(2025, 6, 3);
+    e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 150, QStringLiteral("fees")},
+               {3, QStringLiteral("C"), QStringLiteral("OPD Fees"), 150, {}}};
+    const qint64 id = saveVoucherEntry(db(), e, loggedInUser());
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Payment"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* grid = child<EditGrid>(w, "Lvw1");
+    QList<DialogCall> shown;
+    int linesWhenShown = -1;
+    const DialogHandler before = setDialogHandler([&](const DialogCall& c) {
+        shown.append(c);
+        linesWhenShown = grid->Rows();
+        return DialogAnswer{QMessageBox::Ok, std::nullopt};
+    });
+    w->LoadJournalVoucherForEdit(id);
+    setDialogHandler(before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Error 3021\r No current record."));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(shown[0].title.isEmpty());
+    EXPECT_EQ(linesWhenShown, 2);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->CellText(0, 2) + '|' + grid->CellText(0, 3) + '|' + grid->CellText(0, 5), QStringLiteral("Cash|150.00|fees"));
+    EXPECT_EQ(grid->CellText(1, 2) + '|' + grid->CellText(1, 4), QStringLiteral("OPD Fees|150.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), QStringLiteral("03-06-2025"));
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(child(w, "cmDelete")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtVoucherID")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("PAYMENT"));
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
+    expectBooksBalanced(db());
+}
+
+// A reopened bank entry shows its stored total in the grey total box, 0 when none is stored, and the
+// sum of amount and expenses in the expenses frame's total.
+TEST_F(VoucherScreensTest, AReopenedBankEntryShowsItsStoredTotal) {
+    BankEntryInput in;
+    in.caption = QStringLiteral("Online Transfer");
+    in.date = QDate(2025, 6, 1);
+    in.bankName = QStringLiteral("State Bank");
+    in.partyName = QStringLiteral("Rent");
+    in.amount = QStringLiteral("1000");
+    in.expenses = QStringLiteral("25");
+    in.narration = QStringLiteral("june rent");
+    const qint64 id = saveBankEntry(db(), in, loggedInUser());
+    struct Case {
+        const char* set;  // what the stored row holds
+        const char* amount;
+        const char* expenses;
+        const char* frameTotal;
+        const char* greyTotal;
+    };
+    const Case cases[] = {
+        {"TotalAmount = TotalAmount", "1000", "25", "1025", "1025"},
+        {"TotalAmount = 999", "1000", "25", "1025", "999"},
+        {"TotalAmount = NULL, BillSundryAmount = NULL, BasicAmount = NULL", "0", "0", "0", "0"},
+    };
+    auto* w = Screens::get<frmBankEntry>(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        db().exec(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(QLatin1String(c.set)), {id});
+        w->LoadBankEntryForEdit(id);
+        EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+        EXPECT_EQ(shownText(w, "txtAmount"), QLatin1String(c.amount));
+        EXPECT_EQ(shownText(w, "txtDiscountAmount"), QLatin1String(c.expenses));
+        EXPECT_EQ(shownText(w, "txtPaymentAmount"), QLatin1String(c.frameTotal));
+        EXPECT_EQ(shownText(w, "txtTotalAmount"), QLatin1String(c.greyTotal));
+    }
+    db().exec(QStringLiteral("UPDATE Voucher SET TotalAmount = 1025, BillSundryAmount = 25, BasicAmount = 1000 WHERE VoucherID = ?"), {id});
+    expectBooksBalanced(db());
+}
+
+// A key in the kind box of a new bank entry empties the remarks box and offers the kind's narrations
+// again; an entry reopened for change keeps its remark.
+TEST_F(VoucherScreensTest, AKeyInTheKindBoxOfANewBankEntryEmptiesAndRefillsTheRemarks) {
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES"
+                             " (1, 'Transfer to supplier', 'Online Transfer'), (2, 'Cheque for rent', 'Cheque Issued')"));
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* kind = child<QComboBox>(w, "cboEntryType");
+    auto* remarks = child<QComboBox>(w, "cboShortNarration");
+    const auto offered = [remarks] {
+        QStringList items;
+        for (int i = 0; i < remarks->count(); ++i) items << remarks->itemText(i);
+        return items;
+    };
+    kind->setCurrentText(QStringLiteral("Online Transfer"));
+    remarks->setCurrentText(QStringLiteral("paid by neft"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_End);  // the last kind, the one shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered() == QStringList{QStringLiteral("Transfer to supplier")}; }, 2000)) << offered().join('|').toStdString();
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Online Transfer"));
+    EXPECT_EQ(remarks->currentText(), QString());
+
+    BankEntryInput in;
+    in.caption = QStringLiteral("Online Transfer");
+    in.date = QDate(2025, 6, 1);
+    in.bankName = QStringLiteral("State Bank");
+    in.partyName = QStringLiteral("Rent");
+    in.amount = QStringLiteral("400");
+    in.narration = QStringLiteral("june rent");
+    w->LoadBankEntryForEdit(saveBankEntry(db(), in, loggedInUser()));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_End);
+    QTest::qWait(20);
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("june rent"));
     expectBooksBalanced(db());
 }
 

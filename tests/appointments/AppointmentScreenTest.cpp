@@ -133,8 +133,8 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     EXPECT_EQ(loadAppointment(db(), 1)->status, kStatusDone);
     EXPECT_EQ(list->topLevelItem(0)->foreground(3).color(), QColor(192, 0, 0));
 
-    // Delete, through the document dispatcher; No first keeps the row.
-    ASSERT_TRUE(Documents::open(kAppointmentDocument, 1));
+    // Delete, after the loader opened it; No first keeps the row.
+    LoadAppointmentForEdit(1);
     ASSERT_TRUE(w->updateMode());
     boxes.answer(QMessageBox::No);
     click(w, "cmdDelete");
@@ -178,7 +178,7 @@ TEST_F(AppointmentScreen, ASavedRowOpensEachColumnInItsOwnControlAndSavesBackUnc
     ASSERT_TRUE(d.active());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        ASSERT_TRUE(Documents::open(kAppointmentDocument, r.id));
+        LoadAppointmentForEdit(r.id);
         EXPECT_TRUE(w->entryShown());
         EXPECT_EQ(at<QLineEdit>(w, "txtAppointmentID")->text(), QString::number(r.id));
         EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QString::number(r.id));
@@ -238,7 +238,7 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
 
     // The loader asked for an appointment deleted meanwhile: a message, the mode stays "new".
-    ASSERT_TRUE(Documents::open(kAppointmentDocument, 77));
+    LoadAppointmentForEdit(77);
     EXPECT_EQ(boxes.lastText(), QStringLiteral("This appointment has been deleted meanwhile"));
     EXPECT_FALSE(w->updateMode());
     EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QStringLiteral("Asha"));

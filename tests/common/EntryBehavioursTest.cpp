@@ -70,6 +70,25 @@ TEST(TypedDate, TheLongFormCompletesADayAloneAndKeepsATypedYearTheYearHolds) {
     EXPECT_FALSE(completeTypedDate(QStringLiteral("15/12/2030"), visit, year).inYear);
 }
 
+// The quick entry's form: a full date the year cannot hold is tried in the picker's year and no
+// other; when that too falls outside, the picker keeps its date and the box shows that date, the one
+// a save takes, never the rebuilt text.
+TEST(TypedDate, TheQuickFormTriesOnlyThePickersYearAndTheBoxShowsThePickersDate) {
+    const TypedDateRules quick{.dayAlone = true, .keepTypedYear = true, .pickerYearOnly = true};
+    const TypedDateContext year{2025, 2026, QDate(2025, 4, 1), QDate(2026, 3, 31), QDate(2026, 1, 2), QDate(2026, 1, 20)};
+    const QDate keeps(2026, 1, 2);
+    const TypedCase cases[] = {
+        {"10-05-2030", true, "02-01-2026", keeps},               // 10-05-2026 lies past the year's end
+        {"15-06-2027", true, "02-01-2026", keeps},               // 15-06-2026 too
+        {"10-02-2024", true, "10-02-2026", QDate(2026, 2, 10)},  // the picker's year holds it
+        {"21.07.2025", true, "21-07-2025", QDate(2025, 7, 21)},  // inside the year: taken as typed
+        {"17-02", true, "17-02-2026", QDate(2026, 2, 17)},
+        {"7", true, "07-01-2026", QDate(2026, 1, 7)},
+        {"1/2/3/4", false, "1/2/3/4", keeps},
+    };
+    expectOutcomes(cases, quick, year);
+}
+
 TEST(TypedDate, TheCommonFormAlwaysTakesTheYearFromTheFinancialYear) {
     const TypedDateRules voucher;
     const TypedDateContext year{2024, 2025, QDate(2024, 4, 1), QDate(2025, 3, 31), QDate(2024, 6, 1), QDate(2024, 6, 1)};

@@ -1,5 +1,6 @@
 #include "common/Documents.h"
 #include "common/MasterRefresh.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,28 @@ TEST(DocumentsTest, OpensByTheKindExactlyAndNothingForAnyOther) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(Documents::open(QStringLiteral("OPD Entry"), 42));
     EXPECT_EQ(opened, 42);
+    Documents::resetForTests();
+}
+
+// Only the kinds of saved documents with an entry screen take an opener: another kind would open a
+// screen on a Voucher row that is not its document.
+TEST(DocumentsTest, OnlyTheKindsOfSavedDocumentsTakeAnOpener) {
+    Documents::resetForTests();
+    const QStringList listed{"Chq Issd",      "Chq Recd",       "Deposit",       "Withdrawl", "Bank Exp.",     "Online Trf",
+                             "DD Issd",       "Journal",        "Payment",       "Receipt",   "Contra",        "Quick Payment",
+                             "Simple Payment", "Quick Receipt", "Simple Receipt", "OPD Entry", "Patient Entry", "Treatment",
+                             "Discharge",     "OPD Billing",    "Admission"};
+    for (const QString& kind : listed) EXPECT_NO_THROW(Documents::registerOpener(kind, [](qint64) {})) << kind.toStdString();
+    for (const char* other : {"Appointment", "Sale", "Purchase", "payment", "Admission "}) {
+        SCOPED_TRACE(other);
+        EXPECT_THROW(Documents::registerOpener(QLatin1String(other), [](qint64) {}), ProgramError);
+        EXPECT_FALSE(Documents::open(QLatin1String(other), 1));
+    }
+    QStringList registered = Documents::kinds();
+    registered.sort();
+    QStringList expected = listed;
+    expected.sort();
+    EXPECT_EQ(registered, expected);
     Documents::resetForTests();
 }
 

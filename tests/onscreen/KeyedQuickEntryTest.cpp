@@ -1,12 +1,18 @@
-// The party list of the quick entry window walked on the real platform, key by key: it opens when
-// the name box is entered, Down leads into it and shows each row's details, Up on its first row and
+// The quick entry window walked on the real platform, key by key. The party list: it opens when the
+// name box is entered, Down leads into it and shows each row's details, Up on its first row and
 // Backspace lead back to the name, Esc closes only the list (Down then stays in the name), and Enter
-// on a name typed in small letters takes the party as stored and moves on to the total.
+// on a name typed in small letters takes the party as stored and moves on to the total. The date:
+// a typed date the year cannot hold leaves the picker, the weekday and the day's list on their date,
+// the box shows that date, and the entry is saved on it.
 #include "OnScreenFixture.h"
 
+#include "accounts/QuickEntry.h"
 #include "accounts/frmQuickPayment.h"
+#include "common/Session.h"
+#include "platform/Dates.h"
 #include "ui/EditGrid.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -59,6 +65,53 @@ TEST_F(KeyedQuickEntryTest, ThePartyListIsWalkedByKeys) {
     EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtAmount")));
     EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Raman Stores"));
     EXPECT_EQ(child<QLabel>(w, "lblPartyName")->text(), QStringLiteral("Party Name : Raman Stores"));
+}
+
+TEST_F(KeyedQuickEntryTest, ADateTheYearCannotHoldLeavesTheBoxOnThePickersDateAndTheSaveUsesIt) {
+    ASSERT_REAL_PLATFORM();
+    // The year runs from April 2025 to March 2026. An entry on 2 January, and one on 10 May 2025 that
+    // a date moved into the financial year's own year instead of the picker's would list.
+    for (const QDate& d : {QDate(2026, 1, 2), QDate(2025, 5, 10)}) {
+        QuickEntryInput earlier;
+        earlier.date = d;
+        earlier.cashName = QStringLiteral("Cash");
+        earlier.partyName = QStringLiteral("Ravi Traders");
+        earlier.amount = QStringLiteral("100");
+        saveQuickEntry(db(), earlier, loggedInUser());
+    }
+    auto* w = Screens::get<frmQuickPayment>(false);
+    auto* picker = child<QDateEdit>(w, "dtpDate");
+    auto* box = child<QLineEdit>(w, "txtDate");
+    auto* list = child<EditGrid>(w, "Lv1");
+    picker->setDate(QDate(2026, 1, 2));
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+
+    EXPECT_EQ(walkEnterRows(win, w, {{"txtDate", "10-05-2030", "cboAccountName1"}}), QStringList());
+    EXPECT_EQ(box->text(), QStringLiteral("02-01-2026"));
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 2));
+    EXPECT_EQ(child<QLabel>(w, "lblDay")->text(), QStringLiteral("(Fri)"));
+    ASSERT_EQ(list->Rows(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {list->CellText(0, 0).toLongLong()}),
+              QStringLiteral("2026-01-02"));
+
+    EXPECT_EQ(walkEnterRows(win, w,
+                            {{"cboAccountName1", nullptr, "txtVchNo", true},
+                             {"txtVchNo", nullptr, "txtAccountName"},
+                             {"txtAccountName", "ravi traders", "txtAmount"},
+                             {"txtAmount", "700", "txtDiscountAmount"},
+                             {"txtDiscountAmount", nullptr, "cboShortNarration"},
+                             {"cboShortNarration", nullptr, "cmdSave", true}}),
+              QStringList());
+    if (HasFailure()) return;
+    pressAndAnswerBoxes(win, w, Qt::Key_Return, Qt::NoModifier, {QStringLiteral("Quick Receipt Entry Saved")}, {Qt::Key_Return});
+    // Saved on the day the box showed.
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE TotalAmount = 700")), isoDate(QDate(2026, 1, 2)));
+    EXPECT_EQ(box->text(), QStringLiteral("02-01-2026"));
+    EXPECT_EQ(list->Rows(), 2);
+    expectBooksBalanced(db());
 }
 
 } // namespace
