@@ -30,7 +30,7 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
     const QList<std::pair<const char*, QString>> texts = {
         {"T1", v.patientName}, {"T2", v.title}, {"T3", v.guardianTitle}, {"T4", v.fatherName}, {"T5", v.address}, {"T6", v.city},
         {"T7", v.mobile}, {"T8", v.age}, {"T9", v.ageUnit}, {"T10", v.gender}, {"T11", v.marital},
-        {"T12", v.patientId != 0 ? QString::number(v.patientId) : QString()}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
+        {"T12", v.patientNoText}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
         {"T16", typedDate(v.dob)}, {"T17", numberText(fee)}, {"T18", numberText(fee)}, {"T50", numberText(discount)},
         {"T19", v.paymentMode}, {"T30", v.bloodGroup}, {"T31", v.vchNo}, {"T32", v.opdNo}, {"T37", typedDate(v.date)},
         {"T38", typedDate(v.nextVisitDate)}, {"T36", v.patientId1}, {"T61", userName}, {"OT3", v.bloodPressure}, {"OT4", v.pulse},

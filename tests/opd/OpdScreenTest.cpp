@@ -413,12 +413,12 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
     EXPECT_EQ(screen.visitFromScreen().patientId, s.patientId);
     EXPECT_FALSE(screen.visitFromScreen().takePatientId);
 
-    // F3: the number typed by hand is the one the visit is saved under.
+    // F3: the number typed by hand is the one the visit is saved under; the slip prints it as typed.
     frmOPD other;
     ScreenDriver o(&other);
     ASSERT_TRUE(o.active());
     ASSERT_TRUE(o.focus(QStringLiteral("txtPatientID1")));
-    boxes.type(QStringLiteral("500"));
+    boxes.type(QStringLiteral("0500"));
     o.press(Qt::Key_F3);
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.shown.last().text, QStringLiteral("Enter Voucher No."));
@@ -431,6 +431,7 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
     ASSERT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE PatientName = 'Hand Set'")), 500);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient WHERE PatientID = 500")), 1);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T12 FROM Printing")).toString(), QStringLiteral("0500"));
     expectBooksBalanced(db());
 }
 
