@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vantrel {
 
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& userName) {
@@ -103,19 +105,20 @@ int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vecto
                      const QDate& to) {
     const QVariantMap company = readCompanyRow(companyDb);
     const QString period = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
-    // Each listed visit's city and mobile, read in one go over the days the lines cover.
-    QDate first, last;
-    for (const OpdVisitRegisterLine& l : lines) {
-        const QDate d = parseTypedDate(l.date);
-        if (!d.isValid()) continue;
-        if (!first.isValid() || d < first) first = d;
-        if (!last.isValid() || d > last) last = d;
-    }
+    // Each listed visit's city and mobile, by its id alone (whatever its date or kind now), read a few
+    // hundred ids at a time: the engine takes at most 999 parameters a statement.
     QHash<qint64, std::pair<QString, QString>> contact;
-    if (first.isValid()) {
-        Recordset rs = companyDb.query(QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE TransactionType = ?"
-                                                      " AND EntryDate BETWEEN ? AND ?"),
-                                       {kOpdKind, first, last});
+    constexpr size_t kIdsARead = 500;
+    for (size_t from = 0; from < lines.size(); from += kIdsARead) {
+        const size_t end = std::min(lines.size(), from + kIdsARead);
+        QStringList marks;
+        Params ids;
+        for (size_t i = from; i < end; ++i) {
+            marks << QStringLiteral("?");
+            ids.push_back(lines[i].voucherId);
+        }
+        Recordset rs = companyDb.query(
+            QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE VoucherID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
         while (rs.next()) contact.insert(rs.integer(0), {rs.text(1), rs.text(2)});
     }
     std::vector<QVariantMap> rows;
