@@ -262,8 +262,9 @@ TEST_F(ConsultationWriterTest, DosageTextComesBackFromWhereItWasKept) {
     expectBooksBalanced(db());
 }
 
-// Nothing charged: the consultation is its Voucher row alone, written by the posting service like any
-// other, still linked, loaded and listed; an update moves it between no postings and postings.
+// Nothing charged: the consultation is its Voucher row alone (medicines only) or its one income line
+// of 0 (a service charged at nothing alone on its account), written by the posting service like any
+// other, still linked, loaded and listed; an update moves it between such postings and others.
 TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
     const qint64 v = visit(QStringLiteral("Asha"), 1);
     const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
@@ -271,13 +272,15 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
         const char* name;
         std::vector<ServiceLine> services;
         PaymentSplit split;
-        int ledgerRows;
+        QString lines;  // account:DC:Amount1 of each Ledger line, in the order written
     };
+    const QString cash = QStringLiteral("1:D:100.0,");
+    const QString consult = QString::number(consultIncome), lab = QString::number(labIncome);
     const std::vector<Step> steps = {
-        {"medicines only", {}, {}, 0},
-        {"a service paid in cash", {{0, QStringLiteral("Consultation"), 100}}, cash100, 2},
-        {"the service charged at nothing", {{0, QStringLiteral("Consultation"), 0}}, {}, 0},
-        {"charged again", {{0, QStringLiteral("Blood Test"), 100}}, cash100, 2},
+        {"medicines only", {}, {}, {}},
+        {"a service paid in cash", {{0, QStringLiteral("Consultation"), 100}}, cash100, cash + consult + QStringLiteral(":C:-100.0")},
+        {"the service charged at nothing", {{0, QStringLiteral("Consultation"), 0}}, {}, consult + QStringLiteral(":C:0.0")},
+        {"charged again", {{0, QStringLiteral("Blood Test"), 100}}, cash100, cash + lab + QStringLiteral(":C:-100.0")},
     };
     qint64 id = 0;
     for (const Step& s : steps) {
@@ -288,7 +291,10 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
         if (id == 0) id = saveConsultation(db(), c);
         else EXPECT_EQ(saveConsultation(db(), c, id), id);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND UserName = 'Meena'"), {id}), 1);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), s.ledgerRows);
+        EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(group_concat(AccountID || ':' || DC || ':' || Amount1, ','), '') FROM"
+                                      " (SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid)"),
+                       {id}),
+                  s.lines);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {id}), 1);
         EXPECT_EQ(stockOf(v), id);
         const auto back = loadConsultation(db(), id);
