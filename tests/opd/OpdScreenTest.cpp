@@ -437,7 +437,7 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
 
 // The slip, OPD and patient numbers are proposed; another desk saves a visit under them before this one
 // saves: the proposals left as they are take the next numbers at the save, and the slip carries them.
-// Numbers typed over the proposals are saved as typed.
+// Numbers typed over the proposals are saved as typed, and the slip prints them as they read.
 TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
     DialogScript boxes;
     frmOPD screen;
@@ -445,7 +445,7 @@ TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) 
     ASSERT_TRUE(d.active());
     const QString numbers = QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT VchNo || '/' || CAST(ON1 AS INTEGER) || '/' || SupplierName AS n"
                                            " FROM Voucher ORDER BY VoucherID)");
-    for (const char* typed : {"", "70"}) {
+    for (const char* typed : {"", "070"}) {
         SCOPED_TRACE(typed);
         for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
         const OpdVisit shown = screen.visitFromScreen();
