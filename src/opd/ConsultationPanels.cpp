@@ -444,7 +444,7 @@ void PrescriptionPanel::GetAddValue() {
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         // A name that is no medicine is a line all the same, with no medicine behind it.
         const auto m = medicineDefaults(CompanyDb, name);
-        // The total is the box's as it stands; an empty box is worked out.
+        // The total is the box's as it stands.
         PrescriptionLine l = prescriptionLine(m ? m->itemId : 0, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
                                               txtNoon->text(), txtDuration->text(), txtTotal->text(), txtMedicineRemarks->text());
         if (m) {

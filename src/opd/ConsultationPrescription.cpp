@@ -30,7 +30,7 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
     l.evening = Val(e);
     l.night = Val(n);
     l.days = Val(days);
-    l.total = total.trimmed().isEmpty() ? lineTotal(l.morning, l.afternoon, l.evening, l.night, l.days) : Val(total);
+    l.total = Val(total);
     return l;
 }
 

@@ -28,8 +28,8 @@ struct PrescriptionLine {
 double lineTotal(double m, double a, double e, double n, double days);
 
 // Builds a line from the entry boxes, each dose, the days and the total read by its leading number
-// ("1 tab" is 1, "1/2" is 1, "abc" is 0); nothing in them is refused. `total` empty means the
-// computed total. Throws PostingRefused only for an empty medicine name.
+// ("1 tab" is 1, "1/2" is 1, "abc" is 0, an empty total 0: the total box works itself out when the
+// desk enters it); nothing in them is refused. Throws PostingRefused only for an empty medicine name.
 PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const QString& m, const QString& a,
                                   const QString& e, const QString& n, const QString& days, const QString& total,
                                   const QString& remarks);

@@ -93,8 +93,10 @@ Resolved resolveConsultation(Database& db, const Consultation& c) {
 VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, const ChargeTotals& t) {
     const PaymentSplit& p = c.charges.split;
     VoucherDocument doc;
-    // Nothing charged and nothing paid (medicines only, or free services): the voucher stands alone.
+    // Nothing charged and nothing paid (medicines only): the voucher stands alone; a service charged
+    // at nothing alone keeps its income line of 0.
     doc.mayCarryNoLines = true;
+    doc.mayCarryOneNilLine = true;
     doc.header.kind = kPatientEntry;
     doc.header.vchNo = c.vchNo;
     doc.header.entryDate = c.date;
@@ -176,8 +178,6 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     for (const ResolvedService& s : r.services) income[s.accountId] += s.amount;
     // Every income account of the services gets its line, one at nothing included.
     for (const auto& [account, sum] : income) add(Side::Credit, account, sum.value(), commodity, true);
-    // A line alone is no voucher: a lone service charged at nothing posts nothing.
-    if (doc.lines.size() == 1) doc.lines.clear();
     return doc;
 }
 

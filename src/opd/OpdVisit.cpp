@@ -185,7 +185,7 @@ qint64 nextPatientId(Database& db) {
     return db.scalar(QStringLiteral("SELECT IFNULL(MAX(PatientID), 0) + 1 FROM Patient")).toLongLong();
 }
 
-void checkOpdVisit(Database& db, const OpdVisit& v) {
+OpdVisitIds checkOpdVisit(Database& db, const OpdVisit& v) {
     if (!v.imported) {
         if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
         if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
@@ -199,7 +199,8 @@ void checkOpdVisit(Database& db, const OpdVisit& v) {
     }
     checkLength(v.patientName, QStringLiteral("Patient Name"), QStringLiteral("txtPatientName"));
     checkedAmounts(v);
-    lookUp(db, v);
+    const VisitAccounts a = lookUp(db, v);
+    return {a.series.id, a.series.accountId, a.series.accountName, a.doctorId, a.payment.accountId};
 }
 
 SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) {

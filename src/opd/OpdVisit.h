@@ -41,6 +41,7 @@ struct OpdVisit {
     bool takePatientId = false;
     qint64 patientId = 0;   // 0: the patient whose PatientID1 is patientId1, else a new one under it
     QString patientId1;
+    QString patientNoText;  // the patient number box as it reads ("0012"); the slip prints it
     QString seriesName;
     QString doctorName;
     QString paymentMode;
@@ -65,8 +66,19 @@ struct SavedVisit {
     QString patientId1;
 };
 
-// The checks a save makes, in the order the desk sees them; throws MasterRefused.
-void checkOpdVisit(Database& db, const OpdVisit& visit);
+// What the visit's names stand for, as the save looks them up: the series with its income account,
+// the doctor (0 when none is named) and the payment mode.
+struct OpdVisitIds {
+    qint64 seriesId = 0;
+    qint64 incomeAccountId = 0;
+    QString incomeAccountName;
+    qint64 doctorId = 0;
+    qint64 paymentId = 0;
+};
+
+// The checks a save makes, in the order the desk sees them, and the ids the save would write; throws
+// MasterRefused.
+OpdVisitIds checkOpdVisit(Database& db, const OpdVisit& visit);
 // Writes the visit (new when voucherId is 0, else a rewrite under the same key) with its activity
 // row ("New" or "Modify") in one transaction. Needs the add right, and for a modify the modify right.
 SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& user);

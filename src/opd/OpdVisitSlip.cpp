@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vantrel {
 
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& userName) {
@@ -30,7 +32,7 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
     const QList<std::pair<const char*, QString>> texts = {
         {"T1", v.patientName}, {"T2", v.title}, {"T3", v.guardianTitle}, {"T4", v.fatherName}, {"T5", v.address}, {"T6", v.city},
         {"T7", v.mobile}, {"T8", v.age}, {"T9", v.ageUnit}, {"T10", v.gender}, {"T11", v.marital},
-        {"T12", v.patientId != 0 ? QString::number(v.patientId) : QString()}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
+        {"T12", v.patientNoText}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
         {"T16", typedDate(v.dob)}, {"T17", numberText(fee)}, {"T18", numberText(fee)}, {"T50", numberText(discount)},
         {"T19", v.paymentMode}, {"T30", v.bloodGroup}, {"T31", v.vchNo}, {"T32", v.opdNo}, {"T37", typedDate(v.date)},
         {"T38", typedDate(v.nextVisitDate)}, {"T36", v.patientId1}, {"T61", userName}, {"OT3", v.bloodPressure}, {"OT4", v.pulse},
@@ -103,19 +105,20 @@ int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vecto
                      const QDate& to) {
     const QVariantMap company = readCompanyRow(companyDb);
     const QString period = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
-    // Each listed visit's city and mobile, read in one go over the days the lines cover.
-    QDate first, last;
-    for (const OpdVisitRegisterLine& l : lines) {
-        const QDate d = parseTypedDate(l.date);
-        if (!d.isValid()) continue;
-        if (!first.isValid() || d < first) first = d;
-        if (!last.isValid() || d > last) last = d;
-    }
+    // Each listed visit's city and mobile, by its id alone (whatever its date or kind now), read a few
+    // hundred ids at a time: the engine takes at most 999 parameters a statement.
     QHash<qint64, std::pair<QString, QString>> contact;
-    if (first.isValid()) {
-        Recordset rs = companyDb.query(QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE TransactionType = ?"
-                                                      " AND EntryDate BETWEEN ? AND ?"),
-                                       {kOpdKind, first, last});
+    constexpr size_t kIdsARead = 500;
+    for (size_t from = 0; from < lines.size(); from += kIdsARead) {
+        const size_t end = std::min(lines.size(), from + kIdsARead);
+        QStringList marks;
+        Params ids;
+        for (size_t i = from; i < end; ++i) {
+            marks << QStringLiteral("?");
+            ids.push_back(lines[i].voucherId);
+        }
+        Recordset rs = companyDb.query(
+            QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE VoucherID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
         while (rs.next()) contact.insert(rs.integer(0), {rs.text(1), rs.text(2)});
     }
     std::vector<QVariantMap> rows;

@@ -20,9 +20,9 @@ namespace vantrel {
 inline const QString kOpdSlipReport = QStringLiteral("OPDSlip.rpt");
 inline const QString kOpdRegisterReport = QStringLiteral("OPDRegister.rpt");
 
-// The slip's staged row of a visit as the screen shows it (numbers as typed, the patient number of
-// the hidden box), with the degree and telephone of the doctor whose id the screen holds
-// (`doctorId`), the user and the company header.
+// The slip's staged row of a visit as the screen shows it (numbers and the patient number box's text
+// as they read), with the degree and telephone of the doctor whose id the screen holds (`doctorId`),
+// the user and the company header.
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& shown, const QString& userName);
 void stageOpdSlip(Database& registerDb, const QVariantMap& row);
 // Stages the slip of `shown`; when that fails Printing is left empty and the failure goes on to the

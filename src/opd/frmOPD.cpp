@@ -851,6 +851,7 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.takePatientId = !recalled_ && patientId1_.takenAtSave(txtPatientID1, !updateMode()) && patientNo_.standsIn(txtPatientID);
     v.patientId = qint64(Val(txtPatientID->text()));
     v.patientId1 = txtPatientID1->text();
+    v.patientNoText = txtPatientID->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
     v.doctorId = qint64(Val(txtDoctorID->text()));  // the slip reads the doctor by it; the save by name
@@ -973,14 +974,29 @@ void frmOPD::cmdSave_Click() {
         c.focus->setFocus();
         return;
     }
+    // The save's look-ups come first: the series, doctor and payment-mode ids its rows and the slip
+    // read are those of the lists as they stand, whether or not the desk has left a list.
+    OpdVisitIds ids;
+    if (!runGuarded(this, [&] { ids = checkOpdVisit(CompanyDb, visitFromScreen()); }, errorBoxWithoutIcon())) return;
+    txtSaleTypeID->setText(numberText(ids.seriesId));
+    txtTransactionAccountID->setText(numberText(ids.incomeAccountId));
+    txtTransactionAccountName->setText(ids.incomeAccountName);
+    txtDoctorID->setText(numberText(ids.doctorId));
+    txtPartyID->setText(numberText(ids.paymentId));
     OpdVisit v = visitFromScreen();
     SavedVisit saved;
     if (!runGuarded(this, [&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); }, errorBoxWithoutIcon())) return;
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.
     txtVoucherID->setText(numberText(saved.voucherId));
-    v.vchNo = numberText(saved.vchNo);
-    v.opdNo = numberText(saved.opdNo);
+    // The slip shows the numbers saved: one the save took in place of a proposal replaces it, one
+    // that reads as the number saved prints as typed.
+    auto asSaved = [](QString& shown, qint64 number) {
+        if (qint64(Val(shown)) != number) shown = numberText(number);
+    };
+    asSaved(v.vchNo, saved.vchNo);
+    asSaved(v.opdNo, saved.opdNo);
+    asSaved(v.patientNoText, saved.patientId);
     v.patientId = saved.patientId;
     v.patientId1 = saved.patientId1;
     // A slip that cannot be staged says so in the error box; the save goes on (Printing stays empty).
@@ -1007,6 +1023,13 @@ void frmOPD::cmdDelete_Click() {
 }
 
 void frmOPD::cmdPrint_Click() {
+    // The slip names the doctor the list shows, looked up as the save looks him up; a name that is no
+    // doctor's gives none, never the doctor the list showed before.
+    qint64 doctorId = 0;
+    runGuarded(this, [&] {
+        if (const auto doctor = findDoctor(CompanyDb, cboDoctorName->currentText())) doctorId = doctor->id;
+    }, errorBoxWithoutIcon());
+    txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
     if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.

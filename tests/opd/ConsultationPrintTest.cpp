@@ -80,9 +80,9 @@ protected:
         c.admission = QDateTime(QDate(2025, 6, 5), QTime(10, 30));
         c.discharge = QDateTime(QDate(2025, 6, 7), QTime(16, 45));
         c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("1"), QStringLiteral("0"),
-                                                  QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("5"), {}, QStringLiteral("after food")));
+                                                  QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("after food")));
         c.prescription.push_back(prescriptionLine(0, QStringLiteral("Cetirizine 10"), QStringLiteral("0"), QStringLiteral("0"),
-                                                  QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), {}, {}));
+                                                  QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3"), {}));
         id = saveConsultation(db(), c);
     }
     void TearDown() override {

@@ -108,7 +108,7 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     c.vitals = {QStringLiteral("130/85"), QStringLiteral("72"), {}, QStringLiteral("60"), {}};
     c.nextVisit = QDate(2025, 6, 12);
     c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("0.5"), QStringLiteral("0"),
-                                              QStringLiteral("1"), {}, QStringLiteral("4"), {}, QStringLiteral("after food")));
+                                              QStringLiteral("1"), {}, QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("after food")));
     c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, {}, QStringLiteral("/tmp/y.png")},
                      {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
     const qint64 id = saveConsultation(db(), c);
@@ -202,7 +202,7 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
     const qint64 v = visit(QStringLiteral("Asha"), 1);
     Consultation c = consultation(v);
     PrescriptionLine l = prescriptionLine(0, QStringLiteral("Paracetamol 650"), QStringLiteral("1"), {}, {}, QStringLiteral("1"),
-                                          QStringLiteral("3"), {}, {});
+                                          QStringLiteral("3"), QStringLiteral("6"), {});
     l.itemId = 1;  // the ID the list held for another name
     c.prescription.push_back(l);
     const qint64 id = saveConsultation(db(), c);
@@ -262,8 +262,9 @@ TEST_F(ConsultationWriterTest, DosageTextComesBackFromWhereItWasKept) {
     expectBooksBalanced(db());
 }
 
-// Nothing charged: the consultation is its Voucher row alone, written by the posting service like any
-// other, still linked, loaded and listed; an update moves it between no postings and postings.
+// Nothing charged: the consultation is its Voucher row alone (medicines only) or its one income line
+// of 0 (a service charged at nothing alone on its account), written by the posting service like any
+// other, still linked, loaded and listed; an update moves it between such postings and others.
 TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
     const qint64 v = visit(QStringLiteral("Asha"), 1);
     const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
@@ -271,13 +272,15 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
         const char* name;
         std::vector<ServiceLine> services;
         PaymentSplit split;
-        int ledgerRows;
+        QString lines;  // account:DC:Amount1 of each Ledger line, in the order written
     };
+    const QString cash = QStringLiteral("1:D:100.0,");
+    const QString consult = QString::number(consultIncome), lab = QString::number(labIncome);
     const std::vector<Step> steps = {
-        {"medicines only", {}, {}, 0},
-        {"a service paid in cash", {{0, QStringLiteral("Consultation"), 100}}, cash100, 2},
-        {"the service charged at nothing", {{0, QStringLiteral("Consultation"), 0}}, {}, 0},
-        {"charged again", {{0, QStringLiteral("Blood Test"), 100}}, cash100, 2},
+        {"medicines only", {}, {}, {}},
+        {"a service paid in cash", {{0, QStringLiteral("Consultation"), 100}}, cash100, cash + consult + QStringLiteral(":C:-100.0")},
+        {"the service charged at nothing", {{0, QStringLiteral("Consultation"), 0}}, {}, consult + QStringLiteral(":C:0.0")},
+        {"charged again", {{0, QStringLiteral("Blood Test"), 100}}, cash100, cash + lab + QStringLiteral(":C:-100.0")},
     };
     qint64 id = 0;
     for (const Step& s : steps) {
@@ -288,7 +291,10 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
         if (id == 0) id = saveConsultation(db(), c);
         else EXPECT_EQ(saveConsultation(db(), c, id), id);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND UserName = 'Meena'"), {id}), 1);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), s.ledgerRows);
+        EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(group_concat(AccountID || ':' || DC || ':' || Amount1, ','), '') FROM"
+                                      " (SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid)"),
+                       {id}),
+                  s.lines);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {id}), 1);
         EXPECT_EQ(stockOf(v), id);
         const auto back = loadConsultation(db(), id);
@@ -356,30 +362,37 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
 }
 
 TEST_F(ConsultationWriterTest, PrescriptionLinesFromTypedBoxes) {
-    // Each box by its leading number; nothing typed is refused.
+    // Each box by its leading number; nothing typed is refused. The total box works the doses and
+    // days out as the desk enters it; the line's total is the number the box then holds.
     struct Case {
         const char* m;
         const char* days;
-        const char* total;
-        double want;        // line total
+        double worked;  // what the total box works out
     };
     const Case cases[] = {
-        {"1", "5", "", 10},       // 1 + 0 + 0 + 1 (night) x 5
-        {"0.5", "4", "", 6},      // (0.5 + 1) x 4
-        {"1/2", "4", "", 8},      // "1/2" reads 1
-        {"1 tab", "3", "", 6},
-        {"1,5", "3", "", 6},      // a decimal comma ends the number
-        {"1", "0", "", 0},
-        {"1", "-2", "", -4},      // negative days pass
-        {"-1", "3", "", 0},
-        {"one", "3", "", 3},
-        {"1", "5", "12", 12},     // a typed total stands
+        {"1", "5", 10},       // 1 + 0 + 0 + 1 (night) x 5
+        {"0.5", "4", 6},      // (0.5 + 1) x 4
+        {"1/2", "4", 8},      // "1/2" reads 1
+        {"1 tab", "3", 6},
+        {"1,5", "3", 6},      // a decimal comma ends the number
+        {"1", "0", 0},
+        {"1", "-2", -4},      // negative days pass
+        {"-1", "3", 0},
+        {"one", "3", 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.m) + " x " + k.days);
         const PrescriptionLine l = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
-                                                    QString::fromLatin1(k.days), QString::fromLatin1(k.total), {});
-        EXPECT_DOUBLE_EQ(l.total, k.want);
+                                                    QString::fromLatin1(k.days), {}, {});
+        EXPECT_DOUBLE_EQ(lineTotal(l.morning, l.afternoon, l.evening, l.night, l.days), k.worked);
+    }
+    // The total box as it stands, whatever the doses: a box never entered is empty, and 0.
+    for (const auto& [typed, want] : {std::pair{"12", 12.0}, std::pair{"7.5 tabs", 7.5}, std::pair{"", 0.0}, std::pair{"abc", 0.0}}) {
+        SCOPED_TRACE(typed);
+        EXPECT_DOUBLE_EQ(prescriptionLine(1, QStringLiteral("Vitamin C"), QStringLiteral("1"), {}, {}, QStringLiteral("1"), QStringLiteral("5"),
+                                          QLatin1String(typed), {})
+                             .total,
+                         want);
     }
     EXPECT_EQ(refusal<PostingRefused>([] { prescriptionLine(0, {}, {}, {}, {}, {}, {}, {}, {}); }), QStringLiteral("Fill Up Medicine Name"));
     // A long prescription is stored whole.

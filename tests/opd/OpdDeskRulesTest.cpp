@@ -8,6 +8,7 @@
 #include "UrlCatcher.h"
 
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -327,6 +328,39 @@ TEST_F(OpdDeskRulesTest, PrintAfterASaveLogsTheSavedVisitAndNeedsThePrintRight) 
     const qint64 logged = count(QStringLiteral("SELECT COUNT(*) FROM TimeLine"));
     EXPECT_THROW(logOpdPrint(db(), later, visit(), desk()), MasterRefused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), logged);
+}
+
+// The save and the Print button look the doctor up from his list: a doctor chosen without leaving the
+// list is the one saved and the one whose degree and telephone the slip prints, not the doctor the
+// hidden id held since the list, or the last save, took one.
+TEST_F(OpdDeskRulesTest, TheSaveAndThePrintTakeTheDoctorTheListShows) {
+    const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
+    const qint64 das = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Das"), QStringLiteral("DNB"), {}, {}, {}, {}, QStringLiteral("98300"), {}});
+    const QString slip = QStringLiteral("SELECT T13 || '|' || T34 || '|' || T35 FROM Printing");
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    auto* doctors = the<QComboBox>(screen, "cboDoctorName");
+    auto* doctorId = the<QLineEdit>(screen, "txtDoctorID");
+    ASSERT_TRUE(pickText(doctors, QStringLiteral("Dr. Rao")));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
+    typeVisit(d, QStringLiteral("Asha"));  // the doctor list left on Dr. Rao
+    ASSERT_EQ(doctorId->text(), QString::number(doctor));
+
+    ASSERT_TRUE(pickText(doctors, QStringLiteral("Dr. Sen")));
+    QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+    ASSERT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT DoctorID || '|' || DoctorName FROM Voucher WHERE PatientName = 'Asha'")),
+              QStringLiteral("%1|Dr. Sen").arg(sen));
+    EXPECT_EQ(RegisterDb.scalar(slip).toString(), QStringLiteral("Dr. Sen|MS|98220"));
+    EXPECT_EQ(doctorId->text(), QString::number(sen));
+
+    ASSERT_TRUE(pickText(doctors, QStringLiteral("Dr. Das")));
+    QMetaObject::invokeMethod(&screen, "cmdPrint_Click");
+    EXPECT_EQ(RegisterDb.scalar(slip).toString(), QStringLiteral("Dr. Das|DNB|98300"));
+    EXPECT_EQ(doctorId->text(), QString::number(das));
+    expectBooksBalanced(db());
 }
 
 // An import leaves the day list as it was until it is next reloaded.

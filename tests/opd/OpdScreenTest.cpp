@@ -413,12 +413,12 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
     EXPECT_EQ(screen.visitFromScreen().patientId, s.patientId);
     EXPECT_FALSE(screen.visitFromScreen().takePatientId);
 
-    // F3: the number typed by hand is the one the visit is saved under.
+    // F3: the number typed by hand is the one the visit is saved under; the slip prints it as typed.
     frmOPD other;
     ScreenDriver o(&other);
     ASSERT_TRUE(o.active());
     ASSERT_TRUE(o.focus(QStringLiteral("txtPatientID1")));
-    boxes.type(QStringLiteral("500"));
+    boxes.type(QStringLiteral("0500"));
     o.press(Qt::Key_F3);
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.shown.last().text, QStringLiteral("Enter Voucher No."));
@@ -431,12 +431,13 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
     ASSERT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE PatientName = 'Hand Set'")), 500);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient WHERE PatientID = 500")), 1);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T12 FROM Printing")).toString(), QStringLiteral("0500"));
     expectBooksBalanced(db());
 }
 
 // The slip, OPD and patient numbers are proposed; another desk saves a visit under them before this one
 // saves: the proposals left as they are take the next numbers at the save, and the slip carries them.
-// Numbers typed over the proposals are saved as typed.
+// Numbers typed over the proposals are saved as typed, and the slip prints them as they read.
 TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
     DialogScript boxes;
     frmOPD screen;
@@ -444,7 +445,7 @@ TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) 
     ASSERT_TRUE(d.active());
     const QString numbers = QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT VchNo || '/' || CAST(ON1 AS INTEGER) || '/' || SupplierName AS n"
                                            " FROM Voucher ORDER BY VoucherID)");
-    for (const char* typed : {"", "70"}) {
+    for (const char* typed : {"", "070"}) {
         SCOPED_TRACE(typed);
         for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
         const OpdVisit shown = screen.visitFromScreen();

@@ -124,6 +124,16 @@ TEST_F(OpdVisitListsTest, RegisterSearchesTwoChosenColumnsAndStagesItsLinesAsLis
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T4 || ':' || CAST(N1 AS INTEGER) || ':' || IFNULL(T10, '-')) FROM Printing")).toString(),
               QStringLiteral("Asha:1:Pune,Gone:2:-"));
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(), QStringLiteral("From : 01-06-2025 To 30-06-2025"));
+
+    // Each visit's city and mobile are found by its id alone: a visit re-dated since it was listed, on
+    // a long list, still prints them.
+    db().exec(QStringLiteral("UPDATE Voucher SET EntryDate = '2025-08-20' WHERE VoucherID = ?"), {asha});
+    std::vector<OpdVisitRegisterLine> many(1500, lines[1]);
+    for (size_t i = 0; i < many.size(); ++i) many[i].voucherId = 100000 + qint64(i);
+    many.push_back(lines[0]);
+    EXPECT_EQ(stageOpdRegister(db(), reg, many, {2025, 6, 1}, {2025, 6, 30}), 1501);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T4 || ':' || T10 || ':' || T11 FROM Printing WHERE T10 IS NOT NULL")).toString(),
+              QStringLiteral("Asha:Pune:984"));
 }
 
 TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {

@@ -285,8 +285,8 @@ TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
     expectBooksBalanced(db());
 }
 
-// The slip's staged number texts are the numbers' own texts; the patient number is the box's text;
-// the doctor's degree and telephone come from the account the screen's doctor id names.
+// The slip's staged number texts are the numbers' own texts; the patient number is the box's text as
+// it reads; the doctor's degree and telephone come from the account the screen's doctor id names.
 TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
     db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));  // the slip's header
     const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
@@ -294,22 +294,25 @@ TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
         const char* what;
         const char* fee;
         const char* discount;
-        qint64 patientId;
+        const char* patientNo;
         qint64 doctorId;
         const char* row;  // T17|T18|T50|N5|T12|T34|T35
     };
     const Case cases[] = {
-        {"whole numbers", "250", "50", 7, 0, "250|250|50|200|7||"},
-        {"paise", "250.5", "", 0, 0, "250.5|250.5|0|250.5|||"},
-        {"nothing typed", "", "", 0, 0, "0|0|0|0|||"},
-        {"a discount above the fee", "100", "150", 3, 0, "100|100|150|-50|3||"},
-        {"the doctor of the id, whatever the name says", "200", "", 1, -1, "200|200|0|200|1|MS|98220"},
+        {"whole numbers", "250", "50", "7", 0, "250|250|50|200|7||"},
+        {"paise", "250.5", "", "", 0, "250.5|250.5|0|250.5|||"},
+        {"nothing typed", "", "", "", 0, "0|0|0|0|||"},
+        {"a discount above the fee", "100", "150", "3", 0, "100|100|150|-50|3||"},
+        {"a patient number with leading zeros", "100", "", "0012", 0, "100|100|0|100|0012||"},
+        {"patient number 0", "100", "", "0", 0, "100|100|0|100|0||"},
+        {"the doctor of the id, whatever the name says", "200", "", "1", -1, "200|200|0|200|1|MS|98220"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpdVisit v = visit(QStringLiteral("Asha"), QLatin1String(c.fee));
         v.discount = QLatin1String(c.discount);
-        v.patientId = c.patientId;
+        v.patientId = qint64(Val(QLatin1String(c.patientNo)));
+        v.patientNoText = QLatin1String(c.patientNo);
         v.doctorId = c.doctorId < 0 ? sen : c.doctorId;
         const QVariantMap row = opdSlipRow(db(), v, QStringLiteral("desk"));
         QStringList got;

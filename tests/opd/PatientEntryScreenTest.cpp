@@ -670,6 +670,8 @@ TEST_F(PatientEntryScreenTest, PrescriptionAidsAndShortCodes) {
     }
     ASSERT_EQ(lv1->topLevelItemCount(), 2);
     EXPECT_EQ(lv1->topLevelItem(0)->text(4), QStringLiteral("1-0-0-1"));
+    // The total box was passed over, not entered: empty, a total of 0.
+    EXPECT_EQ(lv1->topLevelItem(0)->text(6), QStringLiteral("0"));
     lv1->setCurrentItem(lv1->topLevelItem(1));
     ASSERT_TRUE(d.focus(QStringLiteral("LV1")));
     d.press(Qt::Key_Delete);
