@@ -696,10 +696,9 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* w = qobject_cast<QWidget*>(watched);
-    // A list dropping open or closing again leaves the focus in its box.
-    if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        const bool in = event->type() == QEvent::FocusIn;
+    // A list dropping open, open, or closing again leaves the focus in its box.
+    const bool in = event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (w && (in || leavesField(w, event))) {
         if (w != dtpTime) {
             QPalette p = w->palette();
             p.setColor(QPalette::Base, in ? kFocusColour : QColor(Qt::white));
