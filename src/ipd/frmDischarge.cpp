@@ -571,6 +571,8 @@ void frmDischarge::GetSaveRecord() {
         return;
     }
     const bool update = cmdNew->Caption() == kUpdate;
+    // The patient the box names, with his bill and stay, though the box was not left (an access key).
+    showNamedPatient();
     DischargeInput in;
     const bool ok = runGuarded(this, [&] {
         try {
@@ -617,6 +619,7 @@ void frmDischarge::showPrint() {
 }
 
 void frmDischarge::cmdPrint_Click() {
+    showNamedPatient();
     const double stay = admitted_.isValid() ? days() : 0;
     // The print right shows or hides the button; a click prints what the screen holds.
     if (!runGuarded(this, [&] {
