@@ -69,18 +69,11 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) paintBack(field_, focus_);
-        // A combo's own list taking the keys leaves the field where it is.
-        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !ownListOpen())
-            paintBack(field_, resting_);
+        else if (leavesField(field_, event)) paintBack(field_, resting_);
         return false;
     }
 
 private:
-    bool ownListOpen() const {
-        auto* list = qobject_cast<QComboBox*>(field_);
-        return list && list->view()->isVisible();
-    }
-
     QWidget* field_;
     QColor focus_, resting_;
 };
@@ -108,8 +101,7 @@ protected:
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         const bool passing = why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason;
         if (event->type() == QEvent::FocusOut) {
-            // The list taking the focus as it opens is no leaving either.
-            if (!passing && !view_->isVisible()) entered_ = false;
+            if (why != Qt::ActiveWindowFocusReason && leavesField(list_, event)) entered_ = false;
             return false;
         }
         if (passing && entered_) return false;
@@ -407,6 +399,16 @@ void fieldColours(QWidget* field, const QColor& focus, const QColor& resting) {
 
 void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus, const QColor& resting) {
     for (QWidget* f : fields) fieldColours(f, focus, resting);
+}
+
+bool leavesField(const QObject* field, const QEvent* event) {
+    if (!field || !event || event->type() != QEvent::FocusOut) return false;
+    if (static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+    // The combo itself, or the combo whose edit the field is: its own list open (or opening, as the
+    // list takes the focus) keeps the user in it.
+    auto* list = qobject_cast<const QComboBox*>(field);
+    if (!list) list = qobject_cast<const QComboBox*>(field->parent());
+    return !(list && list->view()->isVisible());
 }
 
 void dropListOnFocus(QComboBox* list, double widthFactor) {

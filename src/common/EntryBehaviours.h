@@ -64,6 +64,11 @@ void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus = 
 // nor the arrows chose one); F3 opens the master, Escape does what the screen does with it, and an
 // Alt key reaches the window's buttons.
 void dropListOnFocus(QComboBox* list, double widthFactor = 1.0);
+// True for a focus-out that leaves `field` (a box, a combo, or a combo's edit). A combo's list
+// takes the keys as it drops and while it is open, and the combo then gets focus-outs although the
+// user is still in it: those are not leaving, so a screen's leaving handlers (colour back, a value
+// looked up from the box) act only when this says so.
+bool leavesField(const QObject* field, const QEvent* event);
 
 // ---- lists ----------------------------------------------------------------------------------------
 // A list whose text is always one of its items; `selected` is the item shown (-1 none).

@@ -477,7 +477,7 @@ void frmAdmission::buildAdditionalFrame() {
     fraVoucherAdditional = named(new QFrame(this), "fraVoucherAdditional");
     fraVoucherAdditional->setFrameShape(QFrame::Box);
     fraVoucherAdditional->setAutoFillBackground(true);
-    fraVoucherAdditional->resize(px(6015), px(5655));
+    fraVoucherAdditional->setGeometry(px(9000), px(3840), px(6015), px(5655));
     Label9_4 = named(new QLabel(QStringLiteral("Additional Information"), fraVoucherAdditional), "Label9(4)");
     auto* x = new QLabel(QStringLiteral("X"), Label9_4);
     auto* bar = new QHBoxLayout(Label9_4);
@@ -490,14 +490,16 @@ void frmAdmission::buildAdditionalFrame() {
     for (QLabel* l : {Label9_4, x}) l->setStyleSheet(QStringLiteral("background: rgb(48,141,177); color: white; font-weight: bold;"));
     Label9_4->setCursor(Qt::PointingHandCursor);
     Label9_4->installEventFilter(this);
+    const int labelTops[] = {735, 1200, 1710, 2205, 2700, 3195, 3690, 4185, 4665, 5175};
+    const int boxTops[] = {600, 1080, 1590, 2085, 2565, 3060, 3555, 4050, 4545, 5040};
     for (int i = 0; i < 10; ++i) {
-        const int top = px(600 + i * 495);
         lblVA[i] = new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional);
         lblVA[i]->setObjectName(QStringLiteral("lblVA(%1)").arg(i));
-        lblVA[i]->setGeometry(px(120), top, px(1740), 26);
+        // A caption may take the room up to its box.
+        lblVA[i]->setGeometry(px(480), px(labelTops[i]) - 3, px(1920 - 480), 20);
         cboVA[i] = typedList(fraVoucherAdditional, "");
         cboVA[i]->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
-        cboVA[i]->setGeometry(px(1920), top, px(3765), 26);
+        cboVA[i]->setGeometry(px(1920), px(boxTops[i]), px(3765), 26);
     }
     fraVoucherAdditional->hide();
     LoadNoOfAdditionalField();
@@ -696,10 +698,9 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* w = qobject_cast<QWidget*>(watched);
-    // A list dropping open or closing again leaves the focus in its box.
-    if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        const bool in = event->type() == QEvent::FocusIn;
+    // A list dropping open, open, or closing again leaves the focus in its box.
+    const bool in = event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (w && (in || leavesField(w, event))) {
         if (w != dtpTime) {
             QPalette p = w->palette();
             p.setColor(QPalette::Base, in ? kFocusColour : QColor(Qt::white));
@@ -748,10 +749,6 @@ bool frmAdmission::onKey(QObject* target, int key) {
     }
     if (w == cboDoctorName) {
         if (Val(AdditionalFieldCount) > 0) {
-            // Over the contact boxes, its foot inside the window.
-            const QPoint at = txtBloodGroup->mapTo(this, QPoint(0, 0));
-            fraVoucherAdditional->move(std::max(0, std::min(at.x(), width() - fraVoucherAdditional->width())),
-                                       std::max(0, std::min(at.y(), height() - fraVoucherAdditional->height())));
             fraVoucherAdditional->show();
             fraVoucherAdditional->raise();
             cboVA[0]->setFocus(Qt::TabFocusReason);

@@ -34,7 +34,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -401,11 +400,14 @@ bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
         if (watched == dtpDischargeTime) dtpDischargeTime->setTime(QTime::currentTime());
     }
     if (watched == lblClose3 && event->type() == QEvent::MouseButtonRelease) fraPayment->hide();
-    // Leaving the combo shows the patient it names, as Enter does.
-    if (watched == cboAccountName && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && cboAccountName->currentText() != loadedName_)
-        loadPatient();
+    // Leaving the combo shows the patient it names, as Enter does; its list dropping is no leaving.
+    if (watched == cboAccountName && leavesField(cboAccountName, event)) showNamedPatient();
     return QWidget::eventFilter(watched, event);
+}
+
+void frmDischarge::showNamedPatient() {
+    // A reopened discharge's patient is fixed, his bill the one stored.
+    if (cboAccountName->isEnabled() && cboAccountName->currentText() != loadedName_) loadPatient();
 }
 
 double frmDischarge::days() const { return admitted_.daysTo(dtpDate->date()); }
@@ -569,6 +571,8 @@ void frmDischarge::GetSaveRecord() {
         return;
     }
     const bool update = cmdNew->Caption() == kUpdate;
+    // The patient the box names, with his bill and stay, though the box was not left (an access key).
+    showNamedPatient();
     DischargeInput in;
     const bool ok = runGuarded(this, [&] {
         try {
@@ -615,6 +619,7 @@ void frmDischarge::showPrint() {
 }
 
 void frmDischarge::cmdPrint_Click() {
+    showNamedPatient();
     const double stay = admitted_.isValid() ? days() : 0;
     // The print right shows or hides the button; a click prints what the screen holds.
     if (!runGuarded(this, [&] {

@@ -65,6 +65,8 @@ private:
     // A new discharge after a load that stopped: cleared, nothing of another to update or print.
     void startAfresh();
     void loadPatient();
+    // loadPatient when the combo names another patient than the one shown.
+    void showNamedPatient();
     // The bill list from lines_, and its total.
     void showBill();
     void showPhoto(const QString& path);

@@ -807,7 +807,7 @@ TEST_F(AdmissionScreenTest, AdditionalFieldsShowTheirCountAndKeepEveryValueThrou
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboVA(0)")));
     EXPECT_TRUE(s->fraVoucherAdditional->isVisible());
-    EXPECT_TRUE(s->rect().contains(s->fraVoucherAdditional->geometry()));  // wholly inside the window
+    EXPECT_EQ(s->fraVoucherAdditional->pos(), QPoint(9000 / 15, 3840 / 15));  // where it was designed, in twips
     EXPECT_EQ(s->cboVA[0]->currentText(), QStringLiteral("v1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Star Health"));

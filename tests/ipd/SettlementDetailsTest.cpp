@@ -12,6 +12,7 @@
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -240,6 +241,35 @@ TEST_F(SettlementDetailsTest, TheDischargeSaveChecksPatientSlipAndAccountsBefore
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Discharge'")), 0);
     s->close();
+}
+
+// The box shows the first patient when an entry opens, his bill not yet loaded. A save (or an access
+// key, which leaves no box) settles the patient the box names: his bill, balance and stay, as leaving
+// the box would have shown them.
+TEST_F(SettlementDetailsTest, ADischargeSavedWithoutLeavingThePatientBoxSettlesThePatientItNames) {
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->GetSaveRecord();  // opens a new entry
+    ASSERT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);
+    ASSERT_EQ(s->findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 0);
+    s->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->setDate(QDate(2025, 6, 9));
+    edit(s, "txtPurchaseBillNo")->setText(QStringLiteral("1"));
+    s->GetSaveRecord();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Discharge Saved"), QStringLiteral("Do You Want to Print")}));
+    const auto saved = loadDischarge(db(), count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Discharge'")));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines.size(), runningBill(db(), ids.accountId).size());
+    EXPECT_EQ(saved->lines.size(), 1u);
+    EXPECT_EQ(saved->balance, 10000);
+    EXPECT_EQ(saved->date, QDate(2025, 6, 9));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT MAX(ON7) FROM Printing")).toDouble(), 4);  // admitted on 5 June
+    EXPECT_EQ(status(), QStringLiteral("Close"));
+    s->close();
+    expectBooksBalanced(db());
 }
 
 // Cancelling an entry empties the receipt before the payments: payments already empty leave it

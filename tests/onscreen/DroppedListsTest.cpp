@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -305,6 +306,75 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
         {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), nullptr, Qt::Key_unknown, none,
          "cboAccountName", "txtDiscount", nullptr, cancel, "mee", "Meena Rao", {}, {}, Qt::Key_F3, nullptr, nullptr, false},
     });
+}
+
+// A list dropping (as its box is entered, or by F4) and open hands the keys to the list, but the box
+// is not left: what leaving does (its colour back, the package's price, the patient's details) waits
+// for the focus to go to another box.
+TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
+    ASSERT_REAL_PLATFORM();
+    saveWard(db(), 0, QStringLiteral("General"));
+    saveWard(db(), 0, QStringLiteral("ICU"));
+    saveBed(db(), 0, QStringLiteral("B-1"));
+    for (const char* staff : {"Nurse Mary", "Nurse Rita"})
+        account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QLatin1String(staff), kTreatmentStaffGroup, 0,
+                QStringLiteral("D"), 0);
+    admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Asha Devi"), 1, 1, 1, QStringLiteral("Open"));
+    admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Meena Rao"), 2, 1, 2, QStringLiteral("Open"));
+    // The admission box's colour and the package amount; the discharge's first detail of the patient.
+    const auto admissionState = [](QWidget* w, const char* box) {
+        return child(w, box)->palette().color(QPalette::Base).name() + QLatin1Char('|') + child<QLineEdit>(w, "txtAmount")->text();
+    };
+    const QString green = QStringLiteral("#c0ffc0|");
+    const QString white = QStringLiteral("#ffffff|");
+    const struct {
+        const char* label;
+        std::function<QWidget*()> open;
+        const char* from;
+        const char* box;
+        const char* next;
+        std::function<QString(QWidget*)> state;
+        QString whileIn;        // as the list drops, while it is open, closed and dropped again by keys
+        QString afterLeaving;  // once Enter has taken the entry after the first and left the box
+    } rows[] = {
+        {"admission doctor", opened<frmAdmission>(), "cboRefyBy", "cboDoctorName", "txtBloodGroup",
+         [&](QWidget* w) { return admissionState(w, "cboDoctorName"); }, green, white},
+        {"admission ward", opened<frmAdmission>(), "txtAdharCardNo", "cboWardName", "cboBedName",
+         [&](QWidget* w) { return admissionState(w, "cboWardName"); }, green, white},
+        {"admission treating staff", opened<frmAdmission>(), "cboBedName", "cboTreatmentBy", "txtCardNo",
+         [&](QWidget* w) { return admissionState(w, "cboTreatmentBy"); }, green, white},
+        // Blood Test (50) is the first package; Consultation (100) is taken.
+        {"admission package", opened<frmAdmission>(), "txtCardNo", "cboPackageName", "txtAmount",
+         [&](QWidget* w) { return admissionState(w, "cboPackageName"); }, green, white + QStringLiteral("100")},
+        {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), "txtPurchaseBillNo", "cboAccountName",
+         "txtDiscount", [](QWidget* w) { return child<QLabel>(w, "lblParty(0)")->text(); }, QString(), QStringLiteral("Meena Rao")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        QPointer<QWidget> screen = row.open();
+        ASSERT_TRUE(screen);
+        RealWindow win(screen);
+        ASSERT_TRUE(win.active());
+        auto* box = child<QComboBox>(screen, row.box);
+        DroppingBox reached{row.label, {}, row.from, Qt::Key_Return, none, row.box, row.next, nullptr, nullptr, "", ""};
+        ASSERT_TRUE(reach(win, screen, reached));
+        EXPECT_TRUE(listStaysOpen(box));
+        EXPECT_EQ(row.state(screen), row.whileIn) << "as the list dropped";
+        win.key(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listOpen(box); })) << "Alt+Down did not close the list";
+        EXPECT_EQ(focusedName(screen), QLatin1String(row.box));
+        EXPECT_EQ(row.state(screen), row.whileIn) << "with the list closed";
+        win.key(Qt::Key_F4);
+        EXPECT_TRUE(listStaysOpen(box)) << "F4 did not drop the list";
+        EXPECT_EQ(row.state(screen), row.whileIn) << "as F4 dropped the list";
+        win.key(Qt::Key_Down);
+        EXPECT_EQ(row.state(screen), row.whileIn) << "with the next entry highlighted";
+        win.key(Qt::Key_Return);
+        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(row.next))) << "Enter went to " << focusedName(screen).toStdString();
+        EXPECT_EQ(row.state(screen), row.afterLeaving) << "once left";
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        Screens::close(screen);
+    }
 }
 
 TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
