@@ -577,8 +577,6 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     QuickImportResult result;
     if (rows <= 0) return result;
     const Sheet sheet = readFirstSheet(xlsxPath);
-    // The failure that ends the import, its row named.
-    const auto atRow = [](int row, const QString& what) { return QStringLiteral("Row %1 : %2").arg(row).arg(what); };
     // Rows 2 to rows + 1, those that hold a cell: a count far beyond the sheet, or a lone far-away
     // cell, costs nothing for the empty rows between.
     const qint64 lastIndex = qint64(rows);  // the 0-based index of sheet row rows + 1
@@ -602,12 +600,13 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
             ++result.saved;
             result.last = in;
         } catch (const Refused& r) {
+            // A refused row (no such account, amounts that do not balance) names its row.
             result.failedRow = row;
-            result.failure = std::make_exception_ptr(Refused(atRow(row, r.text()), r.title(), r.icon()));
+            result.failure = std::make_exception_ptr(Refused(QStringLiteral("Row %1 : %2").arg(row).arg(r.text()), r.title(), r.icon()));
             break;
-        } catch (const Error& e) {
+        } catch (const Error&) {
             result.failedRow = row;
-            result.failure = std::make_exception_ptr(Error(e.number(), atRow(row, e.description())));
+            result.failure = std::current_exception();
             break;
         }
     }

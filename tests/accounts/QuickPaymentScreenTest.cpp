@@ -577,7 +577,7 @@ TEST_F(QuickPaymentScreenTest, ABadRowEndsTheImportWithTheErrorBoxAndNoReset) {
     child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("55"));
     child<QAbstractButton>(w, "cmdImportData")->click();
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Row 3 : Type mismatch"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Type mismatch"));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
     EXPECT_TRUE(boxes.shown.last().title.isEmpty());
     // The row before it saved, the row after it not read.
@@ -594,7 +594,7 @@ TEST_F(QuickPaymentScreenTest, ABadRowEndsTheImportWithTheErrorBoxAndNoReset) {
     w->LoadQuickPaymentForEdit(opened);
     ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
     child<QAbstractButton>(w, "cmdImportData")->click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Row 3 : Type mismatch"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 13\r Type mismatch"));
     EXPECT_EQ(text(importedSql, {opened}), QStringLiteral("2025-06-05|41|100.0,2025-06-05|41|100.0"));
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || PartyName || TotalAmount FROM Voucher WHERE VoucherID = ?"), {opened}), openedRow);
     EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));

@@ -389,7 +389,7 @@ TEST_F(QuickPaymentTest, ImportSavesRowByRowAndEndsAtTheFirstBadRow) {
     };
     const Case cases[] = {
         {"a date cell that is no date", {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
-         "Error 13 Row 4 : Type mismatch"},
+         "Error 13 Type mismatch"},
         {"an amount that is no amount",
          {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Ramesh"), QStringLiteral("1,500"), 0.0, QStringLiteral("1,500"), QString()},
          "Row 4 : Enter Valid Amount"},
@@ -438,6 +438,7 @@ TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas
         QString path;
         QString message;        // the refusal of the whole file, or why the import ended
         int saved;
+        int failedRow = 0;      // the sheet row that ended it
     };
     std::vector<Case> cases;
     for (const badbooks::Bad& b : badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("A"))) cases.push_back({b.path, b.message, 0});
@@ -448,12 +449,12 @@ TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas
     // A lone cell far down, within what a workbook holds: one step, and it ends there.
     const QString lone = dir.filePath(QStringLiteral("lone.xlsx"));
     badbooks::cellsWorkbook(lone, {{QStringLiteral("B1000000"), QStringLiteral("Cash")}});
-    cases.push_back({lone, QStringLiteral("Error 13 Row 1000000 : Type mismatch"), 0});
+    cases.push_back({lone, QStringLiteral("Error 13 Type mismatch"), 0, 1000000});
     // The doctor list's layout: serial numbers for dates, no amounts; the first row ends it.
     const QString doctors = dir.filePath(QStringLiteral("doctors.xlsx"));
     badbooks::cellsWorkbook(doctors, {{QStringLiteral("A2"), QStringLiteral("1")}, {QStringLiteral("B2"), QStringLiteral("Dr. Rao")},
                                       {QStringLiteral("A3"), QStringLiteral("2")}, {QStringLiteral("B3"), QStringLiteral("Dr. Sen")}});
-    cases.push_back({doctors, QStringLiteral("Row 2 : Amount can not be zero"), 0});
+    cases.push_back({doctors, QStringLiteral("Row 2 : Amount can not be zero"), 0, 2});
     // Receipt numbers are written as found: two rows of one number are two entries, each whole.
     const QString reused = dir.filePath(QStringLiteral("reused.xlsx"));
     writeWorkbook(reused, {{d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 100.0, 0.0, 100.0, QString()},
@@ -464,18 +465,20 @@ TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas
         SCOPED_TRACE(c.path.toStdString());
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         QString message;
-        int saved = 0;
+        int saved = 0, failedRow = 0;
         const long grown = badbooks::peakGrowthMiB([&] {
             try {
                 const QuickImportResult r = importQuickEntries(db(), c.path, QuickReceiptKind, 2000000000, kAdmin);
                 message = failureOf(r);
                 saved = r.saved;
+                failedRow = r.failedRow;
             } catch (const Error& e) {
                 message = e.description();
             }
         });
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(failedRow, c.failedRow);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + c.saved);
         EXPECT_LT(grown, 256);
     }
