@@ -46,6 +46,14 @@ using namespace vantrel;
 
 namespace {
 
+// The import's first worksheet with its headings in row 1.
+lxw_worksheet* receiptsSheet(lxw_workbook* wb) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 0, c, heads[c], nullptr);
+    return ws;
+}
+
 class QuickPaymentScreenTest : public AccountScreensFixture {
 protected:
     void SetUp() override {
@@ -483,9 +491,7 @@ TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry)
 TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     const QString book = home.file(QStringLiteral("receipts.xlsx"));
     lxw_workbook* wb = workbook_new(book.toUtf8().constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
-    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 0, c, heads[c], nullptr);
+    lxw_worksheet* ws = receiptsSheet(wb);
     worksheet_write_string(ws, 1, 0, "2025-06-05", nullptr);
     worksheet_write_string(ws, 1, 1, "Cash", nullptr);
     worksheet_write_string(ws, 1, 2, "31", nullptr);
@@ -544,9 +550,7 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
 TEST_F(QuickPaymentScreenTest, ABadRowEndsTheImportWithTheErrorBoxAndNoReset) {
     const QString book = home.file(QStringLiteral("receipts.xlsx"));
     lxw_workbook* wb = workbook_new(book.toUtf8().constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
-    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 0, c, heads[c], nullptr);
+    lxw_worksheet* ws = receiptsSheet(wb);
     const char* dates[] = {"2025-06-05", "tomorrow", "2025-06-07"};
     for (lxw_row_t r = 1; r <= 3; ++r) {
         worksheet_write_string(ws, r, 0, dates[r - 1], nullptr);
