@@ -309,8 +309,8 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
 }
 
 // A list dropping (as its box is entered, or by F4) and open hands the keys to the list, but the box
-// is not left: what leaving does (its colour back, the package's price, the patient's details) waits
-// for the focus to go to another box.
+// is not left: what leaving does (its colour back, the package's price, the patient's details, the
+// visit's fee, the bank entry's frames, the cash balance) waits for the focus to go to another box.
 TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
     ASSERT_REAL_PLATFORM();
     saveWard(db(), 0, QStringLiteral("General"));
@@ -327,6 +327,14 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
     };
     const QString green = QStringLiteral("#c0ffc0|");
     const QString white = QStringLiteral("#ffffff|");
+    const auto textOf = [](const char* box) { return [box](QWidget* w) { return child<QLineEdit>(w, box)->text(); }; };
+    const auto labelOf = [](const char* label) { return [label](QWidget* w) { return child<QLabel>(w, label)->text(); }; };
+    const auto bankFrames = [](QWidget* w) {
+        QStringList shown;
+        for (const char* frame : {"fraExpenses", "fraCheque", "fraChqBook"})
+            if (!child(w, frame)->isHidden()) shown << QLatin1String(frame);
+        return shown.join(QLatin1Char(' '));
+    };
     const struct {
         const char* label;
         std::function<QWidget*()> open;
@@ -348,6 +356,16 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
          [&](QWidget* w) { return admissionState(w, "cboPackageName"); }, green, white + QStringLiteral("100")},
         {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), "txtPurchaseBillNo", "cboAccountName",
          "txtDiscount", [](QWidget* w) { return child<QLabel>(w, "lblParty(0)")->text(); }, QString(), QStringLiteral("Meena Rao")},
+        // The fee waits for the series or the doctor to be left: General (100) is shown, Special (300)
+        // taken; Dr. Sen has no fee of his own for the series, so the series' fee follows him.
+        {"visit series", opened<frmOPD>(), "txtDate", "cboSaleTypeName", "txtVchNo", textOf("txtAmount"), QString(), QStringLiteral("300.00")},
+        {"visit doctor", opened<frmOPD>(), "txtRefBy", "cboDoctorName", "txtAmount", textOf("txtAmount"), QString(), QStringLiteral("100.00")},
+        // No frame shows at opening; leaving the kind shows those of the kind taken (Cheque Issued
+        // is shown, Draft Issued taken).
+        {"bank entry kind", opened<frmBankEntry>(), "cboAccountName1", "cboEntryType", "cboAccountName", bankFrames, QString(),
+         QStringLiteral("fraExpenses fraCheque fraChqBook")},
+        {"quick entry payment mode", opened<frmQuickPayment>(), "txtDate", "cboAccountName1", "txtVchNo", labelOf("lblBalance1"), QString(),
+         QStringLiteral("(Bal = 0.00 Cr.)")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
