@@ -29,7 +29,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -295,7 +294,8 @@ void frmBankEntry::loadOpening() {
 bool frmBankEntry::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 
 bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    // Its list dropping or open is no leaving of the box.
+    if (leavesField(watched, event)) {
         if (watched == cboEntryType) GetFrameEntryWise();
         else if (watched == cboAccountName1) txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
         else if (watched == cboAccountName) txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));

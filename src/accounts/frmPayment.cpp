@@ -292,7 +292,8 @@ void frmPayment::activated() {
 
 bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) GetVchNo();
-    if (watched == cboAccountName && event->type() == QEvent::FocusOut && !cboAccountName->currentText().isEmpty()) {
+    // Its list dropping or open is no leaving of the box.
+    if (watched == cboAccountName && leavesField(cboAccountName, event) && !cboAccountName->currentText().isEmpty()) {
         try {
             txtAccountID->setText(QString::number(resolveAccount(CompanyDb, cboAccountName->currentText()).id));
         } catch (const PostingRefused&) {

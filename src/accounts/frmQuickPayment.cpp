@@ -973,8 +973,9 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
         if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
             QTimer::singleShot(0, txtAmount, [box = txtAmount] { box->setFocus(); });
     }
-    // Leaving "Payment Mode" takes the account named there and shows its balance.
-    if (watched == cboAccountName1 && type == QEvent::FocusOut) {
+    // Leaving "Payment Mode" takes the account named there and shows its balance; its list dropping
+    // or open is no leaving.
+    if (watched == cboAccountName1 && leavesField(cboAccountName1, event)) {
         GETAccount1ID();
         GetPartyBalance1();
     }

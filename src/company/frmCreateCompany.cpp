@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -313,7 +314,8 @@ bool frmCreateCompany::handleKey(QObject* target, QKeyEvent* e) {
 }
 
 bool frmCreateCompany::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    // A list dropping or open is no leaving of its box.
+    if (leavesField(watched, event)) {
         if (watched == cboState || watched == cboState->lineEdit()) stateLeft();
         if (watched == cboCountry) countryLeft();
     }

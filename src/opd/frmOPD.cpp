@@ -641,10 +641,9 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key == Qt::Key_Up || key == Qt::Key_Down;
     }
-    const bool focusIn = event->type() == QEvent::FocusIn;
-    const bool focusOut = event->type() == QEvent::FocusOut;
-    // A combo's own list opening or closing is no arrival or departure.
-    if ((focusIn || focusOut) && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+    // A combo's own list dropping, open or closing is no arrival or departure.
+    const bool focusIn = event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    const bool focusOut = leavesField(watched, event);
     if (focusIn) {
         for (int i = 0; i < 3; ++i)
             if (watched == cboVA[i] && cboVA[i]->currentText().isEmpty()) LoadAllAddOT(i);

@@ -25,7 +25,6 @@
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,8 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != event_) return false;
-        if (event_ == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        if (event->type() != event_ || (event_ == QEvent::FocusOut && !leavesField(picker_, event))) return false;
         box_->setText(typedDate(picker_->date()));
         return false;
     }

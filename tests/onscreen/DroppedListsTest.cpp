@@ -10,6 +10,8 @@
 #include "clinic/Wards.h"
 #include "clinic/frmDoctorRateSetting.h"
 #include "clinic/frmItems.h"
+#include "company/CompanyCreation.h"
+#include "company/frmCreateCompany.h"
 #include "ipd/Admission.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
@@ -309,8 +311,9 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
 }
 
 // A list dropping (as its box is entered, or by F4) and open hands the keys to the list, but the box
-// is not left: what leaving does (its colour back, the package's price, the patient's details) waits
-// for the focus to go to another box.
+// is not left: what leaving does (its colour back, the package's price, the patient's details, the
+// visit's fee, the bank entry's frames, the cash balance, the state's code, the tax labels) waits for
+// the focus to go to another box.
 TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
     ASSERT_REAL_PLATFORM();
     saveWard(db(), 0, QStringLiteral("General"));
@@ -327,6 +330,24 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
     };
     const QString green = QStringLiteral("#c0ffc0|");
     const QString white = QStringLiteral("#ffffff|");
+    const auto textOf = [](const char* box) { return [box](QWidget* w) { return child<QLineEdit>(w, box)->text(); }; };
+    const auto labelOf = [](const char* label) { return [label](QWidget* w) { return child<QLabel>(w, label)->text(); }; };
+    const auto bankFrames = [](QWidget* w) {
+        QStringList shown;
+        for (const char* frame : {"fraExpenses", "fraCheque", "fraChqBook"})
+            if (!child(w, frame)->isHidden()) shown << QLatin1String(frame);
+        return shown.join(QLatin1Char(' '));
+    };
+    // The company window, as the company list opens it.
+    const auto company = [](std::function<void(frmCreateCompany*)> then) {
+        return [then] {
+            auto* w = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
+            then(w);
+            return static_cast<QWidget*>(w);
+        };
+    };
+    // Closing the company window would bring the company list back.
+    const auto gone = [](QWidget* w) { delete w; };
     const struct {
         const char* label;
         std::function<QWidget*()> open;
@@ -336,6 +357,10 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
         std::function<QString(QWidget*)> state;
         QString whileIn;        // as the list drops, while it is open, closed and dropped again by keys
         QString afterLeaving;  // once Enter has taken the entry after the first and left the box
+        // false: a list that drops by F4 only, whose Enter takes the entry and keeps the box, the
+        // next Enter leaving it
+        bool dropsOnEntry = true;
+        std::function<void(QWidget*)> close = Screens::close;
     } rows[] = {
         {"admission doctor", opened<frmAdmission>(), "cboRefyBy", "cboDoctorName", "txtBloodGroup",
          [&](QWidget* w) { return admissionState(w, "cboDoctorName"); }, green, white},
@@ -348,6 +373,25 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
          [&](QWidget* w) { return admissionState(w, "cboPackageName"); }, green, white + QStringLiteral("100")},
         {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), "txtPurchaseBillNo", "cboAccountName",
          "txtDiscount", [](QWidget* w) { return child<QLabel>(w, "lblParty(0)")->text(); }, QString(), QStringLiteral("Meena Rao")},
+        // The fee waits for the series or the doctor to be left: General (100) is shown, Special (300)
+        // taken; Dr. Sen has no fee of his own for the series, so the series' fee follows him.
+        {"visit series", opened<frmOPD>(), "txtDate", "cboSaleTypeName", "txtVchNo", textOf("txtAmount"), QString(), QStringLiteral("300.00")},
+        {"visit doctor", opened<frmOPD>(), "txtRefBy", "cboDoctorName", "txtAmount", textOf("txtAmount"), QString(), QStringLiteral("100.00")},
+        // No frame shows at opening; leaving the kind shows those of the kind taken (Cheque Issued
+        // is shown, Draft Issued taken).
+        {"bank entry kind", opened<frmBankEntry>(), "cboAccountName1", "cboEntryType", "cboAccountName", bankFrames, QString(),
+         QStringLiteral("fraExpenses fraCheque fraChqBook")},
+        {"quick entry payment mode", opened<frmQuickPayment>(), "txtDate", "cboAccountName1", "txtVchNo", labelOf("lblBalance1"), QString(),
+         QStringLiteral("(Bal = 0.00 Cr.)")},
+        // Punjab typed, the list dropped to look: its code waits for the box to be left, and then is
+        // that of the state taken after it (Rajasthan).
+        {"company state", company([](frmCreateCompany* w) { child<QComboBox>(w, "cboState")->setEditText(QStringLiteral("Punjab")); }),
+         "cboCountry", "cboState", "txtStateCode", textOf("txtStateCode"), QString(), QStringLiteral("08"), false, gone},
+        // Pakistan chosen by its first letter in the closed box: the tax label keeps its opening
+        // caption until the box is left, and then follows the country taken after it.
+        {"company country",
+         company([](frmCreateCompany* w) { child<QComboBox>(w, "cboCountry")->setCurrentIndex(PakistanCountryPosition); }), "txtPinCode",
+         "cboCountry", "cboState", labelOf("lblPANNo"), QStringLiteral("PAN No./PIN"), QStringLiteral("          PAN No."), false, gone},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -358,6 +402,7 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
         auto* box = child<QComboBox>(screen, row.box);
         DroppingBox reached{row.label, {}, row.from, Qt::Key_Return, none, row.box, row.next, nullptr, nullptr, "", ""};
         ASSERT_TRUE(reach(win, screen, reached));
+        if (!row.dropsOnEntry) win.key(Qt::Key_F4);
         EXPECT_TRUE(listStaysOpen(box));
         EXPECT_EQ(row.state(screen), row.whileIn) << "as the list dropped";
         win.key(Qt::Key_Down, Qt::AltModifier);
@@ -370,10 +415,16 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
         win.key(Qt::Key_Down);
         EXPECT_EQ(row.state(screen), row.whileIn) << "with the next entry highlighted";
         win.key(Qt::Key_Return);
+        if (!row.dropsOnEntry) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !listOpen(box); })) << "Enter did not close the list";
+            EXPECT_EQ(focusedName(screen), QLatin1String(row.box));
+            EXPECT_EQ(row.state(screen), row.whileIn) << "with the entry taken";
+            win.key(Qt::Key_Return);
+        }
         EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(row.next))) << "Enter went to " << focusedName(screen).toStdString();
         EXPECT_EQ(row.state(screen), row.afterLeaving) << "once left";
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        Screens::close(screen);
+        row.close(screen);
     }
 }
 
