@@ -489,7 +489,7 @@ void frmQuickPayment::connectActions() {
 void frmQuickPayment::setUpKeys() {
     // Installed before the key preview, which then sees the screen's own keys (Ctrl+R) first.
     DateBox date;
-    date.rules = {.dayAlone = true, .keepTypedYear = true, .pickerYearOnly = true};
+    date.rules = {.dayAlone = true, .keepTypedYear = true, .pickerYearOnly = true, .zeroDateWrittenBack = true};
     date.next = cboAccountName1;
     date.weekday = lblDay;
     date.accepted = [this] { Lv1Load(); };

@@ -136,7 +136,12 @@ TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& r
     }
     out.text = t;
     const QDate read = readTypedDate(t, c);
-    if (!read.isValid()) return out;
+    if (!read.isValid()) {
+        if (const std::optional<TypedParts> p = typedParts(t);
+            rules.zeroDateWrittenBack && p && QDate(p->year, p->month, p->day) == QDate(1899, 12, 30))
+            out.text = QStringLiteral("30/12/1899");
+        return out;
+    }
     out.valid = true;
 
     // The dates tried, in order; the first the bounds hold is the picker's.

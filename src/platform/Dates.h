@@ -41,6 +41,8 @@ struct TypedDateRules {
     // With keepTypedYear: a date the picker cannot take is tried in the picker's year and no other;
     // when that too lies outside, the picker keeps its date.
     bool pickerYearOnly = false;
+    // The zero date (30-12-1899), refused as no date, is first written back as "30/12/1899".
+    bool zeroDateWrittenBack = false;
 };
 
 struct TypedDateContext {

@@ -74,7 +74,7 @@ TEST(TypedDate, TheLongFormCompletesADayAloneAndKeepsATypedYearTheYearHolds) {
 // other; when that too falls outside, the picker keeps its date and the box shows that date, the one
 // a save takes, never the rebuilt text.
 TEST(TypedDate, TheQuickFormTriesOnlyThePickersYearAndTheBoxShowsThePickersDate) {
-    const TypedDateRules quick{.dayAlone = true, .keepTypedYear = true, .pickerYearOnly = true};
+    const TypedDateRules quick{.dayAlone = true, .keepTypedYear = true, .pickerYearOnly = true, .zeroDateWrittenBack = true};
     const TypedDateContext year{2025, 2026, QDate(2025, 4, 1), QDate(2026, 3, 31), QDate(2026, 1, 2), QDate(2026, 1, 20)};
     const QDate keeps(2026, 1, 2);
     const TypedCase cases[] = {
@@ -85,6 +85,7 @@ TEST(TypedDate, TheQuickFormTriesOnlyThePickersYearAndTheBoxShowsThePickersDate)
         {"17-02", true, "17-02-2026", QDate(2026, 2, 17)},
         {"7", true, "07-01-2026", QDate(2026, 1, 7)},
         {"1/2/3/4", false, "1/2/3/4", keeps},
+        {"30.12.1899", false, "30/12/1899", keeps},              // the zero date is written back, then refused
     };
     expectOutcomes(cases, quick, year);
 }
