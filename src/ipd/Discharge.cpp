@@ -270,6 +270,13 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
     requireRight(db, user, RightAction::Add, "add");
     ResolvedDischarge r = resolveDischarge(db, in, 0);
     Transaction t(db);
+    // Under the write lock: an admission is settled once, and with the balance the desk was shown.
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
+    const money::Amount owed = money::Amount::rounded(patientBalance(db, r.patient.accountId).balance);
+    if (owed != money::Amount::rounded(r.in.balance))
+        throw PostingRefused(QStringLiteral("Balance of %1 is now %2\r\nSelect the patient again to settle it")
+                                 .arg(r.in.patientName, money::text(owed)),
+                             QStringLiteral("cboAccountName"));
     if (r.in.takeNumber) {
         r.in.vchNo = takeNumber(db, {kDischargeKind});
         r.in.slipNo = QString::number(r.in.vchNo);

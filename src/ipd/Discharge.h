@@ -101,8 +101,9 @@ void checkDischargeEntry(const DischargeInput& in);
 
 // Refusals (nothing written, the patient left as he was), in this order: an empty patient name,
 // an empty slip number, a payment above 0 without its account (the message under the program's
-// title); then an unknown patient, a negative amount, an account name that finds no account, a
-// date outside the year. The add, modify and delete rights of the "Discharge" area are checked by
+// title); then an unknown patient, a negative amount, an account name that finds no account; under
+// the write lock a patient discharged meanwhile ("Patient already Discharged : <name>"), a balance
+// other than the one shown (another document posted to him since), a date outside the year. The add, modify and delete rights of the "Discharge" area are checked by
 // the action.
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);

@@ -147,6 +147,11 @@ bool isTreatment(Database& db, qint64 voucherId) {
         .isValid();
 }
 
+// The patient account a saved bill charges.
+qint64 billPatient(Database& db, qint64 voucherId) {
+    return db.scalar(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong();
+}
+
 // The first account of that name, letter case ignored; only a patient's when `patientsOnly`.
 std::optional<AdmittedPatient> accountNamed(Database& db, const QString& accountName, bool patientsOnly) {
     QString sql = QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE ") +
@@ -194,6 +199,7 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
     requireRight(db, user, RightAction::Add, "add");
     ResolvedTreatment r = resolve(db, bill);
     Transaction t(db);
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kTreatmentKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     const qint64 id = postVoucher(db, document(r, user),
@@ -207,16 +213,24 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     ResolvedTreatment r = resolve(db, bill);
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
+    Transaction t(db);
+    // Neither the patient the bill charged nor the one it charges now may be settled already.
+    requireAdmissionOpen(db, billPatient(db, voucherId), QStringLiteral("cboAccountName"));
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         writeBillRows(d, id, rowsContext(r, user), r.bill.lines, r.bill.charges);
     });
+    t.commit();
 }
 
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    Transaction t(db);
+    requireAdmissionOpen(db, billPatient(db, voucherId), QString());
     deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
+    t.commit();
 }
 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {

@@ -64,7 +64,9 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
 
 // Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
 // patient; a service without an income account; a line the bill lines refuse; an other charge that
-// names no bill sundry. The add, modify and delete rights of the "Items" area are checked by the action.
+// names no bill sundry; under the write lock, a bill that charges, or charged, a patient discharged
+// meanwhile ("Patient already Discharged : <name>"; a delete the same). The add, modify and delete
+// rights of the "Items" area are checked by the action.
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
 void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);

@@ -302,7 +302,10 @@ TEST_F(SettlementDetailsTest, ACancelledDischargeEmptiesTheReceiptWithThePayment
 TEST_F(SettlementDetailsTest, AReopenedDischargeShowsItsOwnAdmissionDateAndBillTotal) {
     saveTreatmentBill(db(), bill({line("Dressing", 1, 200)}), user());
     const SavedDischarge saved = saveDischarge(db(), discharge(0, 10200), user());
-    saveTreatmentBill(db(), bill({line("Lab Test", 1, 350)}), user());  // charged after the settlement
+    // A charge after the settlement, as an older build let one through.
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
+    saveTreatmentBill(db(), bill({line("Lab Test", 1, 350)}), user());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {ids.accountId});
     db().exec(QStringLiteral("UPDATE Account SET OD1 = '2025-06-04' WHERE AccountID = ?"), {ids.accountId});
     auto* s = new frmDischarge;
     ScreenDriver d(s);

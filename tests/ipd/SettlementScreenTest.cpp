@@ -252,6 +252,7 @@ TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberI
     other.time = QStringLiteral("10:00:00");
     other.slipNo = QStringLiteral("1");
     other.patientName = QStringLiteral("8 - Meena Rao");
+    other.debit = other.balance = other.net = 1000;  // her balance, as her screen shows it
     other.pay.cash = other.receipt = 1000;
     other.lines = runningBill(db(), db().scalar(QStringLiteral("SELECT AccountID FROM Account WHERE RegdNo = 8")).toLongLong());
     saveDischarge(db(), other, user());
