@@ -34,7 +34,9 @@ struct RunningBillLine {
     double price = 0;
     double amount = 0;
 };
-// The admission's package line(s) by date, then every Inventory line charged to the account.
+// The admission's package line(s) by date, then every Inventory line charged to the account; first
+// a line "Opening Balance" (dated the year's first day, no document) when the account has an opening,
+// as a patient carried over from last year has.
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId);
 // The path of the patient's photo kept with the admission (empty when none).
 QString admissionPhoto(Database& db, qint64 accountId);
@@ -44,7 +46,9 @@ struct PatientBalance {
     double credit = 0;
     double balance = 0;  // debit - credit
 };
-// Every Ledger row of the account, except those of `exceptVoucherId` (the discharge being changed).
+// The account's opening in the books (a debit opening counts with the debits, a credit one with the
+// credits) and every Ledger row of the account, except those of `exceptVoucherId` (the discharge
+// being changed).
 PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId = 0);
 
 struct DischargePayments {
