@@ -313,7 +313,12 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.advance = a.number(admissionPatientCol::Advance);
     e.balance = a.number(admissionPatientCol::Balance);
     e.notes = a.text(admissionPatientCol::Notes);
-    e.regdNoText = a.text(QStringLiteral("AccountName")).section(QStringLiteral(" - "), 0, 0);
+    // The number as it was typed ("007"), so that an update with nothing changed keeps the account's
+    // name: the voucher's copy, else the name's first part, else the stored number.
+    const QString accountName = a.text(QStringLiteral("AccountName"));
+    e.regdNoText = accountName.contains(QLatin1String(" - ")) ? accountName.section(QStringLiteral(" - "), 0, 0)
+                   : a.isNull(QStringLiteral("RegdNo"))       ? QString()
+                                                               : numberText(a.number(QStringLiteral("RegdNo")));
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
         if (v.next()) {

@@ -79,6 +79,12 @@ struct ResolvedTreatment {
 ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     ResolvedTreatment r;
     r.bill = in;
+    // A typed number is the bill's one number: the voucher's, the register's and the print's.
+    if (!r.bill.billNo.isEmpty()) {
+        const auto number = treatmentBillNumber(r.bill.billNo);
+        if (!number) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
+        r.bill.vchNo = *number;
+    }
     checkBill(r.bill.lines);
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (in.patientName.trimmed().isEmpty() || !patient)
@@ -195,6 +201,17 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
     return out;
 }
 
+std::optional<qint64> treatmentBillNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t.at(digits) >= QLatin1Char('0') && t.at(digits) <= QLatin1Char('9')) ++digits;
+    bool fits = false;
+    const qint64 n = t.left(digits).toLongLong(&fits);
+    // The leading digits must be the whole number the text reads as: "1.5", "1e3" or "1 2" read as another.
+    if (!fits || n < 1 || Val(t) != static_cast<double>(n)) return std::nullopt;
+    return n;
+}
+
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Add, "add");
     ResolvedTreatment r = resolve(db, bill);
@@ -212,6 +229,8 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
     requireRight(db, user, RightAction::Modify, "change");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     ResolvedTreatment r = resolve(db, bill);
+    // A saved bill keeps a number: an empty box is no number to keep it under.
+    if (r.bill.vchNo <= 0) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     Transaction t(db);
     // Neither the patient the bill charged nor the one it charges now may be settled already.

@@ -871,7 +871,8 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         txtDate->setText(typedDate(e.date));
     }
     dtpTime->setTime(QTime::fromString(e.time, QStringLiteral("hh:mm:ss")));
-    txtPatientRegdNo->setText(numberText(Val(e.regdNoText)));
+    // As typed ("007"): an update with nothing changed keeps the number and the account's name.
+    txtPatientRegdNo->setText(e.regdNoText);
     txtName->setText(e.name);
     cboFatherName->setEditText(e.father);
     cboMotherName->setEditText(e.mother);

@@ -103,7 +103,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     connectBillPaging(
         this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind,
         [this] {
-            auto n = static_cast<qint64>(Val(txtVchNo->text()));
+            qint64 n = treatmentBillNumber(txtVchNo->text()).value_or(0);
             if (n == 0) {
                 n = nextTreatmentVchNo(CompanyDb);
                 txtVchNo->setText(QString::number(n));
@@ -337,7 +337,7 @@ bool frmTreatment::onKey(QObject* target, int key) {
 TreatmentBillInput frmTreatment::bill() const {
     TreatmentBillInput b;
     b.date = dtpDate->date();
-    b.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    b.vchNo = treatmentBillNumber(txtVchNo->text()).value_or(0);
     b.billNo = txtVchNo->text().trimmed();
     b.patientName = cboAccountName->currentText();
     b.lines = lines_->lines();
@@ -439,7 +439,8 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
-    txtVchNo->setText(QString::number(b->vchNo));
+    // The number as it was typed ("012", "12A"): an update with nothing changed keeps it.
+    txtVchNo->setText(treatmentBillNumber(b->billNo) == b->vchNo ? b->billNo : QString::number(b->vchNo));
     lines_->show(b->lines, b->charges);
     setPanels(true);
     cmdDelete->setEnabled(true);
