@@ -833,7 +833,7 @@ void frmAdmission::cmdSave_Click() {
     e.voucherId = ids.voucherId;
     e.regdNoText = ids.regdNoText;
     regdNo_.showSaved(txtPatientRegdNo, ids.regdNoText);
-    const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
+    const bool staged = runGuarded(this, [&] { stageSavedAdmissionSlip(RegisterDb, CompanyDb, ids.accountId); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
     if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
@@ -955,7 +955,9 @@ void frmAdmission::cmdPrint_Click() {
     runGuarded(
         this,
         [&] {
-            stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
+            // A saved admission prints as it is stored; a new entry as it is typed.
+            if (updateMode()) stageSavedAdmissionSlip(RegisterDb, CompanyDb, static_cast<qint64>(Val(txtAccountID->text())));
+            else stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
             printStagedSlip();
         },
         errorBoxWithoutIcon());

@@ -1,5 +1,6 @@
-// A saved in-patient document reopened in its screen and saved again with nothing changed leaves
-// every row it owns as it was: numbers typed with leading zeros or letters, names, amounts.
+// A saved in-patient document reopened in its screen: saved again with nothing changed it leaves
+// every row it owns as it was (numbers typed with leading zeros or letters, names, amounts); printed
+// it stages what is stored, not a box changed and not saved.
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdScreenFixture.h"
@@ -11,6 +12,8 @@
 #include "ipd/frmDischarge.h"
 #include "ipd/frmTreatment.h"
 #include "ui/FaceButton.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 #include <functional>
@@ -127,6 +130,65 @@ TEST_F(ReopenedDocumentTest, AReopenedDocumentSavedUnchangedKeepsEveryRow) {
         dialogs.answer(QMessageBox::No);
         c.reopenAndUpdate(dialogs);
         EXPECT_EQ(changes(before, c.rows()), QStringList());
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(ReopenedDocumentTest, APrintOfAReopenedDocumentStagesWhatIsStored) {
+    TreatmentBillInput typedNumber = bill({line("Dressing", 2, 200)});
+    typedNumber.billNo = QStringLiteral("012");
+    const qint64 billId = saveTreatmentBill(db(), typedNumber, user()).voucherId;
+    const qint64 dischargeId = saveDischarge(db(), discharge(100, 10300), user()).voucherId;
+    const auto staged = [](const char* column) {
+        return RegisterDb.scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid LIMIT 1").arg(QLatin1String(column))).toString();
+    };
+    const auto typeOver = [](QWidget* screen, const char* box, const char* text) {
+        screen->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(text));
+    };
+
+    const struct {
+        const char* document;
+        std::function<QWidget*()> reopen;  // the screen with the saved document, a box typed over
+        std::function<void(QWidget*)> print;
+        const char* column;
+        const char* stored;
+    } cases[] = {
+        {"admission",
+         [&] {
+             auto* s = new frmAdmission;
+             s->LoadAdmissionForEdit(ids.accountId);
+             typeOver(s, "txtAdvance", "7000");
+             return s;
+         },
+         [](QWidget* s) { static_cast<frmAdmission*>(s)->cmdPrint->click(); }, "ON5", "5000"},
+        {"treatment bill",
+         [&] {
+             auto* t = new frmTreatment;
+             t->LoadTreatmentForEdit(billId);
+             typeOver(t, "txtVchNo", "77");
+             return t;
+         },
+         [](QWidget* t) { static_cast<frmTreatment*>(t)->cmdPrint_Click(); }, "T10", "012"},
+        {"discharge",
+         [&] {
+             auto* s = new frmDischarge;
+             s->LoadDischargeForEdit(dischargeId);
+             typeOver(s, "txtDiscount", "600");
+             return s;
+         },
+         [](QWidget* s) { static_cast<frmDischarge*>(s)->cmdPrint_Click(); }, "ON4", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        DialogScript dialogs;  // a preview that cannot open says so; the staging is done by then
+        QWidget* screen = c.reopen();
+        ScreenDriver d(screen);
+        ASSERT_TRUE(d.active());
+        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+        c.print(screen);
+        EXPECT_EQ(staged(c.column), QLatin1String(c.stored));
+        screen->close();
+        delete screen;
     }
     expectBooksBalanced(db());
 }
