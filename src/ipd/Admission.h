@@ -40,7 +40,7 @@ struct AdmissionAttachment {
 struct AdmissionEntry {
     qint64 accountId = 0;  // 0: a new admission
     qint64 voucherId = 0;
-    QString status;        // kept by a modify; "Active" when new
+    QString status;        // as loaded; a new admission is "Active", a modify keeps the status stored at its save
     QDate date;
     QString time;          // long-time text
     QString regdNoText;

@@ -107,8 +107,8 @@ void checkDischargeEntry(const DischargeInput& in);
 // an empty slip number, a payment above 0 without its account (the message under the program's
 // title); then an unknown patient, a negative amount, an account name that finds no account; under
 // the write lock a patient discharged meanwhile ("Patient already Discharged : <name>"), a balance
-// other than the one shown (another document posted to him since), a date outside the year. The add, modify and delete rights of the "Discharge" area are checked by
-// the action.
+// other than the one shown (another document posted to him since), a date outside the year. The
+// add, modify and delete rights of the "Discharge" area are checked by the action.
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);
 // Removes the discharge's rows and sets the patient's Status back to "Active".
