@@ -234,7 +234,19 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
             throw PostingRefused(QStringLiteral("Admission not found (ID %1)").arg(ids.accountId));
         if (!isOwnAdmissionVoucher(db, ids.accountId, ids.voucherId))
             throw PostingRefused(QStringLiteral("Voucher %1 is not this patient's admission").arg(ids.voucherId));
-        const ColumnValues cols = accountColumns(e, r, accountName, e.status.isEmpty() ? QStringLiteral("Active") : e.status);
+        // The status as it stands now, not as the screen loaded it: a discharge saved meanwhile stays.
+        Recordset was = db.query(QStringLiteral("SELECT AccountName, Status, %1 AS Net, %2 AS Advance FROM Account WHERE AccountID = ?")
+                                     .arg(admissionPatientCol::Net, admissionPatientCol::Advance),
+                                 {ids.accountId});
+        was.next();
+        const QString status = was.text(QStringLiteral("Status"));
+        if (status.compare(kDischargedStatus, Qt::CaseInsensitive) == 0 &&
+            (money::Amount::rounded(e.net) != money::Amount::rounded(was.number(QStringLiteral("Net"))) ||
+             money::Amount::rounded(e.advance) != money::Amount::rounded(was.number(QStringLiteral("Advance")))))
+            throw PostingRefused(QStringLiteral("Patient already Discharged : %1\r\nNet Amount and Advance can't be changed")
+                                     .arg(was.text(QStringLiteral("AccountName"))),
+                                 QStringLiteral("txtNetAmt"));
+        const ColumnValues cols = accountColumns(e, r, accountName, status.isEmpty() ? QStringLiteral("Active") : status);
         QStringList sets;
         Params params;
         for (const auto& [name, value] : cols) {
@@ -301,7 +313,12 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.advance = a.number(admissionPatientCol::Advance);
     e.balance = a.number(admissionPatientCol::Balance);
     e.notes = a.text(admissionPatientCol::Notes);
-    e.regdNoText = a.text(QStringLiteral("AccountName")).section(QStringLiteral(" - "), 0, 0);
+    // The number as it was typed ("007"), so that an update with nothing changed keeps the account's
+    // name: the voucher's copy, else the name's first part, else the stored number.
+    const QString accountName = a.text(QStringLiteral("AccountName"));
+    e.regdNoText = accountName.contains(QLatin1String(" - ")) ? accountName.section(QStringLiteral(" - "), 0, 0)
+                   : a.isNull(QStringLiteral("RegdNo"))       ? QString()
+                                                               : numberText(a.number(QStringLiteral("RegdNo")));
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
         if (v.next()) {
@@ -340,6 +357,12 @@ std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo)
     const QVariant id = db.scalar(sql + QStringLiteral(" LIMIT 1"), p);
     if (!id.isValid() || id.isNull()) return std::nullopt;
     return id.toLongLong();
+}
+
+void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ? AND Status = ?"),
+                            {accountId, kDischargedStatus});
+    if (rs.next()) throw PostingRefused(QStringLiteral("Patient already Discharged : %1").arg(rs.text(QStringLiteral("AccountName"))), focus);
 }
 
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {

@@ -24,6 +24,8 @@ namespace vantrel {
 inline constexpr qint64 kPatientGroup = 56;
 inline constexpr qint64 kTreatmentStaffGroup = 99;
 inline const QString AdmissionKind = QStringLiteral("Admission");
+// The Status of a patient's account once a discharge has settled it.
+inline const QString kDischargedStatus = QStringLiteral("Close");
 // The doctor and treatment-by lists' first entry: no one named.
 inline const QString NotApplicable = QStringLiteral(" N.A.");
 // An amount above this is refused as a typing slip (no clinic bill comes near it).
@@ -38,7 +40,7 @@ struct AdmissionAttachment {
 struct AdmissionEntry {
     qint64 accountId = 0;  // 0: a new admission
     qint64 voucherId = 0;
-    QString status;        // kept by a modify; "Active" when new
+    QString status;        // as loaded; a new admission is "Active", a modify keeps the status stored at its save
     QDate date;
     QString time;          // long-time text
     QString regdNoText;
@@ -75,7 +77,9 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 // package has no income account while a net amount is posted, or (modify) the voucher is not this
 // patient's admission. A new admission whose typed registration number some account has already is
 // refused with "Patient ID Already Exits" (the error icon, as on Enter in the box), checked under the
-// write lock. A modify updates the account in place: columns of other screens survive.
+// write lock. A modify updates the account in place: columns of other screens survive; it keeps the
+// status the account has at the save, and on a discharged patient it refuses a changed net amount or
+// advance (the settled balance would move).
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);
 
 // The admission of an account, nullopt when there is no such patient account.
@@ -85,6 +89,11 @@ std::optional<qint64> admissionOfVoucher(Database& db, qint64 voucherId);
 // Registration-number order for browsing: first/last, or the one before/after `regdNo`.
 enum class Browse { First, Previous, Next, Last };
 std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo);
+
+// An admission is settled once: a document that charges or settles the patient is refused with
+// "Patient already Discharged : <name>" (nothing written) once his account is closed by a discharge,
+// at this desk or another. Called inside the document's save transaction.
+void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus);
 
 // Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);

@@ -69,6 +69,12 @@ void stageAdmissionSlip(Database& registerDb, Database& companyDb, const Admissi
     stagePrintingRows(registerDb, {admissionSlipRow(e, companyRowToPrint(registerDb, companyDb))});
 }
 
+void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, qint64 accountId) {
+    const auto saved = loadAdmission(companyDb, accountId);
+    if (!saved) throw DbError(3021, QStringLiteral("No current record."));
+    stageAdmissionSlip(registerDb, companyDb, *saved);
+}
+
 QString admissionSlipFile() { return billLayoutFile(QStringLiteral("Admission.rpt")); }
 
 QStringList admissionSearchFields() {

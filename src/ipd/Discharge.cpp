@@ -1,6 +1,7 @@
 #include "ipd/Discharge.h"
 
 #include "books/BookRules.h"
+#include "books/FinancialYear.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "common/SharedRoutines.h"
@@ -24,6 +25,9 @@ void requireRight(Database& db, const LoginUser& user, RightAction action, const
     if (!mayDo(db, RightArea::Discharge, user.position, action))
         throw PostingRefused(QStringLiteral("You have no right to %1 discharges").arg(QLatin1String(what)));
 }
+
+// The running bill's line of a balance carried over from last year.
+const QString kOpeningLine = QStringLiteral("Opening Balance");
 
 const QString kNoAccount = QStringLiteral("No Account has been Selected against Card Payment\r\n"
                                           "Select Your Bank Account in which card Payment will be deposited");
@@ -165,6 +169,14 @@ void setStatus(Database& db, qint64 accountId, const QString& status) {
     db.exec(QStringLiteral("UPDATE Account SET Status = ? WHERE AccountID = ?"), {status, accountId});
 }
 
+// The patient's opening in the books (carried over by the roll-over, or typed in his account).
+money::Amount patientOpening(Database& db, qint64 accountId) {
+    Recordset rs = db.query(QStringLiteral("SELECT %1 FROM Account a WHERE a.AccountID = ?")
+                                .arg(openingPaiseSql(kBookOpening, Book::Main, QStringLiteral("a"))),
+                            {accountId});
+    return rs.next() ? paiseAt(rs, 0) : money::Amount{};
+}
+
 void removeRows(Database& db, qint64 voucherId) {
     db.exec(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = ?"), {voucherId});
 }
@@ -211,6 +223,12 @@ double DischargeBookRow::net() const { return (money::Amount::rounded(balance) -
 
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
     std::vector<RunningBillLine> out;
+    // A patient carried over from last year: what he owed then stands first, so that the bill's total
+    // comes to the balance the discharge settles.
+    if (const money::Amount opening = patientOpening(db, accountId); opening != money::Amount{}) {
+        const auto year = financialYearBounds(db);
+        out.push_back({0, year ? year->start : QDate(), 0, kOpeningLine, QString(), 1, opening.value(), opening.value()});
+    }
     Recordset a = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ItemName, Qty, %1 FROM Voucher"
                                           " WHERE TransactionType = ? AND PartyID = ? ORDER BY EntryDate, VoucherID")
                                .arg(admissionCol::Net),
@@ -249,6 +267,10 @@ PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVouch
         debit = paiseAt(rs, 0);
         credit = paiseAt(rs, 1);
     }
+    // A balance carried into the year is owed as much as this year's lines.
+    const money::Amount opening = patientOpening(db, accountId);
+    if (opening > money::Amount{}) debit = debit + opening;
+    else credit = credit - opening;
     PatientBalance b;
     b.debit = debit.value();
     b.credit = credit.value();
@@ -270,6 +292,13 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
     requireRight(db, user, RightAction::Add, "add");
     ResolvedDischarge r = resolveDischarge(db, in, 0);
     Transaction t(db);
+    // Under the write lock: an admission is settled once, and with the balance the desk was shown.
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
+    const money::Amount owed = money::Amount::rounded(patientBalance(db, r.patient.accountId).balance);
+    if (owed != money::Amount::rounded(r.in.balance))
+        throw PostingRefused(QStringLiteral("Balance of %1 is now %2\r\nSelect the patient again to settle it")
+                                 .arg(r.in.patientName, money::text(owed)),
+                             QStringLiteral("cboAccountName"));
     if (r.in.takeNumber) {
         r.in.vchNo = takeNumber(db, {kDischargeKind});
         r.in.slipNo = QString::number(r.in.vchNo);

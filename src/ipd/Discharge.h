@@ -34,7 +34,9 @@ struct RunningBillLine {
     double price = 0;
     double amount = 0;
 };
-// The admission's package line(s) by date, then every Inventory line charged to the account.
+// The admission's package line(s) by date, then every Inventory line charged to the account; first
+// a line "Opening Balance" (dated the year's first day, no document) when the account has an opening,
+// as a patient carried over from last year has.
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId);
 // The path of the patient's photo kept with the admission (empty when none).
 QString admissionPhoto(Database& db, qint64 accountId);
@@ -44,7 +46,9 @@ struct PatientBalance {
     double credit = 0;
     double balance = 0;  // debit - credit
 };
-// Every Ledger row of the account, except those of `exceptVoucherId` (the discharge being changed).
+// The account's opening in the books (a debit opening counts with the debits, a credit one with the
+// credits) and every Ledger row of the account, except those of `exceptVoucherId` (the discharge
+// being changed).
 PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId = 0);
 
 struct DischargePayments {
@@ -101,9 +105,10 @@ void checkDischargeEntry(const DischargeInput& in);
 
 // Refusals (nothing written, the patient left as he was), in this order: an empty patient name,
 // an empty slip number, a payment above 0 without its account (the message under the program's
-// title); then an unknown patient, a negative amount, an account name that finds no account, a
-// date outside the year. The add, modify and delete rights of the "Discharge" area are checked by
-// the action.
+// title); then an unknown patient, a negative amount, an account name that finds no account; under
+// the write lock a patient discharged meanwhile ("Patient already Discharged : <name>"), a balance
+// other than the one shown (another document posted to him since), a date outside the year. The
+// add, modify and delete rights of the "Discharge" area are checked by the action.
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);
 // Removes the discharge's rows and sets the patient's Status back to "Active".

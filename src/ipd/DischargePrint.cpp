@@ -86,6 +86,12 @@ void stageDischargeSlip(Database& registerDb, Database& companyDb, const Dischar
     stagePrintingRows(registerDb, dischargeSlipRows(companyDb, in, days));
 }
 
+void stageSavedDischargeSlip(Database& registerDb, Database& companyDb, qint64 voucherId) {
+    const auto saved = loadDischarge(companyDb, voucherId);
+    if (!saved) throw DbError(3021, QStringLiteral("No current record."));
+    stageDischargeSlip(registerDb, companyDb, *saved, saved->admitted.isValid() ? saved->admitted.daysTo(saved->date) : 0);
+}
+
 void requireCompanyRow(Database& registerDb, Database& companyDb) {
     if (!readCompanyRow(companyDb).isEmpty()) return;
     // No slip or list is printed without the clinic's own header: the staging is left empty.

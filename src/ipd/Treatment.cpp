@@ -79,6 +79,12 @@ struct ResolvedTreatment {
 ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     ResolvedTreatment r;
     r.bill = in;
+    // A typed number is the bill's one number: the voucher's, the register's and the print's.
+    if (!r.bill.billNo.isEmpty()) {
+        const auto number = treatmentBillNumber(r.bill.billNo);
+        if (!number) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
+        r.bill.vchNo = *number;
+    }
     checkBill(r.bill.lines);
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (in.patientName.trimmed().isEmpty() || !patient)
@@ -147,6 +153,11 @@ bool isTreatment(Database& db, qint64 voucherId) {
         .isValid();
 }
 
+// The patient account a saved bill charges.
+qint64 billPatient(Database& db, qint64 voucherId) {
+    return db.scalar(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong();
+}
+
 // The first account of that name, letter case ignored; only a patient's when `patientsOnly`.
 std::optional<AdmittedPatient> accountNamed(Database& db, const QString& accountName, bool patientsOnly) {
     QString sql = QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE ") +
@@ -190,10 +201,22 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
     return out;
 }
 
+std::optional<qint64> treatmentBillNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t.at(digits) >= QLatin1Char('0') && t.at(digits) <= QLatin1Char('9')) ++digits;
+    bool fits = false;
+    const qint64 n = t.left(digits).toLongLong(&fits);
+    // The leading digits must be the whole number the text reads as: "1.5", "1e3" or "1 2" read as another.
+    if (!fits || n < 1 || Val(t) != static_cast<double>(n)) return std::nullopt;
+    return n;
+}
+
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Add, "add");
     ResolvedTreatment r = resolve(db, bill);
     Transaction t(db);
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kTreatmentKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     const qint64 id = postVoucher(db, document(r, user),
@@ -206,17 +229,27 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
     requireRight(db, user, RightAction::Modify, "change");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     ResolvedTreatment r = resolve(db, bill);
+    // A saved bill keeps a number: an empty box is no number to keep it under.
+    if (r.bill.vchNo <= 0) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
+    Transaction t(db);
+    // Neither the patient the bill charged nor the one it charges now may be settled already.
+    requireAdmissionOpen(db, billPatient(db, voucherId), QStringLiteral("cboAccountName"));
+    requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         writeBillRows(d, id, rowsContext(r, user), r.bill.lines, r.bill.charges);
     });
+    t.commit();
 }
 
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    Transaction t(db);
+    requireAdmissionOpen(db, billPatient(db, voucherId), QString());
     deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
+    t.commit();
 }
 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {

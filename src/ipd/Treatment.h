@@ -29,7 +29,7 @@ inline const QString kTreatmentKind = QStringLiteral("Treatment");
 struct TreatmentBillInput {
     QDate date;
     qint64 vchNo = 0;       // 0 on a new bill: the next number is taken at save
-    QString billNo;         // PurchaseBillNo, the number as typed (empty: the number)
+    QString billNo;         // PurchaseBillNo, the number as typed (empty: the number); when typed it gives vchNo
     QString patientName;    // the admitted patient's AccountName
     std::vector<BillLine> lines;
     std::vector<BillCharge> charges;
@@ -62,9 +62,17 @@ std::optional<AdmittedPatient> findAccountDetails(Database& db, const QString& a
 // every patient whose Status is not `exceptStatus`; both empty: every patient. By AccountName.
 QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
 
-// Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
-// patient; a service without an income account; a line the bill lines refuse; an other charge that
-// names no bill sundry. The add, modify and delete rights of the "Items" area are checked by the action.
+// The number a typed bill number stands for: its leading digits, when they are the whole number the
+// text reads as ("12A" is 12, "007" is 7); nullopt for text no bill can be known by ("abc", "-3", "0",
+// "1.5", a number past the integers' range).
+std::optional<qint64> treatmentBillNumber(const QString& typed);
+
+// Refusals are PostingRefused (nothing written): a typed bill number that is none ("Enter Valid Bill
+// No.", and on a rewrite an empty one); no line; a patient name that is no admitted patient; a service
+// without an income account; a line the bill lines refuse; an other charge that names no bill sundry;
+// under the write lock, a bill that charges, or charged, a patient discharged meanwhile ("Patient
+// already Discharged : <name>"; a delete the same). The add, modify and delete rights of the "Items"
+// area are checked by the action.
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
 void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);

@@ -35,6 +35,12 @@ void stageTreatmentBill(Database& registerDb, Database& companyDb, const Treatme
     stagePrintingRows(registerDb, treatmentBillRows(companyDb, bill, userName));
 }
 
+void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, qint64 voucherId, const QString& userName) {
+    const auto saved = loadTreatmentBill(companyDb, voucherId);
+    if (!saved) throw DbError(3021, QStringLiteral("No current record."));
+    stageTreatmentBill(registerDb, companyDb, *saved, userName);
+}
+
 QString treatmentBillFile() { return billLayoutFile(QStringLiteral("Treatment.rpt")); }
 
 std::vector<QVariantMap> treatmentRegisterRows(const std::vector<TreatmentRegisterRow>& rows, const QDate& from, const QDate& to,

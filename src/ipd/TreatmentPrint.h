@@ -14,6 +14,8 @@ namespace vantrel {
 std::vector<QVariantMap> treatmentBillRows(Database& companyDb, const TreatmentBillInput& bill, const QString& userName);
 // Empties Printing and stages the bill (nothing for a bill without lines).
 void stageTreatmentBill(Database& registerDb, Database& companyDb, const TreatmentBillInput& bill, const QString& userName);
+// The same for a saved bill, as it is stored; one gone meanwhile is DbError 3021.
+void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, qint64 voucherId, const QString& userName);
 QString treatmentBillFile();
 
 std::vector<QVariantMap> treatmentRegisterRows(const std::vector<TreatmentRegisterRow>& rows, const QDate& from, const QDate& to,

@@ -833,7 +833,7 @@ void frmAdmission::cmdSave_Click() {
     e.voucherId = ids.voucherId;
     e.regdNoText = ids.regdNoText;
     regdNo_.showSaved(txtPatientRegdNo, ids.regdNoText);
-    const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
+    const bool staged = runGuarded(this, [&] { stageSavedAdmissionSlip(RegisterDb, CompanyDb, ids.accountId); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
     if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
@@ -871,7 +871,8 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         txtDate->setText(typedDate(e.date));
     }
     dtpTime->setTime(QTime::fromString(e.time, QStringLiteral("hh:mm:ss")));
-    txtPatientRegdNo->setText(numberText(Val(e.regdNoText)));
+    // As typed ("007"): an update with nothing changed keeps the number and the account's name.
+    txtPatientRegdNo->setText(e.regdNoText);
     txtName->setText(e.name);
     cboFatherName->setEditText(e.father);
     cboMotherName->setEditText(e.mother);
@@ -954,7 +955,9 @@ void frmAdmission::cmdPrint_Click() {
     runGuarded(
         this,
         [&] {
-            stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
+            // A saved admission prints as it is stored; a new entry as it is typed.
+            if (updateMode()) stageSavedAdmissionSlip(RegisterDb, CompanyDb, static_cast<qint64>(Val(txtAccountID->text())));
+            else stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
             printStagedSlip();
         },
         errorBoxWithoutIcon());

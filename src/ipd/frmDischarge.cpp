@@ -442,6 +442,8 @@ void frmDischarge::loadPatient() {
         txtCrAmt->setText(numberText(b.credit));
         txtBalanceAmt->setText(amountText(b.balance));
         txtNetBal->setText(amountText(b.balance));
+        // A discount already typed stands against the balance just loaded, as the save takes it.
+        if (!txtDiscount->text().isEmpty()) showNetBalance();
     });
     // A bill that cannot be read says so in a plain box, without an icon.
     runGuarded(this, [&] {
@@ -599,9 +601,9 @@ void frmDischarge::GetSaveRecord() {
         }
     });
     if (!ok) return;
-    const double stay = admitted_.isValid() ? days() : 0;
     bool staged = false;
-    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageDischargeSlip(RegisterDb, CompanyDb, in, stay); });
+    // The slip carries the figures the save stored.
+    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageSavedDischargeSlip(RegisterDb, CompanyDb, voucherId_); });
     showMessageBox(QMessageBox::Information, QString(), kDischargeKind + QStringLiteral(" Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint();
@@ -621,9 +623,11 @@ void frmDischarge::showPrint() {
 void frmDischarge::cmdPrint_Click() {
     showNamedPatient();
     const double stay = admitted_.isValid() ? days() : 0;
-    // The print right shows or hides the button; a click prints what the screen holds.
+    // The print right shows or hides the button; a reopened discharge prints as it is stored, an
+    // entry not saved yet as the screen holds it.
     if (!runGuarded(this, [&] {
-            stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
+            if (voucherId_ != 0) stageSavedDischargeSlip(RegisterDb, CompanyDb, voucherId_);
+            else stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
         }))
         return;
     showPrint();

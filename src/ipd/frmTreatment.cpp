@@ -103,7 +103,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     connectBillPaging(
         this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind,
         [this] {
-            auto n = static_cast<qint64>(Val(txtVchNo->text()));
+            qint64 n = treatmentBillNumber(txtVchNo->text()).value_or(0);
             if (n == 0) {
                 n = nextTreatmentVchNo(CompanyDb);
                 txtVchNo->setText(QString::number(n));
@@ -337,7 +337,7 @@ bool frmTreatment::onKey(QObject* target, int key) {
 TreatmentBillInput frmTreatment::bill() const {
     TreatmentBillInput b;
     b.date = dtpDate->date();
-    b.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    b.vchNo = treatmentBillNumber(txtVchNo->text()).value_or(0);
     b.billNo = txtVchNo->text().trimmed();
     b.patientName = cboAccountName->currentText();
     b.lines = lines_->lines();
@@ -374,11 +374,13 @@ void frmTreatment::cmdNew_Click() {
         b.vchNo = 0;
         b.billNo.clear();
     }
+    qint64 savedId = voucherId_;
     const bool ok = runGuarded(this, [&] {
         if (update) {
             rewriteTreatmentBill(CompanyDb, voucherId_, b, loggedInUser());
         } else {
             const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
+            savedId = s.voucherId;
             b.vchNo = s.vchNo;
             if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
             number_.showSaved(txtVchNo, b.billNo);
@@ -386,7 +388,8 @@ void frmTreatment::cmdNew_Click() {
     });
     if (!ok) return;
     bool staged = false;
-    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
+    if (RegisterDb.isOpen())
+        staged = runGuarded(this, [&] { stageSavedTreatmentBill(RegisterDb, CompanyDb, savedId, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kTreatmentKind + QStringLiteral(" Entry Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
@@ -402,10 +405,10 @@ void frmTreatment::cmdDelete_Click() {
 }
 
 void frmTreatment::cmdPrint_Click() {
-    const TreatmentBillInput b = bill();
-    // The print right shows or hides the button; a click prints what the screen holds.
+    // The print right shows or hides the button; a reopened bill prints as it is stored.
     runGuarded(this, [&] {
-        stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
+        if (voucherId_ != 0) stageSavedTreatmentBill(RegisterDb, CompanyDb, voucherId_, Session.LoginUserName);
+        else stageTreatmentBill(RegisterDb, CompanyDb, bill(), Session.LoginUserName);
         previewReport(treatmentBillFile(), 110);
     });
 }
@@ -439,7 +442,8 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
-    txtVchNo->setText(QString::number(b->vchNo));
+    // The number as it was typed ("012", "12A"): an update with nothing changed keeps it.
+    txtVchNo->setText(treatmentBillNumber(b->billNo) == b->vchNo ? b->billNo : QString::number(b->vchNo));
     lines_->show(b->lines, b->charges);
     setPanels(true);
     cmdDelete->setEnabled(true);

@@ -360,7 +360,7 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(s->cmdDelete->isEnabled());
     EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
-    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("7"));  // the registration number, as a number
+    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("007"));  // the registration number as typed
     EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));  // reopening proposes no price
 
     EXPECT_EQ(dialogs.texts(), QStringList());

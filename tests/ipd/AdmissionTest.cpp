@@ -117,8 +117,12 @@ TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
     AdmissionEntry e = *loadAdmission(db(), ids.accountId);
     EXPECT_EQ(e.status, QStringLiteral("Close"));
     e.name = QStringLiteral("Asha D'Souza");
-    e.net = 12000;
-    e.advance = 0;
+    // A discharged patient's package and advance stand as they were settled.
+    AdmissionEntry repriced = e;
+    repriced.net = 12000;
+    EXPECT_EQ(refusal([&] { saveAdmission(db(), repriced, user()); }),
+              QStringLiteral("Patient already Discharged : 007 - Asha Devi\r\nNet Amount and Advance can't be changed"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("007 - Asha Devi"));
     const AdmissionIds again = saveAdmission(db(), e, user());
     EXPECT_EQ(again.accountId, ids.accountId);
     EXPECT_EQ(again.voucherId, ids.voucherId);
@@ -129,10 +133,17 @@ TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
     EXPECT_EQ(a.text(QStringLiteral("OT20")), QStringLiteral("kept"));
     EXPECT_EQ(a.text(QStringLiteral("Status")), QStringLiteral("Close"));
     EXPECT_EQ(a.text(QStringLiteral("AccountName")), QStringLiteral("007 - Asha D'Souza"));
-    EXPECT_EQ(ledger(ids.voucherId).size(), 2);
-    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 12700);
+    EXPECT_EQ(ledger(ids.voucherId).size(), 4);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 10700);
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Voucher WHERE VoucherID = ?"), {billId}), QStringLiteral("007 - Asha D'Souza"));
     EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 1);
+    // Still admitted, the amounts are posted again as the screen has them.
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
+    e.net = 12000;
+    e.advance = 0;
+    saveAdmission(db(), e, user());
+    EXPECT_EQ(ledger(ids.voucherId).size(), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 12700);
     expectBooksBalanced(db());
 }
 

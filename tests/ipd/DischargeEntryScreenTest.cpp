@@ -132,10 +132,10 @@ TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
 // The discharge screen's opening date by the company's option: the last discharge's, the latest of
 // any voucher, or none at all.
 TEST_F(DischargeEntryScreenTest, TheDischargeScreenOpensOnTheDateTheOptionNames) {
-    saveDischarge(db(), discharge(0, 10000), user());  // 09-06-2025
     TreatmentBillInput later = bill({line("Dressing", 1, 200)});
     later.date = QDate(2025, 6, 20);
     saveTreatmentBill(db(), later, user());
+    saveDischarge(db(), discharge(0, 10000), user());  // 09-06-2025
     const struct {
         const char* option;
         const char* shown;

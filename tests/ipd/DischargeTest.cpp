@@ -146,13 +146,14 @@ TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientA
     expectBooksBalanced(db());
 }
 
-// Nothing else stops a settlement: a discount above the balance, a patient already discharged, a
-// patient carried into the year without the admission voucher, a remainder typed over.
+// Nothing else stops a settlement: a discount above the balance, a patient carried into the year
+// without the admission voucher, a remainder typed over. A patient already discharged is settled once.
 TEST_F(DischargeTest, SavesWhatTheScreenDoesNotCheck) {
     const qint64 walkIn = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     admit(walkIn, QStringLiteral("9 - Walk In"), 0, 0, 0, QStringLiteral("Active"), 9);
     DischargeInput carried = discharge(0, 0);
     carried.patientName = QStringLiteral("9 - Walk In");
+    carried.debit = carried.credit = carried.balance = carried.net = 0;  // his own balance
     carried.finalBalance = 250;  // a remainder typed over is kept as typed
     const SavedDischarge c = saveDischarge(db(), carried, user());
     EXPECT_EQ(number(QStringLiteral("SELECT ON12 FROM Voucher WHERE VoucherID = ?"), {c.voucherId}), 250);
@@ -162,8 +163,9 @@ TEST_F(DischargeTest, SavesWhatTheScreenDoesNotCheck) {
     EXPECT_EQ(ledger(over.voucherId), (QStringList{QStringLiteral("42 D 12000 | 007 - Asha Devi"),
                                                     QStringLiteral("%1 C 12000 | 007 - Asha Devi").arg(ids.accountId)}));
     EXPECT_EQ(number(QStringLiteral("SELECT ON12 FROM Voucher WHERE VoucherID = ?"), {over.voucherId}), -1000);
-    // The same stay settled again stays closed.
-    saveDischarge(db(), discharge(0, 0), user());
+    const qint64 vouchers = rowsOf(QStringLiteral("Voucher"));
+    EXPECT_EQ(refusedWith(discharge(0, 0)), QStringLiteral("Patient already Discharged : 007 - Asha Devi"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
     EXPECT_EQ(status(), QStringLiteral("Close"));
     expectBooksBalanced(db());
 }
@@ -230,14 +232,21 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     EXPECT_EQ(dischargeBook(db(), from, QDate(2025, 6, 8), none, none).size(), 0u);
 }
 
-// Bills stay what they are after the discharge: a later bill, a change or a delete posts to the patient.
-TEST_F(DischargeTest, TreatmentBillsOfADischargedStayStayOpenToChange) {
+// A discharged stay takes no more bills; once its discharge is deleted a later bill, a change or a
+// delete posts to the patient again.
+TEST_F(DischargeTest, TreatmentBillsOfADischargedStayWaitForTheDischargeToGo) {
     const qint64 first = *firstTreatmentBill(db());
-    saveDischarge(db(), discharge(0, 11000, 0), user());
+    const SavedDischarge settled = saveDischarge(db(), discharge(0, 11000, 0), user());
     ASSERT_EQ(status(), QStringLiteral("Close"));
+    EXPECT_EQ(refusal([&] { saveTreatmentBill(db(), bill({line("Dressing", 1, 10)}), user()); }),
+              QStringLiteral("Patient already Discharged : 007 - Asha Devi"));
+    deleteDischarge(db(), settled.voucherId, user());
+    ASSERT_EQ(status(), QStringLiteral("Active"));
     const SavedTreatment late = saveTreatmentBill(db(), bill({line("Dressing", 1, 10)}), user());
     EXPECT_EQ(ledger(late.voucherId).first(), QStringLiteral("%1 D 10 | Dressing").arg(ids.accountId));
-    rewriteTreatmentBill(db(), first, bill({line("Dressing", 1, 20)}), user());
+    TreatmentBillInput changed = bill({line("Dressing", 1, 20)});
+    changed.vchNo = 1;
+    rewriteTreatmentBill(db(), first, changed, user());
     EXPECT_EQ(ledger(first).first(), QStringLiteral("%1 D 20 | Dressing").arg(ids.accountId));
     deleteTreatmentBill(db(), late.voucherId, user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {late.voucherId}), 0);

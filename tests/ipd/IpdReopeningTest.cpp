@@ -108,10 +108,10 @@ TEST_F(IpdReopeningTest, NextAndPreviousFromAnEmptyNumberBoxStepFromTheProposedN
         {"", "cmdNext", "9", 0},
         {"0", "cmdNext", "9", 0},
         {"abc", "cmdNext", "9", 0},
-        {"", "cmdPrev", "8", ravi.accountId},
-        {"0", "cmdPrev", "8", ravi.accountId},
-        {"", "cmdFirst", "7", ids.accountId},
-        {"", "cmdLast", "8", ravi.accountId},
+        {"", "cmdPrev", "008", ravi.accountId},  // an admission shows its number as typed
+        {"0", "cmdPrev", "008", ravi.accountId},
+        {"", "cmdFirst", "007", ids.accountId},
+        {"", "cmdLast", "008", ravi.accountId},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from '" + c.box + "'");

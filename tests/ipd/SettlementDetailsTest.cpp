@@ -76,7 +76,7 @@ TEST_F(SettlementDetailsTest, ADischargeNamesThePatientAsTyped) {
     expectBooksBalanced(db());
 }
 
-// A reopened bill shows its number (not the text it was typed as), and an update saves that number.
+// A reopened bill shows its number as it was typed, and an update with nothing changed keeps it.
 // Next and Previous read an empty number box as the number a new bill would get and show it there.
 TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBoxShowsTheProposal) {
     DialogScript dialogs;
@@ -88,7 +88,7 @@ TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBox
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
     t->LoadTreatmentForEdit(s.voucherId);
-    EXPECT_EQ(shown(t, "txtVchNo"), QStringLiteral("12"));
+    EXPECT_EQ(shown(t, "txtVchNo"), QStringLiteral("12A"));
     // The charge's sign stands centred, its amount to the right.
     const QTreeWidgetItem* rent = t->findChild<QTreeWidget*>(QStringLiteral("Lv2"))->topLevelItem(0);
     ASSERT_NE(rent, nullptr);
@@ -99,7 +99,17 @@ TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBox
     t->cmdNew_Click();
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Treatment Entry Saved"), QStringLiteral("Do You Want to Print")}));
     EXPECT_EQ(text(QStringLiteral("SELECT VchNo || ' ' || PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {s.voucherId}),
-              QStringLiteral("12 12"));
+              QStringLiteral("12 12A"));
+    // A number past the integers' range is no bill number: refused in words, the bill as it was.
+    t->LoadTreatmentForEdit(s.voucherId);
+    edit(t, "txtVchNo")->setText(QStringLiteral("99999999999999999999"));
+    dialogs.answer(QMessageBox::Ok);
+    t->cmdNew_Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Enter Valid Bill No."));
+    EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(text(QStringLiteral("SELECT VchNo || ' ' || PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {s.voucherId}),
+              QStringLiteral("12 12A"));
+    t->CleanBox();
 
     t->cmdNew_Click();  // a new bill: the number box stays empty until it is entered
     ASSERT_EQ(t->cmdNew->Caption(), QStringLiteral("&Save"));
@@ -110,7 +120,7 @@ TEST_F(SettlementDetailsTest, AReopenedBillShowsItsNumberAndPagingFromAnEmptyBox
     edit(t, "txtVchNo")->setText(QStringLiteral("0"));
     t->findChild<FaceButton*>(QStringLiteral("cmdPrev"))->click();
     EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Update"));
-    EXPECT_EQ(shown(t, "txtVchNo"), QStringLiteral("12"));
+    EXPECT_EQ(shown(t, "txtVchNo"), QStringLiteral("12A"));
     t->close();
     expectBooksBalanced(db());
 }
@@ -302,7 +312,10 @@ TEST_F(SettlementDetailsTest, ACancelledDischargeEmptiesTheReceiptWithThePayment
 TEST_F(SettlementDetailsTest, AReopenedDischargeShowsItsOwnAdmissionDateAndBillTotal) {
     saveTreatmentBill(db(), bill({line("Dressing", 1, 200)}), user());
     const SavedDischarge saved = saveDischarge(db(), discharge(0, 10200), user());
-    saveTreatmentBill(db(), bill({line("Lab Test", 1, 350)}), user());  // charged after the settlement
+    // A charge after the settlement, as an older build let one through.
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
+    saveTreatmentBill(db(), bill({line("Lab Test", 1, 350)}), user());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {ids.accountId});
     db().exec(QStringLiteral("UPDATE Account SET OD1 = '2025-06-04' WHERE AccountID = ?"), {ids.accountId});
     auto* s = new frmDischarge;
     ScreenDriver d(s);

@@ -199,7 +199,7 @@ TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberI
     auto* t = new frmTreatment;
     ScreenDriver d(t);
     ASSERT_TRUE(d.active());
-    for (const char* typed : {"", "T-40"}) {
+    for (const char* typed : {"", "12A"}) {
         SCOPED_TRACE(typed);
         d.press(Qt::Key_N, Qt::AltModifier);
         ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
@@ -231,8 +231,8 @@ TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberI
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= before + 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(staged("T10"), *typed ? QLatin1String(typed) : QString::number(proposed + 1));
     }
-    // A bill number that is no number keeps its text; the bill still takes a VchNo at the save.
-    EXPECT_EQ(numbers("Treatment", "VchNo || ' ' || PurchaseBillNo"), QStringLiteral("1 1,2 2,3 3,4 T-40"));
+    // A typed bill number keeps its text and is the bill's number.
+    EXPECT_EQ(numbers("Treatment", "VchNo || ' ' || PurchaseBillNo"), QStringLiteral("1 1,2 2,3 3,12 12A"));
     t->close();
 
     // A second patient, whom another desk discharges under the proposed slip number.
@@ -252,6 +252,7 @@ TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberI
     other.time = QStringLiteral("10:00:00");
     other.slipNo = QStringLiteral("1");
     other.patientName = QStringLiteral("8 - Meena Rao");
+    other.debit = other.balance = other.net = 1000;  // her balance, as her screen shows it
     other.pay.cash = other.receipt = 1000;
     other.lines = runningBill(db(), db().scalar(QStringLiteral("SELECT AccountID FROM Account WHERE RegdNo = 8")).toLongLong());
     saveDischarge(db(), other, user());

@@ -208,7 +208,14 @@ TEST_F(TreatmentEntryScreenTest, PagingListsAndRightsFollowTheSavedBillsAndTheMo
     t->findChild<FaceButton*>(QStringLiteral("cmdFirst"))->click();
     EXPECT_EQ(box(t, "txtVchNo")->text(), QStringLiteral("1"));
     ASSERT_EQ(list(t, "Lv2")->topLevelItemCount(), 1);
-    // Saved again: the next bill starts without charges and without totals.
+    // Saved again: refused while the patient stays discharged, the bill kept on the screen; once he
+    // is open again, saved, and the next bill starts without charges and without totals.
+    dialogs.answer(QMessageBox::Ok);
+    t->cmdNew_Click();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("Patient already Discharged : 007 - Asha Devi"));
+    EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Update"));
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
     dialogs.answer(QMessageBox::Ok);
     dialogs.answer(QMessageBox::No);
     t->cmdNew_Click();

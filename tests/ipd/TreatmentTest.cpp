@@ -101,6 +101,43 @@ TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
     expectBooksBalanced(db());
 }
 
+// A bill is known by one number: a typed number is the voucher's number, its narration's and its
+// print's; a text that is no number the bill could be known by is refused, nothing written.
+TEST_F(TreatmentTest, ATypedBillNumberIsTheBillsOneNumberOrRefused) {
+    const struct {
+        const char* typed;
+        qint64 number;  // 0: refused
+    } cases[] = {
+        {"12", 12},  {"007", 7}, {"12A", 12}, {" 15 ", 15},  {"abc", 0}, {"-3", 0}, {"0", 0}, {"99999999999999999999", 0},
+        {"1.5", 0},  {"1e3", 0}, {"1 2", 0},  {"+5", 0},     {"&H1F", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qint64 vouchers = rowsOf(QStringLiteral("Voucher"));
+        EXPECT_EQ(treatmentBillNumber(QLatin1String(c.typed)).value_or(0), c.number);
+        TreatmentBillInput b = bill({line("Dressing", 1, 200)});
+        b.vchNo = 99;  // whatever the screen read from the box: the typed text decides
+        b.billNo = QString::fromLatin1(c.typed).trimmed();
+        if (c.number == 0) {
+            EXPECT_EQ(refusedWith(b), QStringLiteral("Enter Valid Bill No."));
+            EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
+            continue;
+        }
+        const SavedTreatment s = saveTreatmentBill(db(), b, user());
+        EXPECT_EQ(s.vchNo, c.number);
+        EXPECT_EQ(text(QStringLiteral("SELECT VchNo || ' ' || PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {s.voucherId}),
+                  QStringLiteral("%1 %2").arg(c.number).arg(b.billNo));
+        EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT ShortNarration FROM Ledger WHERE VoucherID = ?"), {s.voucherId}),
+                  QStringLiteral("Vch : %1").arg(c.number));
+    }
+    // A saved bill whose box was emptied has no number to keep.
+    TreatmentBillInput emptied = *loadTreatmentBill(db(), *firstTreatmentBill(db()));
+    emptied.billNo.clear();
+    emptied.vchNo = 0;
+    EXPECT_EQ(refusal([&] { rewriteTreatmentBill(db(), *firstTreatmentBill(db()), emptied, user()); }), QStringLiteral("Enter Valid Bill No."));
+    expectBooksBalanced(db());
+}
+
 TEST_F(TreatmentTest, RewriteKeepsTheIdAndReplacesEveryRowDeleteLeavesNone) {
     const SavedTreatment s =
         saveTreatmentBill(db(), bill({line("Dressing", 1, 200), line("Lab Test", 1, 350)}, {charge("Room Rent", "+", 100)}), user());

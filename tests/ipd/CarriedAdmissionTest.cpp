@@ -1,0 +1,137 @@
+// A patient admitted in one financial year and discharged in the next: the real roll-over carries
+// what he owes as his account's opening, and the new year's discharge shows, bills and settles it.
+#include "../company/CompanyFixture.h"
+#include "../opd/BillMakers.h"
+#include "Books.h"
+#include "ScreenDriver.h"
+
+#include "clinic/Doctors.h"
+#include "clinic/ServiceHeads.h"
+#include "clinic/Wards.h"
+#include "common/Session.h"
+#include "company/FinancialYearRollover.h"
+#include "ipd/Admission.h"
+#include "ipd/Discharge.h"
+#include "ipd/Treatment.h"
+#include "ipd/frmDischarge.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class CarriedAdmissionTest : public CompanyHomeTest {
+protected:
+    static LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")}; }
+
+    // Last year: package 15000 with 5000 in advance and a bill of 1000, then the roll-over into
+    // 2025-26. Returns the new year's company file.
+    Database rolledOver() {
+        const QString oldFolder = dataRoot() + QStringLiteral("/Data 1");
+        {
+            Database old = placeCompany(oldFolder, QStringLiteral("Sunrise Clinic"));
+            RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Sunrise Clinic', 'Data/Data 1')"));
+            old.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'IPD Income', 25)"));
+            saveWard(old, 0, QStringLiteral("General"));
+            saveBed(old, 0, QStringLiteral("B-1"));
+            DoctorEntry d;
+            d.name = QStringLiteral("Dr Rao");
+            saveDoctor(old, 0, d);
+            saveServiceHead(old, 0, QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+            AdmissionEntry e;
+            e.date = QDate(2025, 3, 20);
+            e.time = QStringLiteral("09:00:00");
+            e.regdNoText = QStringLiteral("41");
+            e.name = QStringLiteral("Asha Devi");
+            e.doctor = QStringLiteral("Dr Rao");
+            e.ward = QStringLiteral("General");
+            e.bed = QStringLiteral("B-1");
+            e.package = QStringLiteral("Delivery");
+            e.amount = e.net = 15000;
+            e.advance = 5000;
+            e.balance = 10000;
+            patientId = saveAdmission(old, e, desk()).accountId;
+            TreatmentBillInput b;
+            b.date = QDate(2025, 3, 28);
+            b.patientName = patient;
+            b.lines = {BillMakers::line(QStringLiteral("Delivery"), 1, 1000)};
+            saveTreatmentBill(old, b, desk());
+        }
+        const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder, QDate(2025, 4, 1), QDate(2026, 3, 31));
+        return Database::open(companyDatabaseFile(made.folder), commonDbPassword());
+    }
+
+    const QString patient = QStringLiteral("41 - Asha Devi");
+    qint64 patientId = 0;
+};
+
+TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedBalance) {
+    Database db = rolledOver();
+    ASSERT_EQ(db.scalar(QStringLiteral("SELECT Status || ' ' || OpBal || ' ' || DC FROM Account WHERE AccountID = ?"), {patientId}).toString(),
+              QStringLiteral("Active 11000.0 D"));
+    // Nothing of his was posted this year: what he owes is his opening.
+    PatientBalance b = patientBalance(db, patientId);
+    EXPECT_EQ(b.debit, 11000);
+    EXPECT_EQ(b.credit, 0);
+    EXPECT_EQ(b.balance, 11000);
+    std::vector<RunningBillLine> bill = runningBill(db, patientId);
+    ASSERT_EQ(bill.size(), 1u);
+    EXPECT_EQ(bill[0].item, QStringLiteral("Opening Balance"));
+    EXPECT_EQ(bill[0].date, QDate(2025, 4, 1));
+    EXPECT_EQ(bill[0].amount, 11000);
+
+    // A bill of the new year adds to it; the running bill's total is what the discharge shows owed.
+    TreatmentBillInput later;
+    later.date = QDate(2025, 4, 3);
+    later.patientName = patient;
+    later.lines = {BillMakers::line(QStringLiteral("Delivery"), 1, 500)};
+    saveTreatmentBill(db, later, desk());
+    CompanyDb = db;
+    {
+        auto* s = new frmDischarge;
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        s->cmdNew->click();
+        auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        patientBox->setEditText(QString());
+        patientBox->setEditText(patient);  // loads him
+        EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtDrAmt"))->text(), QStringLiteral("11500"));
+        EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QStringLiteral("11500.00"));
+        EXPECT_EQ(s->findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 2);
+        EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), QStringLiteral("Total : 11500"));
+        s->close();
+        delete s;
+    }
+
+    b = patientBalance(db, patientId);
+    DischargeInput in;
+    in.date = QDate(2025, 4, 5);
+    in.time = QStringLiteral("12:00:00");
+    in.slipNo = QStringLiteral("1");
+    in.patientName = patient;
+    in.debit = b.debit;
+    in.credit = b.credit;
+    in.balance = in.net = b.balance;
+    in.pay.cash = in.receipt = 11500;
+    in.lines = runningBill(db, patientId);
+    const SavedDischarge s = saveDischarge(db, in, desk());
+    // Opening and lines together come to nothing: he owes nothing, and the books say so.
+    EXPECT_EQ(patientBalance(db, patientId).balance, 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OpBal1 + (SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?) FROM Account WHERE AccountID = ?"),
+                        {patientId, patientId})
+                  .toDouble(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {patientId}).toString(), QStringLiteral("Close"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(ItemName || ' ' || Subtotal, ', ') FROM \"Transaction\" WHERE VoucherID = ?"),
+                        {s.voucherId})
+                  .toString(),
+              QStringLiteral("Opening Balance 11000.0, Delivery 500.0"));
+    expectBooksBalanced(db);
+    CompanyDb = Database();
+}
+
+} // namespace
