@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "books/Posting.h"
 #include "accounts/frmAccounts.h"
+#include "clinic/Doses.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
@@ -414,8 +415,18 @@ void PrescriptionPanel::GetItemDetail() {
 }
 
 void PrescriptionPanel::GetTotal() {
-    auto dose = [](QLineEdit* e) { return Val(e->text()); };
-    txtTotal->setText(numberText(lineTotal(dose(txtMorning), dose(txtAfternoon), dose(txtEvening), dose(txtNoon), Val(txtDuration->text()))));
+    double q[5] = {};
+    QLineEdit* boxes[] = {txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration};
+    for (int i = 0; i < 5; ++i) {
+        const auto v = readQuantity(boxes[i]->text());
+        // A box that holds no exact figure gives no total; adding the line names it.
+        if (!v) {
+            txtTotal->clear();
+            return;
+        }
+        q[i] = *v;
+    }
+    txtTotal->setText(numberText(lineTotal(q[0], q[1], q[2], q[3], q[4])));
 }
 
 void PrescriptionPanel::GetDosageRemarks() {
@@ -423,8 +434,10 @@ void PrescriptionPanel::GetDosageRemarks() {
         {txtMorning, " Morning - "}, {txtAfternoon, " Noon - "}, {txtEvening, " Evening - "}, {txtNoon, " Night"}};
     QString text;
     for (const auto& [box, word] : doses) {
-        const double dose = Val(box->text());
-        if (dose != 0) text += numberText(dose) + QString::fromLatin1(word);
+        const auto dose = readQuantity(box->text());
+        // The doses in words only when every one reads exactly; the remarks stay as they are else.
+        if (!dose) return;
+        if (*dose != 0) text += numberText(*dose) + QString::fromLatin1(word);
     }
     txtMedicineRemarks->setText(text);
 }
@@ -440,7 +453,7 @@ void PrescriptionPanel::GetAddValue() {
         const QString name = cboItemName->currentText();
         if (name.isEmpty())
             throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), Refused::Information);
-        if (style_.dosageRemarks && Val(txtDuration->text()) == 0)
+        if (style_.dosageRemarks && readQuantity(txtDuration->text()) == 0.0)
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         // A name that is no medicine is a line all the same, with no medicine behind it.
         const auto m = medicineDefaults(CompanyDb, name);
