@@ -1,5 +1,6 @@
 #include "clinic/Medicines.h"
 
+#include "clinic/Doses.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -106,18 +107,24 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
         throw MasterRefused(QStringLiteral("Select Medicine First"), {}, Refused::Information, medicineShape().nameBox);
     checkLength(e.saltName, QStringLiteral("Salt Name"), QStringLiteral("txtSaltName"));
     checkLength(e.medicineType, QStringLiteral("Medicine Type"), QStringLiteral("cboMedicineType"));
+    // The default doses a prescription takes over: read exactly, or refused.
+    const double morning = typedQuantity(e.morning, QStringLiteral("Morning Dose"), QStringLiteral("txtMorning"));
+    const double afternoon = typedQuantity(e.afternoon, QStringLiteral("Afternoon Dose"), QStringLiteral("txtAfternoon"));
+    const double evening = typedQuantity(e.evening, QStringLiteral("Evening Dose"), QStringLiteral("txtEvening"));
+    const double night = typedQuantity(e.night, QStringLiteral("Night Dose"), QStringLiteral("txtNoon"));
+    const double days = typedQuantity(e.days, QStringLiteral("Days"), QStringLiteral("txtDuration"));
     return saveMasterRow(db, medicineShape(), id, e.name,
                          {{QStringLiteral("ItemCompanyID"), c.integer(QStringLiteral("ItemCompanyID"))},
                           {QStringLiteral("ItemCompanyName"), c.text(QStringLiteral("ItemCompanyName"))},
                           {QStringLiteral("UnitName"), e.medicineType},
                           {QStringLiteral("SaltName"), e.saltName},
-                          {QStringLiteral("LabourRate"), Val(e.morning)},
-                          {QStringLiteral("SewingRate"), Val(e.afternoon)},
-                          {QStringLiteral("DaamiRate"), Val(e.evening)},
-                          {QStringLiteral("MarketFeesRate"), Val(e.night)},
+                          {QStringLiteral("LabourRate"), morning},
+                          {QStringLiteral("SewingRate"), afternoon},
+                          {QStringLiteral("DaamiRate"), evening},
+                          {QStringLiteral("MarketFeesRate"), night},
                           {QStringLiteral("OM2"), e.dosageRemarks},
                           {QStringLiteral("OM3"), e.remarks},
-                          {QStringLiteral("RDFRate"), Val(e.days)},
+                          {QStringLiteral("RDFRate"), days},
                           {QStringLiteral("DivisionID"), 1},
                           {QStringLiteral("DivisionName"), QStringLiteral("Medicine")}});
 }
@@ -157,12 +164,14 @@ std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, co
     return out;
 }
 
-QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night) {
+std::optional<QString> dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night) {
+    const auto m = readQuantity(morning), a = readQuantity(afternoon), e = readQuantity(evening), n = readQuantity(night);
+    if (!m || !a || !e || !n) return std::nullopt;
     QString text;
-    if (Val(morning) != 0) text = numberText(Val(morning)) + QStringLiteral(" Morning ");
-    if (Val(afternoon) != 0) text += QStringLiteral("- ") + numberText(Val(afternoon)) + QStringLiteral(" Noon ");
-    if (Val(evening) != 0) text += QStringLiteral("- ") + numberText(Val(evening)) + QStringLiteral(" Evening ");
-    if (Val(night) != 0) text += QStringLiteral("- ") + numberText(Val(night)) + QStringLiteral(" Night");
+    if (*m != 0) text = numberText(*m) + QStringLiteral(" Morning ");
+    if (*a != 0) text += QStringLiteral("- ") + numberText(*a) + QStringLiteral(" Noon ");
+    if (*e != 0) text += QStringLiteral("- ") + numberText(*e) + QStringLiteral(" Evening ");
+    if (*n != 0) text += QStringLiteral("- ") + numberText(*n) + QStringLiteral(" Night");
     return text;
 }
 

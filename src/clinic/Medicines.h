@@ -13,9 +13,9 @@ struct MedicineEntry {
     QString saltName;
     QString medicineType;  // "Tablet", "Capsule", ... or typed
     QString companyName;   // must be a company of the list
-    QString morning, afternoon, evening, night;  // doses as typed: their leading number
+    QString morning, afternoon, evening, night;  // doses as typed, read exactly (clinic/Doses)
     QString dosageRemarks;
-    QString days;          // leading number
+    QString days;          // read as a dose is
     QString remarks;
 };
 
@@ -65,8 +65,9 @@ std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds k
 //   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart = {}, const QString& saltStart = {},
                                       const QString& companyStart = {}, const QString& remarkStart = {});
-// "1 Morning - 1 Evening - 1 Night": the remark the four doses make (a dose of 0 is left out).
-QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night);
+// "1 Morning - 1 Evening - 1 Night": the remark the four doses make (a dose of 0 is left out);
+// nothing while a dose does not read exactly.
+std::optional<QString> dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night);
 
 // ---- tests ----
 // A test's name may not repeat any medicine's or test's name in new mode.

@@ -192,7 +192,9 @@ void frmItems::Clean() {
 }
 
 void frmItems::GetDosageRemarks() {
-    cboDosageRemarks->setEditText(dosageRemarks(txtMorning->text(), txtAfternoon->text(), txtEvening->text(), txtNoon->text()));
+    // Doses that do not read exactly propose nothing: the save names the box.
+    if (const auto text = dosageRemarks(txtMorning->text(), txtAfternoon->text(), txtEvening->text(), txtNoon->text()))
+        cboDosageRemarks->setEditText(*text);
 }
 
 void frmItems::cmdSave_Click() {

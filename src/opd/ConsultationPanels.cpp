@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "books/Posting.h"
 #include "accounts/frmAccounts.h"
+#include "clinic/Doses.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
@@ -414,8 +415,18 @@ void PrescriptionPanel::GetItemDetail() {
 }
 
 void PrescriptionPanel::GetTotal() {
-    auto dose = [](QLineEdit* e) { return Val(e->text()); };
-    txtTotal->setText(numberText(lineTotal(dose(txtMorning), dose(txtAfternoon), dose(txtEvening), dose(txtNoon), Val(txtDuration->text()))));
+    double q[5] = {};
+    QLineEdit* boxes[] = {txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration};
+    for (int i = 0; i < 5; ++i) {
+        const auto v = readQuantity(boxes[i]->text());
+        // A box that holds no exact figure gives no total; adding the line names it.
+        if (!v) {
+            txtTotal->clear();
+            return;
+        }
+        q[i] = *v;
+    }
+    txtTotal->setText(numberText(lineTotal(q[0], q[1], q[2], q[3], q[4])));
 }
 
 void PrescriptionPanel::GetDosageRemarks() {
@@ -423,8 +434,10 @@ void PrescriptionPanel::GetDosageRemarks() {
         {txtMorning, " Morning - "}, {txtAfternoon, " Noon - "}, {txtEvening, " Evening - "}, {txtNoon, " Night"}};
     QString text;
     for (const auto& [box, word] : doses) {
-        const double dose = Val(box->text());
-        if (dose != 0) text += numberText(dose) + QString::fromLatin1(word);
+        const auto dose = readQuantity(box->text());
+        // The doses in words only when every one reads exactly; the remarks stay as they are else.
+        if (!dose) return;
+        if (*dose != 0) text += numberText(*dose) + QString::fromLatin1(word);
     }
     txtMedicineRemarks->setText(text);
 }
@@ -440,7 +453,7 @@ void PrescriptionPanel::GetAddValue() {
         const QString name = cboItemName->currentText();
         if (name.isEmpty())
             throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), Refused::Information);
-        if (style_.dosageRemarks && Val(txtDuration->text()) == 0)
+        if (style_.dosageRemarks && readQuantity(txtDuration->text()) == 0.0)
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         // A name that is no medicine is a line all the same, with no medicine behind it.
         const auto m = medicineDefaults(CompanyDb, name);
@@ -517,11 +530,12 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     auto* right = new QWidget(this);
     auto* rg = new QGridLayout(right);
     rg->setContentsMargins(4, 0, 0, 0);
-    txtSubTotal = namedBox(right, QStringLiteral("txtSubTotal"));
+    // The worked-out figures show what the save stores: they take no typing.
+    txtSubTotal = readOnlyBox(right, QStringLiteral("txtSubTotal"));
     txtDiscountPercentage = namedBox(right, QStringLiteral("txtDiscountPercentage"));
     txtDiscountAmt = namedBox(right, QStringLiteral("txtDiscountAmt"));
-    txtTotalAmount = namedBox(right, QStringLiteral("txtTotalAmount"));
-    txtReceiptAmt = namedBox(right, QStringLiteral("txtReceiptAmt"));
+    txtTotalAmount = readOnlyBox(right, QStringLiteral("txtTotalAmount"));
+    txtReceiptAmt = readOnlyBox(right, QStringLiteral("txtReceiptAmt"));
     txtBalanceAmt = readOnlyBox(right, QStringLiteral("txtBalanceAmt"));
     // A twelve-digit amount with its paise reads whole.
     for (QLineEdit* e : {txtSubTotal, txtDiscountPercentage, txtDiscountAmt, txtTotalAmount, txtReceiptAmt, txtBalanceAmt}) {
@@ -610,22 +624,27 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
         txtLongNarration->setFocus(Qt::TabFocusReason);
     });
     connect(LvTransaction, &QTreeWidget::itemDoubleClicked, this, &ChargesPanel::takeLineBack);
-    // Each key released in a discount or payment box works out what follows from it, whether the key
-    // changed the box or not.
-    onKeyRelease(txtDiscountPercentage, [this] {
-        txtDiscountAmt->setText(amountText(discountForPercentage(Val(txtSubTotal->text()), Val(txtDiscountPercentage->text()))));
-        txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text())));
-    });
-    onKeyRelease(txtDiscountAmt, [this] { txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text()))); });
-    for (QLineEdit* e : {txtCashAmt, txtCardAmt, txteWalletAmt, txtChequeAmt, txtCreditAmt}) onKeyRelease(e, [this] { CalculateAllAmt(); });
+    // The percentage gives the discount amount when the desk works in its box (each key released
+    // there, whether it changed the box or not, and any edit by the mouse).
+    const auto discountFromPercentage = [this] {
+        txtDiscountAmt->setText(amountText(discountForPercentage(chargeTotals(entry()).subtotal, Val(txtDiscountPercentage->text()))));
+    };
+    onKeyRelease(txtDiscountPercentage, discountFromPercentage);
+    connect(txtDiscountPercentage, &QLineEdit::textEdited, this, discountFromPercentage);
+    // Every change of a line, the discount amount or a payment, however it is made, works the
+    // figures out again.
+    for (QLineEdit* e : {txtDiscountAmt, txtCashAmt, txtCardAmt, txteWalletAmt, txtChequeAmt, txtCreditAmt})
+        connect(e, &QLineEdit::textChanged, this, &ChargesPanel::TotAmt);
+    QAbstractItemModel* lines = LvTransaction->model();
+    connect(lines, &QAbstractItemModel::rowsInserted, this, &ChargesPanel::TotAmt);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, &ChargesPanel::TotAmt);
+    connect(lines, &QAbstractItemModel::modelReset, this, &ChargesPanel::TotAmt);
+    connect(lines, &QAbstractItemModel::dataChanged, this, &ChargesPanel::TotAmt);
 }
 
 bool ChargesPanel::onKey(QObject* target, int key) {
     if (key == Qt::Key_Delete && target == LvTransaction) {
-        if (LvTransaction->currentItem()) {
-            delete LvTransaction->currentItem();
-            TotAmt();
-        }
+        delete LvTransaction->currentItem();
         return true;
     }
     if (key == Qt::Key_F3) {
@@ -684,20 +703,30 @@ void ChargesPanel::LoadAllBank() {
     const QStringList names = bankTypeAccountNames(CompanyDb);
     for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fill(c, names);
 }
-void ChargesPanel::LoadAllPaymetMode() { fill(cboPaymentMode, creditAccountNames(CompanyDb)); }
+void ChargesPanel::LoadAllPaymetMode() {
+    // No credit account stands chosen until the desk picks one: an unpaid rest is never put on the
+    // account that happens to come first.
+    fill(cboPaymentMode, creditAccountNames(CompanyDb));
+    cboPaymentMode->setCurrentIndex(-1);
+}
+
+void ChargesPanel::forgetCreditAccount() { cboPaymentMode->setCurrentIndex(-1); }
 
 ChargesEntry ChargesPanel::entry() const {
     return entryRead([](const QLineEdit* box, const char*, Figure) { return Val(box->text()); });
 }
 
-std::optional<SplitProblem> ChargesPanel::typedEntry(ChargesEntry& e) const {
+std::optional<SplitProblem> ChargesPanel::chargesToSave(ChargesEntry& e) const {
+    ChargesEntry typed;
     try {
-        e = entryRead([](const QLineEdit* box, const char* field, Figure figure) {
+        typed = entryRead([](const QLineEdit* box, const char* field, Figure figure) {
             return typedAmount(box->text(), QLatin1String(field), box->objectName(), figure);
         });
     } catch (const Refused& r) {
         return SplitProblem{r.text(), r.focus()};
     }
+    if (auto problem = checkSplit(typed)) return problem;
+    e = typed;
     return std::nullopt;
 }
 
@@ -725,12 +754,7 @@ ChargesEntry ChargesPanel::entryRead(const std::function<double(const QLineEdit*
     return e;
 }
 
-ChargesPanel::Shown ChargesPanel::shown() const {
-    return {Val(txtSubTotal->text()),   Val(txtDiscountPercentage->text()), Val(txtDiscountAmt->text()),
-            Val(txtTotalAmount->text()), Val(txtReceiptAmt->text()),        Val(txtBalanceAmt->text())};
-}
-
-void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
+void ChargesPanel::setEntry(const ChargesEntry& e) {
     LvTransaction->clear();
     for (const ServiceLine& sv : e.services) addListRow(LvTransaction, {QString::number(sv.serviceId), sv.name, numberText(sv.amount)});
     txtDiscountPercentage->setText(numberText(e.discountPercentage));
@@ -751,10 +775,9 @@ void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
     pick(cboBankAccountName, p.bankAccount);
     txtBankTransactionNo->setText(p.bankReference);
     txtCreditAmt->setText(numberText(p.credit));
-    pick(cboPaymentMode, p.creditAccount);
+    // The credit account is the consultation's own, or none.
+    cboPaymentMode->setCurrentIndex(p.creditAccount.isEmpty() ? -1 : cboPaymentMode->findText(p.creditAccount));
     TotAmt();
-    txtReceiptAmt->setText(numberText(stored.adjusted));
-    txtBalanceAmt->setText(numberText(stored.balance));
 }
 
 void ChargesPanel::showProblem(const SplitProblem& p) {
@@ -769,15 +792,9 @@ void ChargesPanel::TotAmt() {
     lblTotalCharges->setText(t.count == 0 ? QStringLiteral("0") : amountText(t.subtotal));
     lblCount->setText(QStringLiteral("Count : %1").arg(t.count));
     txtSubTotal->setText(amountText(t.subtotal));
-    txtTotalAmount->setText(amountText(money::sum({t.subtotal, -Val(txtDiscountAmt->text())})));
-}
-
-void ChargesPanel::CalculateAllAmt() {
-    const ChargesEntry e = entry();
-    const PaymentSplit& s = e.split;
-    const double adjusted = money::sum({s.cash, s.card, s.eWallet, s.cheque, s.credit});
-    txtReceiptAmt->setText(amountText(adjusted));
-    txtBalanceAmt->setText(amountText(money::sum({Val(txtTotalAmount->text()), -adjusted})));
+    txtTotalAmount->setText(amountText(t.total));
+    txtReceiptAmt->setText(amountText(t.adjusted));
+    txtBalanceAmt->setText(amountText(t.balance));
 }
 
 void ChargesPanel::addServiceLine() {
@@ -791,7 +808,6 @@ void ChargesPanel::addServiceLine() {
     addListRow(LvTransaction, {numberText(Val(txtServiceID->text())), cboServiceName->currentText(), numberText(amount)});
     txtAmount->clear();
     cboServiceName->setFocus(Qt::TabFocusReason);
-    TotAmt();
 }
 
 void ChargesPanel::takeLineBack() {
@@ -806,7 +822,6 @@ void ChargesPanel::takeLineBack() {
     cboServiceName->setCurrentIndex(at);
     txtAmount->setText(numberText(Val(it->text(2))));
     delete it;
-    TotAmt();
 }
 
 void ChargesPanel::GetServiceID() {

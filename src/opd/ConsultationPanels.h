@@ -147,23 +147,24 @@ public:
     void LoadAllBank();
     void LoadAllPaymetMode();
 
-    // The entry as the boxes stand, their leading numbers taken (the totals that follow the typing).
+    // The entry as the boxes stand, their leading numbers taken (the figures that follow the typing).
     ChargesEntry entry() const;
-    // The entry as a save takes it, every typed amount read by typedAmount; a refused one is
-    // returned as the problem to show, `e` left as it was.
-    std::optional<SplitProblem> typedEntry(ChargesEntry& e) const;
-    // The amounts as the boxes read them (what a receipt prints).
-    struct Shown {
-        double subtotal, discountPercentage, discount, total, adjusted, balance;
-    };
-    Shown shown() const;
-    // Fills the panel with a stored consultation; adjusted and balance as they were stored.
-    void setEntry(const ChargesEntry& e, const ChargeTotals& stored);
-    // The refusal of checkSplit or typedEntry shown on the panel: the message, the payment frame when
-    // the box is in it, the focus.
+    // The entry as a save takes it: every typed amount read by typedAmount, then the split's checks
+    // (checkSplit). A refusal is returned as the problem to show, `e` left as it was. Both
+    // consultation layouts save through it.
+    std::optional<SplitProblem> chargesToSave(ChargesEntry& e) const;
+    // Fills the panel with a stored consultation; its figures worked out again from it.
+    void setEntry(const ChargesEntry& e);
+    // A new consultation starts with no credit account chosen.
+    void forgetCreditAccount();
+    // The refusal of chargesToSave shown on the panel: the message, the payment frame when the box
+    // is in it, the focus.
     void showProblem(const SplitProblem& p);
+    // The one routine of the figures: count, total charges, sub-total, total, amount adjusted and
+    // balance, worked out from the lines, the discount amount and the split as the save works them
+    // out (chargeTotals). Every change that moves one runs it: a line added, taken back or removed,
+    // the discount or a payment box changed in any way, a stored consultation filled in.
     void TotAmt();
-    void CalculateAllAmt();
     // The service of the service box's name into txtServiceID; a name no service has leaves it.
     void GetServiceID();
 

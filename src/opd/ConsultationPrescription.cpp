@@ -1,6 +1,7 @@
 #include "opd/ConsultationPrescription.h"
 
 #include "books/Posting.h"
+#include "clinic/Doses.h"
 #include "clinic/Medicines.h"
 #include "opd/ConsultationCharges.h"
 #include "platform/SearchPatterns.h"
@@ -13,9 +14,7 @@ QString PrescriptionLine::dosage() const {
     return QStringList{numberText(morning), numberText(afternoon), numberText(evening), numberText(night)}.join(u'-');
 }
 
-double lineTotal(double m, double a, double e, double n, double days) {
-    return (m + a + e + n) * days;
-}
+double lineTotal(double m, double a, double e, double n, double days) { return quantityTotal(m, a, e, n, days); }
 
 PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const QString& m, const QString& a,
                                   const QString& e, const QString& n, const QString& days, const QString& total,
@@ -25,12 +24,12 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
     l.itemId = itemId;
     l.medicine = medicine;
     l.remarks = remarks;
-    l.morning = Val(m);
-    l.afternoon = Val(a);
-    l.evening = Val(e);
-    l.night = Val(n);
-    l.days = Val(days);
-    l.total = Val(total);
+    l.morning = typedQuantity(m, QStringLiteral("Morning Dose"), QStringLiteral("txtMorning"));
+    l.afternoon = typedQuantity(a, QStringLiteral("Afternoon Dose"), QStringLiteral("txtAfternoon"));
+    l.evening = typedQuantity(e, QStringLiteral("Evening Dose"), QStringLiteral("txtEvening"));
+    l.night = typedQuantity(n, QStringLiteral("Night Dose"), QStringLiteral("txtNoon"));
+    l.days = typedQuantity(days, QStringLiteral("Days"), QStringLiteral("txtDuration"));
+    l.total = typedQuantity(total, QStringLiteral("Total"), QStringLiteral("txtTotal"), Quantity::Total);
     return l;
 }
 

@@ -24,12 +24,13 @@ struct PrescriptionLine {
     QString dosage() const;  // "1-0-1-0"
 };
 
-// (M + A + E + N) x days.
+// (M + A + E + N) x days, exact (clinic/Doses).
 double lineTotal(double m, double a, double e, double n, double days);
 
-// Builds a line from the entry boxes, each dose, the days and the total read by its leading number
-// ("1 tab" is 1, "1/2" is 1, "abc" is 0, an empty total 0: the total box works itself out when the
-// desk enters it); nothing in them is refused. Throws PostingRefused only for an empty medicine name.
+// Builds a line from the entry boxes. Each dose, the days and the total are read exactly
+// (readQuantity: "1 1/2" is 1.5, "½" 0.5, an empty box 0; an empty total 0: the total box works
+// itself out when the desk enters it); a box that cannot be read so is refused with its words.
+// Throws PostingRefused for an empty medicine name.
 PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const QString& m, const QString& a,
                                   const QString& e, const QString& n, const QString& days, const QString& total,
                                   const QString& remarks);

@@ -19,6 +19,12 @@
 
 namespace vantrel {
 
+ReceiptAmounts receiptAmounts(const ChargesEntry& e) {
+    const ChargeTotals t = chargeTotals(e);
+    const PaymentSplit& p = e.split;
+    return {t.subtotal, e.discountPercentage, e.discount, t.total, t.adjusted, t.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
+}
+
 ConsultationReceipt storedReceipt(Database& companyDb, qint64 voucherId) {
     const auto s = loadConsultation(companyDb, voucherId);
     if (!s) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));

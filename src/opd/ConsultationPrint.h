@@ -14,11 +14,13 @@
 
 namespace vantrel {
 
-// The amounts as the boxes read them (ON1..ON11 of the row).
+// The amounts of the receipt (ON1..ON11 of the row).
 struct ReceiptAmounts {
     double subtotal = 0, discountPercentage = 0, discount = 0, total = 0, adjusted = 0, balance = 0;
     double cash = 0, card = 0, eWallet = 0, cheque = 0, credit = 0;
 };
+// A consultation's charges as the receipt prints them: the figures the save stores (chargeTotals).
+ReceiptAmounts receiptAmounts(const ChargesEntry& charges);
 
 // The two consultation screens print the same consultation in different forms.
 enum class ReceiptForm {

@@ -489,6 +489,7 @@ void frmPatientEntry::CleanBox() {
     cmdAttachment->setCaption(QStringLiteral("&Attachments"));
     for (QLineEdit* e : txtPatientDetails) e->clear();
     rx_->LV1->clear();
+    money_->forgetCreditAccount();
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
@@ -529,14 +530,12 @@ Consultation frmPatientEntry::consultation() const {
     return c;
 }
 
-ConsultationReceipt frmPatientEntry::receipt() const {
+ConsultationReceipt frmPatientEntry::receipt(const Consultation& c) const {
     ConsultationReceipt r;
-    r.c = consultation();
+    r.c = c;
     r.patientIdText = txtPatientDetails[17]->text();
     r.doctorName = visitDoctorName_;
-    const ChargesPanel::Shown s = money_->shown();
-    const PaymentSplit& p = r.c.charges.split;
-    r.amounts = {s.subtotal, s.discountPercentage, s.discount, s.total, s.adjusted, s.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
+    r.amounts = receiptAmounts(c.charges);
     VisitDetails shown;
     shown.patientName = txtPatientDetails[2]->text();
     shown.guardianName = txtPatientDetails[3]->text();
@@ -661,9 +660,7 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
 
 void frmPatientEntry::cmdSave_Click() {
     Consultation c = consultation();
-    std::optional<SplitProblem> problem = money_->typedEntry(c.charges);
-    if (!problem) problem = checkSplit(c.charges);
-    if (problem) {
+    if (const std::optional<SplitProblem> problem = money_->chargesToSave(c.charges)) {
         cmdMain_Click(2);
         money_->showProblem(*problem);
         return;
@@ -672,7 +669,8 @@ void frmPatientEntry::cmdSave_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter PatientID"));
         return;
     }
-    ConsultationReceipt slip = receipt();
+    // The receipt prints the figures the save stores and posts.
+    ConsultationReceipt slip = receipt(c);
     qint64 id = 0;
     const bool saved = runGuarded(this, [&] {
         id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0, &slip.c.vchNo);
@@ -680,7 +678,7 @@ void frmPatientEntry::cmdSave_Click() {
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
     if (c.takeNumber) number_.showSaved(txtVchNo, slip.c.vchNo);
-    // The receipt is staged from the screen as it stood; once the consultation is stored a failing
+    // The receipt is staged from what was saved; once the consultation is stored a failing
     // slip is reported and the screen still starts afresh, so nothing is saved twice.
     const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, slip); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Patient Entry Saved"));
@@ -713,7 +711,7 @@ void frmPatientEntry::cmdCopy_Click() {
 }
 
 void frmPatientEntry::cmdPrint_Click() {
-    if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt()); }))
+    if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
         runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
@@ -801,7 +799,7 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         for (const auto& [box, name] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
                                         std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
             if (!name.isEmpty() && box->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
-        money_->setEntry(c.charges, s->totals);
+        money_->setEntry(c.charges);
     });
     if (!filled) {
         // Not one consultation's number and date over another's notes: the screen starts a new one.
@@ -823,7 +821,6 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);
     cmdCopy->setEnabled(true);
-    money_->TotAmt();
     runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });

@@ -42,8 +42,8 @@ public:
     void LoadPatientEntryForEdit(qint64 voucherId);
     // What the boxes hold, as the writer takes it.
     Consultation consultation() const;
-    // What the screen would print now.
-    ConsultationReceipt receipt() const;
+    // What the screen prints for `c`.
+    ConsultationReceipt receipt(const Consultation& c) const;
 
 public slots:
     void LoadAllOPDRecord();

@@ -377,7 +377,9 @@ void frmPatientEntry22::CleanBox() {
     Grid2->Clear();
     cmdAttach->setCaption(QStringLiteral("&Attach"));
     fraAttachements->hide();
-    // The services, totals and split stay for the following consultation; the visit taken does not.
+    // The services, totals and split stay for the following consultation; the visit taken and the
+    // credit account chosen for it do not.
+    money_->forgetCreditAccount();
     visit_.reset();
     loaded_.reset();
     for (QLineEdit* e : {txtVoucherID, txtVchNo, txtStockID}) e->clear();
@@ -415,9 +417,7 @@ ConsultationReceipt frmPatientEntry22::receipt(const Consultation& c) const {
     r.form = ReceiptForm::PatientEntry22;
     r.c = c;
     if (visit_) r.doctorName = visit_->doctorName;
-    const ChargesPanel::Shown s = money_->shown();
-    const PaymentSplit& p = c.charges.split;
-    r.amounts = {s.subtotal, s.discountPercentage, s.discount, s.total, s.adjusted, s.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
+    r.amounts = receiptAmounts(c.charges);
     return r;
 }
 
@@ -458,12 +458,8 @@ void frmPatientEntry22::cmdNew_Click() {
 }
 
 void frmPatientEntry22::save() {
-    money_->TotAmt();
-    money_->CalculateAllAmt();
     Consultation c = consultation();
-    std::optional<SplitProblem> problem = money_->typedEntry(c.charges);
-    if (!problem) problem = checkSplit(c.charges);
-    if (problem) {
+    if (const std::optional<SplitProblem> problem = money_->chargesToSave(c.charges)) {
         showTab(2);
         money_->showProblem(*problem);
         return;
@@ -558,7 +554,7 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         GetPatientDetail(c.visitId);
         for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
         rx_->setLines(c.prescription);
-        money_->setEntry(c.charges, s->totals);
+        money_->setEntry(c.charges);
         money_->txtLongNarration->setPlainText(c.remarks);
         if (c.nextVisit.isValid()) dtpNextVisitDate->setDate(c.nextVisit);
         if (c.admission.isValid()) {

@@ -561,11 +561,17 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
         g.name = name;
         return g;
     };
-    // A group is listed by its figure, with no account rows when none of its accounts has a
-    // balance; a group whose figure is 0 is left out with its accounts.
+    // A group is listed by its figure (its openings and the lines filed under it when they were
+    // posted), with no account rows when none of its accounts has a balance, and by the net of the
+    // balances of the accounts it holds now, so an account moved in since its lines were posted is
+    // never dropped. A group where both are 0 is left out with its accounts, which cancel out.
+    QHash<qint64, money::Total> present;
+    for (const AccountLine& l : pass.lines)
+        if (inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
     QHash<qint64, TrialGroup*> listed;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
-        if (figures.value(it.key()) != 0) listed.insert(it.key(), &groupNamed(it.key(), it.value()));
+        if (figures.value(it.key()) != 0 || present.value(it.key()).amount() != money::Amount())
+            listed.insert(it.key(), &groupNamed(it.key(), it.value()));
     std::vector<TrialRow> all;
     for (const AccountLine& l : pass.lines) {
         if (l.toBalance == 0) continue;

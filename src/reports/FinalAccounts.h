@@ -77,8 +77,9 @@ struct TrialGroup {
 
 struct GroupedTrial {
     // Every group whose figure is not 0 (the signed openings of its accounts and the lines posted
-    // under it), sub-groups too, with the accounts of non-zero balance filed directly under it, by
-    // group name; "(No Group)" when an account of no known group has a balance.
+    // under it) or whose accounts' balances do not net to 0, sub-groups too, with the accounts of
+    // non-zero balance filed directly under it, by group name; "(No Group)" when an account of no
+    // known group has a balance.
     std::vector<TrialGroup> groups;
     double totalDr = 0;
     double totalCr = 0;

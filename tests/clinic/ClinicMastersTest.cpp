@@ -2,6 +2,7 @@
 
 #include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
+#include "clinic/Doses.h"
 #include "clinic/Medicines.h"
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
@@ -537,11 +538,74 @@ TEST_F(ClinicMastersTest, TheMedicineDoctorAndShortCodeSearchesReadTheirTextAsAP
     }
 }
 
-TEST_F(ClinicMastersTest, DosageRemarksFollowTheDoses) {
-    EXPECT_EQ(dosageRemarks(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")),
+// A typed dose is read exactly, whatever script its digits are in, or not at all: never as another
+// figure ("1 1/2" was eleven, "1/2" one, "½" and "१" nothing).
+TEST_F(ClinicMastersTest, DosesAreReadExactlyOrNotAtAll) {
+    const std::pair<const char*, double> read[] = {
+        {"", 0},          {"1", 1},        {" 2 ", 2},           {"0.5", 0.5},      {".5", 0.5},       {"2.", 2},
+        {"0.125", 0.125}, {"1.500", 1.5},  {"1/2", 0.5},         {"3/4", 0.75},     {"3/2", 1.5},      {"1 / 2", 0.5},
+        {"1 1/2", 1.5},   {"2 3/4", 2.75}, {"\u00BD", 0.5},      {"1\u00BD", 1.5},  {"1 \u00BC", 1.25}, {"\u215B", 0.125},
+        {"\u0967", 1},    {"\u0967\u0966", 10}, {"\u0967/\u0968", 0.5}, {"\u0663", 3},     {"\uFF11\uFF12", 12}, {"1\u20442", 0.5},
+    };
+    for (const auto& [typed, want] : read) {
+        SCOPED_TRACE(typed);
+        const std::optional<double> got = readQuantity(QString::fromUtf8(typed));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_DOUBLE_EQ(*got, want);
+    }
+    // Digits apart, a decimal comma, words, signs, a value three decimals do not write, nothing to divide by.
+    for (const char* typed : {"1 0", "1,5", "1 tab", "tab", "-1", "+1", "1e3", "1.2.3", "1/0", "1/3", "\u2153", "0.3333",
+                              "1 3/2", "1/2/3", "1 1", "\u00BD\u00BD", "1234567", "\u0967 \u0966"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(readQuantity(QString::fromUtf8(typed)).has_value());
+    }
+    // A line's total holds doses times days: six decimals.
+    EXPECT_DOUBLE_EQ(readQuantity(QStringLiteral("0.015625"), Quantity::Total).value_or(-1), 0.015625);
+    EXPECT_FALSE(readQuantity(QStringLiteral("0.015625")).has_value());
+    EXPECT_DOUBLE_EQ(quantityTotal(1.5, 0, 0.5, 1, 5), 15);
+    EXPECT_DOUBLE_EQ(quantityTotal(0.1, 0.2, 0, 0, 3), 0.9);
+}
+
+// The master's default doses and days are read the same way: exactly, or refused naming the box, and
+// nothing is written; the dosage remark follows only doses that read.
+TEST_F(ClinicMastersTest, DefaultDosesAreReadExactlyOrRefused) {
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    MedicineEntry m;
+    m.name = QStringLiteral("Paracetamol");
+    m.companyName = QStringLiteral("Acme");
+    m.morning = QStringLiteral("1 1/2");
+    m.evening = QString::fromUtf8("\u00BD");
+    m.night = QString::fromUtf8("\u0967");
+    m.days = QStringLiteral("5");
+    const qint64 id = saveMedicine(db(), 0, m);
+    const auto stored = loadMedicine(db(), id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(QStringList({numberText(stored->morning), numberText(stored->afternoon), numberText(stored->evening), numberText(stored->night),
+                           numberText(stored->days)})
+                  .join(QLatin1Char('|')),
+              QStringLiteral("1.5|0|0.5|1|5"));
+    struct Refusal {
+        QString MedicineEntry::*box;
+        const char* typed;
+        const char* field;
+    };
+    const Refusal refused[] = {{&MedicineEntry::morning, "1,5", "Morning Dose"},
+                               {&MedicineEntry::afternoon, "1/3", "Afternoon Dose"},
+                               {&MedicineEntry::evening, "1 0", "Evening Dose"},
+                               {&MedicineEntry::night, "-1", "Night Dose"},
+                               {&MedicineEntry::days, "5 days", "Days"}};
+    for (const Refusal& r : refused) {
+        SCOPED_TRACE(r.field);
+        MedicineEntry bad = m;
+        bad.*(r.box) = QLatin1String(r.typed);
+        EXPECT_TRUE(refusal([&] { saveMedicine(db(), id, bad); }).startsWith(QStringLiteral("Enter Valid %1\r\n").arg(QLatin1String(r.field))));
+    }
+    EXPECT_DOUBLE_EQ(loadMedicine(db(), id)->morning, 1.5);
+    EXPECT_EQ(dosageRemarks(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")).value_or("?"),
               QStringLiteral("1 Morning - 1 Evening - 1 Night"));
-    EXPECT_EQ(dosageRemarks(QStringLiteral("0"), QStringLiteral("1"), {}, {}), QStringLiteral("- 1 Noon "));
-    EXPECT_EQ(dosageRemarks(QStringLiteral("0.5"), {}, {}, {}), QStringLiteral("0.5 Morning "));
+    EXPECT_EQ(dosageRemarks(QStringLiteral("0"), QStringLiteral("1"), {}, {}).value_or("?"), QStringLiteral("- 1 Noon "));
+    EXPECT_EQ(dosageRemarks(QStringLiteral("1 1/2"), {}, {}, QString::fromUtf8("\u00BD")).value_or("?"), QStringLiteral("1.5 Morning - 0.5 Night"));
+    EXPECT_FALSE(dosageRemarks(QStringLiteral("1 0"), {}, {}, {}).has_value());
 }
 
 } // namespace

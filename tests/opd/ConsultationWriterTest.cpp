@@ -362,32 +362,56 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
 }
 
 TEST_F(ConsultationWriterTest, PrescriptionLinesFromTypedBoxes) {
-    // Each box by its leading number; nothing typed is refused. The total box works the doses and
-    // days out as the desk enters it; the line's total is the number the box then holds.
+    // Each dose and the days read exactly, whatever script their digits are in; the total box works
+    // the doses and days out as the desk enters it, and the line's dosage text shows the doses read.
     struct Case {
         const char* m;
         const char* days;
-        double worked;  // what the total box works out
+        double worked;  // what the total box works out (the night dose is 1)
+        const char* dosage;
     };
     const Case cases[] = {
-        {"1", "5", 10},       // 1 + 0 + 0 + 1 (night) x 5
-        {"0.5", "4", 6},      // (0.5 + 1) x 4
-        {"1/2", "4", 8},      // "1/2" reads 1
-        {"1 tab", "3", 6},
-        {"1,5", "3", 6},      // a decimal comma ends the number
-        {"1", "0", 0},
-        {"1", "-2", -4},      // negative days pass
-        {"-1", "3", 0},
-        {"one", "3", 3},
+        {"1", "5", 10, "1-0-0-1"},
+        {"0.5", "4", 6, "0.5-0-0-1"},
+        {"1/2", "4", 6, "0.5-0-0-1"},
+        {"1 1/2", "5", 12.5, "1.5-0-0-1"},
+        {"\u00BD", "10", 15, "0.5-0-0-1"},
+        {"\u0967", "\u096B", 10, "1-0-0-1"},
+        {"", "3", 3, "0-0-0-1"},
+        {"1", "0", 0, "1-0-0-1"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.m) + " x " + k.days);
-        const PrescriptionLine l = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
-                                                    QString::fromLatin1(k.days), {}, {});
+        const PrescriptionLine l = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromUtf8(k.m), {}, {}, QStringLiteral("1"),
+                                                    QString::fromUtf8(k.days), {}, {});
         EXPECT_DOUBLE_EQ(lineTotal(l.morning, l.afternoon, l.evening, l.night, l.days), k.worked);
+        EXPECT_EQ(l.dosage(), QLatin1String(k.dosage));
     }
-    // The total box as it stands, whatever the doses: a box never entered is empty, and 0.
-    for (const auto& [typed, want] : {std::pair{"12", 12.0}, std::pair{"7.5 tabs", 7.5}, std::pair{"", 0.0}, std::pair{"abc", 0.0}}) {
+    // A box that does not read exactly is refused naming it, whichever box it is.
+    struct Bad {
+        int box;  // M, A, E, N, days, total
+        const char* typed;
+        const char* field;
+        const char* focus;
+    };
+    const Bad refused[] = {{0, "1,5", "Morning Dose", "txtMorning"},  {1, "1 0", "Afternoon Dose", "txtAfternoon"},
+                               {2, "1/3", "Evening Dose", "txtEvening"},  {3, "1 tab", "Night Dose", "txtNoon"},
+                               {4, "-2", "Days", "txtDuration"},          {5, "7.5 tabs", "Total", "txtTotal"},
+                               {0, "one", "Morning Dose", "txtMorning"}};
+    for (const Bad& r : refused) {
+        SCOPED_TRACE(r.typed);
+        QString boxes[6] = {QStringLiteral("1"), {}, {}, QStringLiteral("1"), QStringLiteral("5"), {}};
+        boxes[r.box] = QString::fromUtf8(r.typed);
+        try {
+            prescriptionLine(1, QStringLiteral("Vitamin C"), boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], {});
+            ADD_FAILURE() << "taken";
+        } catch (const Refused& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Enter Valid %1\r\n").arg(QLatin1String(r.field)))) << e.text().toStdString();
+            EXPECT_EQ(e.focus(), QLatin1String(r.focus));
+        }
+    }
+    // The total box as it stands: a box never entered is empty, and 0; a total of half tablets reads exactly.
+    for (const auto& [typed, want] : {std::pair{"12", 12.0}, std::pair{"7 1/2", 7.5}, std::pair{"", 0.0}}) {
         SCOPED_TRACE(typed);
         EXPECT_DOUBLE_EQ(prescriptionLine(1, QStringLiteral("Vitamin C"), QStringLiteral("1"), {}, {}, QStringLiteral("1"), QStringLiteral("5"),
                                           QLatin1String(typed), {})

@@ -5,6 +5,7 @@
 #include "DialogScript.h"
 #include "LocalHttpServer.h"
 #include "ScreenDriver.h"
+#include "ServiceCharge.h"
 
 #include "accounts/GroupAccounts.h"
 #include "clinic/frmItems.h"
@@ -374,6 +375,47 @@ TEST_F(PatientEntry22Test, EitherLayoutRewritesAConsultationUnchanged) {
         EXPECT_EQ(stockOf(v), id);
         freshScreens();
     }
+    expectBooksBalanced(db());
+}
+
+// The second layout's figures come from the same routine as the first's: a service added to a
+// reopened consultation moves the balance at once; the rest is refused until a credit account is
+// chosen, then stored, posted and printed as shown; the next consultation starts with none chosen.
+TEST_F(PatientEntry22Test, ARestShownIsTheRestStoredPostedAndPrinted) {
+    const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}});
+    c.charges.split.cash = 100;
+    const qint64 id = saveConsultation(db(), c);
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry22>();
+    w->LoadPatientEntryForEdit(id);
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    d.press(Qt::Key_3, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
+    chargeService(d, w->findChild<QComboBox*>(QStringLiteral("cboServiceName")), "Dressing");
+    if (HasFatalFailure()) return;
+    const auto shown = [w] {
+        return w->findChild<QLineEdit*>(QStringLiteral("txtReceiptAmt"))->text() + QLatin1Char('|') +
+               w->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("100.00|30.00"));
+    auto* credit = w->findChild<QComboBox*>(QStringLiteral("cboPaymentMode"));
+    EXPECT_EQ(credit->currentText(), QString());
+    d.press(Qt::Key_U, Qt::AltModifier);  // "&Update"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Account has been Selected against credit amount")});
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON20 FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    credit->setCurrentIndex(credit->findText(QStringLiteral("Ravi Traders")));
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    d.press(Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }))
+        << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON20 FROM Voucher WHERE VoucherID = ?"), {id}), 30);
+    EXPECT_DOUBLE_EQ(RegisterDb.scalar(QStringLiteral("SELECT ON6 FROM Printing")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {id, debtor}), 30);
+    EXPECT_EQ(credit->currentText(), QString());
     expectBooksBalanced(db());
 }
 

@@ -16,6 +16,7 @@
 #include "opd/frmPatientEntry.h"
 #include "opd/frmOPD.h"
 #include "opd/frmPatientEntryRegister.h"
+#include "platform/Money.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
 #include "ui/EditGrid.h"
@@ -34,6 +35,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vantrel;
 
@@ -506,9 +509,10 @@ TEST_F(PatientEntryScreenTest, SaveChecksTheSplitAndThePatientIdOnly) {
     expectBooksBalanced(db());
 }
 
-// View 3's totals follow the lines at once; the discount and the balance follow only keys released in
-// their own boxes, a key that changes nothing included.
-TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes) {
+// View 3's figures follow every change that moves them: a line added or removed, the discount, a
+// payment typed or put into its box any other way. A line added after a percentage keeps the discount
+// amount; a key released in the percentage box works it out again.
+TEST_F(PatientEntryScreenTest, EveryChangeWorksTheFiguresOutAgain) {
     DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
     ScreenDriver d(w);
@@ -524,19 +528,140 @@ TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes)
     };
     charge("Consultation");
     ASSERT_TRUE(d.type(QStringLiteral("txtDiscountPercentage"), QStringLiteral("10")));
-    EXPECT_EQ(shown(), QStringLiteral("Count : 1|100.00|10.00|90.00||"));
+    EXPECT_EQ(shown(), QStringLiteral("Count : 1|100.00|10.00|90.00|0.00|90.00"));
     w->findChild<FaceButton*>(QStringLiteral("cmdPaymentOptions"))->click();
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCashAmt")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
     EXPECT_EQ(shown(), QStringLiteral("Count : 1|100.00|10.00|90.00|60.00|30.00"));
     charge("Dressing");
-    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|10.00|120.00|60.00|30.00"));
+    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|10.00|120.00|60.00|60.00"));
     ASSERT_TRUE(d.focus(QStringLiteral("txtDiscountPercentage")));
     d.press(Qt::Key_End);
-    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|30.00"));
-    ASSERT_TRUE(d.focus(QStringLiteral("txtCashAmt")));
-    d.press(Qt::Key_End);
     EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|57.00"));
+    // The first line removed by Delete, then the cash replaced as a paste by the mouse would.
+    auto* lines = w->findChild<QTreeWidget*>(QStringLiteral("LvTransaction"));
+    lines->setCurrentItem(lines->topLevelItem(0));
+    ASSERT_TRUE(d.focus(QStringLiteral("LvTransaction")));
+    d.press(Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringLiteral("Count : 1|30.00|13.00|17.00|60.00|-43.00"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtCashAmt"))->setText(QStringLiteral("17"));
+    EXPECT_EQ(shown(), QStringLiteral("Count : 1|30.00|13.00|17.00|17.00|0.00"));
+    // The worked-out boxes take no typing.
+    for (const char* box : {"txtSubTotal", "txtTotalAmount", "txtReceiptAmt", "txtBalanceAmt"})
+        EXPECT_TRUE(w->findChild<QLineEdit*>(QLatin1String(box))->isReadOnly()) << box;
+}
+
+// What view 3 shows, whatever the order of the changes, is what the save stores, posts and stages
+// for the receipt. A rest left unpaid is refused until the desk chooses a credit account (the list
+// offers none chosen), and then stands on that account; change comes out of the cash.
+TEST_F(PatientEntryScreenTest, TheFiguresShownAreThoseStoredPostedAndPrinted) {
+    const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
+    const QString noCredit = QStringLiteral("No Account has been Selected against credit amount");
+    struct Case {
+        const char* what;
+        bool reopened;                                           // an Update of a saved consultation (100, all cash)
+        std::function<void(ScreenDriver&, frmPatientEntry*)> changes;
+        const char* shown;                                       // total|adjusted|balance
+        double cashPosted, creditPosted;
+    };
+    auto charge = [](const char* service) {
+        return [service](ScreenDriver& d, frmPatientEntry* w) { chargeService(d, w->findChild<QComboBox*>(QStringLiteral("cboServiceName")), service); };
+    };
+    auto pay = [](const char* cash) {
+        return [cash](ScreenDriver& d, frmPatientEntry* w) {
+            w->findChild<FaceButton*>(QStringLiteral("cmdPaymentOptions"))->click();
+            ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCashAmt")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(cash));
+            w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+        };
+    };
+    auto steps = [](std::vector<std::function<void(ScreenDriver&, frmPatientEntry*)>> all) {
+        return [all](ScreenDriver& d, frmPatientEntry* w) {
+            for (const auto& step : all) step(d, w);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a service added by Enter after the cash", false, steps({charge("Consultation"), pay("100"), charge("Dressing")}),
+         "130.00|100.00|30.00", 100, 30},
+        {"a discount typed after the cash", false,
+         steps({charge("Consultation"), pay("100"), [](ScreenDriver& d, frmPatientEntry*) { ASSERT_TRUE(d.type(QStringLiteral("txtDiscountAmt"), QStringLiteral("10"))); }}),
+         "90.00|100.00|-10.00", 90, 0},
+        {"a service removed after the cash", false,
+         steps({charge("Consultation"), charge("Dressing"), pay("130"),
+                [](ScreenDriver& d, frmPatientEntry* w) {
+                    auto* lines = w->findChild<QTreeWidget*>(QStringLiteral("LvTransaction"));
+                    lines->setCurrentItem(lines->topLevelItem(1));
+                    ASSERT_TRUE(d.focus(QStringLiteral("LvTransaction")));
+                    d.press(Qt::Key_Delete);
+                }}),
+         "100.00|130.00|-30.00", 100, 0},
+        {"a saved consultation reopened and a service added", true, charge("Dressing"), "130.00|100.00|30.00", 100, 30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Screens::resetForTests();
+        registerConsultationScreens();
+        db().exec(QStringLiteral("UPDATE Voucher SET StockID = 0 WHERE VoucherID = ?"), {v});
+        qint64 saved = 0;
+        if (k.reopened) {
+            PaymentSplit cash;
+            cash.cash = 100;
+            Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}}, cash);
+            c.patientIdText = QStringLiteral("P-7");
+            saved = saveConsultation(db(), c);
+        }
+        DialogScript dialogs;
+        auto* w = Screens::get<frmPatientEntry>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        if (k.reopened) {
+            ASSERT_TRUE(Documents::open(kPatientEntry, saved));
+        } else {
+            ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-7")));
+            d.press(Qt::Key_Return);
+            ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
+        }
+        w->cmdMain_Click(2);
+        k.changes(d, w);
+        if (HasFatalFailure()) return;
+        const QString shown = QStringList{boxText(w, QStringLiteral("txtTotalAmount")), boxText(w, QStringLiteral("txtReceiptAmt")),
+                                          boxText(w, QStringLiteral("txtBalanceAmt"))}
+                                  .join(QLatin1Char('|'));
+        EXPECT_EQ(shown, QLatin1String(k.shown));
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Ledger"));
+        auto* credit = w->findChild<QComboBox*>(QStringLiteral("cboPaymentMode"));
+        EXPECT_EQ(credit->currentText(), QString());
+        const Qt::Key save = k.reopened ? Qt::Key_U : Qt::Key_S;  // "&Update" or "&Save"
+        if (k.creditPosted > 0) {
+            d.press(save, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+            EXPECT_EQ(dialogs.texts(), QStringList{noCredit});
+            EXPECT_TRUE(d.waitForFocus(QStringLiteral("cboPaymentMode")));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), before);
+            credit->setCurrentIndex(credit->findText(QStringLiteral("Ravi Traders")));
+        }
+        dialogs.answer(QMessageBox::Ok);  // "Patient Entry Saved"
+        dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+        d.press(save, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
+        const qint64 id = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+        if (k.reopened) EXPECT_EQ(id, saved);
+        const auto figures = [](const QVariant& total, const QVariant& adjusted, const QVariant& balance) {
+            return QStringList{money::text(total.toDouble()), money::text(adjusted.toDouble()), money::text(balance.toDouble())}.join(QLatin1Char('|'));
+        };
+        Recordset stored = db().query(QStringLiteral("SELECT TotalAmount, ON19, ON20 FROM Voucher WHERE VoucherID = ?"), {id});
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(figures(stored.value(0), stored.value(1), stored.value(2)), QLatin1String(k.shown)) << "stored";
+        Recordset printed = RegisterDb.query(QStringLiteral("SELECT ON4, ON5, ON6 FROM Printing"));
+        ASSERT_TRUE(printed.next());
+        EXPECT_EQ(figures(printed.value(0), printed.value(1), printed.value(2)), QLatin1String(k.shown)) << "printed";
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT IFNULL(SUM(Amount1), 0) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}),
+                         k.cashPosted);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT IFNULL(SUM(Amount1), 0) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {id, debtor}),
+                         k.creditPosted);
+        expectBooksBalanced(db());
+    }
 }
 
 // A patient look-up that cannot be read says so in a plain box without an icon, and the focus

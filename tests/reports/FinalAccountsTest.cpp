@@ -396,6 +396,51 @@ TEST_F(FinalAccountsTest, GroupedTrialListsAGroupByItsFigure) {
     expectBooksBalanced(db());
 }
 
+// A group is listed too while the accounts it holds now do not net to 0: an account moved in since
+// its lines were posted keeps its balance in the list, and no difference appears where the books
+// balance. The group it left still shows its header and a total of 0.00 and 0.00.
+TEST_F(FinalAccountsTest, GroupedTrialListsAGroupWhoseAccountsHoldABalance) {
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES"
+                             " (90, 'Loans & Advances', 2), (91, 'Deposits', 2), (92, 'New Group', 2), (93, 'Cash Box', 2)"));
+    account(210, QStringLiteral("Lab Advance"), 90);
+    account(211, QStringLiteral("Till"), 93);
+    account(212, QStringLiteral("Deposit Dr"), 91, 500, QStringLiteral("D"));
+    account(213, QStringLiteral("Deposit Cr"), 91, 500, QStringLiteral("C"));
+    voucher(d(2025, 5, 1), {{210, 5000}, {211, -5000}});
+    const auto move = [this](qint64 account, qint64 group) {
+        db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = ?, AccountsGroupName = (SELECT AccountsGroupName FROM AccountsGroup"
+                                 " WHERE AccountsGroupID = ?) WHERE AccountID = ?"),
+                  {group, group, account});
+    };
+    const auto listed = [this] {
+        QStringList out;
+        const GroupedTrial g = closingTrialGrouped(db(), kTo);
+        for (const TrialGroup& x : g.groups) {
+            out << QStringLiteral("%1 %2/%3").arg(x.name, money::text(x.debit), money::text(x.credit));
+            for (const TrialRow& r : x.accounts) out << QStringLiteral("  %1 %2/%3").arg(r.name, money::text(r.debit), money::text(r.credit));
+        }
+        out << QStringLiteral("difference %1, totals %2/%3").arg(money::text(g.difference), money::text(g.totalDr), money::text(g.totalCr));
+        return out;
+    };
+    // Deposits' openings net to 0 and no line was posted under it: its figure is 0, but it holds the advance now.
+    move(210, 91);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Cash Box 0.00/5000.00"), QStringLiteral("  Till 0.00/5000.00"),
+                                     QStringLiteral("Deposits 5500.00/500.00"), QStringLiteral("  Deposit Cr 0.00/500.00"),
+                                     QStringLiteral("  Deposit Dr 500.00/0.00"), QStringLiteral("  Lab Advance 5000.00/0.00"),
+                                     QStringLiteral("Loans & Advances 0.00/0.00"), QStringLiteral("difference 0.00, totals 5500.00/5500.00")}));
+    // An account moved into a group that is new: the group is listed with it.
+    move(211, 92);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Cash Box 0.00/0.00"), QStringLiteral("Deposits 5500.00/500.00"),
+                                     QStringLiteral("  Deposit Cr 0.00/500.00"), QStringLiteral("  Deposit Dr 500.00/0.00"),
+                                     QStringLiteral("  Lab Advance 5000.00/0.00"), QStringLiteral("Loans & Advances 0.00/0.00"),
+                                     QStringLiteral("New Group 0.00/5000.00"), QStringLiteral("  Till 0.00/5000.00"),
+                                     QStringLiteral("difference 0.00, totals 5500.00/5500.00")}));
+    // The advance moved back: Deposits holds two openings that cancel and nothing else, and is left out.
+    move(210, 90);
+    EXPECT_FALSE(listed().join(QLatin1Char('|')).contains(QStringLiteral("Deposit")));
+    expectBooksBalanced(db());
+}
+
 TEST_F(FinalAccountsTest, OpeningTrialListsOnlyPositiveStoredOpenings) {
     account(180, QStringLiteral("Plus Credit"), 14, 300, QStringLiteral("C"));
     account(181, QStringLiteral("Minus Debit"), 14, -250, QStringLiteral("D"));
