@@ -35,7 +35,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1311,8 +1310,9 @@ QString frmQuickPayment::chosenReport(bool preview) const {
         }
         return programFile(QuickChequeReport);
     }
-    const QString file = programFile(quickVoucherReport(kind()));
-    return QFile::exists(file) ? file : programFile(QStringLiteral("Tran.rpt"));
+    // The kind's own voucher layout in the home, else the home's Tran.rpt, else the one shipped.
+    const QString voucher = quickVoucherReport(kind());
+    return ownProgramFile(voucher).value_or(ownProgramFile(QStringLiteral("Tran.rpt")).value_or(programFile(voucher)));
 }
 
 void frmQuickPayment::cmdPreview_Click() {
