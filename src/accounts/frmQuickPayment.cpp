@@ -1294,8 +1294,9 @@ void frmQuickPayment::cmdPrint_Click() {
 }
 
 QString frmQuickPayment::chosenReport(bool preview) const {
-    if (optCheque->isVisible() && optCheque->isChecked()) {
-        if (preview && cboPrint->isVisible()) {
+    // What the panel's choice is, not whether the panel is on screen: the preview hides it first.
+    if (optCheque->isChecked()) {
+        if (preview && cboPrint->isVisibleTo(fraPrint)) {
             // The design named in the list; a name that finds none keeps the file found before.
             try {
                 for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque")))

@@ -780,6 +780,36 @@ TEST_F(QuickPaymentScreenTest, PrintStagesTheStateCodeAndLeavesTheLastEntrysBala
     EXPECT_EQ(preview->txtMobile->text(), QStringLiteral("9810000001"));
 }
 
+// Preview after "Print Cheque" opens the cheque, not the payment voucher (the preview hides the
+// panel before it asks which print was chosen): the layout the program ships, or the design chosen.
+TEST_F(QuickPaymentScreenTest, PreviewAfterPrintChequeShowsTheCheque) {
+    struct Case { const char* design; const char* opened; };
+    const Case cases[] = {{nullptr, "/QuickCheque.rpt"}, {"SBI Cheque", "/SBICheque.rpt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        delete Screens::find<frmQuickPayment>();
+        if (c.design) {
+            RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
+                                           " VALUES (1, ?, 'Cheque', 'N', 'SBICheque.rpt')"),
+                            {QLatin1String(c.design)});
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/QuickCheque.rpt"), home.file(QStringLiteral("SBICheque.rpt"))));
+        }
+        frmQuickPayment* w = tickedBankPayment(QStringLiteral("123"));
+        ASSERT_TRUE(w);
+        child<QAbstractButton>(w, "cmdPrint")->click();
+        ASSERT_TRUE(child<QAbstractButton>(w, "optCheque")->isChecked());
+        DialogScript boxes;
+        child<QAbstractButton>(w, "cmdPreview")->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_FALSE(child(w, "fraPrint")->isVisible());
+        auto* preview = Screens::find<frmPrint1>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->reportFilePath().endsWith(QLatin1String(c.opened))) << preview->reportFilePath().toStdString();
+    }
+}
+
 TEST_F(QuickPaymentScreenTest, KeysOfTheScreenOpenItsFramesTheRegisterAndTheMasters) {
     // A stand-in register: what matters is that Ctrl+R opens it and hands it the header.
     Screens::registerFactory(QStringLiteral("frmQuickPaymentRegister"), [] {
