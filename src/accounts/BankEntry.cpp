@@ -217,20 +217,20 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
 
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date) {
     std::vector<BankDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
                                            " TotalAmount, LongNarration FROM Voucher WHERE AccountID = ? AND TransactionType = ?"
                                            " AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
                             {bankId, code, isoDate(date)});
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("ChequeNo")),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
+                       rs.text(QStringLiteral("ChequeNo")),
                        chequeDateText(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("TotalAmount")),
                        rs.text(QStringLiteral("LongNarration"))});
     return out;
 }
 
-void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked,
-                    const QDate& date) {
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked) {
     const QVariantMap header = companyHeader(readCompanyRow(company));
     std::vector<QVariantMap> staged;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -242,7 +242,8 @@ void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayR
         m.insert(QStringLiteral("T16"), r.partyName);
         m.insert(QStringLiteral("T17"), money::text(r.amount));
         m.insert(QStringLiteral("T20"), r.remarks);
-        m.insert(QStringLiteral("T21"), typedDate(date));
+        // The entry's own date, whatever the screen's date box shows by now.
+        m.insert(QStringLiteral("T21"), typedDate(r.date));
         m.insert(QStringLiteral("T22"), r.chequeDate);
         m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
         m.insert(QStringLiteral("N5"), r.total);

@@ -66,6 +66,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
 
 struct BankDayRow {
     qint64 voucherId = 0;
+    QDate date;
     QString partyName, chequeNo, chequeDate;
     double amount = 0, expenses = 0, total = 0;
     QString remarks;
@@ -73,8 +74,8 @@ struct BankDayRow {
 // The saved entries of the bank (by its id), kind and date, in the order written.
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date);
 
-// Stages the ticked rows for Cheque.rpt / Tran.rpt: one Printing row each, N1 its place in the list.
-void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows,
-                    const std::vector<bool>& ticked, const QDate& date);
+// Stages the ticked rows for Cheque.rpt / Tran.rpt as they were saved: one Printing row each, N1
+// its place in the list.
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked);
 
 } // namespace vantrel

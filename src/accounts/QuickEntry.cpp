@@ -392,13 +392,14 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
     std::vector<QuickDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, %1, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
-                                           " BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
+                                           " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
                                            " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC")
                                 .arg(quickCol::ReceiptNo),
                             {isoDate(date), kind, cashName});
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
+                       rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
                        rs.text(QStringLiteral("ChequeNo")), chequeDateText(rs.text(QStringLiteral("ChequeDate"))),
                        rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),
@@ -487,20 +488,23 @@ QString quickVoucherReport(const QString& kind) {
     return kind == QuickPaymentKind ? QStringLiteral("Payment.rpt") : QStringLiteral("Receipt.rpt");
 }
 
-QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked,
+                                 const QString& userName) {
     const QVariantMap firm = readCompanyRow(company);
     QVariantMap header = companyHeader(firm);
     header.insert(QStringLiteral("C12"), firm.value(QStringLiteral("SubName")));
     QuickPrintStaged result;
-    QString shownKind = kind;
-    shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
     // A row that fails is not staged; the rows built before it are.
     try {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i >= ticked.size() || !ticked[i]) continue;
+            // The entry as it was saved: its kind, date and mode, whatever the screen's boxes show by now.
             const QuickDayRow& r = rows[i];
+            const QString& kind = r.kind;
+            const QDate& date = r.date;
+            QString shownKind = kind;
+            shownKind.replace(QStringLiteral("Quick"), QString());
             QVariantMap m = header;
             qint64 partyId = 0;
             Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
@@ -536,7 +540,7 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
             m.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
             m.insert(QStringLiteral("T31"), shownKind);
             m.insert(QStringLiteral("T32"), isQuickPaymentSide(kind) ? QStringLiteral("PAYMENT") : QStringLiteral("RECEIPT"));
-            m.insert(QStringLiteral("T34"), cashName);
+            m.insert(QStringLiteral("T34"), r.cashName);
             m.insert(QStringLiteral("T69"), userName);
 
             QString bills;

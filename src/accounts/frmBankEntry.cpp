@@ -555,7 +555,7 @@ void frmBankEntry::cmdPrint_Click() {
     fraPrint->setVisible(!fraPrint->isVisible());
     std::vector<bool> ticked;
     for (int r = 0; r < Lv1->Rows(); ++r) ticked.push_back(Lv1->RowChecked(r));
-    runGuarded(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked, dtpDate->date()); });
+    runGuarded(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked); });
 }
 
 QString frmBankEntry::chosenReport() const {

@@ -1285,8 +1285,7 @@ void frmQuickPayment::cmdPrint_Click() {
     std::vector<bool> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row) ticked.push_back(Lv1->RowChecked(row));
     runGuarded(this, [&] {
-        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(),
-                                                        dayRows_, ticked, Session.LoginUserName);
+        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, dayRows_, ticked, Session.LoginUserName);
         // The preview offers the last staged party's mobile; the screen shows that entry's balance.
         if (staged.partyMobile) partyMobile_ = *staged.partyMobile;
         if (staged.balanceCaption) lblBalance->setText(*staged.balanceCaption);

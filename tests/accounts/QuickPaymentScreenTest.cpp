@@ -780,6 +780,30 @@ TEST_F(QuickPaymentScreenTest, PrintStagesTheStateCodeAndLeavesTheLastEntrysBala
     EXPECT_EQ(preview->txtMobile->text(), QStringLiteral("9810000001"));
 }
 
+// A listed cash receipt, ticked after "Payment Mode" was changed to a bank and left by Tab and the
+// date moved (the list reloads only on Enter): the print shows the mode and the date the entry was
+// saved with, and its balances are taken on that date.
+TEST_F(QuickPaymentScreenTest, APrintShowsTheModeAndDateTheEntryWasSavedWith) {
+    saveQuickEntry(db(), cashReceipt(), loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 5));
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    list->setRowChecked(0, true);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    child<QComboBox>(w, "cboAccountName1")->setCurrentText(QStringLiteral("State Bank"));
+    s.press(Qt::Key_Tab);
+    ASSERT_FALSE(s.focused() == QLatin1String("cboAccountName1"));
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 9));
+    ASSERT_EQ(list->Rows(), 1);
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T34 || '|' || T9 || '|' || T21 || '|' || T31 || '|' || M15 FROM Printing")).toString(),
+              QStringLiteral("Cash|05-06-2025|05-06-2025| Receipt|Balance : 100.00 Cr."));
+}
+
 // Preview after "Print Cheque" opens the cheque, not the payment voucher (the preview hides the
 // panel before it asks which print was chosen): the layout the program ships, or the design chosen.
 TEST_F(QuickPaymentScreenTest, PreviewAfterPrintChequeShowsTheCheque) {
