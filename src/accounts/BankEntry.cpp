@@ -1,5 +1,6 @@
 #include "accounts/BankEntry.h"
 
+#include "accounts/ChequeDates.h"
 #include "accounts/VoucherEntry.h"
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
@@ -31,12 +32,6 @@ QString om6For(const QString& code, const QString& chequeNo, const QString& narr
     if (code == QLatin1String("Deposit")) return narration;
     if (code == QLatin1String("Withdrawl")) return chequeNo + QLatin1Char(' ') + narration;
     return chequeNo + narration;
-}
-
-// A stored cheque date as the screen shows it: "dd-MM-yyyy".
-QString chequeDateText(const QString& stored) {
-    const QDate d = fromIsoDate(stored);
-    return d.isValid() ? typedDate(d) : stored;
 }
 
 } // namespace
@@ -119,6 +114,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);
     if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
+    const QDate chequeDate = typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt"));
+    const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
     const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
     const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
@@ -138,13 +135,9 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
             if (!statusId.isValid()) statusId = 0;
         }
     }
-    // Dates are kept as ISO text; a cheque date that does not read as a date is kept as typed.
-    const QDate chequeDate = in.chequeDate.trimmed().isEmpty() ? QDate() : parseTypedDate(in.chequeDate, in.date.year());
-    const QVariant chequeDateValue = chequeDate.isValid() ? QVariant(isoDate(chequeDate))
-                                     : in.chequeDate.isEmpty() ? QVariant() : QVariant(in.chequeDate);
     d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
                       {QStringLiteral("ChequeNo"), in.chequeNo},
-                      {QStringLiteral("ChequeDate"), chequeDateValue},
+                      {QStringLiteral("ChequeDate"), chequeDate.isValid() ? QVariant(isoDate(chequeDate)) : QVariant()},
                       {QStringLiteral("ChequeBookID"), bookId},
                       {QStringLiteral("ChequeStatusID"), statusId},
                       {QStringLiteral("ChequeBookName"), in.bookName},
@@ -158,7 +151,7 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
 
     const QString om6 = om6For(kind->code, in.chequeNo, in.narration);
     const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, in.chequeNo},
-                             {voucherColumns::bankEntryLedger::ChequeDate, in.chequeDate},
+                             {voucherColumns::bankEntryLedger::ChequeDate, chequeDateShown},
                              {QStringLiteral("PostType"), QStringLiteral("Post")}};
     auto row = [&](PostingLine l, const QString& other) {
         d.lines.push_back(l.withNarration(in.narration).withOm6(om6).withOtherSide(other).withColumns(extra));
@@ -206,7 +199,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     in.expenses = numberText(expenses);
     in.total = numberText(v.number(QStringLiteral("TotalAmount")));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
-    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    in.chequeDate = shownChequeDate(v.text(QStringLiteral("ChequeDate")));
     const QString book = v.text(QStringLiteral("ChequeBookName"));
     in.bookName = book.isEmpty() ? kNA : book;
     in.narration = v.text(QStringLiteral("LongNarration"));
@@ -224,7 +217,7 @@ std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& 
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
                        rs.text(QStringLiteral("ChequeNo")),
-                       chequeDateText(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
+                       shownChequeDate(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("TotalAmount")),
                        rs.text(QStringLiteral("LongNarration"))});
     return out;

@@ -50,7 +50,7 @@ struct BankEntryInput {
     QString expenses;
     QString total;              // the stored total, as loaded (the save works its own out)
     QString chequeNo;
-    QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty
+    QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty; refused when it is no date
     QString bookName = QStringLiteral("N.A.");
     QString narration;
     qint64 bankId = 0, partyId = 0;  // as saved; the save itself goes by the names
@@ -67,7 +67,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
 struct BankDayRow {
     qint64 voucherId = 0;
     QDate date;
-    QString partyName, chequeNo, chequeDate;
+    QString partyName, chequeNo, chequeDate;  // the cheque date as the screen shows it
     double amount = 0, expenses = 0, total = 0;
     QString remarks;
 };

@@ -2,6 +2,7 @@
 
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
+#include "accounts/ChequeDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "common/SharedRoutines.h"
@@ -39,18 +40,6 @@ bool truthy(const QVariant& v) {
     const QString t = v.toString().trimmed().toLower();
     return t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true") || t == QLatin1String("y")
            || t == QLatin1String("yes");
-}
-
-// A stored cheque date as the screen shows it: "dd-MM-yyyy"; text that was no date stays as it was.
-QString chequeDateText(const QString& stored) {
-    const QDate d = fromIsoDate(stored);
-    return d.isValid() ? typedDate(d) : stored;
-}
-
-QVariant chequeDateValue(const QString& typed, int year) {
-    if (typed.trimmed().isEmpty()) return {};
-    const QDate d = parseTypedDate(typed, year);
-    return d.isValid() ? QVariant(isoDate(d)) : QVariant(typed);
 }
 
 QString kindsList() { return QStringLiteral("'Quick Payment','Quick Receipt','Simple Payment','Simple Receipt'"); }
@@ -96,6 +85,8 @@ struct Resolved {
     qint64 cashGroup = 0;
     std::optional<AccountRef> agent;
     Amounts amounts;
+    QDate chequeDate;
+    QString chequeDateShown;
 };
 
 Resolved resolve(Database& db, const QuickEntryInput& in) {
@@ -108,6 +99,8 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
     r.party = quickParty(db, in.partyName);
+    r.chequeDate = typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt"));
+    r.chequeDateShown = r.chequeDate.isValid() ? typedDate(r.chequeDate) : QString();
     if (in.recordAgent && !in.agentName.trimmed().isEmpty() && in.agentName != NoAgent)
         r.agent = resolveAccount(db, in.agentName, QStringLiteral("cboBrokerName"));
     return r;
@@ -128,7 +121,7 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
                       {QStringLiteral("PartyName"), r.party.name},
                       {QStringLiteral("BasicAmount"), a.cash},
                       {QStringLiteral("ChequeNo"), in.chequeNo},
-                      {QStringLiteral("ChequeDate"), chequeDateValue(in.chequeDate, in.date.year())},
+                      {QStringLiteral("ChequeDate"), r.chequeDate.isValid() ? QVariant(isoDate(r.chequeDate)) : QVariant()},
                       {QStringLiteral("BankName"), in.bankName},
                       {QStringLiteral("TagID"), 0},
                       {quickCol::Book, book}};
@@ -138,12 +131,12 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
     }
 
     ColumnValues common{{quickLedgerCol::ChequeNo, in.chequeNo},
-                        {quickLedgerCol::ChequeDate, in.chequeDate},
+                        {quickLedgerCol::ChequeDate, r.chequeDateShown},
                         {quickLedgerCol::BankName, in.bankName},
                         {quickLedgerCol::ReceiptNo, in.vchNo},
                         {quickLedgerCol::Book, book}};
     if (!in.remarks.isEmpty()) common.emplace_back(quickLedgerCol::Remarks, in.remarks);
-    const QString om6 = quickLedgerNarration(isBankGroup(r.cashGroup), in.vchNo, in.remarks, in.chequeNo, in.chequeDate);
+    const QString om6 = quickLedgerNarration(isBankGroup(r.cashGroup), in.vchNo, in.remarks, in.chequeNo, r.chequeDateShown);
 
     ColumnValues partyColumns = common;
     const QString bills = r.party.billByBill ? quickBillsText(in.bills, in.date) : QString();
@@ -338,7 +331,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     in.cashAmount = plain(v.number(QStringLiteral("BasicAmount")));
     in.remarks = v.text(QStringLiteral("LongNarration"));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
-    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    in.chequeDate = shownChequeDate(v.text(QStringLiteral("ChequeDate")));
     in.bankName = v.text(QStringLiteral("BankName"));
     in.agentName = v.text(QStringLiteral("BrokerName"));
     in.recordAgent = !in.agentName.isEmpty();
@@ -400,7 +393,7 @@ std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const Q
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
                        rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
-                       rs.text(QStringLiteral("ChequeNo")), chequeDateText(rs.text(QStringLiteral("ChequeDate"))),
+                       rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
                        rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),
                        rs.text(QStringLiteral("LongNarration"))});

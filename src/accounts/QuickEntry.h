@@ -67,6 +67,7 @@ struct QuickEntryInput {
     QString discount;
     QString cashAmount;         // empty: total less discount
     QString remarks;
+    // A cheque date that is no date is refused.
     QString chequeNo, chequeDate, bankName;
     QString agentName;          // recorded only when the agent frame is in use and an agent is chosen
     bool recordAgent = false;
@@ -125,7 +126,7 @@ std::vector<QuickBill> pendingBills(Database& db, qint64 partyId, qint64 exceptV
 void spreadOverBills(std::vector<QuickBill>& bills, double total);
 
 // The day's list: one kind, one day, one cash or bank account, highest number first. Each row as
-// saved: its kind, date and cash or bank account.
+// saved: its kind, date and cash or bank account, the cheque date as the screen shows it.
 struct QuickDayRow {
     qint64 voucherId = 0;
     QString kind;

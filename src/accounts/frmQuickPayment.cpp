@@ -1211,7 +1211,16 @@ void frmQuickPayment::cmdSave_Click() {
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
     QuickSaved saved;
-    if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved); })) return;
+    if (!runGuarded(this, [&] {
+            try {
+                id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved);
+            } catch (const Refused& r) {
+                // A cheque date refused is shown in its frame, so the focus can go back to it.
+                if (r.focus() == txtChequeDt->objectName()) fraCheque->show();
+                throw;
+            }
+        }))
+        return;
     txtVoucherID->setText(QString::number(id));
     number_.showSaved(txtVchNo, saved.vchNo);
     // The accounts the entry was posted to, looked up by their names, stay taken on the screen.
