@@ -111,11 +111,16 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     // An empty party or bank leaves the focus where it was.
     if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"));
     if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"));
-    const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);
     if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
-    const QDate chequeDate = typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt"));
+    // What a frame the kind hides holds is neither counted nor stored: expenses only where the kind
+    // posts them, cheque details and the cheque book only where the kind shows them.
+    const double expenses =
+        kind->expensesFrame ? typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount")) : 0.0;
+    const QString chequeNo = kind->chequeFrame ? in.chequeNo : QString();
+    const QDate chequeDate = kind->chequeFrame ? typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt")) : QDate();
     const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
+    const QString bookName = kind->chequeBookFrame && !in.bookName.isEmpty() ? in.bookName : kNA;
     const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
     const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
@@ -124,23 +129,23 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     d.header = {kind->code, 0, in.date, in.narration, user, {}};
     d.header.userOnLines = false;  // the user is kept on the Voucher row only
     QVariant bookId, statusId;
-    if (kind->code == QLatin1String("Chq Issd") && in.bookName != kNA) {
+    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) {
         bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? ORDER BY rowid LIMIT 1"),
-                           {in.bookName});
+                           {bookName});
         if (!bookId.isValid()) bookId = 0;
-        if (!in.chequeNo.isEmpty()) {
+        if (!chequeNo.isEmpty()) {
             statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
                                                 " AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
-                                 {in.bookName, in.chequeNo});
+                                 {bookName, chequeNo});
             if (!statusId.isValid()) statusId = 0;
         }
     }
     d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
-                      {QStringLiteral("ChequeNo"), in.chequeNo},
+                      {QStringLiteral("ChequeNo"), chequeNo},
                       {QStringLiteral("ChequeDate"), chequeDate.isValid() ? QVariant(isoDate(chequeDate)) : QVariant()},
                       {QStringLiteral("ChequeBookID"), bookId},
                       {QStringLiteral("ChequeStatusID"), statusId},
-                      {QStringLiteral("ChequeBookName"), in.bookName},
+                      {QStringLiteral("ChequeBookName"), bookName},
                       {QStringLiteral("AccountID"), bank.id},
                       {QStringLiteral("AccountName"), bank.name},
                       {QStringLiteral("PartyID"), party.id},
@@ -149,8 +154,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
                       {QStringLiteral("BillSundryAmount"), expenses},
                       {QStringLiteral("PostType"), QStringLiteral("Post")}};
 
-    const QString om6 = om6For(kind->code, in.chequeNo, in.narration);
-    const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, in.chequeNo},
+    const QString om6 = om6For(kind->code, chequeNo, in.narration);
+    const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, chequeNo},
                              {voucherColumns::bankEntryLedger::ChequeDate, chequeDateShown},
                              {QStringLiteral("PostType"), QStringLiteral("Post")}};
     auto row = [&](PostingLine l, const QString& other) {
@@ -210,16 +215,23 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
 
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date) {
     std::vector<BankDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
-                                           " TotalAmount, LongNarration FROM Voucher WHERE AccountID = ? AND TransactionType = ?"
-                                           " AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TransactionType, PartyName, ChequeNo, ChequeDate, BasicAmount,"
+                                           " BillSundryAmount, TotalAmount, LongNarration FROM Voucher WHERE AccountID = ?"
+                                           " AND TransactionType = ? AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
                             {bankId, code, isoDate(date)});
-    while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
-                       rs.text(QStringLiteral("ChequeNo")),
-                       shownChequeDate(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
-                       rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("TotalAmount")),
-                       rs.text(QStringLiteral("LongNarration"))});
+    while (rs.next()) {
+        BankDayRow r{rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
+                     rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
+                     rs.number(QStringLiteral("BasicAmount")), rs.number(QStringLiteral("BillSundryAmount")),
+                     rs.number(QStringLiteral("TotalAmount")), rs.text(QStringLiteral("LongNarration"))};
+        // Expenses of a kind that posts none (kept by an earlier build) are no part of what it paid.
+        const BankEntryKind* kind = bankKindByCode(rs.text(QStringLiteral("TransactionType")));
+        if (kind && !kind->expensesFrame) {
+            r.expenses = 0;
+            r.total = r.amount;
+        }
+        out.push_back(r);
+    }
     return out;
 }
 

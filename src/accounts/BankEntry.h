@@ -57,7 +57,8 @@ struct BankEntryInput {
 };
 
 // The document a bank entry posts (Voucher columns and Ledger rows of its kind); refuses as the
-// save does, and a bank or party name that is no account.
+// save does, and a bank or party name that is no account. Expenses count only for the kinds that
+// post them, cheque details and the book only for the kinds that show them.
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user);
 qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {});
 void deleteBankEntry(Database& db, qint64 voucherId);
@@ -68,7 +69,7 @@ struct BankDayRow {
     qint64 voucherId = 0;
     QDate date;
     QString partyName, chequeNo, chequeDate;  // the cheque date as the screen shows it
-    double amount = 0, expenses = 0, total = 0;
+    double amount = 0, expenses = 0, total = 0;  // expenses only where the kind posts them
     QString remarks;
 };
 // The saved entries of the bank (by its id), kind and date, in the order written.

@@ -26,6 +26,8 @@ inline const QString SimplePaymentKind = QStringLiteral("Simple Payment");
 inline const QString SimpleReceiptKind = QStringLiteral("Simple Receipt");
 const QStringList& quickEntryKinds();
 bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Payment"
+// A bank account of the payment mode (own group 12 or 28): only its entries keep cheque details.
+bool isQuickBankGroup(qint64 groupId);
 int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
 QString quickBookMode(const QString& kind);     // the balance service's book: "1", or "2" for the second book
 Book quickBook(const QString& kind);            // the same as a Book
@@ -67,7 +69,7 @@ struct QuickEntryInput {
     QString discount;
     QString cashAmount;         // empty: total less discount
     QString remarks;
-    // A cheque date that is no date is refused.
+    // Kept only when the payment mode is a bank account; a cheque date that is no date is refused.
     QString chequeNo, chequeDate, bankName;
     QString agentName;          // recorded only when the agent frame is in use and an agent is chosen
     bool recordAgent = false;

@@ -1197,9 +1197,12 @@ void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     v.discount = Val(txtDiscountAmount->text());
     v.cash = Val(txtPaymentAmount->text());
     v.remarks = cboShortNarration->currentText();
-    v.chequeNo = txtChequeNo->text();
-    v.chequeDate = txtChequeDt->text();
-    v.bankName = cboBankName->currentText();
+    // A cash entry keeps no cheque details, and its message tells none.
+    if (isQuickBankGroup(txtUnderGroupID1->text().toLongLong())) {
+        v.chequeNo = txtChequeNo->text();
+        v.chequeDate = txtChequeDt->text();
+        v.bankName = cboBankName->currentText();
+    }
     v.companyName = Session.CurrentCompanyName;
     const SmsResult r = sendSmsFromScreen(this, party.mobile, fillQuickSms(text, v));
     if (r.ok) reply = r.answer;

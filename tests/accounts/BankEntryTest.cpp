@@ -67,9 +67,11 @@ TEST_F(BankEntryTest, EachKindPostsItsRows) {
                                         {QStringLiteral("admin"), QStringLiteral("1"), {}});
         EXPECT_EQ(ledgerRows(id), QLatin1String(c.rows));
         EXPECT_EQ(text(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}), QLatin1String(c.code));
+        // The cheque number only where the kind shows it.
+        const QString chequeNo = bankKindByCode(QLatin1String(c.code))->chequeFrame ? QStringLiteral("000101") : QString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND (TranType IS NOT ? OR PostType IS NOT 'Post'"
-                                       " OR OT1 IS NOT '000101' OR AccountsGroupID IS NULL)"),
-                        {id, QLatin1String(c.code)}),
+                                       " OR IFNULL(OT1, '') IS NOT ? OR AccountsGroupID IS NULL)"),
+                        {id, QLatin1String(c.code), chequeNo}),
                   0);
         EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     }

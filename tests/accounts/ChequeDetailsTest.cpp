@@ -1,5 +1,6 @@
-// The cheque date of the bank and quick entries: refused when it is no date, shown as it is typed
-// wherever it appears again, and printed on the cheque in place of the entry's date.
+// The bank and quick entries store, list and print what their screens show: expenses and cheque
+// details only where the kind or the payment mode shows them, a cheque date refused when it is no
+// date and shown as it is typed wherever it appears, and the cheque printed with its own date.
 #include "AccountsFixture.h"
 #include "Books.h"
 #include "Refusal.h"
@@ -102,8 +103,104 @@ protected:
     Database reg;
 };
 
+// Amount 1000, expenses 50, cheque 445566 of 20 June from book SB-1 typed into every kind: each kind
+// counts the expenses only where it posts them, keeps the cheque and the book only where it shows
+// them, and its cheque or voucher prints what the bank was credited.
+TEST_F(ChequeDetailsTest, EachBankKindStoresAndPrintsOnlyWhatItShows) {
+    struct Case {
+        const char* caption;
+        const char* party;
+        const char* stored;  // TotalAmount|BillSundryAmount|ChequeNo|ChequeDate|ChequeBookName
+        const char* lines;   // the first ledger line's cheque number and date
+        double bank;         // the bank's ledger amount
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Cheque Issued", "Rent", "1000|0|445566|2025-06-20|SB-1", "445566|20-06-2025", -1000, "One Thousand Only"},
+        {"Draft Issued", "Rent", "1050|50|445566|2025-06-20|SB-1", "445566|20-06-2025", -1050, "One Thousand Fifty Only"},
+        {"Cheque / Draft / RTGS Received", "Rent", "1000|0|445566|2025-06-20|N.A.", "445566|20-06-2025", 1000, "One Thousand Only"},
+        {"Deposit Cash Into Bank", "Cash", "1000|0|||N.A.", "|", 1000, "One Thousand Only"},
+        {"Withdraw Cash From Bank", "Cash", "1000|0|445566|2025-06-20|SB-1", "445566|20-06-2025", -1000, "One Thousand Only"},
+        {"Bank Expenses", "Rent", "1000|0|||N.A.", "|", -1000, "One Thousand Only"},
+        {"Online Transfer", "Rent", "1050|50|||N.A.", "|", -1050, "One Thousand Fifty Only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const qint64 id = saveBankEntry(db(), bankEntry(QLatin1String(c.caption), QLatin1String(c.party)), {});
+        EXPECT_EQ(columns(QStringLiteral("SELECT TotalAmount, BillSundryAmount, IFNULL(ChequeNo, ''), IFNULL(ChequeDate, ''), ChequeBookName"
+                                         " FROM Voucher WHERE VoucherID = ?"),
+                          {id}),
+                  QLatin1String(c.stored));
+        EXPECT_EQ(columns(QStringLiteral("SELECT IFNULL(OT1, ''), IFNULL(OT2, '') FROM Ledger WHERE VoucherID = ? ORDER BY rowid"), {id}),
+                  QLatin1String(c.lines));
+        EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 100"), {id}), c.bank);
+
+        const BankEntryKind* kind = bankKindByCaption(QLatin1String(c.caption));
+        ASSERT_TRUE(kind);
+        const auto rows = bankDayList(db(), 100, kind->code, QDate(2025, 6, 5));
+        ASSERT_EQ(rows.size(), 1u);
+        stageBankPrint(db(), reg, rows, {true});
+        const QVariantMap staged = stagedRow();
+        EXPECT_EQ(staged.value(QStringLiteral("N5")).toDouble(), qAbs(c.bank));
+        EXPECT_EQ(staged.value(QStringLiteral("M1")).toString().simplified(), QLatin1String(c.words));
+    }
+    expectBooksBalanced(db());
+}
+
+// A cash quick entry keeps none of the cheque details its hidden boxes still hold (voucher, ledger
+// lines, narration); a bank one keeps them, the date in the form the screen shows.
+TEST_F(ChequeDetailsTest, AQuickEntryKeepsChequeDetailsOnlyForABankMode) {
+    struct Case {
+        const char* mode;
+        const char* voucher;  // ChequeNo|ChequeDate|BankName
+        const char* line;     // OT1|OT2|OT3|OM6 of the party's line
+    };
+    const Case cases[] = {
+        {"Cash", "||", "|||To Rect No. 7;rent"},
+        {"State Bank", "445566|2025-06-20|Axis Bank", "445566|20-06-2025|Axis Bank|Chq No. 445566,Chq Dt. 20-06-2025,rent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const qint64 id = saveQuickEntry(db(), quickEntry(QuickReceiptKind, QLatin1String(c.mode)), {});
+        EXPECT_EQ(columns(QStringLiteral("SELECT IFNULL(ChequeNo, ''), IFNULL(ChequeDate, ''), IFNULL(BankName, '') FROM Voucher"
+                                         " WHERE VoucherID = ?"),
+                          {id}),
+                  QLatin1String(c.voucher));
+        EXPECT_EQ(columns(QStringLiteral("SELECT IFNULL(OT1, ''), IFNULL(OT2, ''), IFNULL(OT3, ''), OM6 FROM Ledger"
+                                         " WHERE VoucherID = ? AND AccountID = 200"),
+                          {id}),
+                  QLatin1String(c.line));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT IFNULL(OT1, '') || IFNULL(OT2, '') || IFNULL(OT3, '')) FROM Ledger"
+                                       " WHERE VoucherID = ?"),
+                        {id}),
+                  1);
+    }
+    expectBooksBalanced(db());
+}
+
+// The bills are set against only in the kinds that offer them: a list spread before the kind was
+// switched to its second-book twin leaves no adjustment.
+TEST_F(ChequeDetailsTest, BillsAreSetAgainstOnlyInTheKindsThatOfferThem) {
+    db().exec(QStringLiteral("UPDATE Account SET BillByBill = 'True' WHERE AccountID = 200"));
+    db().exec(QStringLiteral("INSERT INTO Ref (RefID, RefNo, OT1, EntryDate, TransactionType, AccountID, AccountName, Method, RefAmount, DC)"
+                             " VALUES (1, '3', 'B-3', '2025-04-01', 'Sale', 200, 'Ramesh', 'New Ref', 1500, 'D')"));
+    struct Case { const QString& kind; qint64 adjustments; bool billsNarrated; };
+    const Case cases[] = {{SimpleReceiptKind, 0, false}, {QuickReceiptKind, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        QuickEntryInput in = quickEntry(c.kind, QStringLiteral("Cash"));
+        in.bills = pendingBills(db(), 200);
+        spreadOverBills(in.bills, 1000);
+        const qint64 id = saveQuickEntry(db(), in, {});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?"), {id}), c.adjustments);
+        EXPECT_EQ(!text(QStringLiteral("SELECT IFNULL(OM7, '') FROM Ledger WHERE VoucherID = ? AND AccountID = 200"), {id}).isEmpty(),
+                  c.billsNarrated);
+    }
+    expectBooksBalanced(db());
+}
+
 // A cheque date that is no date is refused in words, the focus back in its box, in both entries;
-// a date typed short is completed.
+// a date typed short is completed; a kind or mode that hides the cheque date passes its text over.
 TEST_F(ChequeDetailsTest, AChequeDateThatIsNoDateIsRefused) {
     struct Entry {
         const char* name;
@@ -142,6 +239,15 @@ TEST_F(ChequeDetailsTest, AChequeDateThatIsNoDateIsRefused) {
             db().exec(QStringLiteral("DELETE FROM Voucher"));
         }
     }
+    // Where the cheque date is not shown, what its box still holds is neither checked nor kept.
+    BankEntryInput deposit = bankEntry(QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Cash"));
+    deposit.chequeDate = QStringLiteral("31-04-2025");
+    const qint64 d = saveBankEntry(db(), deposit, {});
+    QuickEntryInput cash = quickEntry(QuickReceiptKind, QStringLiteral("Cash"));
+    cash.chequeDate = QStringLiteral("31-04-2025");
+    const qint64 q = saveQuickEntry(db(), cash, {});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?) AND ChequeDate IS NULL"), {d, q}), 2);
+    expectBooksBalanced(db());
 }
 
 // Wherever a saved cheque date is shown again, listed or printed, it reads as it was typed.
