@@ -34,6 +34,40 @@ QString om6For(const QString& code, const QString& chequeNo, const QString& narr
     return chequeNo + narration;
 }
 
+// The leaf a cheque issued from a book takes: its book and leaf of the bank, 0 when the book or the
+// number is none of the bank's.
+struct ChequeLeaf {
+    QVariant bookId, statusId;
+};
+ChequeLeaf chequeLeaf(Database& db, const QString& bankName, const QString& bookName, const QString& chequeNo) {
+    ChequeLeaf leaf;
+    leaf.bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? AND AccountName = ?"
+                                           " ORDER BY rowid LIMIT 1"),
+                            {bookName, bankName});
+    if (!leaf.bookId.isValid()) leaf.bookId = 0;
+    if (!chequeNo.isEmpty()) {
+        leaf.statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
+                                                 " AND AccountName = ? AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
+                                  {bookName, bankName, chequeNo});
+        if (!leaf.statusId.isValid()) leaf.statusId = 0;
+    }
+    return leaf;
+}
+
+// Refuses a leaf another entry holds (taken at another desk since the free leaves were listed).
+void requireFreeLeaf(Database& db, const QVariant& statusId, const QString& chequeNo, std::optional<qint64> updateId) {
+    if (statusId.isNull() || statusId.toLongLong() == 0) return;
+    Recordset rs = db.query(QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE ChequeStatusID = ? AND VoucherID IS NOT ?"
+                                           " ORDER BY VoucherID LIMIT 1"),
+                            {statusId, updateId ? QVariant(*updateId) : QVariant()});
+    if (!rs.next()) return;
+    throw PostingRefused(QStringLiteral("Cheque No. %1 has been already punched\rParty : %2\rDate : %3")
+                             .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate")))),
+                         QStringLiteral("txtChequeNo"));
+}
+
+const QString kStatusColumn = QStringLiteral("ChequeStatusID");
+
 } // namespace
 
 const std::vector<BankEntryKind>& bankEntryKinds() {
@@ -128,23 +162,13 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     VoucherDocument d;
     d.header = {kind->code, 0, in.date, in.narration, user, {}};
     d.header.userOnLines = false;  // the user is kept on the Voucher row only
-    QVariant bookId, statusId;
-    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) {
-        bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? ORDER BY rowid LIMIT 1"),
-                           {bookName});
-        if (!bookId.isValid()) bookId = 0;
-        if (!chequeNo.isEmpty()) {
-            statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
-                                                " AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
-                                 {bookName, chequeNo});
-            if (!statusId.isValid()) statusId = 0;
-        }
-    }
+    ChequeLeaf leaf;
+    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) leaf = chequeLeaf(db, bank.name, bookName, chequeNo);
     d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
                       {QStringLiteral("ChequeNo"), chequeNo},
                       {QStringLiteral("ChequeDate"), chequeDate.isValid() ? QVariant(isoDate(chequeDate)) : QVariant()},
-                      {QStringLiteral("ChequeBookID"), bookId},
-                      {QStringLiteral("ChequeStatusID"), statusId},
+                      {QStringLiteral("ChequeBookID"), leaf.bookId},
+                      {kStatusColumn, leaf.statusId},
                       {QStringLiteral("ChequeBookName"), bookName},
                       {QStringLiteral("AccountID"), bank.id},
                       {QStringLiteral("AccountName"), bank.name},
@@ -180,12 +204,21 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
 }
 
 qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId) {
+    // The leaf is looked up and checked free under the save's write lock: two desks that listed the
+    // same free leaf cannot both issue it.
+    Transaction t(db);
     const VoucherDocument d = bankEntryDocument(db, in, user);
+    for (const auto& [column, value] : d.header.extra)
+        if (column == kStatusColumn) requireFreeLeaf(db, value, in.chequeNo, updateId);
+    qint64 id = 0;
     if (updateId) {
         rewriteVoucher(db, *updateId, d);
-        return *updateId;
+        id = *updateId;
+    } else {
+        id = postVoucher(db, d);
     }
-    return postVoucher(db, d);
+    t.commit();
+    return id;
 }
 
 void deleteBankEntry(Database& db, qint64 voucherId) { deleteVoucher(db, voucherId); }

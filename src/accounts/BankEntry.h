@@ -60,6 +60,7 @@ struct BankEntryInput {
 // save does, and a bank or party name that is no account. Expenses count only for the kinds that
 // post them, cheque details and the book only for the kinds that show them.
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user);
+// Saves in one transaction; a cheque leaf another entry holds by then is refused.
 qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {});
 void deleteBankEntry(Database& db, qint64 voucherId);
 // A saved entry as the screen shows it again (cheque date and book included); nullopt when absent.

@@ -1,6 +1,7 @@
 // The bank and quick entries store, list and print what their screens show: expenses and cheque
 // details only where the kind or the payment mode shows them, a cheque date refused when it is no
-// date and shown as it is typed wherever it appears, and the cheque printed with its own date.
+// date and shown as it is typed wherever it appears, the cheque printed with its own date, and a
+// cheque leaf issued once, however many desks listed it free.
 #include "AccountsFixture.h"
 #include "Books.h"
 #include "Refusal.h"
@@ -312,6 +313,40 @@ TEST_F(ChequeDetailsTest, AChequePrintsItsChequeDate) {
         EXPECT_TRUE(out.contains(QStringLiteral("20-06-2025"))) << out.toStdString();
         EXPECT_FALSE(out.contains(QStringLiteral("05-06-2025"))) << out.toStdString();
     }
+}
+
+// Two desks list the book's free leaves and both take 100001: the first save issues it, the second
+// is refused in words and writes nothing. The leaf of the same number in another bank's book of the
+// same name is that bank's own, and an entry changed keeps its own leaf.
+TEST_F(ChequeDetailsTest, TwoDesksCannotIssueOneChequeLeaf) {
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    const QString leaf = freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0);
+    ASSERT_EQ(freeChequeLeaves(other, QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0), leaf);
+    BankEntryInput in = bankEntry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"));
+    in.chequeNo = leaf;
+    const qint64 first = saveBankEntry(db(), in, {});
+    BankEntryInput second = in;
+    second.partyName = QStringLiteral("Ramesh");
+    try {
+        saveBankEntry(other, second, {});
+        ADD_FAILURE() << "the leaf was issued twice";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.text(), QStringLiteral("Cheque No. 100001 has been already punched\rParty : Rent\rDate : 05-06-2025"));
+        EXPECT_EQ(r.focus(), QStringLiteral("txtChequeNo"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ChequeStatusID = 11")), 1);
+
+    // The entry that holds the leaf may be saved again with it.
+    in.amount = QStringLiteral("1200");
+    EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, first); }), QString());
+    // City Bank's own leaf 100001 is free, and taken as its own.
+    second.bankName = QStringLiteral("City Bank");
+    const qint64 city = saveBankEntry(other, second, {});
+    EXPECT_EQ(count(QStringLiteral("SELECT ChequeStatusID FROM Voucher WHERE VoucherID = ?"), {city}), 21);
+    EXPECT_EQ(freeChequeLeaves(other, QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0), QStringLiteral("100002"));
+    other.close();
+    expectBooksBalanced(db());
 }
 
 } // namespace
