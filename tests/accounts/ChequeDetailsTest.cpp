@@ -257,6 +257,9 @@ TEST_F(ChequeDetailsTest, EveryListAndPrintShowsTheChequeDateAsTyped) {
     const qint64 quickId = saveQuickEntry(db(), quickEntry(QuickPaymentKind, QStringLiteral("State Bank")), {});
     const QDate day(2025, 6, 5);
     const auto firstStaged = [&](const char* column) { return stagedRow().value(QLatin1String(column)).toString(); };
+    QuickFilter payments;
+    payments.kind = QuickPaymentKind;
+    payments.from = payments.to = day;
     struct Shown {
         const char* where;
         std::function<QString()> text;
@@ -267,7 +270,7 @@ TEST_F(ChequeDetailsTest, EveryListAndPrintShowsTheChequeDateAsTyped) {
         {"bank day list", [&] { return bankDayList(db(), 100, QStringLiteral("Chq Issd"), day).at(0).chequeDate; }},
         {"quick day list", [&] { return quickDayList(db(), QuickPaymentKind, day, QStringLiteral("State Bank")).at(0).chequeDate; }},
         {"bank register", [&] { return loadBankRegister(db(), std::nullopt, kAllEntries, day, day).rows.at(0).chequeDate; }},
-        {"quick register", [&] { return loadQuickRegister(db(), {QuickPaymentKind, day, day}).rows.at(0).chequeDate; }},
+        {"quick register", [&] { return loadQuickRegister(db(), payments).rows.at(0).chequeDate; }},
         {"bank cheque", [&] {
              stageBankPrint(db(), reg, bankDayList(db(), 100, QStringLiteral("Chq Issd"), day), {true});
              return firstStaged("T22");
@@ -281,7 +284,7 @@ TEST_F(ChequeDetailsTest, EveryListAndPrintShowsTheChequeDateAsTyped) {
              return firstStaged("T6");
          }},
         {"quick register print", [&] {
-             stageQuickRegister(db(), reg, loadQuickRegister(db(), {QuickPaymentKind, day, day}));
+             stageQuickRegister(db(), reg, loadQuickRegister(db(), payments));
              return firstStaged("T6");
          }},
     };
