@@ -1,5 +1,6 @@
 #include "accounts/BankEntry.h"
 
+#include "accounts/ChequeDates.h"
 #include "accounts/VoucherEntry.h"
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
@@ -33,11 +34,39 @@ QString om6For(const QString& code, const QString& chequeNo, const QString& narr
     return chequeNo + narration;
 }
 
-// A stored cheque date as the screen shows it: "dd-MM-yyyy".
-QString chequeDateText(const QString& stored) {
-    const QDate d = fromIsoDate(stored);
-    return d.isValid() ? typedDate(d) : stored;
+// The leaf a cheque issued from a book takes: its book and leaf of the bank, 0 when the book or the
+// number is none of the bank's.
+struct ChequeLeaf {
+    QVariant bookId, statusId;
+};
+ChequeLeaf chequeLeaf(Database& db, const QString& bankName, const QString& bookName, const QString& chequeNo) {
+    ChequeLeaf leaf;
+    leaf.bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? AND AccountName = ?"
+                                           " ORDER BY rowid LIMIT 1"),
+                            {bookName, bankName});
+    if (!leaf.bookId.isValid()) leaf.bookId = 0;
+    if (!chequeNo.isEmpty()) {
+        leaf.statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
+                                                 " AND AccountName = ? AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
+                                  {bookName, bankName, chequeNo});
+        if (!leaf.statusId.isValid()) leaf.statusId = 0;
+    }
+    return leaf;
 }
+
+// Refuses a leaf another entry holds (taken at another desk since the free leaves were listed).
+void requireFreeLeaf(Database& db, const QVariant& statusId, const QString& chequeNo, std::optional<qint64> updateId) {
+    if (statusId.isNull() || statusId.toLongLong() == 0) return;
+    Recordset rs = db.query(QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE ChequeStatusID = ? AND VoucherID IS NOT ?"
+                                           " ORDER BY VoucherID LIMIT 1"),
+                            {statusId, updateId ? QVariant(*updateId) : QVariant()});
+    if (!rs.next()) return;
+    throw PostingRefused(QStringLiteral("Cheque No. %1 has been already punched\rParty : %2\rDate : %3")
+                             .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate")))),
+                         QStringLiteral("txtChequeNo"));
+}
+
+const QString kStatusColumn = QStringLiteral("ChequeStatusID");
 
 } // namespace
 
@@ -116,9 +145,16 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     // An empty party or bank leaves the focus where it was.
     if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"));
     if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"));
-    const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);
     if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
+    // What a frame the kind hides holds is neither counted nor stored: expenses only where the kind
+    // posts them, cheque details and the cheque book only where the kind shows them.
+    const double expenses =
+        kind->expensesFrame ? typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount")) : 0.0;
+    const QString chequeNo = kind->chequeFrame ? in.chequeNo : QString();
+    const QDate chequeDate = kind->chequeFrame ? typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt")) : QDate();
+    const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
+    const QString bookName = kind->chequeBookFrame && !in.bookName.isEmpty() ? in.bookName : kNA;
     const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
     const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
@@ -126,28 +162,14 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     VoucherDocument d;
     d.header = {kind->code, 0, in.date, in.narration, user, {}};
     d.header.userOnLines = false;  // the user is kept on the Voucher row only
-    QVariant bookId, statusId;
-    if (kind->code == QLatin1String("Chq Issd") && in.bookName != kNA) {
-        bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? ORDER BY rowid LIMIT 1"),
-                           {in.bookName});
-        if (!bookId.isValid()) bookId = 0;
-        if (!in.chequeNo.isEmpty()) {
-            statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
-                                                " AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
-                                 {in.bookName, in.chequeNo});
-            if (!statusId.isValid()) statusId = 0;
-        }
-    }
-    // Dates are kept as ISO text; a cheque date that does not read as a date is kept as typed.
-    const QDate chequeDate = in.chequeDate.trimmed().isEmpty() ? QDate() : parseTypedDate(in.chequeDate, in.date.year());
-    const QVariant chequeDateValue = chequeDate.isValid() ? QVariant(isoDate(chequeDate))
-                                     : in.chequeDate.isEmpty() ? QVariant() : QVariant(in.chequeDate);
+    ChequeLeaf leaf;
+    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) leaf = chequeLeaf(db, bank.name, bookName, chequeNo);
     d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
-                      {QStringLiteral("ChequeNo"), in.chequeNo},
-                      {QStringLiteral("ChequeDate"), chequeDateValue},
-                      {QStringLiteral("ChequeBookID"), bookId},
-                      {QStringLiteral("ChequeStatusID"), statusId},
-                      {QStringLiteral("ChequeBookName"), in.bookName},
+                      {QStringLiteral("ChequeNo"), chequeNo},
+                      {QStringLiteral("ChequeDate"), chequeDate.isValid() ? QVariant(isoDate(chequeDate)) : QVariant()},
+                      {QStringLiteral("ChequeBookID"), leaf.bookId},
+                      {kStatusColumn, leaf.statusId},
+                      {QStringLiteral("ChequeBookName"), bookName},
                       {QStringLiteral("AccountID"), bank.id},
                       {QStringLiteral("AccountName"), bank.name},
                       {QStringLiteral("PartyID"), party.id},
@@ -156,9 +178,9 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
                       {QStringLiteral("BillSundryAmount"), expenses},
                       {QStringLiteral("PostType"), QStringLiteral("Post")}};
 
-    const QString om6 = om6For(kind->code, in.chequeNo, in.narration);
-    const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, in.chequeNo},
-                             {voucherColumns::bankEntryLedger::ChequeDate, in.chequeDate},
+    const QString om6 = om6For(kind->code, chequeNo, in.narration);
+    const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, chequeNo},
+                             {voucherColumns::bankEntryLedger::ChequeDate, chequeDateShown},
                              {QStringLiteral("PostType"), QStringLiteral("Post")}};
     auto row = [&](PostingLine l, const QString& other) {
         d.lines.push_back(l.withNarration(in.narration).withOm6(om6).withOtherSide(other).withColumns(extra));
@@ -182,12 +204,21 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
 }
 
 qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId) {
+    // The leaf is looked up and checked free under the save's write lock: two desks that listed the
+    // same free leaf cannot both issue it.
+    Transaction t(db);
     const VoucherDocument d = bankEntryDocument(db, in, user);
+    for (const auto& [column, value] : d.header.extra)
+        if (column == kStatusColumn) requireFreeLeaf(db, value, in.chequeNo, updateId);
+    qint64 id = 0;
     if (updateId) {
         rewriteVoucher(db, *updateId, d);
-        return *updateId;
+        id = *updateId;
+    } else {
+        id = postVoucher(db, d);
     }
-    return postVoucher(db, d);
+    t.commit();
+    return id;
 }
 
 void deleteBankEntry(Database& db, qint64 voucherId) { deleteVoucher(db, voucherId); }
@@ -206,7 +237,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     in.expenses = numberText(expenses);
     in.total = numberText(v.number(QStringLiteral("TotalAmount")));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
-    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    in.chequeDate = shownChequeDate(v.text(QStringLiteral("ChequeDate")));
     const QString book = v.text(QStringLiteral("ChequeBookName"));
     in.bookName = book.isEmpty() ? kNA : book;
     in.narration = v.text(QStringLiteral("LongNarration"));
@@ -217,20 +248,27 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
 
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date) {
     std::vector<BankDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
-                                           " TotalAmount, LongNarration FROM Voucher WHERE AccountID = ? AND TransactionType = ?"
-                                           " AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TransactionType, PartyName, ChequeNo, ChequeDate, BasicAmount,"
+                                           " BillSundryAmount, TotalAmount, LongNarration FROM Voucher WHERE AccountID = ?"
+                                           " AND TransactionType = ? AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
                             {bankId, code, isoDate(date)});
-    while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("ChequeNo")),
-                       chequeDateText(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
-                       rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("TotalAmount")),
-                       rs.text(QStringLiteral("LongNarration"))});
+    while (rs.next()) {
+        BankDayRow r{rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
+                     rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
+                     rs.number(QStringLiteral("BasicAmount")), rs.number(QStringLiteral("BillSundryAmount")),
+                     rs.number(QStringLiteral("TotalAmount")), rs.text(QStringLiteral("LongNarration"))};
+        // Expenses of a kind that posts none (kept by an earlier build) are no part of what it paid.
+        const BankEntryKind* kind = bankKindByCode(rs.text(QStringLiteral("TransactionType")));
+        if (kind && !kind->expensesFrame) {
+            r.expenses = 0;
+            r.total = r.amount;
+        }
+        out.push_back(r);
+    }
     return out;
 }
 
-void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked,
-                    const QDate& date) {
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked) {
     const QVariantMap header = companyHeader(readCompanyRow(company));
     std::vector<QVariantMap> staged;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -242,7 +280,8 @@ void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayR
         m.insert(QStringLiteral("T16"), r.partyName);
         m.insert(QStringLiteral("T17"), money::text(r.amount));
         m.insert(QStringLiteral("T20"), r.remarks);
-        m.insert(QStringLiteral("T21"), typedDate(date));
+        // The entry's own date, whatever the screen's date box shows by now.
+        m.insert(QStringLiteral("T21"), typedDate(r.date));
         m.insert(QStringLiteral("T22"), r.chequeDate);
         m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
         m.insert(QStringLiteral("N5"), r.total);

@@ -50,15 +50,17 @@ struct BankEntryInput {
     QString expenses;
     QString total;              // the stored total, as loaded (the save works its own out)
     QString chequeNo;
-    QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty
+    QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty; refused when it is no date
     QString bookName = QStringLiteral("N.A.");
     QString narration;
     qint64 bankId = 0, partyId = 0;  // as saved; the save itself goes by the names
 };
 
 // The document a bank entry posts (Voucher columns and Ledger rows of its kind); refuses as the
-// save does, and a bank or party name that is no account.
+// save does, and a bank or party name that is no account. Expenses count only for the kinds that
+// post them, cheque details and the book only for the kinds that show them.
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user);
+// Saves in one transaction; a cheque leaf another entry holds by then is refused.
 qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {});
 void deleteBankEntry(Database& db, qint64 voucherId);
 // A saved entry as the screen shows it again (cheque date and book included); nullopt when absent.
@@ -66,15 +68,16 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
 
 struct BankDayRow {
     qint64 voucherId = 0;
-    QString partyName, chequeNo, chequeDate;
-    double amount = 0, expenses = 0, total = 0;
+    QDate date;
+    QString partyName, chequeNo, chequeDate;  // the cheque date as the screen shows it
+    double amount = 0, expenses = 0, total = 0;  // expenses only where the kind posts them
     QString remarks;
 };
 // The saved entries of the bank (by its id), kind and date, in the order written.
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date);
 
-// Stages the ticked rows for Cheque.rpt / Tran.rpt: one Printing row each, N1 its place in the list.
-void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows,
-                    const std::vector<bool>& ticked, const QDate& date);
+// Stages the ticked rows for Cheque.rpt / Tran.rpt as they were saved: one Printing row each, N1
+// its place in the list.
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked);
 
 } // namespace vantrel

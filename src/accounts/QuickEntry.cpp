@@ -2,6 +2,7 @@
 
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
+#include "accounts/ChequeDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "common/SharedRoutines.h"
@@ -33,24 +34,10 @@ void requireEntryRight(Database& db, const LoginUser& user, RightAction action, 
         throw PostingRefused(QStringLiteral("You have no right to %1 vouchers").arg(QLatin1String(what)));
 }
 
-bool isBankGroup(qint64 group) { return group == 12 || group == 28; }
-
 bool truthy(const QVariant& v) {
     const QString t = v.toString().trimmed().toLower();
     return t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true") || t == QLatin1String("y")
            || t == QLatin1String("yes");
-}
-
-// A stored cheque date as the screen shows it: "dd-MM-yyyy"; text that was no date stays as it was.
-QString chequeDateText(const QString& stored) {
-    const QDate d = fromIsoDate(stored);
-    return d.isValid() ? typedDate(d) : stored;
-}
-
-QVariant chequeDateValue(const QString& typed, int year) {
-    if (typed.trimmed().isEmpty()) return {};
-    const QDate d = parseTypedDate(typed, year);
-    return d.isValid() ? QVariant(isoDate(d)) : QVariant(typed);
 }
 
 QString kindsList() { return QStringLiteral("'Quick Payment','Quick Receipt','Simple Payment','Simple Receipt'"); }
@@ -77,26 +64,32 @@ Amounts amountsOf(const QuickEntryInput& in) {
     return a;
 }
 
-// Refuses an adjustment of a bill the party does not have (a list left from another party), which
-// would write the other party's bill under this one. An amount above the bill's pending stands.
-void checkAdjustments(Database& db, const QuickEntryInput& in, const QuickParty& party, std::optional<qint64> updateId) {
-    if (!party.billByBill) return;
-    QSet<qint64> pending;
-    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId);
-    for (const QuickBill& b : in.bills) {
-        if (money::round(b.adjusted) <= 0) continue;
-        if (!pending.contains(b.refId))
-            throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, party.name), QStringLiteral("LvRef"));
-    }
-}
-
 struct Resolved {
     QuickParty party;
     AccountRef cash;
     qint64 cashGroup = 0;
     std::optional<AccountRef> agent;
     Amounts amounts;
+    // The cheque details, kept only for a bank account (the mode that shows them).
+    QString chequeNo, bankName;
+    QDate chequeDate;
+    QString chequeDateShown;
+    // The bills are set against only in the kinds that offer them (the Simple kinds do not).
+    bool billWise = false;
 };
+
+// Refuses an adjustment of a bill the party does not have (a list left from another party), which
+// would write the other party's bill under this one. An amount above the bill's pending stands.
+void checkAdjustments(Database& db, const QuickEntryInput& in, const Resolved& r, std::optional<qint64> updateId) {
+    if (!r.billWise) return;
+    QSet<qint64> pending;
+    for (const QuickBill& b : pendingBills(db, r.party.id, updateId.value_or(0))) pending.insert(b.refId);
+    for (const QuickBill& b : in.bills) {
+        if (money::round(b.adjusted) <= 0) continue;
+        if (!pending.contains(b.refId))
+            throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, r.party.name), QStringLiteral("LvRef"));
+    }
+}
 
 Resolved resolve(Database& db, const QuickEntryInput& in) {
     Resolved r;
@@ -108,6 +101,14 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
     r.party = quickParty(db, in.partyName);
+    r.billWise = r.party.billByBill && (in.kind == QuickPaymentKind || in.kind == QuickReceiptKind);
+    // A cash entry keeps no cheque details, whatever its hidden cheque boxes still hold.
+    if (isQuickBankGroup(r.cashGroup)) {
+        r.chequeNo = in.chequeNo;
+        r.chequeDate = typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt"));
+        r.chequeDateShown = r.chequeDate.isValid() ? typedDate(r.chequeDate) : QString();
+        r.bankName = in.bankName;
+    }
     if (in.recordAgent && !in.agentName.trimmed().isEmpty() && in.agentName != NoAgent)
         r.agent = resolveAccount(db, in.agentName, QStringLiteral("cboBrokerName"));
     return r;
@@ -127,9 +128,9 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
                       {QStringLiteral("PartyID"), r.party.id},
                       {QStringLiteral("PartyName"), r.party.name},
                       {QStringLiteral("BasicAmount"), a.cash},
-                      {QStringLiteral("ChequeNo"), in.chequeNo},
-                      {QStringLiteral("ChequeDate"), chequeDateValue(in.chequeDate, in.date.year())},
-                      {QStringLiteral("BankName"), in.bankName},
+                      {QStringLiteral("ChequeNo"), r.chequeNo},
+                      {QStringLiteral("ChequeDate"), r.chequeDate.isValid() ? QVariant(isoDate(r.chequeDate)) : QVariant()},
+                      {QStringLiteral("BankName"), r.bankName},
                       {QStringLiteral("TagID"), 0},
                       {quickCol::Book, book}};
     if (r.agent) {
@@ -137,16 +138,16 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
         d.header.extra.emplace_back(QStringLiteral("BrokerName"), r.agent->name);
     }
 
-    ColumnValues common{{quickLedgerCol::ChequeNo, in.chequeNo},
-                        {quickLedgerCol::ChequeDate, in.chequeDate},
-                        {quickLedgerCol::BankName, in.bankName},
+    ColumnValues common{{quickLedgerCol::ChequeNo, r.chequeNo},
+                        {quickLedgerCol::ChequeDate, r.chequeDateShown},
+                        {quickLedgerCol::BankName, r.bankName},
                         {quickLedgerCol::ReceiptNo, in.vchNo},
                         {quickLedgerCol::Book, book}};
     if (!in.remarks.isEmpty()) common.emplace_back(quickLedgerCol::Remarks, in.remarks);
-    const QString om6 = quickLedgerNarration(isBankGroup(r.cashGroup), in.vchNo, in.remarks, in.chequeNo, in.chequeDate);
+    const QString om6 = quickLedgerNarration(isQuickBankGroup(r.cashGroup), in.vchNo, in.remarks, r.chequeNo, r.chequeDateShown);
 
     ColumnValues partyColumns = common;
-    const QString bills = r.party.billByBill ? quickBillsText(in.bills, in.date) : QString();
+    const QString bills = r.billWise ? quickBillsText(in.bills, in.date) : QString();
     if (!bills.isEmpty()) partyColumns.emplace_back(quickLedgerCol::Bills, bills);
     PostingLine party = pay ? PostingLine::debit(r.party.id, a.total) : PostingLine::credit(r.party.id, a.total);
     d.lines.push_back(party.withNarration(in.remarks).withOm6(om6).withOtherSide(r.cash.name).withColumns(partyColumns));
@@ -170,7 +171,7 @@ void deleteOwnRows(Database& db, qint64 id) {
 
 void writeOwnRows(Database& db, qint64 id, const QuickEntryInput& in, const Resolved& r) {
     const bool pay = isQuickPaymentSide(in.kind);
-    if (r.party.billByBill) {
+    if (r.billWise) {
         Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account"
                                               " WHERE AccountID = ?"),
                                {r.party.id});
@@ -230,6 +231,7 @@ const QStringList& quickEntryKinds() {
 }
 
 bool isQuickPaymentSide(const QString& kind) { return kind == QuickPaymentKind || kind == SimplePaymentKind; }
+bool isQuickBankGroup(qint64 groupId) { return groupId == 12 || groupId == 28; }
 int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind == QuickReceiptKind ? 0 : 1; }
 QString quickBookMode(const QString& kind) { return quickBookFlag(kind) ? QStringLiteral("2") : QStringLiteral("1"); }
 Book quickBook(const QString& kind) { return quickBookFlag(kind) ? Book::Second : Book::Main; }
@@ -287,7 +289,7 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUse
     if (!updateId && in.takeNumber)
         if (const auto rule = quickNumbering(db, in.kind, in.date)) in.vchNo = QString::number(takeNumber(db, *rule));
     const Resolved r = resolve(db, in);
-    checkAdjustments(db, in, r.party, updateId);
+    checkAdjustments(db, in, r, updateId);
     const VoucherDocument d = documentOf(in, r, user);
     auto own = [&](Database& db, qint64 id) {
         deleteOwnRows(db, id);
@@ -338,7 +340,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     in.cashAmount = plain(v.number(QStringLiteral("BasicAmount")));
     in.remarks = v.text(QStringLiteral("LongNarration"));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
-    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    in.chequeDate = shownChequeDate(v.text(QStringLiteral("ChequeDate")));
     in.bankName = v.text(QStringLiteral("BankName"));
     in.agentName = v.text(QStringLiteral("BrokerName"));
     in.recordAgent = !in.agentName.isEmpty();
@@ -392,14 +394,15 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
     std::vector<QuickDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, %1, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
-                                           " BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
+                                           " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
                                            " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC")
                                 .arg(quickCol::ReceiptNo),
                             {isoDate(date), kind, cashName});
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
-                       rs.text(QStringLiteral("ChequeNo")), chequeDateText(rs.text(QStringLiteral("ChequeDate"))),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
+                       rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
+                       rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
                        rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),
                        rs.text(QStringLiteral("LongNarration"))});
@@ -487,20 +490,23 @@ QString quickVoucherReport(const QString& kind) {
     return kind == QuickPaymentKind ? QStringLiteral("Payment.rpt") : QStringLiteral("Receipt.rpt");
 }
 
-QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked,
+                                 const QString& userName) {
     const QVariantMap firm = readCompanyRow(company);
     QVariantMap header = companyHeader(firm);
     header.insert(QStringLiteral("C12"), firm.value(QStringLiteral("SubName")));
     QuickPrintStaged result;
-    QString shownKind = kind;
-    shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
     // A row that fails is not staged; the rows built before it are.
     try {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i >= ticked.size() || !ticked[i]) continue;
+            // The entry as it was saved: its kind, date and mode, whatever the screen's boxes show by now.
             const QuickDayRow& r = rows[i];
+            const QString& kind = r.kind;
+            const QDate& date = r.date;
+            QString shownKind = kind;
+            shownKind.replace(QStringLiteral("Quick"), QString());
             QVariantMap m = header;
             qint64 partyId = 0;
             Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
@@ -536,7 +542,7 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
             m.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
             m.insert(QStringLiteral("T31"), shownKind);
             m.insert(QStringLiteral("T32"), isQuickPaymentSide(kind) ? QStringLiteral("PAYMENT") : QStringLiteral("RECEIPT"));
-            m.insert(QStringLiteral("T34"), cashName);
+            m.insert(QStringLiteral("T34"), r.cashName);
             m.insert(QStringLiteral("T69"), userName);
 
             QString bills;

@@ -26,6 +26,8 @@ inline const QString SimplePaymentKind = QStringLiteral("Simple Payment");
 inline const QString SimpleReceiptKind = QStringLiteral("Simple Receipt");
 const QStringList& quickEntryKinds();
 bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Payment"
+// A bank account of the payment mode (own group 12 or 28): only its entries keep cheque details.
+bool isQuickBankGroup(qint64 groupId);
 int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
 QString quickBookMode(const QString& kind);     // the balance service's book: "1", or "2" for the second book
 Book quickBook(const QString& kind);            // the same as a Book
@@ -67,6 +69,7 @@ struct QuickEntryInput {
     QString discount;
     QString cashAmount;         // empty: total less discount
     QString remarks;
+    // Kept only when the payment mode is a bank account; a cheque date that is no date is refused.
     QString chequeNo, chequeDate, bankName;
     QString agentName;          // recorded only when the agent frame is in use and an agent is chosen
     bool recordAgent = false;
@@ -124,9 +127,13 @@ std::vector<QuickBill> pendingBills(Database& db, qint64 partyId, qint64 exceptV
 // Spreads `total` over the bills from the oldest on.
 void spreadOverBills(std::vector<QuickBill>& bills, double total);
 
-// The day's list: one kind, one day, one cash or bank account, highest number first.
+// The day's list: one kind, one day, one cash or bank account, highest number first. Each row as
+// saved: its kind, date and cash or bank account, the cheque date as the screen shows it.
 struct QuickDayRow {
     qint64 voucherId = 0;
+    QString kind;
+    QDate date;
+    QString cashName;
     QString vchNo, partyName, chequeNo, chequeDate, bankName;
     double total = 0, discount = 0, cash = 0;
     QString remarks;
@@ -162,15 +169,15 @@ bool quickSmsSwitch(Database& db);
 QString quickSmsTemplate(Database& db, const QString& kind, bool cashAccount);
 QString fillQuickSms(QString text, const QuickSmsValues& v);
 
-// Stages the ticked rows for Receipt.rpt / Payment.rpt / QuickCheque.rpt: one Printing row each.
-// Returns what the last staged entry leaves on the screen: its party's mobile (when the party was
-// found) and its balance caption (when any entry was staged).
+// Stages the ticked rows for Receipt.rpt / Payment.rpt / QuickCheque.rpt as they were saved: one
+// Printing row each. Returns what the last staged entry leaves on the screen: its party's mobile
+// (when the party was found) and its balance caption (when any entry was staged).
 struct QuickPrintStaged {
     std::optional<QString> partyMobile;
     std::optional<QString> balanceCaption;
 };
-QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName);
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked,
+                                 const QString& userName);
 // The layout file a voucher print opens: Payment.rpt for a quick payment, Receipt.rpt otherwise.
 QString quickVoucherReport(const QString& kind);
 inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");

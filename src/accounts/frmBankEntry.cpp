@@ -253,6 +253,7 @@ void frmBankEntry::connectActions() {
     connect(Lv1, &EditGrid::DblClick, this, &frmBankEntry::Lv1_DblClick);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
+    connect(cboEntryType, &QComboBox::currentTextChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes.
@@ -414,8 +415,11 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
 }
 
 void frmBankEntry::updateTotals() {
-    // Plain sums of the leading numbers: 1500 and 12.5 give 1512.5.
-    const QString total = numberText(Val(txtAmount->text()) + Val(txtDiscountAmount->text()));
+    // Plain sums of the leading numbers: 1500 and 12.5 give 1512.5. The expenses count only for a
+    // kind that posts them, as the save counts them.
+    const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
+    const double expenses = k && k->expensesFrame ? Val(txtDiscountAmount->text()) : 0.0;
+    const QString total = numberText(Val(txtAmount->text()) + expenses);
     txtPaymentAmount->setText(total);
     txtTotalAmount->setText(total);
 }
@@ -555,7 +559,7 @@ void frmBankEntry::cmdPrint_Click() {
     fraPrint->setVisible(!fraPrint->isVisible());
     std::vector<bool> ticked;
     for (int r = 0; r < Lv1->Rows(); ++r) ticked.push_back(Lv1->RowChecked(r));
-    runGuarded(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked, dtpDate->date()); });
+    runGuarded(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked); });
 }
 
 QString frmBankEntry::chosenReport() const {

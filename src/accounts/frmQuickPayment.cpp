@@ -35,7 +35,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1198,9 +1197,12 @@ void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     v.discount = Val(txtDiscountAmount->text());
     v.cash = Val(txtPaymentAmount->text());
     v.remarks = cboShortNarration->currentText();
-    v.chequeNo = txtChequeNo->text();
-    v.chequeDate = txtChequeDt->text();
-    v.bankName = cboBankName->currentText();
+    // A cash entry keeps no cheque details, and its message tells none.
+    if (isQuickBankGroup(txtUnderGroupID1->text().toLongLong())) {
+        v.chequeNo = txtChequeNo->text();
+        v.chequeDate = txtChequeDt->text();
+        v.bankName = cboBankName->currentText();
+    }
     v.companyName = Session.CurrentCompanyName;
     const SmsResult r = sendSmsFromScreen(this, party.mobile, fillQuickSms(text, v));
     if (r.ok) reply = r.answer;
@@ -1212,7 +1214,16 @@ void frmQuickPayment::cmdSave_Click() {
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
     QuickSaved saved;
-    if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved); })) return;
+    if (!runGuarded(this, [&] {
+            try {
+                id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved);
+            } catch (const Refused& r) {
+                // A cheque date refused is shown in its frame, so the focus can go back to it.
+                if (r.focus() == txtChequeDt->objectName()) fraCheque->show();
+                throw;
+            }
+        }))
+        return;
     txtVoucherID->setText(QString::number(id));
     number_.showSaved(txtVchNo, saved.vchNo);
     // The accounts the entry was posted to, looked up by their names, stay taken on the screen.
@@ -1286,8 +1297,7 @@ void frmQuickPayment::cmdPrint_Click() {
     std::vector<bool> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row) ticked.push_back(Lv1->RowChecked(row));
     runGuarded(this, [&] {
-        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(),
-                                                        dayRows_, ticked, Session.LoginUserName);
+        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, dayRows_, ticked, Session.LoginUserName);
         // The preview offers the last staged party's mobile; the screen shows that entry's balance.
         if (staged.partyMobile) partyMobile_ = *staged.partyMobile;
         if (staged.balanceCaption) lblBalance->setText(*staged.balanceCaption);
@@ -1295,8 +1305,9 @@ void frmQuickPayment::cmdPrint_Click() {
 }
 
 QString frmQuickPayment::chosenReport(bool preview) const {
-    if (optCheque->isVisible() && optCheque->isChecked()) {
-        if (preview && cboPrint->isVisible()) {
+    // What the panel's choice is, not whether the panel is on screen: the preview hides it first.
+    if (optCheque->isChecked()) {
+        if (preview && cboPrint->isVisibleTo(fraPrint)) {
             // The design named in the list; a name that finds none keeps the file found before.
             try {
                 for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque")))
@@ -1311,8 +1322,9 @@ QString frmQuickPayment::chosenReport(bool preview) const {
         }
         return programFile(QuickChequeReport);
     }
-    const QString file = programFile(quickVoucherReport(kind()));
-    return QFile::exists(file) ? file : programFile(QStringLiteral("Tran.rpt"));
+    // The kind's own voucher layout in the home, else the home's Tran.rpt, else the one shipped.
+    const QString voucher = quickVoucherReport(kind());
+    return ownProgramFile(voucher).value_or(ownProgramFile(QStringLiteral("Tran.rpt")).value_or(programFile(voucher)));
 }
 
 void frmQuickPayment::cmdPreview_Click() {

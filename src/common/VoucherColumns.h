@@ -152,7 +152,7 @@ inline const QString Book = QStringLiteral("SupplierID");        // 0 the main b
 // Every Ledger row of a quick entry (party, cash or bank, discount).
 namespace quickEntryLedger {
 inline const QString ChequeNo = QStringLiteral("OT1");
-inline const QString ChequeDate = QStringLiteral("OT2");         // as typed
+inline const QString ChequeDate = QStringLiteral("OT2");         // "dd-MM-yyyy", as the screen shows it
 inline const QString BankName = QStringLiteral("OT3");
 inline const QString ReceiptNo = QStringLiteral("OT4");          // as typed
 // As the voucher's quickEntry::Book; the books read it as kLedgerBookColumn (books/BookRules.h).
@@ -164,7 +164,7 @@ inline const QString Bills = QStringLiteral("OM7");              // the party ro
 // Every Ledger row of a bank entry ("Chq Issd", "Chq Recd", "Deposit", ...).
 namespace bankEntryLedger {
 inline const QString ChequeNo = QStringLiteral("OT1");
-inline const QString ChequeDate = QStringLiteral("OT2");         // as typed
+inline const QString ChequeDate = QStringLiteral("OT2");         // "dd-MM-yyyy", as the screen shows it
 } // namespace bankEntryLedger
 
 } // namespace vantrel::voucherColumns

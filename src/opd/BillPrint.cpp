@@ -5,7 +5,6 @@
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 
-#include <QFileInfo>
 
 namespace vantrel {
 
@@ -53,9 +52,6 @@ std::vector<QVariantMap> billPrintRows(Database& companyDb, const QVariantMap& h
     return rows;
 }
 
-QString billLayoutFile(const QString& name) {
-    const QString own = programFile(name);
-    return QFileInfo::exists(own) ? own : reportsFile(name);
-}
+QString billLayoutFile(const QString& name) { return programFile(name); }
 
 } // namespace vantrel

@@ -14,7 +14,6 @@
 #include "platform/Dates.h"
 #include "platform/Money.h"
 
-#include <QFileInfo>
 #include <QVariantMap>
 
 namespace vantrel {
@@ -147,10 +146,7 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     stagePrintingRows(registerDb, {row});
 }
 
-QString consultationReceiptFile() {
-    const QString own = programFile(QStringLiteral("TestReport.rpt"));
-    return QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("TestReport.rpt"));
-}
+QString consultationReceiptFile() { return programFile(QStringLiteral("TestReport.rpt")); }
 
 bool consultationDesignsExist(Database& registerDb) { return registerDb.isOpen() && !designsOfKind(registerDb, kPatientEntry).empty(); }
 

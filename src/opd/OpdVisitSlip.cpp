@@ -14,7 +14,6 @@
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -70,10 +69,7 @@ void stageOpdSlip(Database& companyDb, Database& registerDb, const OpdVisit& sho
     }
 }
 
-QString opdSlipFile() {
-    const QString own = programFile(kOpdSlipReport);
-    return QFileInfo::exists(own) ? own : reportsFile(kOpdSlipReport);
-}
+QString opdSlipFile() { return programFile(kOpdSlipReport); }
 
 SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb) {
     SlipChoice c;

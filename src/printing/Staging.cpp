@@ -114,6 +114,16 @@ QString reportsFile(const QString& name) {
     // A missing layout is reported under the home's name, where the user would put it.
     return QFileInfo::exists(builtIn) ? builtIn : own;
 }
-QString programFile(const QString& name) { return ProgramHome::file(name); }
+std::optional<QString> ownProgramFile(const QString& name) {
+    const QString own = ProgramHome::file(name);
+    if (QFileInfo::exists(own)) return own;
+    return std::nullopt;
+}
+
+QString programFile(const QString& name) {
+    if (const auto own = ownProgramFile(name)) return *own;
+    const QString shipped = reportsFile(name);
+    return QFileInfo::exists(shipped) ? shipped : ProgramHome::file(name);
+}
 
 } // namespace vantrel

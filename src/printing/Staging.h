@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -22,9 +23,13 @@ QVariantMap readCompanyRow(Database& companyDb);
 // C6 mobile, C7 tax number. Reports with another C7..C12 set those columns themselves.
 QVariantMap companyHeader(const QVariantMap& company);
 
-// Full path of a report file of the Reports folder ("DayBook.rpt") and of the program folder itself
-// ("OPDSlip.rpt").
+// Where every print finds its layout. A report of the Reports folder ("DayBook.rpt"): the user's own
+// file in the home's Reports folder, else the layout the program ships. A document's layout of the
+// program folder itself ("Cheque.rpt", "OPDSlip.rpt"): the user's own file in the home, else as a
+// report of the Reports folder. A layout found nowhere is named by its place in the home.
 QString reportsFile(const QString& name);
 QString programFile(const QString& name);
+// The user's own file of that name in the home itself, when there is one.
+std::optional<QString> ownProgramFile(const QString& name);
 
 } // namespace vantrel

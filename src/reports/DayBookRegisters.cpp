@@ -1,6 +1,7 @@
 #include "reports/DayBookRegisters.h"
 
 #include "accounts/BankEntry.h"
+#include "accounts/ChequeDates.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -164,6 +165,7 @@ QuickRegisterResult loadQuickRegister(Database& db, const QuickFilter& f) {
                                 .arg(listingColumns(kQuickListing), where.join(QStringLiteral(" AND "))),
                             p);
     const auto [total, discount, cash] = readListing(rs, kQuickListing, out.rows);
+    for (QuickRow& r : out.rows) r.chequeDate = shownChequeDate(r.chequeDate);
     out.total = total;
     out.discount = discount;
     out.cash = cash;
@@ -230,6 +232,7 @@ BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& 
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);
     const auto [amount, expenses, net] = readListing(rs, kBankListing, out.rows);
+    for (BankRow& r : out.rows) r.chequeDate = shownChequeDate(r.chequeDate);
     out.amount = amount;
     out.expenses = expenses;
     out.net = net;

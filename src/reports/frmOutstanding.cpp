@@ -30,7 +30,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -626,8 +625,7 @@ void frmOutstanding::cmdPrint_Click() {
 void frmOutstanding::cmdSlips_Click() {
     runGuarded([&] {
         if (!stageAlphabetical()) return;
-        const QString own = programFile(QStringLiteral("Slips.rpt"));
-        previewReport(QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("Slips.rpt")));
+        previewReport(programFile(QStringLiteral("Slips.rpt")));
     });
 }
 

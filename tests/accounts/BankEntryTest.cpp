@@ -67,9 +67,11 @@ TEST_F(BankEntryTest, EachKindPostsItsRows) {
                                         {QStringLiteral("admin"), QStringLiteral("1"), {}});
         EXPECT_EQ(ledgerRows(id), QLatin1String(c.rows));
         EXPECT_EQ(text(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}), QLatin1String(c.code));
+        // The cheque number only where the kind shows it.
+        const QString chequeNo = bankKindByCode(QLatin1String(c.code))->chequeFrame ? QStringLiteral("000101") : QString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND (TranType IS NOT ? OR PostType IS NOT 'Post'"
-                                       " OR OT1 IS NOT '000101' OR AccountsGroupID IS NULL)"),
-                        {id, QLatin1String(c.code)}),
+                                       " OR IFNULL(OT1, '') IS NOT ? OR AccountsGroupID IS NULL)"),
+                        {id, QLatin1String(c.code), chequeNo}),
                   0);
         EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     }
@@ -223,13 +225,13 @@ TEST_F(BankEntryTest, DayListAndPrintStaging) {
     const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
     Database reg = Database::open(regPath, QStringLiteral("r"));
-    stageBankPrint(db(), reg, rows, {false, true}, QDate(2025, 6, 2));
+    stageBankPrint(db(), reg, rows, {false, true});
     Recordset p = reg.query(QStringLiteral("SELECT * FROM Printing"));
     ASSERT_TRUE(p.next());
     EXPECT_EQ(p.integer(QStringLiteral("N1")), 2);
     EXPECT_EQ(p.text(QStringLiteral("T16")), QStringLiteral("Rent"));
     EXPECT_EQ(p.text(QStringLiteral("T17")), QStringLiteral("1000.00"));
-    EXPECT_EQ(p.text(QStringLiteral("T21")), QStringLiteral("02-06-2025"));
+    EXPECT_EQ(p.text(QStringLiteral("T21")), QStringLiteral("01-06-2025"));  // the entry's own date
     EXPECT_EQ(p.number(QStringLiteral("N5")), 1000);
     EXPECT_TRUE(p.text(QStringLiteral("M1")).contains(QStringLiteral("Thousand"), Qt::CaseInsensitive));
     EXPECT_FALSE(p.next());
@@ -245,8 +247,7 @@ TEST_F(BankEntryTest, ChequeLayoutPrintsTheStagedChequeToPdf) {
     const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
     Database reg = Database::open(regPath, QStringLiteral("r"));
-    stageBankPrint(db(), reg, bankDayList(db(), 100, QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true},
-                   QDate(2025, 6, 1));
+    stageBankPrint(db(), reg, bankDayList(db(), 100, QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true});
     for (const char* file : {"Cheque.rpt", "Tran.rpt"}) {
         SCOPED_TRACE(file);
         Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(file));

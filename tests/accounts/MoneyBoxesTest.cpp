@@ -158,7 +158,8 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNoth
         return [amount] {
             auto* w = Screens::get<frmBankEntry>();
             set(w, "txtAmount", QLatin1String(amount));
-            // A party chosen: the expenses are read after the party and the bank.
+            // A kind that posts expenses, a party chosen: the expenses are read after the party and the bank.
+            w->findChild<QComboBox*>(QStringLiteral("cboEntryType"))->setCurrentText(QStringLiteral("Online Transfer"));
             w->LoadAllAccount();
             return static_cast<QWidget*>(w);
         };

@@ -780,6 +780,60 @@ TEST_F(QuickPaymentScreenTest, PrintStagesTheStateCodeAndLeavesTheLastEntrysBala
     EXPECT_EQ(preview->txtMobile->text(), QStringLiteral("9810000001"));
 }
 
+// A listed cash receipt, ticked after "Payment Mode" was changed to a bank and left by Tab and the
+// date moved (the list reloads only on Enter): the print shows the mode and the date the entry was
+// saved with, and its balances are taken on that date.
+TEST_F(QuickPaymentScreenTest, APrintShowsTheModeAndDateTheEntryWasSavedWith) {
+    saveQuickEntry(db(), cashReceipt(), loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 5));
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    list->setRowChecked(0, true);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    child<QComboBox>(w, "cboAccountName1")->setCurrentText(QStringLiteral("State Bank"));
+    s.press(Qt::Key_Tab);
+    ASSERT_FALSE(s.focused() == QLatin1String("cboAccountName1"));
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 9));
+    ASSERT_EQ(list->Rows(), 1);
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T34 || '|' || T9 || '|' || T21 || '|' || T31 || '|' || M15 FROM Printing")).toString(),
+              QStringLiteral("Cash|05-06-2025|05-06-2025| Receipt|Balance : 100.00 Cr."));
+}
+
+// Preview after "Print Cheque" opens the cheque, not the payment voucher (the preview hides the
+// panel before it asks which print was chosen): the layout the program ships, or the design chosen.
+TEST_F(QuickPaymentScreenTest, PreviewAfterPrintChequeShowsTheCheque) {
+    struct Case { const char* design; const char* opened; };
+    const Case cases[] = {{nullptr, "/QuickCheque.rpt"}, {"SBI Cheque", "/SBICheque.rpt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        delete Screens::find<frmQuickPayment>();
+        if (c.design) {
+            RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
+                                           " VALUES (1, ?, 'Cheque', 'N', 'SBICheque.rpt')"),
+                            {QLatin1String(c.design)});
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/QuickCheque.rpt"), home.file(QStringLiteral("SBICheque.rpt"))));
+        }
+        frmQuickPayment* w = tickedBankPayment(QStringLiteral("123"));
+        ASSERT_TRUE(w);
+        child<QAbstractButton>(w, "cmdPrint")->click();
+        ASSERT_TRUE(child<QAbstractButton>(w, "optCheque")->isChecked());
+        DialogScript boxes;
+        child<QAbstractButton>(w, "cmdPreview")->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_FALSE(child(w, "fraPrint")->isVisible());
+        auto* preview = Screens::find<frmPrint1>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->reportFilePath().endsWith(QLatin1String(c.opened))) << preview->reportFilePath().toStdString();
+    }
+}
+
 TEST_F(QuickPaymentScreenTest, KeysOfTheScreenOpenItsFramesTheRegisterAndTheMasters) {
     // A stand-in register: what matters is that Ctrl+R opens it and hands it the header.
     Screens::registerFactory(QStringLiteral("frmQuickPaymentRegister"), [] {

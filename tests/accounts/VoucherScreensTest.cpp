@@ -450,15 +450,25 @@ TEST_F(VoucherScreensTest, BankEntryDateTotalsRemarksAndPrintFrame) {
         EXPECT_FALSE(b->Picture().isNull()) << i;
     }
 
-    struct Sum { const char* amount; const char* expenses; const char* shown; };
-    const Sum sums[] = {{"1500", "12.5", "1512.5"}, {"150abc", "", "150"}, {"", "", "0"}, {"0.1", "0.2", "0.3"}};
+    // The expenses count for the kinds that post them (drafts, transfers); for the others a value
+    // left in the hidden expenses box is no part of the total.
+    struct Sum { const char* kind; const char* amount; const char* expenses; const char* shown; };
+    const Sum sums[] = {{"Online Transfer", "1500", "12.5", "1512.5"}, {"Draft Issued", "150abc", "", "150"},
+                        {"Online Transfer", "", "", "0"},            {"Online Transfer", "0.1", "0.2", "0.3"},
+                        {"Cheque Issued", "1000", "50", "1000"},      {"Deposit Cash Into Bank", "1000", "50", "1000"}};
     for (const Sum& c : sums) {
-        SCOPED_TRACE(c.amount);
+        SCOPED_TRACE(std::string(c.kind) + " " + c.amount);
+        child<QComboBox>(w, "cboEntryType")->setCurrentText(QLatin1String(c.kind));
         child<QLineEdit>(w, "txtAmount")->setText(QLatin1String(c.amount));
         child<QLineEdit>(w, "txtDiscountAmount")->setText(QLatin1String(c.expenses));
         EXPECT_EQ(shownText(w, "txtPaymentAmount"), QLatin1String(c.shown));
         EXPECT_EQ(shownText(w, "txtTotalAmount"), QLatin1String(c.shown));
     }
+    // Another kind taken after the figures were typed works the total out again.
+    child<QComboBox>(w, "cboEntryType")->setCurrentText(QStringLiteral("Online Transfer"));
+    EXPECT_EQ(shownText(w, "txtTotalAmount"), QStringLiteral("1050"));
+    child<QComboBox>(w, "cboEntryType")->setCurrentText(QStringLiteral("Cheque Issued"));
+    EXPECT_EQ(shownText(w, "txtTotalAmount"), QStringLiteral("1000"));
 
     child<QComboBox>(w, "cboEntryType")->setCurrentText(QStringLiteral("Online Transfer"));
     ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
