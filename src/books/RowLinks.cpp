@@ -67,6 +67,7 @@ const std::vector<RowLink>& rowLinks() {
         {"Appointment", "DoctorID", "Account", R::Released},
         {"Reminder", "AccountID", "Account", R::Released},
         {"Barcode", "ItemID", "Account", R::OwnRows, "OT2 = 'Admission'"},
+        {"Account", "LastYearID", "Account", R::OtherYear},
 
         {"Account", "AccountsGroupID", "AccountsGroup", R::Holds},
         {"Account", "UnderGroupID", "AccountsGroup", R::Holds},

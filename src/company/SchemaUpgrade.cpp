@@ -445,6 +445,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
            });
     add(c, C, QStringLiteral("Inventory"), {"Specification"});
+    add(c, C, QStringLiteral("Account"), {"LastYearID"});
 
     // Text in the order the system has always given it, then the indexes the books and lists read.
     ruleChanges(changes, c, C);
