@@ -3,6 +3,7 @@
 #include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
+#include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
@@ -130,6 +131,9 @@ bool deleteGroup(Database& db, qint64 groupId) {
     Transaction tx(db);
     if (!loadGroup(db, groupId)) return false;
     checkGroupDeletable(db, groupId);
+    // The lines filed under the group when they were saved let go of it: a group given its id later
+    // is not theirs.
+    releaseLinks(db, QStringLiteral("AccountsGroup"), groupId);
     db.exec(QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
     tx.commit();
     return true;

@@ -2,6 +2,7 @@
 
 #include "books/BookRules.h"
 #include "books/MasterChecks.h"
+#include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 
@@ -122,12 +123,16 @@ void checkAccountDeletable(Database& db, qint64 accountId) {
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM ServiceHead WHERE ON1 = ? LIMIT 1"), {accountId}, used);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), {accountId},
                    QStringLiteral("This Test has been use in Party Rates Can't be Deleted"));
+    // A document that names it (a visit's doctor, a receipt's agent, a card account) or a master
+    // that posts to it holds it too.
+    refuseWhileLinked(db, QStringLiteral("Account"), accountId, used);
 }
 
 bool deleteAccount(Database& db, qint64 accountId) {
     Transaction tx(db);
     if (!loadAccount(db, accountId)) return false;
     checkAccountDeletable(db, accountId);
+    releaseLinks(db, QStringLiteral("Account"), accountId);
     db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId});
     tx.commit();
     return true;

@@ -49,9 +49,11 @@ QStringList accountGroupNames(Database& db);  // by name
 qint64 addAccount(Database& db, const AccountEntry& entry);
 // Rewrites the account in place; an account that is gone is written again under its identifier.
 void updateAccount(Database& db, qint64 accountId, const AccountEntry& entry);
-// The in-use checks alone, run before the user is asked.
+// The in-use checks alone, run before the user is asked: postings, the series, service heads and
+// rates of the account, and every other row that holds it (books/RowLinks.h).
 void checkAccountDeletable(Database& db, qint64 accountId);
-// Whether there was an account to delete.
+// Whether there was an account to delete. The rows that only name it (an appointment's doctor, a
+// reminder's party) let go of its id.
 bool deleteAccount(Database& db, qint64 accountId);
 
 std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);

@@ -1,6 +1,7 @@
 #include "accounts/BillSundries.h"
 
 #include "books/MasterChecks.h"
+#include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 
@@ -124,13 +125,15 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
 }
 
 void checkBillSundryDeletable(Database& db, qint64 id) {
-    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM BillSundryTransaction WHERE BillSundryID = ? LIMIT 1"), {id},
-                   QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
+    const QString used = QStringLiteral("This Master has been use in Transaction Can't be Deleted");
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM BillSundryTransaction WHERE BillSundryID = ? LIMIT 1"), {id}, used);
+    refuseWhileLinked(db, QStringLiteral("BillSundry"), id, used);
 }
 
 bool deleteBillSundry(Database& db, qint64 id) {
     Transaction tx(db);
     checkBillSundryDeletable(db, id);
+    releaseLinks(db, QStringLiteral("BillSundry"), id);
     const int n = db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
     tx.commit();
     return n > 0;

@@ -2,6 +2,7 @@
 #include "platform/Money.h"
 
 #include "books/BalanceService.h"
+#include "books/CarriedAccounts.h"
 #include "books/MasterChecks.h"
 #include "platform/SearchPatterns.h"
 
@@ -87,6 +88,14 @@ QHash<qint64, double> previousYearClosing(Database& previousDb) {
                                              paiseSumSql(typedLineSql(QStringLiteral("l"))), ledgerBookCondition(Book::Main)));
     QHash<qint64, double> out;
     while (rs.next()) out.insert(rs.integer(0), paiseAt(rs, 1).value());
+    return out;
+}
+
+QHash<qint64, double> carriedClosing(Database& db, Database& previousDb) {
+    const QHash<qint64, double> closing = previousYearClosing(previousDb);
+    QHash<qint64, double> out;
+    for (const auto& [id, last] : lastYearAccounts(db, previousDb))
+        if (const auto it = closing.constFind(last.id); it != closing.constEnd()) out.insert(id, it.value());
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opening balances of the accounts: the editor's list, its save (all rows in one transaction, every
 // typed amount checked before anything is written) and the carry-forward of last year's closing
-// balances by AccountID.
+// balances to the accounts carried from last year.
 
 #include "platform/Database.h"
 
@@ -43,5 +43,8 @@ int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows);
 // Closing balances of last year's main book for the accounts outside groups 22 to 27, by AccountID
 // (debit positive). `previousDb` is last year's company database.
 QHash<qint64, double> previousYearClosing(Database& previousDb);
+// The same closings by the open year's AccountID, for the accounts that are last year's own
+// (books/CarriedAccounts.h): an account made this year has none, and keeps the opening it has.
+QHash<qint64, double> carriedClosing(Database& db, Database& previousDb);
 
 } // namespace vantrel

@@ -193,7 +193,7 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
     QHash<qint64, double> closing;
     const bool ok = runGuarded(this, [&] {
         Database previous = Database::open(companyDatabaseFile(lblLastDBPath->text()), commonDbPassword());
-        closing = previousYearClosing(previous);
+        closing = carriedClosing(CompanyDb, previous);
     });
     if (!ok) return;
     ProgressBar1->setRange(0, Grid->Rows());

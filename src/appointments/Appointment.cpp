@@ -1,7 +1,7 @@
 #include "appointments/Appointment.h"
 
-#include "accounts/AccountMaster.h"
 #include "books/MasterChecks.h"
+#include "clinic/Doctors.h"
 #include "platform/Dates.h"
 
 namespace vantrel {
@@ -70,19 +70,28 @@ qint64 proposeAppointmentNo(Database& db) { return db.nextNumber(QStringLiteral(
 
 qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
     checkTexts(e);
-    QVariant doctorId, doctorName;
-    if (!e.doctorName.trimmed().isEmpty()) {
-        // By name alone, in any group, as the box may be typed into.
-        const auto doctor = findAccountByName(db, e.doctorName);
-        if (!doctor)
-            throw MasterRefused(QStringLiteral("Doctor Name not found: %1").arg(e.doctorName), {}, Refused::Information,
-                                QStringLiteral("cboDoctorName"));
-        doctorId = doctor->accountId;
-        doctorName = doctor->name;
-    }
     const QString status = e.cleared ? kStatusDone : kStatusActive;
 
     Transaction t(db);
+    QVariant doctorId, doctorName;
+    // A stored appointment whose doctor box still shows the doctor it was saved with keeps him as
+    // stored, one deleted since included; any other doctor is one of the doctors' list.
+    bool keptAsStored = false;
+    if (e.id != 0) {
+        Recordset stored = db.query(QStringLiteral("SELECT DoctorID, DoctorName FROM Appointment WHERE AppointmentID = ?"), {e.id});
+        if (stored.next() && stored.text(1) == e.doctorName) {
+            keptAsStored = true;
+            doctorId = stored.value(0);
+            doctorName = stored.value(1);
+        }
+    }
+    if (!keptAsStored && !e.doctorName.trimmed().isEmpty()) {
+        const auto doctor = findDoctor(db, e.doctorName);
+        if (!doctor)
+            throw MasterRefused(QStringLiteral("Select a Doctor from the list"), {}, Refused::Information, QStringLiteral("cboDoctorName"));
+        doctorId = doctor->id;
+        doctorName = doctor->name;
+    }
     const qint64 number = e.numberProposed ? proposeAppointmentNo(db) : e.number;
     const Params values{number,     e.entryDate, e.patientName, e.address,           e.city,
                         e.mobile,   e.purpose,   doctorId,      doctorName,          e.appointmentDate,

@@ -20,14 +20,14 @@ inline const QString kStatusDone = QStringLiteral("Done");
 struct AppointmentEntry {
     qint64 id = 0;             // 0: a new appointment
     qint64 number = 0;         // AppointmentNo as typed
-    bool numberProposed = false;  // the number box still holds the system's proposal: taken afresh at saving
+    bool numberProposed = false;  // the number box still holds the system's proposal, or none: taken afresh at saving
     QDate entryDate;
     QString patientName;
     QString address;
     QString city;
     QString mobile;
     QString purpose;
-    QString doctorName;        // empty: no doctor
+    QString doctorName;        // empty: no doctor; as stored: the stored doctor, one deleted since included
     QDate appointmentDate;
     QTime appointmentTime;
     bool cleared = false;      // "Appointment Clear": stored as "Done"
@@ -72,7 +72,8 @@ qint64 proposeAppointmentNo(Database& db);
 
 // Saves a new appointment (entry.id 0) or modifies a stored one in place under its id (one deleted
 // meanwhile is written anew under it); returns the id. Refuses (MasterRefused) a blank patient name,
-// texts over 255 characters and a doctor name that names no account.
+// texts over 255 characters and a doctor name that is no doctor's (group 55), unless it is the
+// doctor the stored appointment names: he is kept as stored.
 qint64 saveAppointment(Database& db, const AppointmentEntry& entry);
 void deleteAppointment(Database& db, qint64 id);
 

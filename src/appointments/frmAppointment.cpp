@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -41,6 +43,7 @@ namespace {
 const QColor kNavy(0, 0, 128);
 const QColor kDarkRed(192, 0, 0);
 const QColor kBandBack(225, 245, 253);
+constexpr int kKeptDoctorRole = Qt::UserRole + 1;  // the entry of a stored appointment's own doctor
 
 QComboBox* freeTextBox(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
@@ -228,7 +231,9 @@ void frmAppointment::buildEntryPanel() {
     cboCity = freeTextBox(inner, QStringLiteral("cboCity"));
     txtContactNo = namedBox(inner, QStringLiteral("txtContactNo"));
     cboPurpose = freeTextBox(inner, QStringLiteral("cboPurpose"));
-    cboDoctorName = freeTextBox(inner, QStringLiteral("cboDoctorName"));
+    // Choose only: the doctors' accounts (and, while a stored appointment shows him, its own doctor).
+    cboDoctorName = new QComboBox(inner);
+    cboDoctorName->setObjectName(QStringLiteral("cboDoctorName"));
     dtpAppointmentDate = datePicker(inner, QStringLiteral("dtpAppointmentDate"));
     dtpAppointmentTime = new QTimeEdit(inner);
     dtpAppointmentTime->setObjectName(QStringLiteral("dtpAppointmentTime"));
@@ -346,7 +351,32 @@ void frmAppointment::LvAppointmentDetails(qint64 appointmentId) {
     }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
 }
 
+// The stored appointment's own doctor, no longer among the doctors (deleted, or renamed in the
+// account master), is shown as an entry of its own while that appointment is open.
+void frmAppointment::showStoredDoctor(const QString& name) {
+    forgetStoredDoctor();
+    const int listed = cboDoctorName->findText(name, Qt::MatchFixedString);
+    if (listed >= 0) {
+        cboDoctorName->setCurrentIndex(listed);
+        return;
+    }
+    doctorBeforeLoad_ = cboDoctorName->currentText();
+    cboDoctorName->addItem(name);
+    cboDoctorName->setItemData(cboDoctorName->count() - 1, true, kKeptDoctorRole);
+    cboDoctorName->setCurrentIndex(cboDoctorName->count() - 1);
+}
+
+void frmAppointment::forgetStoredDoctor() {
+    for (int i = cboDoctorName->count() - 1; i >= 0; --i) {
+        if (!cboDoctorName->itemData(i, kKeptDoctorRole).toBool()) continue;
+        const bool shown = cboDoctorName->currentIndex() == i;
+        cboDoctorName->removeItem(i);
+        if (shown) cboDoctorName->setCurrentIndex(std::max(0, cboDoctorName->findText(doctorBeforeLoad_, Qt::MatchFixedString)));
+    }
+}
+
 void frmAppointment::Clean() {
+    forgetStoredDoctor();
     txtAppointmentID->clear();
     txtVchNo->clear();
     txtName->clear();
@@ -401,7 +431,8 @@ bool frmAppointment::eventFilter(QObject* watched, QEvent* event) {
 void frmAppointment::cmdSave_Click() {
     AppointmentEntry e;
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
-    e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode());
+    // A new appointment whose box holds its proposal, or no number at all, is numbered at the save.
+    e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode()) || (!updateMode() && txtVchNo->text().trimmed().isEmpty());
     e.number = static_cast<qint64>(Val(txtVchNo->text()));
     e.entryDate = dtpDate->date();
     e.patientName = txtName->text();
@@ -459,9 +490,7 @@ bool frmAppointment::loadForEdit(qint64 appointmentId) {
     cboCity->setEditText(a->city);
     txtContactNo->setText(a->mobile);
     cboPurpose->setEditText(a->purpose);
-    const int doctor = cboDoctorName->findText(a->doctorName, Qt::MatchFixedString);
-    if (doctor >= 0) cboDoctorName->setCurrentIndex(doctor);
-    else cboDoctorName->setEditText(a->doctorName);
+    showStoredDoctor(a->doctorName);
     dtpAppointmentDate->setDate(a->appointmentDate);
     dtpAppointmentTime->setTime(a->appointmentTime);
     chkStatus->setChecked(a->status != kStatusActive);

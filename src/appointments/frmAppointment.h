@@ -55,6 +55,8 @@ private:
     void Clean();
     void Clean1();
     void hideEntry();
+    void showStoredDoctor(const QString& name);
+    void forgetStoredDoctor();
     bool handleKey(QObject* target, class QKeyEvent* e);
 
     // list side
@@ -84,6 +86,7 @@ private:
     FaceButton *cmdSave, *cmdDelete, *cmdClose1;
     KeyPreview* keys_;
     NumberProposal number_;  // the number "&New" put into the box
+    QString doctorBeforeLoad_;  // the doctor chosen before a stored appointment showed its own
 };
 
 } // namespace vantrel

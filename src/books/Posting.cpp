@@ -1,6 +1,7 @@
 #include "books/Posting.h"
 
 #include "books/FinancialYear.h"
+#include "books/RowLinks.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
@@ -236,6 +237,9 @@ void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also) {
     requireOpen(db, voucherId);
     removeRows(db, voucherId);
     if (also) also(db, voucherId);
+    // What kept the voucher's id (a consultation's visit, a discharge's bill) lets go of it: the
+    // next document given the id is no one's.
+    releaseLinks(db, QStringLiteral("Voucher"), voucherId);
     t.commit();
 }
 

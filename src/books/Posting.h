@@ -144,6 +144,7 @@ qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting
 // replaces the document's own rows. A refusal leaves the old voucher as it was.
 void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also = {});
 // Deletes the Voucher and Ledger rows of `voucherId`; the callback deletes the document's own rows.
+// The links other rows keep to the voucher are released (books/RowLinks.h).
 void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also = {});
 
 // The checks alone, without writing (screens may call them early to show the message).

@@ -1,5 +1,6 @@
 #include "clinic/ClinicMaster.h"
 
+#include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 
@@ -75,13 +76,19 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QS
 }
 
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
-    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, shape.inUseKeepsFocus ? QString() : shape.nameBox);
+    const QString focus = shape.inUseKeepsFocus ? QString() : shape.nameBox;
+    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, focus);
+    // Whatever else holds the row, in the master's own words.
+    const QString message = shape.inUse.empty() ? QStringLiteral("This Master has been use in Transaction Can't be Deleted")
+                                                : shape.inUse.front().message;
+    refuseWhileLinked(db, shape.table, id, message, focus);
 }
 
 void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id) {
     requireShapeNames(shape);
     Transaction tx(db);
     checkMasterDeletable(db, shape, id);
+    releaseLinks(db, shape.table, id);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(shape.table), shape.key), {id});
     tx.commit();
 }

@@ -53,9 +53,11 @@ inline bool isNewCaption(const QString& caption) { return caption == QLatin1Stri
 // one transaction the row itself and the cascades. `columns` are the master's other columns. A modify
 // of a key that has no row any more adds it again under that key. Returns the key.
 qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns);
-// Refuses (MasterRefused) while the row is in use, with the first check that finds a row.
+// Refuses (MasterRefused) while the row is in use, with the first check that finds a row; then while
+// any other row holds it (books/RowLinks.h), in the words of the shape's first check.
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id);
-// The in-use checks again, then the delete, in one transaction.
+// The in-use checks again, the links other rows keep to it released, then the delete, in one
+// transaction.
 void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id);
 // True when `name` is taken in the shape's duplicate table (letter case ignored).
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name);

@@ -54,17 +54,9 @@ qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QStri
 }
 
 void checkServiceHeadDeletable(Database& db, qint64 id) { checkMasterDeletable(db, serviceHeadShape(), id); }
-void deleteServiceHead(Database& db, qint64 id) {
-    Transaction tx(db);
-    checkServiceHeadDeletable(db, id);
-    // Admissions and consultations keep the head's name as they show it, but not its key: a head
-    // added later takes the key again, and its renames must not reach them.
-    db.exec(QStringLiteral("UPDATE Account SET ServiceID = NULL WHERE ServiceID = ?"), {id});
-    db.exec(QStringLiteral("UPDATE Voucher SET ItemId = NULL WHERE ItemId = ? AND TransactionType = 'Admission'"), {id});
-    db.exec(QStringLiteral("UPDATE \"Transaction\" SET ItemId = NULL WHERE ItemId = ?"), {id});
-    db.exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {id});
-    tx.commit();
-}
+// Admissions and consultations keep the head's name as they show it, but not its key (released by
+// the delete): a head added later takes the key again, and its renames must not reach them.
+void deleteServiceHead(Database& db, qint64 id) { deleteMasterRow(db, serviceHeadShape(), id); }
 
 std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {id});

@@ -1,6 +1,7 @@
 #include "company/FinancialYearRollover.h"
 
 #include "books/BookRules.h"
+#include "books/CarriedAccounts.h"
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
@@ -230,6 +231,8 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
             Transaction tx(db);
             say(progress, QStringLiteral("Checking New Masters"));
             for (const QString& t : rolloverMasterTables()) copyMasterTable(db, t);
+            // Each account copied is last year's own: an account made later in either year is not.
+            recordCarriedAccounts(db);
             // A template without a year row still gets the new year's dates.
             if (db.exec(QStringLiteral("UPDATE main.FinancialYear SET StartDate = ?, EndDate = ?"), {isoDate(start), isoDate(end)}) == 0)
                 db.exec(QStringLiteral("INSERT INTO main.FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {isoDate(start), isoDate(end)});

@@ -12,7 +12,8 @@ Account: AccountID I, AccountName, AccountsGroupID I, AccountsGroupName, UnderGr
   OpBal R, DC, OpBal1 R, Amount1 R, MyOpBal1 R, Tag, PrintName, address, Address2, city, phone, mobile, email,
   ContactPerson, State, ITPAN, CSTNo, InterestRate R, AnnualDR R, BillByBill, PayeeID I, PayeeName,
   BedID I, BedName, WardID I, WardName, ServiceID I, ServiceName, RegdNo R, DoctorID I, DoctorName, Status,
-  OT1-24, ON1-7 R, OM1 M, OD1-2 D
+  OT1-24, ON1-7 R, OM1 M, OD1-2 D,
+  LastYearID I
 AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1
 Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType, PostType, LongNarration,
   AccountID I, AccountName, PartyID I, PartyName, SaleTypeID I, SaleTypeName, DoctorID I, DoctorName,

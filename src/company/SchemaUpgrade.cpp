@@ -1,6 +1,7 @@
 #include "company/SchemaUpgrade.h"
 
 #include "books/MonthTotals.h"
+#include "books/RowLinks.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/DeskStaging.h"
@@ -445,6 +446,14 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
            });
     add(c, C, QStringLiteral("Inventory"), {"Specification"});
+    // A file from before deletes let go of the ids they freed still keeps some, which the next row
+    // given such an id would take over: emptied once, as the file takes the column of this layout.
+    const QString lastYear = QStringLiteral("LastYearID");
+    change(c, [lastYear](const FileLayout& f) { return f.lacksAny(QStringLiteral("Account"), {lastYear}); },
+           [&c, lastYear] {
+               if (!hasColumn(c, QStringLiteral("Account"), lastYear)) releaseDanglingLinks(c);
+           });
+    add(c, C, QStringLiteral("Account"), {lastYear});
 
     // Text in the order the system has always given it, then the indexes the books and lists read.
     ruleChanges(changes, c, C);

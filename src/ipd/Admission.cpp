@@ -4,6 +4,7 @@
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
 #include "books/Posting.h"
+#include "books/RowLinks.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "common/VoucherColumns.h"
@@ -380,6 +381,7 @@ void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {
     Transaction t(db);
     checkAdmissionDeletable(db, accountId, voucherId);
     const auto own = [&](Database& d, qint64) {
+        releaseLinks(d, QStringLiteral("Account"), accountId);
         d.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {accountId, kPatientGroup});
         d.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {accountId, AdmissionKind});
     };

@@ -59,6 +59,24 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     return d;
 }
 
+std::optional<VisitDetails> keptPatient(Database& db, qint64 consultationId) {
+    Recordset v = documentVoucher(db, consultationId, QStringLiteral("Patient Entry"));
+    if (!v.next()) return std::nullopt;
+    VisitDetails d;
+    d.patientName = v.text(QStringLiteral("PatientName"));
+    d.guardianName = v.text(QStringLiteral("FatherName"));
+    d.city = v.text(QStringLiteral("city"));
+    d.doctorName = v.text(QStringLiteral("DoctorName"));
+    d.bloodGroup = v.text(QStringLiteral("BloodGroup"));
+    d.gender = v.text(QStringLiteral("Gender"));
+    d.age = v.text(QStringLiteral("Age"));
+    d.mobile = v.text(QStringLiteral("ContactNo1"));
+    for (int i = 0; i < 5; ++i) d.vitals << v.text(voucherColumns::consultation::vital(i));
+    d.patientId = v.integer(patientCol::Id);
+    d.patientIdText = v.text(patientCol::IdText);
+    return d;
+}
+
 QStringList personLabels(const VisitDetails& d) {
     return {QStringLiteral("OPD No. : ") + d.opdNo,
             QStringLiteral("Date : ") + (d.date.isValid() ? d.date.toString(QStringLiteral("dd-MM-yyyy")) : QString()),

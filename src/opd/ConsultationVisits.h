@@ -45,6 +45,9 @@ struct VisitDetails {
     QString patientIdText;
 };
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId);
+// The patient as a stored consultation copied him from its visit (no OPD number, date or referrer):
+// what it shows once it holds no visit.
+std::optional<VisitDetails> keptPatient(Database& db, qint64 consultationId);
 // The nine patient labels of the second layout, three by three: OPD number, date, patient,
 // guardian, city, mobile, age with gender, referred by, doctor ("Age : 30 (Male)").
 QStringList personLabels(const VisitDetails& d);

@@ -51,20 +51,34 @@ struct Resolved {
     qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
 };
 
-Resolved resolveConsultation(Database& db, const Consultation& c) {
+// The patient's columns as a visit holds them, and as a consultation keeps its copy of them.
+ColumnValues patientColumns(const Recordset& v) {
+    ColumnValues out = {{patientCol::Title, v.text(patientCol::Title)},
+                        {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
+                        {patientCol::GuardianTitle, v.text(patientCol::GuardianTitle)},
+                        {QStringLiteral("FatherName"), v.text(QStringLiteral("FatherName"))}};
+    for (const char* col : kVisitColumns) {
+        const QString name = QString::fromLatin1(col);
+        out.emplace_back(name, v.value(name));
+    }
+    return out;
+}
+
+Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existingId) {
     Resolved r;
-    // A visit deleted since it was picked leaves the patient's columns empty; the rest is saved.
+    // The visit gives its patient only while it is the one this consultation took (it names the
+    // consultation back) or one of the consultation's patient: a visit that was deleted and whose id
+    // a new visit took belongs to someone else. A new consultation whose visit is gone saves without
+    // the patient's columns; a saved one keeps the patient it copied.
     if (Recordset v = documentVoucher(db, c.visitId, kOpdEntry); c.visitId != 0 && v.next()) {
-        r.visitFound = true;
-        r.visit = {{patientCol::Title, v.text(patientCol::Title)},
-                   {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
-                   {patientCol::GuardianTitle, v.text(patientCol::GuardianTitle)},
-                   {QStringLiteral("FatherName"), v.text(QStringLiteral("FatherName"))}};
-        for (const char* col : kVisitColumns) {
-            const QString name = QString::fromLatin1(col);
-            r.visit.emplace_back(name, v.value(name));
+        const bool takenHere = existingId != 0 && v.integer(visitCol::Consultation) == existingId;
+        if (takenHere || v.integer(patientCol::Id) == c.patientId) {
+            r.visitFound = true;
+            r.visit = patientColumns(v);
         }
     }
+    if (!r.visitFound && existingId != 0)
+        if (Recordset own = documentVoucher(db, existingId, kPatientEntry); own.next()) r.visit = patientColumns(own);
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
@@ -257,7 +271,7 @@ qint64 saveConsultation(Database& db, const Consultation& typed, qint64 existing
     if (existingId != 0) requireConsultation(db, existingId);
     Consultation c = typed;
     if (existingId == 0 && c.takeNumber) c.vchNo = takeNumber(db, {kPatientEntry});
-    const Resolved r = resolveConsultation(db, c);
+    const Resolved r = resolveConsultation(db, c, existingId);
     // No link to a visit that is gone: a later document given its number would pass for it.
     if (!r.visitFound) c.visitId = 0;
     const VoucherDocument doc = consultationDocument(c, r, totals);
@@ -305,6 +319,13 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     s.noVchNo = v.isNull(QStringLiteral("VchNo"));
     c.date = v.date(QStringLiteral("EntryDate"));
     c.visitId = v.integer(consultCol::Visit);
+    // The link stands only while the visit names this consultation back: a visit given the id of
+    // one deleted before deletes let go of it, or taken by another consultation since, is not this one's.
+    if (c.visitId != 0 &&
+        db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation),
+                  {c.visitId, kOpdEntry})
+                .toLongLong() != voucherId)
+        c.visitId = 0;
     c.visitLine = v.text(consultCol::VisitLine);
     c.patientId = v.integer(patientCol::Id);
     s.noPatientNo = v.isNull(patientCol::Id);

@@ -62,11 +62,13 @@ struct Consultation {
 // account name that matches nothing, a service without an income
 // account, a date outside the financial year, or a user without the add (modify) right of
 // "Purchase". A visit another consultation holds moves to this one (a copy saved anew takes its
-// source's visit); a visit that is no longer there is not linked and copies nothing. `savedVchNo` receives the number it was saved under.
+// source's visit); a visit that is no longer there, or that is neither this consultation's (naming it
+// back) nor of its patient number, is not linked and copies nothing: a saved consultation then keeps
+// the patient it copied. `savedVchNo` receives the number it was saved under.
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0, qint64* savedVchNo = nullptr);
 // Deletes the consultation and sets its visit pending again, only while the visit still names it.
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});
-// Reads a stored consultation back (the totals as stored).
+// Reads a stored consultation back (the totals as stored); its visit only while the visit names it back.
 struct StoredConsultation {
     qint64 voucherId = 0;
     Consultation c;

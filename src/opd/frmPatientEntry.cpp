@@ -550,18 +550,20 @@ ConsultationReceipt frmPatientEntry::receipt(const Consultation& c) const {
 }
 
 void frmPatientEntry::GetPatientDetail(qint64 visitId) {
-    const auto d = visitDetails(CompanyDb, visitId);
-    if (!d) return;
-    txtStockID->setText(QString::number(d->voucherId));
-    const QString values[] = {typedDate(d->date), d->opdNo, d->patientName, d->guardianName, d->city, d->referredBy,
-                              d->doctorName, d->bloodGroup, d->gender, d->age};
+    if (const auto d = visitDetails(CompanyDb, visitId)) showPatient(*d);
+}
+
+void frmPatientEntry::showPatient(const VisitDetails& d) {
+    txtStockID->setText(QString::number(d.voucherId));
+    const QString values[] = {typedDate(d.date), d.opdNo, d.patientName, d.guardianName, d.city,
+                              d.referredBy, d.doctorName, d.bloodGroup, d.gender, d.age};
     for (int i = 0; i < 10; ++i) txtPatientDetails[i]->setText(values[i]);
-    txtPatientDetails[11]->setText(d->mobile);
-    for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(d->vitals.value(i));
-    txtPatientDetails[17]->setText(d->patientIdText);
-    txtPatientID->setText(QString::number(d->patientId));
-    txtPatientID1->setText(d->patientIdText);
-    visitDoctorName_ = d->doctorName;
+    txtPatientDetails[11]->setText(d.mobile);
+    for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(d.vitals.value(i));
+    txtPatientDetails[17]->setText(d.patientIdText);
+    txtPatientID->setText(QString::number(d.patientId));
+    txtPatientID1->setText(d.patientIdText);
+    visitDoctorName_ = d.doctorName;
 }
 
 void frmPatientEntry::GetPatientIDDetail() {
@@ -782,7 +784,9 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         txtVoucherID->setText(QString::number(voucherId));
         // The visit's current values first; the consultation's own patient fields and vitals win.
         for (QLineEdit* e : txtPatientDetails) e->clear();
-        GetPatientDetail(c.visitId);
+        // Without its visit the consultation shows the patient it copied.
+        if (c.visitId != 0) GetPatientDetail(c.visitId);
+        else if (const auto kept = keptPatient(CompanyDb, voucherId)) showPatient(*kept);
         txtPatientID->setText(s->noPatientNo ? QString() : QString::number(c.patientId));
         const QString idText = !c.patientIdText.isEmpty() ? c.patientIdText : patientIdTextOf(CompanyDb, c.patientId);
         if (!idText.isEmpty()) txtPatientID1->setText(idText);

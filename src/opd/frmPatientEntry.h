@@ -75,6 +75,7 @@ private:
     void startAfresh();
     void GetVchNo();
     void GetPatientDetail(qint64 visitId);
+    void showPatient(const VisitDetails& d);
     void GetPatientIDDetail();
     void LvLoadHistory();
     void expandShortCode(QPlainTextEdit* box);

@@ -552,6 +552,12 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         const int at = cboOPDNoDetail->findData(c.visitId);
         if (at >= 0) cboOPDNoDetail->setCurrentIndex(at);
         GetPatientDetail(c.visitId);
+        // Without its visit the consultation shows the patient it copied.
+        if (c.visitId == 0)
+            if (const auto kept = keptPatient(CompanyDb, voucherId)) {
+                const QStringList labels = personLabels(*kept);
+                for (int i = 0; i < 9; ++i) lblPerson[i]->setText(labels[i]);
+            }
         for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
         rx_->setLines(c.prescription);
         money_->setEntry(c.charges);

@@ -1,5 +1,6 @@
 #include "reports/AccountStatement.h"
 
+#include "books/CarriedAccounts.h"
 #include "clinic/ClinicScreens.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -123,33 +124,36 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
     opening.balance = ledger.opening;
     out.lines.push_back(opening);
 
-    // Each file answers for its own dates; voucher ids are only unique within one file, so the
-    // detail and the postings are kept per file and a line finds its file by its date.
+    // Each file answers for its own dates and under the account's own id there: voucher and account
+    // ids are only unique within one file, so the detail and the postings are kept per file and a
+    // line finds its file by where it was read. Last year's file is read only for an account it held
+    // as this one (books/CarriedAccounts.h).
     struct Source {
         Database* db;
         QDate from, to;
+        qint64 account;
         std::unordered_map<qint64, VoucherDetail> details;
     };
     std::vector<Source> sources;
     const bool reachesBack = period.previousYear && period.yearStart.isValid() && from.isValid() && from < period.yearStart;
-    if (reachesBack) {
-        sources.push_back({period.previousYear, from, std::min(to, period.yearStart.addDays(-1)), {}});
-        sources.push_back({&db, period.yearStart, to, {}});
-    } else {
-        sources.push_back({&db, from, to, {}});
-    }
-    auto sourceOf = [&](const QDate& date) -> Source& { return reachesBack && date >= period.yearStart ? sources[1] : sources[0]; };
     std::vector<StatementLine> bills;
     try {
+        if (reachesBack) {
+            const auto lastYear = lastYearAccounts(db, *period.previousYear, {accountId});
+            if (const auto it = lastYear.find(accountId); it != lastYear.end())
+                sources.push_back({period.previousYear, from, std::min(to, period.yearStart.addDays(-1)), it->second.id, {}});
+        }
+        sources.push_back({&db, reachesBack ? period.yearStart : from, to, accountId, {}});
         for (Source& src : sources) {
             if (src.to < src.from) continue;
-            if (!ledger.lines.empty()) src.details = voucherDetails(*src.db, {accountId, isoDate(src.from), isoDate(src.to.addDays(1))});
-            for (StatementLine& b : cashBills(*src.db, accountId, ledger.accountName, src.from, src.to)) bills.push_back(std::move(b));
+            if (!ledger.lines.empty()) src.details = voucherDetails(*src.db, {src.account, isoDate(src.from), isoDate(src.to.addDays(1))});
+            for (StatementLine& b : cashBills(*src.db, src.account, ledger.accountName, src.from, src.to)) bills.push_back(std::move(b));
         }
     } catch (const DbError& e) {
         if (!reachesBack) throw;
         throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
     }
+    auto sourceOf = [&](bool lastYear) -> Source& { return lastYear && sources.size() > 1 ? sources.front() : sources.back(); };
     // The period's cash bills follow the first posting, all of them, except the first posting's own
     // document; a period without postings shows none.
     bool billsAdded = false;
@@ -162,7 +166,7 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         s.isDebit = l.isDebit;
         s.amount = l.amount;
         s.balance = l.balance;
-        const Source& src = sourceOf(l.date);
+        const Source& src = sourceOf(l.lastYear);
         if (const auto d = src.details.find(l.voucherId); d != src.details.end()) {
             s.items = d->second.items;
             s.quantities = d->second.quantities;
@@ -173,7 +177,7 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         if (billsAdded) continue;
         billsAdded = true;
         for (const StatementLine& b : bills)
-            if (b.voucherId != l.voucherId || &sourceOf(b.date) != &src) out.lines.push_back(b);
+            if (b.voucherId != l.voucherId || &sourceOf(reachesBack && b.date < period.yearStart) != &src) out.lines.push_back(b);
     }
     money::Total dr, cr, cash;
     for (const StatementLine& l : out.lines) {

@@ -1,6 +1,7 @@
 #include "reports/LedgerQuery.h"
 
 #include "books/BalanceService.h"
+#include "books/CarriedAccounts.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/SharedFiles.h"
@@ -160,31 +161,69 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     return out;
 }
 
-// The previous year's file gives the opening at From and the lines before the open year; the open
-// file the rest. Accounts keep their ids across the rollover.
+// The previous year's file gives the opening at From and the lines before the open year of each
+// account it held as that account; the open file the rest, from its own opening at yearStart.
 std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
     LedgerPeriod earlier{period.from, std::min(period.to, period.yearStart.addDays(-1)), period.book, nullptr, {}};
     LedgerPeriod later{period.yearStart, period.to, period.book, nullptr, {}};
     earlier.kinds = later.kinds = period.kinds;
     std::vector<AccountLedger> current = ledgersIn(db, ids, later);
+    std::unordered_map<qint64, LastYearAccount> lastYear;
     std::vector<AccountLedger> previous;
     try {
-        previous = ledgersIn(*period.previousYear, ids, earlier);
+        lastYear = lastYearAccounts(db, *period.previousYear, ids);
+        std::vector<qint64> lastIds;
+        lastIds.reserve(lastYear.size());
+        for (qint64 id : ids)
+            if (const auto it = lastYear.find(id); it != lastYear.end()) lastIds.push_back(it->second.id);
+        previous = ledgersIn(*period.previousYear, lastIds, earlier);
     } catch (const DbError& e) {
         throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
     }
     std::unordered_map<qint64, const AccountLedger*> prev;
     for (const AccountLedger& p : previous) prev.emplace(p.accountId, &p);
     for (AccountLedger& cur : current) {
-        const auto it = prev.find(cur.accountId);
-        const AccountLedger* p = it == prev.end() ? nullptr : it->second;
+        const auto carried = lastYear.find(cur.accountId);
+        const AccountLedger* p = nullptr;
+        if (carried != lastYear.end())
+            if (const auto it = prev.find(carried->second.id); it != prev.end()) p = it->second;
+        const Amount openingHere = Amount::rounded(cur.opening);  // at yearStart, as this year's books hold it
         std::vector<LedgerLine> lines;
-        lines.reserve((p ? p->lines.size() : 0) + cur.lines.size());
-        if (p) lines.insert(lines.end(), p->lines.begin(), p->lines.end());
+        lines.reserve((p ? p->lines.size() + 1 : 0) + cur.lines.size());
         money::Total running, dr, cr;
-        running += p ? p->opening : 0.0;
+        if (p) {
+            for (LedgerLine line : p->lines) {
+                line.accountId = cur.accountId;
+                line.lastYear = true;
+                lines.push_back(std::move(line));
+            }
+            running += p->opening;
+        } else {
+            running += cur.opening;  // an account new this year: its own opening, nothing of last year
+        }
         cur.opening = running.value();
-        if (period.to >= period.yearStart) lines.insert(lines.end(), cur.lines.begin(), cur.lines.end());
+        if (period.to >= period.yearStart) {
+            if (p) {
+                money::Total closing = running;
+                for (const LedgerLine& line : lines) closing += line.isDebit ? line.amount : -line.amount;
+                const Amount gap = openingHere - Amount::rounded(closing.value());
+                if (gap != Amount{}) {
+                    // Last year's books changed after the roll-over (or the opening was typed over):
+                    // the open year's days show its own figures, and the line says where they part.
+                    LedgerLine bridge;
+                    bridge.accountId = cur.accountId;
+                    bridge.date = period.yearStart;
+                    bridge.name = QStringLiteral("Opening Balance");
+                    bridge.remarks = (carried->second.balanceCarried ? QStringLiteral("Openings out of date: last year closed at %1")
+                                                                     : QStringLiteral("Not carried: last year closed at %1"))
+                                         .arg(balanceText(closing.value()));
+                    bridge.isDebit = gap > Amount{};
+                    bridge.amount = gap.abs().value();
+                    lines.push_back(std::move(bridge));
+                }
+            }
+            lines.insert(lines.end(), cur.lines.begin(), cur.lines.end());
+        }
         for (LedgerLine& line : lines) {
             running += line.isDebit ? line.amount : -line.amount;
             (line.isDebit ? dr : cr) += line.amount;

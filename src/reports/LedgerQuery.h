@@ -45,7 +45,10 @@ struct LedgerPeriod {
     QDate to;
     Book book = Book::Main;
     // When set and From lies before yearStart, the part of the period before yearStart (and the
-    // opening at From) is read from this file, the previous year's; the rest from the open one.
+    // opening at From) is read from this file, the previous year's; the rest from the open one. An
+    // account is read there only as the account it was last year (books/CarriedAccounts.h); one made
+    // this year reads the open file alone. From yearStart on, the balance is the open year's own: a
+    // line "Opening Balance" at yearStart takes last year's closing to it where the two differ.
     Database* previousYear = nullptr;
     QDate yearStart;
     LineKinds kinds = LineKinds::Every;
@@ -64,6 +67,7 @@ struct LedgerLine {
     bool isDebit = false;
     double amount = 0;      // positive; its side is isDebit
     double balance = 0;     // the account's running balance after this line
+    bool lastYear = false;  // read from last year's file: its VoucherID names no document of the open one
 };
 
 struct AccountLedger {

@@ -505,6 +505,7 @@ void frmLogBook::loadLedger() {
                                         line.name, line.remarks, line.isDebit ? money::text(line.amount) : QString(),
                                         line.isDebit ? QString() : money::text(line.amount), balanceText(line.balance)});
         it->setData(0, Qt::UserRole, line.tranType);
+        it->setData(2, Qt::UserRole, line.lastYear);
         for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
     }
@@ -641,7 +642,8 @@ void frmLogBook::cmdPrint_Click() {
 void frmLogBook::openVoucher(QTreeWidgetItem* item) {
     if (!item) return;
     const qint64 id = item->text(2).toLongLong();
-    if (id <= 0) return;
+    // A line of last year's file: its number names no document of this one.
+    if (id <= 0 || item->data(2, Qt::UserRole).toBool()) return;
     Documents::open(item->data(0, Qt::UserRole).toString(), id);
 }
 

@@ -1,5 +1,6 @@
 #include "users/UserAccounts.h"
 
+#include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/PasswordHash.h"
 #include "users/Positions.h"
@@ -94,6 +95,8 @@ UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId) {
     if (!position.isValid()) return UserChange::NotFound;
     // Without a SUPER USER nobody could manage the users again; without any user nobody could log in.
     if (position.toString() == SuperUserPosition && superUserCount(db) <= 1) return UserChange::LastSuperUser;
+    // Log-ins and saved rows keep the name they were written with; the id is free for the next user.
+    releaseLinks(db, QStringLiteral("Users"), userId);
     db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     t.commit();
     return UserChange::Done;

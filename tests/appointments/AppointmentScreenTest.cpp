@@ -93,8 +93,7 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     ASSERT_TRUE(d.type(QStringLiteral("cboCity"), QStringLiteral("Shimla")));
     ASSERT_TRUE(d.type(QStringLiteral("txtContactNo"), QStringLiteral("98160 00001")));
     ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
-    d.press(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("O'Brien"));
+    d.press(Qt::Key_Down);
     click(w, "cmdSave");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
     EXPECT_FALSE(w->entryShown());
@@ -227,15 +226,8 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Patient Name"));
     EXPECT_TRUE(w->entryShown());
     at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Asha"));
-    // What is typed stays as typed: "dr" is not completed to the listed doctor.
-    auto* doctor = at<QComboBox>(w, "cboDoctorName");
-    doctor->lineEdit()->clear();
-    QTest::keyClicks(doctor->lineEdit(), QStringLiteral("dr"));
-    EXPECT_EQ(doctor->lineEdit()->text(), QStringLiteral("dr"));
-    doctor->setEditText(QStringLiteral("Dr. Nobody"));
-    click(w, "cmdSave");
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Doctor Name not found: Dr. Nobody"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+    // The doctor is chosen from the doctors' list, never typed.
+    EXPECT_FALSE(at<QComboBox>(w, "cboDoctorName")->isEditable());
 
     // The loader asked for an appointment deleted meanwhile: a message, the mode stays "new".
     LoadAppointmentForEdit(77);
@@ -244,11 +236,57 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QStringLiteral("Asha"));
 
     // A number typed over the proposal is kept.
-    at<QComboBox>(w, "cboDoctorName")->setEditText(QString());
     at<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("25"));
     click(w, "cmdSave");
     EXPECT_EQ(count(QStringLiteral("SELECT AppointmentNo FROM Appointment")), 25);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID IS NULL AND DoctorName IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID = 501 AND DoctorName = 'Dr. Mehta'")), 1);
+}
+
+// New, a click into Name, Save, twice: the number box never took the focus, and each appointment
+// still gets its own number at the save.
+TEST_F(AppointmentScreen, ANewAppointmentWhoseBoxHoldsNoNumberIsNumberedAtTheSave) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    for (const char* name : {"Asha", "Bina"}) {
+        click(w, "cmdNew");
+        ASSERT_TRUE(d.focus(QStringLiteral("txtName")));
+        EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QString());
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(name));
+        click(w, "cmdSave");
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT AppointmentNo || ' ' || PatientName AS n FROM Appointment"
+                                  " ORDER BY AppointmentID)")),
+              QStringLiteral("1 Asha,2 Bina"));
+}
+
+// An appointment of a doctor deleted since shows his name in the choose-only box and can be cleared
+// and moved with him kept; the next new entry offers the doctors again, the last one chosen first.
+TEST_F(AppointmentScreen, AnAppointmentOfADeletedDoctorIsClearedAndMovedWithHimKept) {
+    db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, AppointmentNo, EntryDate, PatientName, DoctorID, DoctorName,"
+                             " AppointmentDate, Status) VALUES (4, 4, '2025-06-02', 'Meena', NULL, 'Dr. Kaur', '2025-06-09', 'Active')"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* doctor = at<QComboBox>(w, "cboDoctorName");
+    doctor->setCurrentIndex(doctor->findText(QStringLiteral("O'Brien")));
+    LoadAppointmentForEdit(4);
+    EXPECT_EQ(doctor->currentText(), QStringLiteral("Dr. Kaur"));
+    at<QCheckBox>(w, "chkStatus")->setChecked(true);
+    at<QDateEdit>(w, "dtpAppointmentDate")->setDate(QDate(2025, 6, 12));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(DoctorID, '-') || '|' || DoctorName || '|' || Status || '|' || AppointmentDate"
+                                  " FROM Appointment WHERE AppointmentID = 4")),
+              QStringLiteral("-|Dr. Kaur|Done|2025-06-12"));
+    click(w, "cmdNew");
+    QStringList listed;
+    for (int i = 0; i < doctor->count(); ++i) listed << doctor->itemText(i);
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Dr. Mehta"), QStringLiteral("O'Brien")}));
+    EXPECT_EQ(doctor->currentText(), QStringLiteral("O'Brien"));
 }
 
 // The number box proposes 1 when it takes the focus; another desk saves appointment 1 before this one

@@ -31,10 +31,19 @@ protected:
     void SetUp() override {
         AppointmentsTest::SetUp();
         group(60, QStringLiteral("Visiting Doctors"), 55);
-        group(61, QStringLiteral("Surgeons"), 60);
         account(501, QStringLiteral("Dr. Mehta"), 55);
-        account(502, QStringLiteral("O'Brien"), 61);
-        account(503, QStringLiteral("Dr. Lal"), 16);  // a customer: the name alone decides
+        account(502, QStringLiteral("O'Brien"), 55);
+        account(503, QStringLiteral("Dr. Lal"), 16);    // a customer
+        account(504, QStringLiteral("Dr. Anand"), 60);  // filed under a group below the doctors'
+    }
+    qint64 saveWithDoctor(qint64 id, const QString& doctor, bool cleared = false, const QDate& day = QDate(2025, 6, 4)) {
+        AppointmentEntry e = entry(QStringLiteral("Meena"), doctor);
+        e.id = id;
+        e.numberProposed = id == 0;
+        e.number = 3;
+        e.cleared = cleared;
+        e.appointmentDate = day;
+        return saveAppointment(db(), e);
     }
 };
 
@@ -55,7 +64,10 @@ TEST_F(AppointmentBook, NewAppointmentsTakeIdsAndNumbersInTurn) {
     EXPECT_EQ(loadAppointment(db(), c)->status, kStatusActive);
 }
 
-TEST_F(AppointmentBook, DoctorIsResolvedByNameInAnyGroup) {
+// The doctor is one of the doctors' accounts, as the box lists them: any other name is refused in
+// words, nothing written.
+TEST_F(AppointmentBook, TheDoctorIsOneOfTheDoctorsAccounts) {
+    const QString refused = QStringLiteral("Select a Doctor from the list");
     struct Case {
         QString typed;
         QString refused;  // empty: saved
@@ -65,8 +77,9 @@ TEST_F(AppointmentBook, DoctorIsResolvedByNameInAnyGroup) {
         {QStringLiteral("dr. mehta"), {}, 501, QStringLiteral("Dr. Mehta")},
         {QStringLiteral("O'Brien"), {}, 502, QStringLiteral("O'Brien")},
         {QString(), {}, 0, QString()},
-        {QStringLiteral("Dr. Lal"), {}, 503, QStringLiteral("Dr. Lal")},
-        {QStringLiteral("Dr. %"), QStringLiteral("Doctor Name not found: Dr. %"), 0, {}},
+        {QStringLiteral("Dr. Lal"), refused, 0, {}},
+        {QStringLiteral("Dr. Anand"), refused, 0, {}},
+        {QStringLiteral("Dr. %"), refused, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -79,7 +92,40 @@ TEST_F(AppointmentBook, DoctorIsResolvedByNameInAnyGroup) {
         EXPECT_EQ(r.integer(QStringLiteral("DoctorID")), c.doctorId);
         EXPECT_EQ(r.text(QStringLiteral("DoctorName")), c.doctorName);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 3);
+}
+
+// A stored appointment whose doctor box still shows the doctor it was saved with keeps him as
+// stored, whether he was deleted since or is no doctor at all (an older row): it can be cleared and
+// moved. Another name in the box is one of the doctors.
+TEST_F(AppointmentBook, AnUnchangedDoctorIsKeptAsStored) {
+    const qint64 kaur = saveWithDoctor(0, QStringLiteral("Dr. Mehta"));
+    db().exec(QStringLiteral("UPDATE Appointment SET DoctorID = NULL, DoctorName = 'Dr. Kaur' WHERE AppointmentID = ?"), {kaur});
+    const qint64 lal = saveWithDoctor(0, {});
+    db().exec(QStringLiteral("UPDATE Appointment SET DoctorID = 503, DoctorName = 'Dr. Lal' WHERE AppointmentID = ?"), {lal});
+    struct Case {
+        const char* what;
+        qint64 id;
+        QString box;
+        QString refused;
+        QString stored;  // DoctorID|DoctorName after the save
+    } cases[] = {
+        {"a deleted doctor, cleared", kaur, QStringLiteral("Dr. Kaur"), {}, QStringLiteral("-|Dr. Kaur")},
+        {"a party an older desk booked, moved", lal, QStringLiteral("Dr. Lal"), {}, QStringLiteral("503|Dr. Lal")},
+        {"the same name in other letters is another choice", lal, QStringLiteral("dr. lal"), QStringLiteral("Select a Doctor from the list"),
+         QStringLiteral("503|Dr. Lal")},
+        {"another doctor chosen", kaur, QStringLiteral("O'Brien"), {}, QStringLiteral("502|O'Brien")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal([&] { saveWithDoctor(c.id, c.box, true, QDate(2025, 6, 11)); }), c.refused);
+        EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(DoctorID, '-') || '|' || DoctorName FROM Appointment WHERE AppointmentID = ?"), {c.id}),
+                  c.stored);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(loadAppointment(db(), c.id)->status, kStatusDone);
+            EXPECT_EQ(loadAppointment(db(), c.id)->appointmentDate, QDate(2025, 6, 11));
+        }
+    }
 }
 
 TEST_F(AppointmentBook, BadPatientNamesAreRefusedOrKeptAsTyped) {

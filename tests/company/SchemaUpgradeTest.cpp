@@ -836,3 +836,24 @@ TEST_F(SchemaUpgradeTest, AKeyOfTheFilesOwnWhoseRowsDifferOnlyByCaseKeepsItsOrde
         pkg.close();
     }
 }
+
+// A file from before deletes let go of the ids they freed: at its first open under this layout the
+// links that name no row any more are emptied (a consultation's visit, an appointment's doctor, a
+// log-in's user), those that name a row are kept, and the names beside them stay.
+TEST_F(SchemaUpgradeTest, AnOlderFileLetsGoOfTheIdsOfRowsDeletedBefore) {
+    makeCurrentFiles();
+    company.rebuildTable(QStringLiteral("Account"), {QStringLiteral("LastYearID")});
+    company.execScript(QStringLiteral(
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Dr. Rao', 55);"
+        "INSERT INTO Appointment (AppointmentID, PatientName, DoctorID, DoctorName) VALUES (1, 'Asha', 900, 'Dr. Rao'), (2, 'Meena', 901, 'Dr. Kaur');"
+        "INSERT INTO Voucher (VoucherID, TransactionType, StockID, PatientName) VALUES (5, 'Patient Entry', 6, 'Asha'), (7, 'OPD Entry', 5, 'Ravi'),"
+        " (8, 'Patient Entry', 7, 'Ravi');"
+        "INSERT INTO Login (LoginNo, UserID) VALUES (1, 44);"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(has(company, QStringLiteral("Account"), QStringLiteral("LastYearID")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT group_concat(IFNULL(DoctorID, '-') || ' ' || DoctorName, ',') FROM Appointment")).toString(),
+              QStringLiteral("900 Dr. Rao,- Dr. Kaur"));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || StockID, ',') FROM Voucher")).toString(),
+              QStringLiteral("5:0,7:5,8:7"));
+    EXPECT_TRUE(company.scalar(QStringLiteral("SELECT UserID FROM Login")).isNull());
+}

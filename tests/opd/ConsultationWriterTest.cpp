@@ -6,6 +6,8 @@
 #include "opd/ConsultationAttachments.h"
 #include "opd/ConsultationPrescription.h"
 #include "opd/ConsultationRegister.h"
+#include "opd/ConsultationVisits.h"
+#include "opd/OpdVisit.h"
 
 #include <QFile>
 #include <QImage>
@@ -520,4 +522,55 @@ TEST_F(ConsultationWriterTest, PhotoAndAttachmentPathsAreCheckedBeforeUse) {
     // A stored path that is gone or a folder is a message; nothing is started.
     EXPECT_EQ(openStoredFile(missing), QStringLiteral("File not found: ") + missing);
     EXPECT_EQ(openStoredFile(home.file(QString())), QStringLiteral("File not found: ") + home.file(QString()));
+}
+
+// A consultation moved to a later visit of Asha's, which is then deleted as a wrong entry; the id of
+// that visit goes to Bina's new visit. Reopened (and at a desk that loaded it before the delete) and
+// saved with only its discount changed, the consultation keeps Asha and leaves Bina's visit pending,
+// whether the visit went by the visit screen's delete or, in a file of an older build, its link stayed.
+TEST_F(ConsultationWriterTest, AConsultationNeverTakesOverTheVisitGivenItsDeletedVisitsId) {
+    struct Case {
+        const char* what;
+        bool olderBuild;         // the visit's rows went without letting the consultation go
+        bool loadedBeforeDelete;  // the desk saves what it loaded before the visit went
+    };
+    const Case cases[] = {{"the visit screen deletes it", false, false},
+                          {"and a desk loaded the consultation before", false, true},
+                          {"a file whose delete kept the link", true, false}};
+    const LoginUser super{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")};
+    const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const qint64 first = visit(QStringLiteral("Asha"), 1);
+        const qint64 c = saveConsultation(db(), consultation(first, {{0, QStringLiteral("Consultation"), 100}}, cash100));
+        const qint64 later = visit(QStringLiteral("Asha"), 2);
+        saveConsultation(db(), consultation(later, {{0, QStringLiteral("Consultation"), 100}}, cash100), c);
+        ASSERT_EQ(stockOf(later), c);
+        const auto loaded = loadConsultation(db(), c);
+        ASSERT_TRUE(loaded);
+        if (k.olderBuild) {
+            db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {later});
+            db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {later});
+        } else {
+            deleteOpdVisit(db(), later, OpdVisit{}, super);
+        }
+        const qint64 bina = visit(QStringLiteral("Bina"), 3);
+        ASSERT_EQ(bina, later);
+        db().exec(QStringLiteral("UPDATE Voucher SET SupplierID = 2, SupplierName = 'P-2', FatherName = 'Ravi', city = 'Agra'"
+                                 " WHERE VoucherID = ?"),
+                  {bina});
+
+        Consultation again = k.loadedBeforeDelete ? loaded->c : loadConsultation(db(), c)->c;
+        if (!k.loadedBeforeDelete) EXPECT_EQ(again.visitId, 0);
+        again.charges.discount = 10;
+        saveConsultation(db(), again, c);
+        EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '|' || FatherName || '|' || city || '|' || StockID FROM Voucher WHERE VoucherID = ?"), {c}),
+                  QStringLiteral("Asha|Mohan|Pune|0"));
+        EXPECT_EQ(stockOf(bina), 0);
+        const auto kept = keptPatient(db(), c);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->patientName + QLatin1Char('|') + kept->guardianName, QStringLiteral("Asha|Mohan"));
+        expectBooksBalanced(db());
+        db().execScript(QStringLiteral("DELETE FROM Voucher; DELETE FROM Ledger; DELETE FROM Inventory; DELETE FROM \"Transaction\";"));
+    }
 }

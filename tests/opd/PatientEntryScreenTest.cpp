@@ -13,7 +13,9 @@
 #include "opd/ConsultationPrint.h"
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationScreens.h"
+#include "opd/OpdVisit.h"
 #include "opd/frmPatientEntry.h"
+#include "opd/frmPatientEntry22.h"
 #include "opd/frmOPD.h"
 #include "opd/frmPatientEntryRegister.h"
 #include "platform/Money.h"
@@ -1018,4 +1020,22 @@ TEST_F(PatientEntryScreenTest, AFailedPageIsSilentOnScreenButLogged) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(QStringLiteral("patient entry: paging from entry "))) << lines.toStdString();
+}
+
+// A consultation whose visit was deleted shows, in both layouts, the patient it copied from that
+// visit, not an empty one.
+TEST_F(PatientEntryScreenTest, AConsultationWithoutItsVisitShowsThePatientItCopied) {
+    const qint64 v = visit(QStringLiteral("Asha Verma"), 7);
+    const qint64 id = saveConsultation(db(), consultation(v));
+    deleteOpdVisit(db(), v, OpdVisit{}, LoginUser{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    w->LoadPatientEntryForEdit(id);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QStringLiteral("0"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")) + QLatin1Char('|') + boxText(w, QStringLiteral("txtPatientDetails(3)")) +
+                  QLatin1Char('|') + boxText(w, QStringLiteral("txtPatientDetails(4)")),
+              QStringLiteral("Asha Verma|Mohan|Pune"));
+    auto* second = Screens::get<frmPatientEntry22>();
+    second->LoadPatientEntryForEdit(id);
+    EXPECT_EQ(boxText(second, QStringLiteral("lblPerson(2)")), QStringLiteral("Patient Name : Asha Verma"));
 }

@@ -72,8 +72,10 @@ protected:
     }
     // The previous year's company file: 2024-25, account 600 opening 400 Cr. under an older name, a
     // 60 debit on 1 March in voucher 1 (tax 5) and a cash bill of 75 to it on 10 March in voucher 2;
-    // both numbers are taken again by the open year's own vouchers.
+    // both numbers are taken again by the open year's own vouchers. The roll-over carried account 600
+    // (at 500 Cr., so last year's 340 Cr. closing is out of date).
     void writePreviousYear(const QString& folder) {
+        db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
         ASSERT_TRUE(QDir().mkpath(folder));
         createDatabase(companyDatabaseFile(folder), commonDbPassword(), DbKind::Company);
         Database prev = openCompanyFolder(folder);
@@ -329,12 +331,26 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     to->setDate(QDate(2025, 5, 31));
     child<QAbstractButton>(w, "cmdOK")->click();
     auto* lv1 = child<QTreeWidget>(w, "lv1");
-    // 1 March from the previous file, then the open year's four main-book lines.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 5; }));
+    // 1 March from the previous file, the step to the open year's opening, then its four main-book lines.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 6; }));
     EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("400.00 Cr."));
     EXPECT_EQ(lv1->topLevelItem(0)->text(5), QStringLiteral("60.00"));
-    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("10.00 Dr."));
+    EXPECT_EQ(lv1->topLevelItem(1)->text(3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(lv1->topLevelItem(1)->text(4), QStringLiteral("Openings out of date: last year closed at 340.00 Cr."));
+    EXPECT_EQ(lv1->topLevelItem(1)->text(7), QStringLiteral("500.00 Cr."));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("150.00 Cr."));
     EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-lastyear.png")));
+    // Last year's voucher 1 is no document of this file, whose own voucher 1 is the 20 April line.
+    std::vector<qint64> opened;
+    Documents::registerOpener(QStringLiteral("Journal"), [&](qint64 id) { opened.push_back(id); });
+    for (int row : {0, 1, 2}) {
+        lv1->setFocus();
+        lv1->setCurrentItem(lv1->topLevelItem(row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->hasFocus(); }));
+        QTest::keyClick(lv1, Qt::Key_Return);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<qint64>{1});
 
     box->click();  // untick: the open year's bounds, the years from the pickers as they now stand
     EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
@@ -363,9 +379,10 @@ TEST_F(BookScreensTest, TheLedgerAndStatementLastYearBoxesReadThePreviousYearFor
         std::vector<std::pair<const char*, const char*>> boxes;
     };
     const Case cases[] = {
-        {"cmdLedger", "chkLastYear", "lv1", QDate(2024, 4, 1), 5, 0, {{"txtOpBal", "400.00 Cr."}, {"txtBalance", "10.00 Dr."}}},
-        // The opening, 1 March, the 10 March cash bill (its voucher number is a posting's this year), five lines.
-        {"cmdStatement", "chkLastYear2", "lv2", QDate(2025, 4, 1), 8, 1, {{"txtBalance2", "1010.00 Dr."}, {"txtTotalCash", "75.00"}}},
+        {"cmdLedger", "chkLastYear", "lv1", QDate(2024, 4, 1), 6, 0, {{"txtOpBal", "400.00 Cr."}, {"txtBalance", "150.00 Cr."}}},
+        // The opening, 1 March, the 10 March cash bill (its voucher number is a posting's this year),
+        // the step to the open year's opening, five lines.
+        {"cmdStatement", "chkLastYear2", "lv2", QDate(2025, 4, 1), 9, 1, {{"txtBalance2", "850.00 Dr."}, {"txtTotalCash", "75.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -388,7 +405,8 @@ TEST_F(BookScreensTest, TheLedgerAndStatementLastYearBoxesReadThePreviousYearFor
             // The detail and the cash bill are the previous file's, not those of this year's vouchers 1 and 2.
             EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("(+) Tax = 5"));
             EXPECT_EQ(lv->topLevelItem(2)->text(3), QStringLiteral("Cash  [Bill No.: C-7]"));
-            EXPECT_EQ(lv->topLevelItem(3)->text(10), QStringLiteral("(+) Tax = 0"));
+            EXPECT_TRUE(lv->topLevelItem(3)->text(3).startsWith(QStringLiteral("Opening Balance [Openings out of date")));
+            EXPECT_EQ(lv->topLevelItem(4)->text(10), QStringLiteral("(+) Tax = 0"));
             EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-statement-lastyear.png")));
         }
         box->click();  // untick: back on the open year

@@ -145,7 +145,9 @@ TEST_F(LedgerQueryTest, GroupTakesItsWholeSubtree) {
     EXPECT_EQ(subIds, std::vector<qint64>{700});
 }
 
-// A period reaching back reads the part before the open year from the previous year's file.
+// A period reaching back reads the part before the open year from the previous year's file, for
+// an account the roll-over carried (renamed since); from the open year's first day the open year's
+// own opening stands, the step to it a line of its own.
 TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
     const QString path = home.file(QStringLiteral("prev.mdb"));
     createDatabase(path, QStringLiteral("p"), DbKind::Company);
@@ -153,13 +155,18 @@ TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
     prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (1, '2025-03-01', 600, 60, 'D', 60)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (2, '2025-03-20', 600, 10, 'C', -10)"));
+    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
     LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 4, 30), Book::Main, &prev, QDate(2025, 4, 1)};
     const AccountLedger l = accountLedger(db(), 600, p);
     EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60 at 10 March, from the previous file
-    ASSERT_EQ(l.lines.size(), 2u);    // 20 March from the previous file, 20 April from the open one
+    ASSERT_EQ(l.lines.size(), 3u);    // 20 March from the previous file, the opening's step, 20 April from the open one
     EXPECT_EQ(l.lines[0].date, QDate(2025, 3, 20));
-    EXPECT_EQ(l.lines[1].date, QDate(2025, 4, 20));
-    EXPECT_DOUBLE_EQ(l.closing, 310);
+    EXPECT_TRUE(l.lines[0].lastYear);
+    EXPECT_EQ(l.lines[1].date, QDate(2025, 4, 1));
+    EXPECT_DOUBLE_EQ(l.lines[1].balance, -500);  // the open year's opening, not last year's 10 Dr.
+    EXPECT_EQ(l.lines[2].date, QDate(2025, 4, 20));
+    EXPECT_FALSE(l.lines[2].lastYear);
+    EXPECT_DOUBLE_EQ(l.closing, -200);
     EXPECT_EQ(l.accountName, QStringLiteral("Renamed & Co"));
     prev.close();
     EXPECT_THROW(Database::open(path, QStringLiteral("not it")), DbError);
@@ -178,17 +185,18 @@ TEST_F(LedgerQueryTest, TheTrialKindsHoldAcrossBothYearsFiles) {
         prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1) VALUES ") +
                   QLatin1String(values));
     db().exec(QStringLiteral("UPDATE Ledger SET TranType = 'Simple Receipt' WHERE VoucherID = 3"));  // 10 May, 100 Cr.
+    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
     LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 5, 31), Book::Main, &prev, QDate(2025, 4, 1)};
     p.kinds = LineKinds::Trial;
     const AccountLedger l = accountLedger(db(), 600, p);
     EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60; the 5 March stock line does not count
     std::vector<qint64> vouchers;
     for (const LedgerLine& line : l.lines) vouchers.push_back(line.voucherId);
-    EXPECT_EQ(vouchers, (std::vector<qint64>{1, 2, 5}));  // the open year's 20 April, 1 May and 31 May lines
-    EXPECT_DOUBLE_EQ(l.closing, 470);
+    EXPECT_EQ(vouchers, (std::vector<qint64>{0, 1, 2, 5}));  // the opening's step, the open year's 20 April, 1 May and 31 May lines
+    EXPECT_DOUBLE_EQ(l.closing, -500 + 300 + 200 - 50);
     EXPECT_DOUBLE_EQ(accountTotals(db(), {600}, p).front().closing, l.closing);
     p.kinds = LineKinds::Every;
-    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, p).closing, 470 + 7 - 9 - 100);
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, p).closing, -500 + 300 + 200 - 100 - 50);
     prev.close();
 }
 
