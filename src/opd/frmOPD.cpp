@@ -844,10 +844,13 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.dob = dtpDOB->date();
     v.vchNo = txtVchNo->text();
     v.opdNo = txtOPDNo->text();
-    // Numbers the screen proposed and nobody changed are taken afresh inside the save.
-    v.takeNumbers = slipNo_.takenAtSave(txtVchNo, !updateMode()) && opdNo_.standsIn(txtOPDNo);
-    // A patient number set by hand (F3) is kept; an untouched proposal is taken afresh at the save.
-    v.takePatientId = !recalled_ && patientId1_.takenAtSave(txtPatientID1, !updateMode()) && patientNo_.standsIn(txtPatientID);
+    // Each box that still holds the screen's proposal takes its number afresh inside the save; a
+    // number typed over one (or set by F3, or a recalled patient's) is kept.
+    const bool newVisit = !updateMode();
+    v.takeSlipNo = slipNo_.takenAtSave(txtVchNo, newVisit);
+    v.takeOpdNo = opdNo_.takenAtSave(txtOPDNo, newVisit);
+    v.takePatientNo = !recalled_ && patientNo_.takenAtSave(txtPatientID, newVisit);
+    v.takePatientIdText = !recalled_ && patientId1_.takenAtSave(txtPatientID1, newVisit);
     v.patientId = qint64(Val(txtPatientID->text()));
     v.patientId1 = txtPatientID1->text();
     v.patientNoText = txtPatientID->text();
