@@ -1106,17 +1106,9 @@ void frmOPD::lblImport_Click() {
     txtPath->setText(*chosen);
     OpdImportResult result;
     if (!runGuarded(this, [&] { result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser()); })) return;
-    // The screen shows the last visit imported, as a new visit; with none it stays as it was.
-    if (result.saved > 0) {
-        std::optional<OpdVisit> last;
-        if (!runGuarded(this, [&] { last = loadOpdVisit(CompanyDb, result.lastVoucherId); }) || !last || !showVisit(*last)) {
-            startAfresh();
-        } else {
-            for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();
-            cmdSave->setCaption(QStringLiteral("&Save"));
-            cmdDelete->setEnabled(false);
-        }
-    }
+    // The screen shows the last visit imported as saved, for Update: a Save would store it a second
+    // time. With none imported it stays as it was.
+    if (result.saved > 0) LoadOpdEntryForEdit(result.lastVoucherId);
     if (result.failedRow == 0) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Import Sucessfully"));
     else
         showMessageBox(QMessageBox::Information, QString(),

@@ -438,9 +438,10 @@ TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     expectBooksBalanced(db());
 }
 
-// The last row imported stays on the screen as a new visit, also when the import began over a visit
-// loaded for change, which stays as it was saved.
-TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsANewVisit) {
+// The last row imported stays on the screen as saved, for Update, also when the import began over a
+// visit loaded for change, which stays as it was saved: a save straight after the import stores no
+// second visit and posts no second fee.
+TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsSaved) {
     for (const char* name : {"Asha", "Omar"}) saveOpdVisit(db(), visit(QLatin1String(name)), desk());
     const QString book = home.file(QStringLiteral("day.xlsx"));
     exportOpdDay(db(), QDate(2025, 6, 1), QStringLiteral("Sunrise Clinic"), book);
@@ -469,8 +470,16 @@ TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsANewVi
     EXPECT_EQ(the<QLineEdit>(screen, "txtVchNo")->text(), QStringLiteral("2"));
     EXPECT_EQ(the<QLineEdit>(screen, "txtDate")->text(), QStringLiteral("01-06-2025"));
     EXPECT_EQ(the<QComboBox>(screen, "cboSaleTypeName")->currentText(), QStringLiteral("General"));
-    EXPECT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Save"));
-    EXPECT_FALSE(the<FaceButton>(screen, "cmdDelete")->isEnabled());
+    EXPECT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Update"));
+    EXPECT_TRUE(the<FaceButton>(screen, "cmdDelete")->isEnabled());
+
+    const qint64 visits = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM Ledger"));
+    QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), visits);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), lines);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE PatientName = 'Omar'")), 1);
     expectBooksBalanced(db());
 }
 
