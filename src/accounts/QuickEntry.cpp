@@ -1,5 +1,6 @@
 #include "accounts/QuickEntry.h"
 
+#include "books/CellFigures.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
 #include "accounts/ChequeDates.h"
@@ -596,10 +597,10 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
             in.cashName = sheet.text(row - 1, 1).trimmed();
             in.vchNo = sheet.text(row - 1, 2).trimmed();
             in.partyName = sheet.text(row - 1, 3).trimmed();
-            // Each amount cell's text as a typed amount is read: "1,500" is refused, an empty cell is 0.
-            in.amount = plain(typedAmount(sheet.text(row - 1, 4), QStringLiteral("Amount"), QStringLiteral("txtAmount")));
-            in.discount = plain(typedAmount(sheet.text(row - 1, 5), QStringLiteral("Discount Amount"), QStringLiteral("txtDiscountAmount")));
-            in.cashAmount = plain(typedAmount(sheet.text(row - 1, 6), QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount")));
+            // Each amount cell is one number or empty (0): "1,500" or "abc" is refused, not read as 1 or 0.
+            in.amount = plain(cellFigure(sheet.text(row - 1, 4), QStringLiteral("Amount"), QStringLiteral("txtAmount")));
+            in.discount = plain(cellFigure(sheet.text(row - 1, 5), QStringLiteral("Discount Amount"), QStringLiteral("txtDiscountAmount")));
+            in.cashAmount = plain(cellFigure(sheet.text(row - 1, 6), QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount")));
             in.remarks = sheet.text(row - 1, 7);
             // Each row is saved on its own: those before a failure stay saved.
             saveQuickEntry(db, in, user, {}, false);

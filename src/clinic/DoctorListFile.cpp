@@ -1,5 +1,6 @@
 #include "clinic/DoctorListFile.h"
 
+#include "books/CellFigures.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
 #include "platform/Numbers.h"
@@ -48,11 +49,11 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
             if (!fields[c]->trimmed().isEmpty()) empty = false;
         }
         if (empty) continue;
-        // The commission is read as the master's box reads it: the cell's leading number, 0 when it has
-        // none, and a cell whose leading number leaves digits out ("12,5") refuses its row.
+        // The commission cell is one number, or empty (0); any other text ("12,5", "ten") refuses its
+        // row rather than pay the doctor another rate.
         QString commissionRefused;
         try {
-            e.commission = numberText(typedAmount(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate));
+            e.commission = numberText(cellFigure(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate));
         } catch (const Refused& refused) {
             commissionRefused = refused.text();
         }

@@ -22,9 +22,9 @@ int usedSheetRows(const QString& path);
 
 // Reads the first sheet of an .xlsx or .xls from row 4 down to row `lastRow` (row 4 at least). A row
 // with no text at all is passed over; a row is refused when its name is empty or when an account (or
-// an earlier row of the file) has the name already, or when its commission cell would be read as
-// another figure than it writes ("12,5"; typedAmount). The commission is the leading number of its
-// cell (a formula cell counts by its value), 0 when it has none. The good rows are written in one
+// an earlier row of the file) has the name already, or when its commission cell is no number
+// ("12,5", "ten"; cellFigure). The commission is its cell's number (a formula cell counts by its
+// value), 0 for an empty cell. The good rows are written in one
 // transaction, without the master's side and tag. A file that is not a workbook or is beyond what an
 // import reads (SheetError), or a range with no doctor rows (AppError), throws and writes nothing.
 DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow);

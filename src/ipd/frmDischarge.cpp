@@ -473,7 +473,9 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     DischargeInput in;
     in.date = dtpDate->date();
     in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
-    in.vchNo = vchNo_;
+    // A new discharge takes its voucher number at the save, whatever the slip box holds: the one
+    // proposed with the slip may be another desk's by then.
+    in.vchNo = cmdNew->Caption() == kSave ? 0 : vchNo_;
     in.slipNo = txtPurchaseBillNo->text();
     in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();

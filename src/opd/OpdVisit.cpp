@@ -10,6 +10,8 @@
 #include "platform/Money.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Dates.h"
+#include "platform/SearchPatterns.h"
 #include "users/Rights.h"
 #include "users/TimeLine.h"
 
@@ -74,7 +76,91 @@ Amounts checkedAmounts(const OpdVisit& v) {
     return a;
 }
 
-// Patient's row: only for an identifier that has none yet.
+// Which boxes of a new visit take their numbers at the save.
+struct Taken {
+    bool slipNo = false, opdNo = false, patientNo = false, patientIdText = false;
+};
+
+Taken takenAtSave(const OpdVisit& v) {
+    if (v.voucherId != 0) return {};
+    return {v.takeNumbers || v.takeSlipNo, v.takeNumbers || v.takeOpdNo, v.takePatientId || v.takePatientNo,
+            v.takePatientId || v.takePatientIdText};
+}
+
+// The numbers and the patient a saved visit holds, so a modify that keeps them is not checked again.
+struct StoredVisit {
+    qint64 stockId = 0;
+    qint64 vchNo = 0, opdNo = 0, patientId = 0;
+    QString series, patientId1;
+    QDate date;
+};
+
+// A typed number is the visit's own: refused when another visit of the series holds the slip
+// number, or the OPD number on the same day. Run inside the save's write lock.
+void requireNumbersFree(Database& db, const OpdVisit& v, const QString& series, const SavedVisit& n, const Taken& taken,
+                        const std::optional<StoredVisit>& stored) {
+    const bool slipKept = stored && stored->vchNo == n.vchNo && stored->series == series;
+    if (!taken.slipNo && !slipKept &&
+        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND VchNo = ? AND VoucherID <> ? LIMIT 1"),
+                  {kOpdKind, series, n.vchNo, v.voucherId})
+            .isValid())
+        throw refused(QStringLiteral("Vch No. %1 is already used in the series %2").arg(n.vchNo).arg(series), QStringLiteral("txtVchNo"));
+    const bool opdKept = stored && stored->opdNo == n.opdNo && stored->series == series && stored->date == v.date;
+    if (!taken.opdNo && !opdKept &&
+        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND EntryDate = ? AND %1 = ?"
+                                 " AND VoucherID <> ? LIMIT 1")
+                      .arg(visitCol::OpdNo),
+                  {kOpdKind, series, v.date, n.opdNo, v.voucherId})
+            .isValid())
+        throw refused(QStringLiteral("OPD No. %1 is already used on %2").arg(n.opdNo).arg(typedDate(v.date)), QStringLiteral("txtOPDNo"));
+}
+
+// A patient number is one person's: a registered number goes with that patient's ID text only, and
+// a new patient's ID text must not be another patient's. A number just taken is nobody's yet.
+void requireOwnPatient(Database& db, qint64 patientId, const QString& patientId1, bool numberTaken) {
+    const QString sameId = exactNameCondition(QStringLiteral("PatientID1"));
+    if (!numberTaken &&
+        db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID = ? AND %1 LIMIT 1").arg(sameId), {patientId, patientId1}).isValid())
+        return;
+    const QVariant holder = numberTaken ? QVariant()
+                                        : db.scalar(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = ? ORDER BY rowid LIMIT 1"),
+                                                    {patientId});
+    if (holder.isValid())
+        throw refused(QStringLiteral("Patient No. %1 is already used by Patient ID %2").arg(patientId).arg(holder.toString()),
+                      QStringLiteral("txtPatientID1"));
+    const QVariant other = db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE %1 ORDER BY rowid LIMIT 1").arg(sameId), {patientId1});
+    if (other.isValid())
+        throw refused(QStringLiteral("Patient ID %1 is already used by Patient No. %2").arg(patientId1).arg(other.toLongLong()),
+                      QStringLiteral("txtPatientID1"));
+}
+
+// The patient the visit is filed under, inside the save's write lock: a box that holds the screen's
+// proposal takes a new number; typed numbers and IDs name a patient only as his own.
+void resolvePatient(Database& db, const OpdVisit& v, const Taken& taken, const std::optional<StoredVisit>& stored, SavedVisit& n) {
+    n.patientId = v.patientId;
+    n.patientId1 = v.patientId1;
+    // A modify that keeps the visit's patient keeps him as stored.
+    if (stored && stored->patientId == n.patientId && stored->patientId1 == n.patientId1) return;
+    // No ID text (a sheet's row): the ID the screen gives a number, never the first patient whose ID
+    // is empty.
+    const bool idFromNumber = taken.patientIdText || v.patientId1.trimmed().isEmpty();
+    if (taken.patientNo) {
+        n.patientId = nextPatientId(db);
+    } else if (n.patientId == 0) {
+        // No number: the patient of the ID text, else a new one; no ID text either, a new patient.
+        const QVariant known = idFromNumber ? QVariant()
+                                            : db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE ") +
+                                                            exactNameCondition(QStringLiteral("PatientID1")) +
+                                                            QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                                        {v.patientId1});
+        n.patientId = known.isValid() ? known.toLongLong() : nextPatientId(db);
+    }
+    if (idFromNumber) n.patientId1 = patientIdText(patientIdPrefix(db), n.patientId);
+    requireOwnPatient(db, n.patientId, n.patientId1, taken.patientNo);
+}
+
+// Patient's row: only for a number that has none yet (resolvePatient made sure a registered number
+// is the visit's own patient).
 void addPatientIfNew(Database& db, const OpdVisit& v, qint64 patientId, const QString& patientId1) {
     if (db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID = ?"), {patientId}).isValid()) return;
     db.insert(QStringLiteral("Patient"),
@@ -189,12 +275,10 @@ OpdVisitIds checkOpdVisit(Database& db, const OpdVisit& v) {
     if (!v.imported) {
         if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
         if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
-        const bool numbersTaken = v.takeNumbers && v.voucherId == 0;
-        if (!numbersTaken) {
-            if (number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
-            if (number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
-        }
-        if (!(v.takePatientId && v.voucherId == 0) && v.patientId1.trimmed().isEmpty())
+        const Taken taken = takenAtSave(v);
+        if (!taken.opdNo && number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
+        if (!taken.slipNo && number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
+        if (!taken.patientIdText && v.patientId1.trimmed().isEmpty())
             throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
     }
     checkLength(v.patientName, QStringLiteral("Patient Name"), QStringLiteral("txtPatientName"));
@@ -213,26 +297,24 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     // Looked up again inside the write lock, as they stand now.
     const VisitAccounts acc = lookUp(db, v);
     SavedVisit n;
-    qint64 stockId = 0;
+    std::optional<StoredVisit> stored;
     if (!isNew) {
-        Recordset old = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation),
+        Recordset old = db.query(QStringLiteral("SELECT %1, VchNo, %2, SaleTypeName, EntryDate, %3, %4 FROM Voucher"
+                                                " WHERE VoucherID = ? AND TransactionType = ?")
+                                     .arg(visitCol::Consultation, visitCol::OpdNo, patientCol::Id, patientCol::IdText),
                                  {v.voucherId, kOpdKind});
         if (!old.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
         // A consultation's link is kept whatever the screen held.
-        stockId = old.integer(visitCol::Consultation);
+        stored = StoredVisit{old.integer(visitCol::Consultation), old.integer(QStringLiteral("VchNo")), old.integer(visitCol::OpdNo),
+                             old.integer(patientCol::Id), old.text(QStringLiteral("SaleTypeName")), old.text(patientCol::IdText),
+                             old.date(QStringLiteral("EntryDate"))};
     }
-    const bool takeNumbers = isNew && v.takeNumbers;
-    n.vchNo = takeNumbers ? takeNumber(db, opdSlipNumbering(acc.series.name)) : number(v.vchNo);
-    n.opdNo = takeNumbers ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : number(v.opdNo);
-    n.patientId = v.patientId;
-    n.patientId1 = v.patientId1;
-    if (isNew && v.takePatientId) {
-        n.patientId = nextPatientId(db);
-        n.patientId1 = patientIdText(patientIdPrefix(db), n.patientId);
-    } else if (n.patientId == 0) {
-        const QVariant known = db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE PatientID1 = ?"), {n.patientId1});
-        n.patientId = known.isValid() ? known.toLongLong() : nextPatientId(db);
-    }
+    const qint64 stockId = stored ? stored->stockId : 0;
+    const Taken taken = takenAtSave(v);
+    n.vchNo = taken.slipNo ? takeNumber(db, opdSlipNumbering(acc.series.name)) : number(v.vchNo);
+    n.opdNo = taken.opdNo ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : number(v.opdNo);
+    requireNumbersFree(db, v, acc.series.name, n, taken, stored);
+    resolvePatient(db, v, taken, stored, n);
 
     const VoucherDocument doc = visitDocument(v, acc, amt, n, stockId, user);
     auto own = [&](Database& d, qint64 voucherId) {

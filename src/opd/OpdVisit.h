@@ -32,14 +32,23 @@ struct OpdVisit {
     QDate date;
     QDate nextVisitDate;    // DueDate; the visit date when not set
     QDate dob;              // DOB; not written when not set
-    // Slip and OPD numbers as typed. With takeNumbers on a new visit both are taken at the save,
-    // inside its write transaction, whatever the boxes showed; so two desks never share one.
+    // Slip and OPD numbers as typed. A new visit takes a number at the save, inside its write
+    // transaction, for each box that still holds the screen's proposal (takeSlipNo, takeOpdNo;
+    // takeNumbers for both), so two desks never share one. A typed number that another visit of
+    // the series (the OPD number: of the series on that day) holds is refused there.
     QString vchNo;
     QString opdNo;
     bool takeNumbers = false;
-    // A new patient whose ID (prefix + next number) is taken at the save, the same way.
+    bool takeSlipNo = false;
+    bool takeOpdNo = false;
+    // The patient the same way: takePatientNo for the number, takePatientIdText for the ID text
+    // (the prefix and the number saved), takePatientId for both (a new patient).
     bool takePatientId = false;
-    qint64 patientId = 0;   // 0: the patient whose PatientID1 is patientId1, else a new one under it
+    bool takePatientNo = false;
+    bool takePatientIdText = false;
+    // 0: the patient whose PatientID1 is patientId1, else a new one under it; with no ID text either,
+    // a new patient with an ID of his own. A number and ID text that another patient holds are refused.
+    qint64 patientId = 0;
     QString patientId1;
     QString patientNoText;  // the patient number box as it reads ("0012"); the slip prints it
     QString seriesName;

@@ -1,13 +1,15 @@
 #include "opd/OpdVisitExcel.h"
 
+#include "books/CellFigures.h"
 #include "clinic/Doctors.h"
-#include "clinic/Series.h"
 #include "common/VoucherColumns.h"
 #include "common/SharedRoutinesExport.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 #include "users/Rights.h"
+
+#include <cmath>
 
 namespace vantrel {
 
@@ -24,22 +26,21 @@ SheetCellKind kindOf(int column) {
     }
 }
 
-// A sheet's numbers are its own, not renumbered: refused when a stored visit of the series has the
-// slip number, or the OPD number on the same date. Run inside the row's write transaction.
-void checkNumbersFree(Database& db, const OpdVisit& v) {
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
-    if (!series) return;  // the save refuses it in its own words
-    const qint64 vchNo = qint64(Val(v.vchNo));
-    const qint64 opdNo = qint64(Val(v.opdNo));
-    if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND VchNo = ? LIMIT 1"),
-                  {kOpdKind, series->name, vchNo})
-            .isValid())
-        throw MasterRefused(QStringLiteral("Vch No. %1 is already used in the series %2").arg(vchNo).arg(series->name));
-    if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND EntryDate = ? AND %1 = ? LIMIT 1")
-                      .arg(voucherColumns::opdVisit::OpdNo),
-                  {kOpdKind, series->name, v.date, opdNo})
-            .isValid())
-        throw MasterRefused(QStringLiteral("OPD No. %1 is already used on %2").arg(opdNo).arg(typedDate(v.date)));
+// A whole-number column (the slip, OPD and patient numbers): 0 for an empty cell; a cell that is no
+// whole number from 0 up, within what an integer column holds exactly, is refused by its heading.
+qint64 wholeCell(const QString& text, const QString& heading) {
+    if (text.trimmed().isEmpty()) return 0;
+    const double v = isCellNumber(text) ? Val(text) : -1;
+    if (!(v >= 0 && v <= 999'999'999'999'999.0) || v != std::floor(v)) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(heading));
+    return qint64(v);
+}
+
+// The slip and OPD numbers a row is saved under: its own, from 1 up (the save refuses one that
+// another visit holds).
+QString visitNumberCell(const QString& text, const QString& heading) {
+    const qint64 n = wholeCell(text, heading);
+    if (n == 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(heading));
+    return QString::number(n);
 }
 
 } // namespace
@@ -116,21 +117,24 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             v.takePatientId = false;
             v.date = sheet.date(r, 1);
             if (!v.date.isValid()) throw MasterRefused(QStringLiteral("Date not valid!!!"));
-            v.vchNo = cell(3);
-            v.opdNo = cell(4);
+            v.vchNo = visitNumberCell(cell(3), QStringLiteral("Vch No."));
+            v.opdNo = visitNumberCell(cell(4), QStringLiteral("OPD No."));
             v.patientName = cell(6);
             v.fatherName = cell(7);
             v.address = cell(8);
             v.city = cell(9);
             v.mobile = cell(10);
             v.age = cell(11);
-            v.patientId = qint64(Val(cell(14)));
+            // No number and no ID: a new patient with an ID of his own, as the screen gives one.
+            v.patientId = wholeCell(cell(14), QStringLiteral("Patient ID Numberic"));
             v.patientId1 = cell(15);
             // The doctor is picked from the doctors' list: another name is not taken.
             if (!findDoctor(db, cell(16))) throw MasterRefused(QStringLiteral("Select a Doctor from the list"));
             v.doctorName = cell(16);
             v.refBy = cell(17);
             v.remarks = cell(18);
+            cellFigure(cell(20), QStringLiteral("Charges"), QStringLiteral("txtAmount"));
+            cellFigure(cell(21), QStringLiteral("Discount"), QStringLiteral("txtDiscount"));
             v.fee = cell(20);
             v.discount = cell(21);
             v.bloodGroup = cell(23);
@@ -142,12 +146,8 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             v.department = cell(29);
             v.additional.clear();
             for (int c = 30; c <= 39; ++c) v.additional << cell(c);
-            // The numbers are checked and the row written under one write lock: another desk cannot
-            // take them in between.
-            Transaction t(db);
-            checkNumbersFree(db, v);
+            // The save checks the row's numbers under its write lock: another desk cannot take them in between.
             const qint64 id = saveOpdVisit(db, v, user).voucherId;
-            t.commit();
             result.lastVoucherId = id;
             ++result.saved;
         } catch (const Error& e) {

@@ -34,7 +34,9 @@ struct OpdImportResult {
 // Saves each row from row 4 on as a new visit (the sheet's slip and OPD numbers, patient, fee and
 // the rest; the series, payment mode, titles, gender, dates of birth and next visit from `base`),
 // without the desk's checks and without activity rows, each row on its own. A row whose slip number
-// a visit of the series has, or whose OPD number one of the series has on its date, is not saved.
+// a visit of the series has, or whose OPD number one of the series has on its date, is not saved; nor
+// one whose number cell is no such number ("abc", 12.7, 0 or empty for the slip and OPD numbers; "abc"
+// for an amount). A row without a patient number or ID is a new patient with an ID of his own.
 // The first row that cannot be saved ends the import; the rows before it stay saved. Without the add right nothing is
 // saved (MasterRefused). A file that is no workbook throws SheetError.
 OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user);

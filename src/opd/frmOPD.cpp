@@ -844,10 +844,13 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.dob = dtpDOB->date();
     v.vchNo = txtVchNo->text();
     v.opdNo = txtOPDNo->text();
-    // Numbers the screen proposed and nobody changed are taken afresh inside the save.
-    v.takeNumbers = slipNo_.takenAtSave(txtVchNo, !updateMode()) && opdNo_.standsIn(txtOPDNo);
-    // A patient number set by hand (F3) is kept; an untouched proposal is taken afresh at the save.
-    v.takePatientId = !recalled_ && patientId1_.takenAtSave(txtPatientID1, !updateMode()) && patientNo_.standsIn(txtPatientID);
+    // Each box that still holds the screen's proposal takes its number afresh inside the save; a
+    // number typed over one (or set by F3, or a recalled patient's) is kept.
+    const bool newVisit = !updateMode();
+    v.takeSlipNo = slipNo_.takenAtSave(txtVchNo, newVisit);
+    v.takeOpdNo = opdNo_.takenAtSave(txtOPDNo, newVisit);
+    v.takePatientNo = !recalled_ && patientNo_.takenAtSave(txtPatientID, newVisit);
+    v.takePatientIdText = !recalled_ && patientId1_.takenAtSave(txtPatientID1, newVisit);
     v.patientId = qint64(Val(txtPatientID->text()));
     v.patientId1 = txtPatientID1->text();
     v.patientNoText = txtPatientID->text();
@@ -1103,17 +1106,9 @@ void frmOPD::lblImport_Click() {
     txtPath->setText(*chosen);
     OpdImportResult result;
     if (!runGuarded(this, [&] { result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser()); })) return;
-    // The screen shows the last visit imported, as a new visit; with none it stays as it was.
-    if (result.saved > 0) {
-        std::optional<OpdVisit> last;
-        if (!runGuarded(this, [&] { last = loadOpdVisit(CompanyDb, result.lastVoucherId); }) || !last || !showVisit(*last)) {
-            startAfresh();
-        } else {
-            for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();
-            cmdSave->setCaption(QStringLiteral("&Save"));
-            cmdDelete->setEnabled(false);
-        }
-    }
+    // The screen shows the last visit imported as saved, for Update: a Save would store it a second
+    // time. With none imported it stays as it was.
+    if (result.saved > 0) LoadOpdEntryForEdit(result.lastVoucherId);
     if (result.failedRow == 0) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Import Sucessfully"));
     else
         showMessageBox(QMessageBox::Information, QString(),

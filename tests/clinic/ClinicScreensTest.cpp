@@ -533,24 +533,26 @@ TEST_F(ClinicScreensTest, DoctorImportRefusesBadWorkbooksWithAMessageAndWritesNo
     EXPECT_EQ(count->text(), QStringLiteral("7"));
 }
 
-TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionsLeadingNumberAndLeavesSideAndTagToTheTable) {
+TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionAsItsCellShowsItAndLeavesSideAndTagToTheTable) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("commissions.xlsx"));
     badbooks::cellsWorkbook(file, {{QStringLiteral("B4"), QStringLiteral("Dr. Partial")}, {QStringLiteral("I4"), QStringLiteral("12.5abc")},
                                    {QStringLiteral("B5"), QStringLiteral("Dr. Words")}, {QStringLiteral("I5"), QStringLiteral("ten")},
                                    {QStringLiteral("B6"), QStringLiteral("Dr. Blank")},
-                                   {QStringLiteral("B7"), QStringLiteral("Dr. Comma")}, {QStringLiteral("I7"), QStringLiteral("12,5")}});
+                                   {QStringLiteral("B7"), QStringLiteral("Dr. Comma")}, {QStringLiteral("I7"), QStringLiteral("12,5")},
+                                   {QStringLiteral("B8"), QStringLiteral("Dr. Plain")}, {QStringLiteral("I8"), QStringLiteral(" 7.25 ")}});
     const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
-    EXPECT_EQ(r.imported, 3);
-    // A commission whose leading number would be 12 is refused with its row, not taken as 12.
-    EXPECT_EQ(r.refused, QStringList{QStringLiteral("Row 7: Enter Valid Comm. %")});
+    EXPECT_EQ(r.imported, 2);
+    // A commission cell that is no number is refused with its row, not taken as 12.5, 0 or 12.
+    EXPECT_EQ(r.refused, (QStringList{QStringLiteral("Row 4: Enter Valid Comm. %"), QStringLiteral("Row 5: Enter Valid Comm. %"),
+                                      QStringLiteral("Row 7: Enter Valid Comm. %")}));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || '=' || InterestRate || ':' || IFNULL(DC, '-') || ':' || IFNULL(Tag, '-'), ' ')"
                                   " FROM (SELECT * FROM Account WHERE AccountsGroupID = 55 ORDER BY AccountID)")),
-              QStringLiteral("Dr. Partial=12.5:-:- Dr. Words=0.0:-:- Dr. Blank=0.0:-:-"));
+              QStringLiteral("Dr. Blank=0.0:-:- Dr. Plain=7.25:-:-"));
     // An empty cell is an empty text, never a null.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 55 AND OM1 = '' AND address = ''"
                                    " AND Address2 = '' AND city = '' AND email = '' AND phone = ''")),
-              3);
+              2);
     // The master itself still makes a debit account with its tag.
     DoctorEntry typed;
     typed.name = QStringLiteral("Dr. Typed");

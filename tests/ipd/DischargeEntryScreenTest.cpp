@@ -222,6 +222,53 @@ TEST_F(DischargeEntryScreenTest, TheSlipBoxProposesTheNumberOnEveryFocusOfANewEn
     s->close();
 }
 
+// A slip number typed over the proposal is kept, and the discharge's voucher number, proposed with
+// the slip, is taken at the save: another desk (a second connection) that discharged a patient
+// under it meanwhile keeps its own.
+TEST_F(DischargeEntryScreenTest, ATypedSlipNumberLeavesTheVoucherNumberToTheSave) {
+    DialogScript dialogs;
+    AdmissionEntry second = entry(1000, 0);
+    second.name = QStringLiteral("Meena Rao");
+    second.regdNoText = QStringLiteral("8");
+    second.bed = QStringLiteral("B-2");
+    saveAdmission(db(), second, user());
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    d.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPurchaseBillNo")));
+    auto* slip = s->findChild<QLineEdit*>(QStringLiteral("txtPurchaseBillNo"));
+    ASSERT_EQ(slip->text(), QStringLiteral("1"));
+    slip->setText(QStringLiteral("S-9"));
+
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    DischargeInput theirs;
+    theirs.date = QDate(2025, 6, 9);
+    theirs.time = QStringLiteral("10:00:00");
+    theirs.slipNo = QStringLiteral("1");
+    theirs.patientName = QStringLiteral("8 - Meena Rao");
+    theirs.debit = theirs.balance = theirs.net = 1000;
+    theirs.pay.cash = theirs.receipt = 1000;
+    theirs.lines = runningBill(other, other.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE RegdNo = 8")).toLongLong());
+    saveDischarge(other, theirs, user());
+
+    auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    patientBox->setEditText(QString());
+    patientBox->setEditText(patient);  // loads the patient's bill
+    s->findChild<QLineEdit*>(QStringLiteral("txtCashAmt"))->setText(s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text());
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    const qsizetype before = dialogs.shown.size();
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= before + 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[before].text, QStringLiteral("Discharge Saved"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo || ' ' || PurchaseBillNo, ',') FROM"
+                                  " (SELECT * FROM Voucher WHERE TransactionType = 'Discharge' ORDER BY VoucherID)")),
+              QStringLiteral("1 1,2 S-9"));
+    s->close();
+    expectBooksBalanced(db());
+}
+
 // F2 shows the search even on an idle screen; the discharge time follows the clock on each focus of a
 // new entry and keeps a reopened discharge's time; the delete asks about the discharge on screen;
 // a cancelled entry leaves the patient's labels, the stay and the payment accounts as they were.

@@ -16,6 +16,7 @@
 #include "opd/OpdVisitLists.h"
 #include "opd/frmOPD.h"
 #include "opd/frmTransactionRegister.h"
+#include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 #include "printing/Staging.h"
 #include "ui/FaceButton.h"
@@ -196,11 +197,59 @@ TEST_F(OpdDeskRulesTest, EnteringThePatientIdBoxOfANewVisitProposesANewPatientOv
     ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
     EXPECT_EQ(id1->text(), QStringLiteral("P-2"));
     EXPECT_EQ(the<QLineEdit>(screen, "txtPatientID")->text(), QStringLiteral("2"));
-    EXPECT_TRUE(screen.visitFromScreen().takePatientId);
+    EXPECT_TRUE(screen.visitFromScreen().takePatientNo);
+    EXPECT_TRUE(screen.visitFromScreen().takePatientIdText);
 
     screen.LoadOpdEntryForEdit(meera.voucherId);
     ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
     EXPECT_EQ(id1->text(), meera.patientId1);
+}
+
+// Two desks: this screen proposes its slip, OPD and patient numbers, one box is typed over, and
+// another desk (a second connection on the file) then saves a new visit under the proposals. Each box
+// left as proposed takes the next number at the save and the typed one keeps what was typed: no slip
+// or OPD number repeats in the series, and every visit is filed under a patient of its own.
+TEST_F(OpdDeskRulesTest, EachBoxLeftAsProposedTakesItsNumberAtTheSaveWhateverTheOthersHold) {
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    struct Case {
+        const char* patient;
+        const char* box;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"Typed Opd", "txtOPDNo", "40"},      // the slip number left as proposed
+        {"Typed Slip", "txtVchNo", "70"},     // the OPD number left as proposed
+        {"Typed Card", "txtPatientID1", "C-77"},  // the patient number left as proposed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patient);
+        for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
+        the<QLineEdit>(screen, c.box)->setText(QLatin1String(c.typed));
+        const OpdVisit shown = screen.visitFromScreen();
+        OpdVisit theirs = visit(QStringLiteral("Other %1").arg(QLatin1String(c.patient)));
+        theirs.date = shown.date;
+        theirs.seriesName = shown.seriesName;
+        const SavedVisit taken = saveOpdVisit(other, theirs, desk());
+        EXPECT_EQ(taken.patientId, qint64(Val(shown.patientNoText)));  // the number this screen proposed
+        ASSERT_TRUE(d.type(QStringLiteral("txtPatientName"), QLatin1String(c.patient)));
+        ASSERT_TRUE(d.type(QStringLiteral("txtAmount"), QStringLiteral("100")));
+        QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+        ASSERT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        boxes.shown.clear();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher GROUP BY SaleTypeName, VchNo HAVING COUNT(*) > 1)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher GROUP BY SaleTypeName, EntryDate, ON1 HAVING COUNT(*) > 1)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE NOT EXISTS (SELECT 1 FROM Patient p"
+                                   " WHERE p.PatientID = v.SupplierID AND p.PatientID1 = v.SupplierName AND p.PatientName = v.PatientName)")),
+              0);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName || ':' || VchNo || '/' || CAST(ON1 AS INTEGER) || '/' || SupplierName, ', ')"
+                                  " FROM (SELECT * FROM Voucher WHERE PatientName LIKE 'Typed%' ORDER BY VoucherID)")),
+              QStringLiteral("Typed Opd:2/40/2, Typed Slip:70/42/4, Typed Card:72/44/C-77"));
+    expectBooksBalanced(db());
 }
 
 // The remarks box empties with its list whenever a new visit enters it; the department box keeps
@@ -389,9 +438,10 @@ TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     expectBooksBalanced(db());
 }
 
-// The last row imported stays on the screen as a new visit, also when the import began over a visit
-// loaded for change, which stays as it was saved.
-TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsANewVisit) {
+// The last row imported stays on the screen as saved, for Update, also when the import began over a
+// visit loaded for change, which stays as it was saved: a save straight after the import stores no
+// second visit and posts no second fee.
+TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsSaved) {
     for (const char* name : {"Asha", "Omar"}) saveOpdVisit(db(), visit(QLatin1String(name)), desk());
     const QString book = home.file(QStringLiteral("day.xlsx"));
     exportOpdDay(db(), QDate(2025, 6, 1), QStringLiteral("Sunrise Clinic"), book);
@@ -420,8 +470,16 @@ TEST_F(OpdDeskRulesTest, AfterAnImportTheLastRowImportedStaysOnTheScreenAsANewVi
     EXPECT_EQ(the<QLineEdit>(screen, "txtVchNo")->text(), QStringLiteral("2"));
     EXPECT_EQ(the<QLineEdit>(screen, "txtDate")->text(), QStringLiteral("01-06-2025"));
     EXPECT_EQ(the<QComboBox>(screen, "cboSaleTypeName")->currentText(), QStringLiteral("General"));
-    EXPECT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Save"));
-    EXPECT_FALSE(the<FaceButton>(screen, "cmdDelete")->isEnabled());
+    EXPECT_EQ(the<FaceButton>(screen, "cmdSave")->Caption(), QStringLiteral("&Update"));
+    EXPECT_TRUE(the<FaceButton>(screen, "cmdDelete")->isEnabled());
+
+    const qint64 visits = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM Ledger"));
+    QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), visits);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), lines);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE PatientName = 'Omar'")), 1);
     expectBooksBalanced(db());
 }
 

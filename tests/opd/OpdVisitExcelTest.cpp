@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <set>
+
 using namespace vantrel;
 
 namespace {
@@ -24,10 +26,12 @@ protected:
         b.gender = QStringLiteral("Male");
         return b;
     }
-    // A sheet laid out as the export lays it out, its rows from row 4; cells by column number.
-    QString sheetOf(const QString& name, const std::vector<std::map<int, QVariant>>& rows) {
+    // A sheet laid out as the export lays it out, its rows from row 4; cells by column number, text
+    // but in `numberColumns`, whose numbers are number cells.
+    QString sheetOf(const QString& name, const std::vector<std::map<int, QVariant>>& rows, const std::set<int>& numberColumns = {}) {
         std::vector<SheetColumn> columns;
-        for (const QString& h : opdExportHeaders()) columns.push_back({h, SheetCellKind::Text, QString()});
+        for (const QString& h : opdExportHeaders())
+            columns.push_back({h, numberColumns.count(int(columns.size()) + 1) ? SheetCellKind::Number : SheetCellKind::Text, QString()});
         std::vector<QVariantList> values;
         for (const auto& r : rows) {
             QVariantList v;
@@ -204,6 +208,92 @@ TEST_F(OpdVisitExcelTest, ARowWhoseNumbersAreTakenIsRefusedByItsRowAndTheRowsBef
     const OpdImportResult other = importOpdVisits(db(), sheetOf(QStringLiteral("special.xlsx"), {row(1, 9003, 40)}), special, desk());
     EXPECT_EQ(other.saved, 1);
     EXPECT_EQ(other.failedRow, 0);
+    expectBooksBalanced(db());
+}
+
+// A number column's cell that is not the number it shows ends the import at its row, in words; the
+// rows before it stay saved. An empty amount is 0; a figure with blanks around it is that figure.
+TEST_F(OpdVisitExcelTest, ANumberCellThatIsNoSuchNumberIsRefusedByItsRow) {
+    auto row = [](int serial, std::map<int, QVariant> cells = {}) {
+        std::map<int, QVariant> r{{1, serial}, {2, QDate(2025, 6, 1)}, {3, 100 + serial}, {4, 100 + serial}, {6, QStringLiteral("Row %1").arg(serial)},
+                                  {15, QStringLiteral("X-%1").arg(serial)}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}};
+        for (const auto& [c, v] : cells) r[c] = v;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::map<int, QVariant> cells;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a fee in words", {{20, QStringLiteral("abc")}}, "Enter Valid Charges"},
+        {"a fee with a word after it", {{20, QStringLiteral("150 Rs")}}, "Enter Valid Charges"},
+        {"a fee with a comma", {{20, QStringLiteral("1,500")}}, "Enter Valid Charges"},
+        {"a discount in words", {{21, QStringLiteral("nil")}}, "Enter Valid Discount"},
+        {"a slip number in words", {{3, QStringLiteral("abc")}}, "Enter Valid Vch No."},
+        {"no slip number", {{3, QVariant()}}, "Enter Valid Vch No."},
+        {"a slip number with a fraction", {{3, 12.7}}, "Enter Valid Vch No."},
+        {"OPD number 0", {{4, 0}}, "Enter Valid OPD No."},
+        {"a negative OPD number", {{4, -3}}, "Enter Valid OPD No."},
+        {"a patient number in words", {{14, QStringLiteral("abc")}}, "Enter Valid Patient ID Numberic"},
+        {"a patient number with a fraction", {{14, 2.5}}, "Enter Valid Patient ID Numberic"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        const int good = ++serial, bad = ++serial, after = ++serial;
+        const OpdImportResult r =
+            importOpdVisits(db(), sheetOf(QStringLiteral("cells.xlsx"), {row(good), row(bad, c.cells), row(after)}, {1, 3, 4, 14}), base(),
+                            desk());
+        EXPECT_EQ(r.saved, 1);
+        EXPECT_EQ(r.failedRow, 5);
+        EXPECT_EQ(r.failure, QLatin1String(c.failure));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + 1);
+    }
+    // Number cells and texts that are numbers are taken as they show.
+    const OpdImportResult r = importOpdVisits(
+        db(),
+        sheetOf(QStringLiteral("fine.xlsx"),
+                {row(90, {{3, QStringLiteral(" 0900 ")}, {20, QStringLiteral(" 250.5 ")}, {21, QVariant()}}), row(91, {{3, 901.0}, {20, QVariant()}})},
+                {1, 3, 4, 14}),
+        base(), desk());
+    EXPECT_EQ(r.failure, QString());
+    EXPECT_EQ(r.saved, 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo || ':' || TotalAmount, ' ') FROM (SELECT * FROM Voucher WHERE VchNo >= 900 ORDER BY VchNo)")),
+              QStringLiteral("900:250.5 901:0.0"));
+    expectBooksBalanced(db());
+}
+
+// A hand-made sheet without patient numbers or IDs: each row is a new patient with an ID of his own,
+// as the screen gives one. A row with an ID text only is that patient's (or a new one under it); a
+// number alone gives the ID the screen forms from it; a number that is another patient's ends the
+// import at its row.
+TEST_F(OpdVisitExcelTest, RowsWithoutAPatientIdAreNewPatientsEachWithAnIdOfHisOwn) {
+    db().exec(QStringLiteral("UPDATE Options SET OT9 = 'P-'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Options")) == 0) db().exec(QStringLiteral("INSERT INTO Options (OT9) VALUES ('P-')"));
+    auto row = [](int serial, const char* name, QVariant number = {}, QVariant id = {}) {
+        return std::map<int, QVariant>{{1, serial}, {2, QDate(2025, 6, 1)}, {3, serial}, {4, serial}, {6, QLatin1String(name)},
+                                       {14, number}, {15, id}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}};
+    };
+    OpdImportResult r = importOpdVisits(
+        db(), sheetOf(QStringLiteral("hand.xlsx"), {row(1, "Asha Verma"), row(2, "Ravi Kumar"), row(3, "Meena Shah")}), base(), desk());
+    EXPECT_EQ(r.failure, QString());
+    EXPECT_EQ(r.saved, 3);
+    r = importOpdVisits(db(),
+                        sheetOf(QStringLiteral("ids.xlsx"), {row(4, "Ravi Again", {}, QStringLiteral("p-2")), row(5, "Card Holder", {}, QStringLiteral("C-9")),
+                                                              row(6, "Meena Again", 3), row(7, "Not Asha", 1, QStringLiteral("C-10"))},
+                                {14}),
+                        base(), desk());
+    EXPECT_EQ(r.saved, 3);
+    EXPECT_EQ(r.failedRow, 7);
+    EXPECT_EQ(r.failure, QStringLiteral("Patient No. 1 is already used by Patient ID P-1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName || '=' || SupplierID || '/' || SupplierName, ', ') FROM"
+                                  " (SELECT * FROM Voucher ORDER BY VoucherID)")),
+              QStringLiteral("Asha Verma=1/P-1, Ravi Kumar=2/P-2, Meena Shah=3/P-3, Ravi Again=2/p-2, Card Holder=4/C-9, Meena Again=3/P-3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientID || '/' || PatientID1 || '/' || PatientName, ', ') FROM"
+                                  " (SELECT * FROM Patient ORDER BY PatientID)")),
+              QStringLiteral("1/P-1/Asha Verma, 2/P-2/Ravi Kumar, 3/P-3/Meena Shah, 4/C-9/Card Holder"));
     expectBooksBalanced(db());
 }
 

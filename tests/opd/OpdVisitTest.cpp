@@ -334,4 +334,110 @@ TEST_F(OpdVisitTest, OfTwoSeriesOfOneNameTheVisitTakesTheLastStored) {
     expectBooksBalanced(db());
 }
 
+// Another desk (a second connection on the file) has saved a visit. A number typed at this desk that
+// the other visit holds in its series (the OPD number: on its day) is refused in words, naming its
+// box, and nothing is written; a modify keeps its own numbers.
+TEST_F(OpdVisitTest, ATypedNumberAnotherVisitOfTheSeriesHoldsIsRefusedAtTheSave) {
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    OpdVisit theirs = visit(QStringLiteral("Other Desk"));
+    theirs.takeNumbers = false;
+    theirs.vchNo = theirs.opdNo = QStringLiteral("5");
+    const SavedVisit held = saveOpdVisit(other, theirs, desk());
+    struct Case {
+        const char* what;
+        const char* series;
+        QDate date;
+        const char* vchNo;
+        const char* opdNo;
+        QString refusal;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"the slip number of the series", "General", {2025, 6, 1}, "5", "9", QStringLiteral("Vch No. 5 is already used in the series General"), "txtVchNo"},
+        {"the slip number typed with a zero", "General", {2025, 6, 1}, "05", "9", QStringLiteral("Vch No. 5 is already used in the series General"), "txtVchNo"},
+        {"the OPD number of the day", "General", {2025, 6, 1}, "9", "5", QStringLiteral("OPD No. 5 is already used on 01-06-2025"), "txtOPDNo"},
+        {"both in another series", "Special", {2025, 6, 1}, "5", "5", {}, ""},
+        {"the OPD number on another day", "General", {2025, 6, 2}, "10", "5", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpdVisit v = visit(QStringLiteral("This Desk"));
+        v.takeNumbers = false;
+        v.seriesName = QLatin1String(c.series);
+        v.date = c.date;
+        v.vchNo = QLatin1String(c.vchNo);
+        v.opdNo = QLatin1String(c.opdNo);
+        const qint64 before = rows();
+        QString focus;
+        try {
+            saveOpdVisit(db(), v, desk());
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.text(), c.refusal);
+            focus = r.focus();
+        }
+        EXPECT_EQ(focus, QLatin1String(c.focus));
+        if (!c.refusal.isEmpty()) EXPECT_EQ(rows(), before);
+    }
+    // Reopened, the other desk's visit keeps its numbers; changed to a slip number another visit
+    // holds, it is refused.
+    OpdVisit reopened = *loadOpdVisit(db(), held.voucherId);
+    reopened.fee = QStringLiteral("250");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), reopened, desk()); }), QString());
+    reopened.vchNo = QStringLiteral("10");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), reopened, desk()); }), QStringLiteral("Vch No. 10 is already used in the series General"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher GROUP BY SaleTypeName, VchNo HAVING COUNT(*) > 1)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher GROUP BY SaleTypeName, EntryDate, ON1 HAVING COUNT(*) > 1)")), 0);
+    expectBooksBalanced(db());
+}
+
+// This desk proposed patient P-1; another desk (a second connection) has since registered its own
+// new patient under it. The number box still holding the proposal takes the next number; a number
+// or ID typed names a patient only as that patient's own, else the save is refused in words.
+TEST_F(OpdVisitTest, APatientNumberIsNeverGivenToASecondPerson) {
+    db().exec(QStringLiteral("UPDATE Options SET OT9 = 'P-'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Options")) == 0) db().exec(QStringLiteral("INSERT INTO Options (OT9) VALUES ('P-')"));
+    const qint64 proposed = nextPatientId(db());
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    ASSERT_EQ(saveOpdVisit(other, visit(QStringLiteral("Other Desk")), desk()).patientId1, QStringLiteral("P-1"));
+    struct Case {
+        const char* what;
+        bool takeNo, takeText;
+        qint64 patientId;
+        const char* patientId1;
+        QString refusal;
+        const char* saved;  // PatientID/PatientID1 of the visit
+    };
+    const Case cases[] = {
+        {"a card ID typed over the proposed ID", true, false, proposed, "C-77", {}, "2/C-77"},
+        {"a number set by hand, the ID left as proposed", false, true, 500, "P-1", {}, "500/P-500"},
+        {"a registered number with another ID", false, false, 1, "C-78", QStringLiteral("Patient No. 1 is already used by Patient ID P-1"), ""},
+        {"an ID another patient holds, under a new number", false, false, 600, "c-77",
+         QStringLiteral("Patient ID c-77 is already used by Patient No. 2"), ""},
+        {"a recalled patient", false, false, 1, "p-1", {}, "1/p-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpdVisit v = visit(QLatin1String(c.what));
+        v.takePatientId = false;
+        v.takePatientNo = c.takeNo;
+        v.takePatientIdText = c.takeText;
+        v.patientId = c.patientId;
+        v.patientId1 = QLatin1String(c.patientId1);
+        const qint64 before = rows();
+        SavedVisit s;
+        EXPECT_EQ(refusal([&] { s = saveOpdVisit(db(), v, desk()); }), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(rows(), before);
+            continue;
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT SupplierID || '/' || SupplierName FROM Voucher WHERE VoucherID = ?"), {s.voucherId}),
+                  QLatin1String(c.saved));
+    }
+    // One row a person: the other desk's patient is still his own, the card holder has his.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientID || '/' || PatientID1 || '/' || PatientName, ', ') FROM"
+                                  " (SELECT * FROM Patient ORDER BY PatientID)")),
+              QStringLiteral("1/P-1/Other Desk, 2/C-77/a card ID typed over the proposed ID, 500/P-500/a number set by hand, the ID left as proposed"));
+    expectBooksBalanced(db());
+}
+
 } // namespace
