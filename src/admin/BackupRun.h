@@ -1,5 +1,6 @@
 #pragma once
-// Runs a snapshot on a worker while the window keeps painting and its progress bar moves.
+// Runs a snapshot on a worker while the window keeps painting and its progress bar moves; no key or
+// click acts on the windows until it has ended (see common/Worker.h).
 
 #include "admin/Snapshot.h"
 

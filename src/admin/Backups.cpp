@@ -33,10 +33,18 @@ QString freeArchiveFileName(const QStringList& folders, const QString& name) {
     return file;
 }
 
+namespace {
+const QString kCopySuffix = QStringLiteral(".part");
+}
+
+bool archiveCopyFits(const QString& folder, const QString& fileName) {
+    return QFile::encodeName(fileName + kCopySuffix).size() <= longestFileName(folder);
+}
+
 QString copyArchiveInto(const QString& archive, const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
-    const QString part = target + QStringLiteral(".part");
+    const QString part = target + kCopySuffix;
     QFile::remove(part);
     if (!QFile::copy(archive, part)) {
         QFile::remove(part);
@@ -60,10 +68,13 @@ QString manualBackupPath(const QString& folder, const QString& name) {
     const QString file = name + QStringLiteral(".bkp");
     const bool bad = name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
                      name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||
-                     name.contains(QChar(0)) || QFile::encodeName(file).size() > 255;
+                     name.contains(QChar(0));
     if (bad) throw SnapshotError(52, QStringLiteral("Bad file name or number"));
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found"));
-    return QDir(folder).filePath(file);
+    // A name the backup could not be written under is refused here, before anything starts.
+    const QString path = QDir(folder).filePath(file);
+    if (!snapshotNameFits(path, SnapshotForm::DatabaseFile)) throw SnapshotError(52, QStringLiteral("Bad file name or number"));
+    return path;
 }
 
 void rememberManualBackup(const QDate& day, const QString& folder) {

@@ -27,6 +27,9 @@ QString freeArchiveFileName(const QStringList& folders, const QString& name);
 // copy stands complete; returns the copy's path. Throws SnapshotError when the folder does not exist
 // (it is not made) or the copy cannot be written.
 QString copyArchiveInto(const QString& archive, const QString& folder);
+// Whether copyArchiveInto can write an archive named `fileName` into `folder` (its name while it is
+// copied is the longer one).
+bool archiveCopyFits(const QString& folder, const QString& fileName);
 
 // Path.OD1 := now, after an archive stands complete.
 void stampAutoBackup(Database& registerDb, const QDateTime& at);
@@ -34,7 +37,8 @@ void stampAutoBackup(Database& registerDb, const QDateTime& at);
 // The manual backup's proposed name: the day alone, "07_03_2025".
 QString proposedManualName(const QDate& day);
 // The target of a manual backup, `folder`/`name`.bkp (the company's database file itself); throws SnapshotError when the name cannot be a
-// plain file name in that folder (empty, ".", "..", a separator or ":", longer than a file name may be).
+// plain file name in that folder (empty, ".", "..", a separator or ":", or too long for the backup to be
+// written under it there: see snapshotNameFits).
 QString manualBackupPath(const QString& folder, const QString& name);
 // The two per-user settings a manual backup leaves: the day and the folder.
 void rememberManualBackup(const QDate& day, const QString& folder);

@@ -10,8 +10,10 @@
 #include <sqlcipher/sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -32,6 +34,13 @@ void zipProgress(zip_t*, double done, void* user) {
 QString zipErrorText(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
 const QString kTempPrefix = QStringLiteral("vantrel-snapshot-");
+
+// What the longest name written beside the target adds to it: "." and the lock's six-letter token
+// and ".part" while it is written, then the engine's "-journal" (a database file) or the archiver's
+// "." and six letters of its own (an archive).
+constexpr int kPartSuffix = 1 + 6 + 5;
+constexpr int kDatabaseSideSuffix = 8;
+constexpr int kArchiverSuffix = 7;
 
 // The engine's side files of a copy as well as the copy.
 void removeCopy(const QString& db) {
@@ -136,7 +145,20 @@ QString safeFileName(const QString& name) {
     return out;
 }
 
+int longestFileName(const QString& folder) {
+    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return most > 0 ? int(std::min<long>(most, 4096)) : 255;
+}
+
+bool snapshotNameFits(const QString& targetPath, SnapshotForm form) {
+    const QFileInfo target(targetPath);
+    const int side = form == SnapshotForm::DatabaseFile ? kDatabaseSideSuffix : kArchiverSuffix;
+    return QFile::encodeName(target.fileName()).size() + kPartSuffix + side <= longestFileName(target.absolutePath());
+}
+
 void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
+    if (!snapshotNameFits(r.targetPath, r.form))
+        throw SnapshotError(52, QStringLiteral("The backup's file name is too long for its folder: %1").arg(QFileInfo(r.targetPath).fileName()));
     if (!QFileInfo(r.sourcePath).isFile())
         throw SnapshotError(53, QStringLiteral("File not found: %1").arg(r.sourcePath));
     const QFileInfo target(r.targetPath);

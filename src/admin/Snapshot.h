@@ -34,8 +34,16 @@ struct SnapshotRequest {
 using SnapshotProgress = std::function<void(int)>;
 
 // Throws SnapshotError (with the engine's or the archive's reason); nothing is left at the target or
-// under a temporary name when it fails.
+// under a temporary name when it fails. A target whose working names would not fit its folder (see
+// snapshotNameFits) is refused before anything is made.
 void takeSnapshot(const SnapshotRequest& request, const SnapshotProgress& progress = {});
+
+// Whether every name a snapshot makes beside `targetPath` fits the file system of its folder: the
+// target's, the one it is written under until it stands complete, and those the engine or the
+// archiver keep beside that one, which are the longest.
+bool snapshotNameFits(const QString& targetPath, SnapshotForm form);
+// The longest file name, in bytes, that the file system of `folder` holds.
+int longestFileName(const QString& folder);
 
 // Removes the temporary copies and half-written archives of snapshots whose process ended before it
 // could (killed midway); a snapshot still running on another desk keeps them.

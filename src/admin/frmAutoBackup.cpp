@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
@@ -98,7 +100,12 @@ QString frmAutoBackup::makeArchive(const QStringList& alsoFreeIn) {
         const QString folder = autoArchiveFolder();
         if (!QDir().mkpath(folder)) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
         const QString name = autoBackupName(Session.CurrentCompanyName, QDateTime::currentDateTime());
-        const QString target = QDir(folder).filePath(freeArchiveFileName(QStringList{folder} + alsoFreeIn, name));
+        const QString file = freeArchiveFileName(QStringList{folder} + alsoFreeIn, name);
+        const QString target = QDir(folder).filePath(file);
+        // A name the archive or its copy could not be written under is refused before anything starts.
+        const bool fits = snapshotNameFits(target, SnapshotForm::Archive) &&
+                          std::all_of(alsoFreeIn.begin(), alsoFreeIn.end(), [&](const QString& f) { return archiveCopyFits(f, file); });
+        if (!fits) throw SnapshotError(52, QStringLiteral("The backup's file name is too long for its folder: %1").arg(file));
         runSnapshot(companySnapshot(target), this, prgBackup);
         archive = target;
     });

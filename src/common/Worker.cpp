@@ -1,12 +1,17 @@
 #include "common/Worker.h"
 
+#include "ui/InputHold.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -17,12 +22,23 @@ namespace {
 // The UI-thread side of one task; only the UI thread reads or writes it.
 struct Job {
     std::function<void(int ending, const QString& error)> done;
+    std::function<void(int percent)> onProgress;
     QPointer<QObject> context;
     bool hasContext = false;
     bool ended = false;
     QPointer<QTimer> timer;
     QPointer<QProgressDialog> dialog;
+    QPointer<QProgressBar> bar;  // the dialog's, moved directly: the dialog's own setValue runs the event loop
     bool cursor = false;
+
+    void progress(int percent) {
+        if (ended) return;
+        if (bar) {
+            bar->setMaximum(100);
+            bar->setValue(percent);
+        }
+        if (onProgress && !(hasContext && context.isNull())) onProgress(percent);
+    }
 
     void end(int ending, const QString& error) {
         if (ended) return;
@@ -60,10 +76,11 @@ QString Worker::timeoutMessage(const WorkOptions& options) {
         .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
 }
 
-void Worker::startTask(std::function<void()> task, std::function<void(Ending, const QString&)> done,
+void Worker::startTask(std::function<void(const WorkProgress&)> task, std::function<void(Ending, const QString&)> done,
                        const WorkOptions& options, QObject* context) {
     auto job = std::make_shared<Job>();
     job->done = [done = std::move(done)](int ending, const QString& error) { done(static_cast<Ending>(ending), error); };
+    job->onProgress = options.onProgress;
     job->context = context;
     job->hasContext = context != nullptr;
 
@@ -72,6 +89,9 @@ void Worker::startTask(std::function<void()> task, std::function<void(Ending, co
         job->cursor = true;
         if (options.dialog) {
             auto* d = new QProgressDialog(options.status, QString(), 0, 0, options.parent);
+            job->bar = new QProgressBar(d);
+            job->bar->setRange(0, 0);
+            d->setBar(job->bar);
             d->setObjectName(QStringLiteral("WorkProgress"));
             d->setWindowTitle(QCoreApplication::applicationName());
             d->setWindowModality(options.parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -80,22 +100,33 @@ void Worker::startTask(std::function<void()> task, std::function<void(Ending, co
             QTimer::singleShot(300, d, [d] { d->show(); });
             d->setAutoClose(false);
             d->setAutoReset(false);
+            // The dialog shows the work; it is no way out of a wait.
+            InputHold::holdAlso(d);
             job->dialog = d;
         }
     }
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [job, message = timeoutMessage(options)] {
-        job->end(static_cast<int>(Ending::TimedOut), message);
-    });
-    job->timer = timer;
-    timer->start(options.timeoutMs);
+    if (options.timeoutMs > 0) {
+        auto* timer = new QTimer;
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [job, message = timeoutMessage(options)] {
+            job->end(static_cast<int>(Ending::TimedOut), message);
+        });
+        job->timer = timer;
+        timer->start(options.timeoutMs);
+    }
 
-    pool()->start([task = std::move(task), job]() mutable {
+    // Each new share once: a task may report far more often than a window can show.
+    auto lastShare = std::make_shared<std::atomic<int>>(-1);
+    WorkProgress progress = [job, lastShare](int percent) {
+        const int share = std::clamp(percent, 0, 100);
+        if (lastShare->exchange(share) == share) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [job, share] { job->progress(share); }, Qt::QueuedConnection);
+    };
+    pool()->start([task = std::move(task), job, progress = std::move(progress)]() mutable {
         Ending ending = Ending::Finished;
         QString error;
         try {
-            task();
+            task(progress);
         } catch (const std::exception& e) {
             ending = Ending::Failed;
             error = QString::fromUtf8(e.what());
@@ -111,6 +142,9 @@ void Worker::startTask(std::function<void()> task, std::function<void(Ending, co
 }
 
 void Worker::runWaiting(const std::function<void(QObject*, const std::function<void()>&)>& begin, const bool& ended) {
+    // From the first moment, not only once the progress dialog shows: a key typed ahead would
+    // otherwise close the window whose work this is.
+    const InputHold hold;
     QEventLoop loop;
     QPointer<QEventLoop> guard(&loop);
     begin(&loop, [guard] {

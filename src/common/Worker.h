@@ -1,9 +1,21 @@
 #pragma once
-// Slow work (HTTP, mail, FTP, SMS) off the UI thread. The task runs on a thread pool and its result
-// comes back on the UI thread by a queued call; meanwhile a busy cursor and, when asked, a small
-// progress dialog show; a time-out stops waiting and reports a clear message (a late result is
-// dropped). A task must not touch widgets, the open databases or the settings store: read what it
-// needs before it starts.
+// Slow work (HTTP, mail, FTP, SMS, a backup, a long import) off the UI thread. The task runs on a
+// thread pool and its result comes back on the UI thread by a queued call; meanwhile a busy cursor
+// and, when asked, a small progress dialog show; a time-out stops waiting and reports a clear message
+// (a late result is dropped). A task must not touch widgets, the open databases or the settings
+// store: read what it needs before it starts (a task that writes a file opens a connection of its own).
+//
+// Waiting for a task (`wait`) holds the windows from the first moment (ui/InputHold.h): they keep
+// painting, but no key, click or close request acts on them until the task has ended, so the window
+// that started it is still there, as it was, when `wait` returns. A long task with progress:
+//
+//   const auto r = Worker::wait<int>(
+//       [rows](const WorkProgress& progress) {           // on the pool
+//           for (size_t i = 0; i < rows.size(); ++i) { ...; progress(int(100 * (i + 1) / rows.size())); }
+//           return int(rows.size());
+//       },
+//       WorkOptions{QStringLiteral("Importing..."), 0, true, this});   // 0: no time-out
+//   if (!r.ok()) ... r.error ...
 
 #include <QObject>
 #include <QString>
@@ -16,11 +28,17 @@ class QWidget;
 
 namespace vantrel {
 
+// What a long task tells as it goes: the share done, 0 to 100. Callable from the task's thread, as
+// often as it likes; the UI thread sees each new share once.
+using WorkProgress = std::function<void(int percent)>;
+
 struct WorkOptions {
     QString status;            // what the progress dialog says, e.g. "Sending mail..."
-    int timeoutMs = 60000;
+    int timeoutMs = 60000;     // 0: wait until the task ends (work that must not be given up half way)
     bool dialog = true;        // show the progress dialog (the busy cursor shows always)
     QWidget* parent = nullptr; // the window the dialog belongs to
+    // Runs on the UI thread with each new share the task reports (a progress bar of the window's own).
+    std::function<void(int percent)> onProgress = {};
 };
 
 // What a task brings back: its value, or why there is none (time-out, or the task threw).
@@ -35,12 +53,17 @@ struct WorkResult {
 class Worker {
 public:
     // Starts `task` on the pool and returns at once. `done` runs later on the UI thread, exactly
-    // once, unless `context` is destroyed first.
+    // once, unless `context` is destroyed first. Nothing is held: the windows go on taking input.
     template <class R>
     static void start(std::function<R()> task, std::function<void(WorkResult<R>)> done, const WorkOptions& options = {},
                       QObject* context = nullptr) {
+        start<R>([task = std::move(task)](const WorkProgress&) { return task(); }, std::move(done), options, context);
+    }
+    template <class R>
+    static void start(std::function<R(const WorkProgress&)> task, std::function<void(WorkResult<R>)> done,
+                      const WorkOptions& options = {}, QObject* context = nullptr) {
         auto slot = std::make_shared<std::optional<R>>();
-        startTask([task = std::move(task), slot] { *slot = task(); },
+        startTask([task = std::move(task), slot](const WorkProgress& progress) { *slot = task(progress); },
                   [slot, done = std::move(done)](Ending ending, const QString& error) {
                       WorkResult<R> r;
                       if (ending == Ending::Finished) r.value = std::move(*slot);
@@ -52,9 +75,13 @@ public:
     }
 
     // Runs `task` and waits for it in a local event loop: painting, timers and queued calls go on
-    // meanwhile; the modal progress dialog keeps the user from starting the same work twice.
+    // meanwhile, while the windows are held (see above).
     template <class R>
     static WorkResult<R> wait(std::function<R()> task, const WorkOptions& options = {}) {
+        return wait<R>([task = std::move(task)](const WorkProgress&) { return task(); }, options);
+    }
+    template <class R>
+    static WorkResult<R> wait(std::function<R(const WorkProgress&)> task, const WorkOptions& options = {}) {
         WorkResult<R> out;
         out.timedOut = true;
         bool ended = false;
@@ -77,7 +104,7 @@ public:
 
 private:
     enum class Ending { Finished, Failed, TimedOut };
-    static void startTask(std::function<void()> task, std::function<void(Ending, const QString&)> done,
+    static void startTask(std::function<void(const WorkProgress&)> task, std::function<void(Ending, const QString&)> done,
                           const WorkOptions& options, QObject* context);
     static void runWaiting(const std::function<void(QObject* loop, const std::function<void()>& quit)>& begin,
                            const bool& ended);

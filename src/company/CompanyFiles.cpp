@@ -9,11 +9,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
 
 namespace vantrel {
 
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
     UpgradeCompanyDatabase(db, registerDb, packageDb, pulse);
+}
+
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    UpgradeCompanyDatabase(db, registerDb, packageDb, wait);
 }
 
 void endCurrentSession() {
@@ -60,6 +65,17 @@ QString existingCompanyFile(const QString& folder) {
 
 Database openCompanyFolder(const QString& folder, const std::function<void()>& pulse) {
     return openChecked(existingCompanyFile(folder), commonDbPassword(), pulse);
+}
+
+Database openCompanyFolder(const QString& folder, const DeskWait& wait) {
+    const QString file = existingCompanyFile(folder);
+    try {
+        return openChecked(file, commonDbPassword(), wait);
+    } catch (const DbError& e) {
+        // Held beyond the opening's wait: the other desk is converting the file or renewing its key.
+        if ((e.code() & 0xff) == SQLITE_BUSY) throw DbError(e.code(), busyOpeningText());
+        throw;
+    }
 }
 
 Database readCompanyFolder(const QString& folder) {

@@ -30,6 +30,9 @@ QString storedCompanyPath(const QString& storedRoot, const QString& folderName);
 // Opens the company database of `folder` under the common password to work in; a damaged file is
 // refused untouched (see Database::openChecked). Throws DbError. `pulse`: see openChecked.
 Database openCompanyFolder(const QString& folder, const std::function<void()>& pulse = {});
+// The same as the first step of an opening: another desk holding the file is waited for within the
+// opening's one wait, and held beyond it the opening is refused in its own words (busyOpeningText).
+Database openCompanyFolder(const QString& folder, const DeskWait& wait);
 // Opens it to read a few rows (the company list) without the check, which reads every page; nothing
 // may be written through it.
 Database readCompanyFolder(const QString& folder);
@@ -46,6 +49,7 @@ qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
 // Brings a company database, with the register and package files, to the current layout (every change
 // that is already in place is passed over). `pulse`: see UpgradeCompanyDatabase.
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait);
 
 // Removes a folder with everything in it; true when nothing is left.
 bool removeFolder(const QString& folder);

@@ -149,8 +149,11 @@ NewYearProposal proposeNewYear(const QString& folder) {
 void openCompany(const QString& folder, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
     if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
     // Open first: a company that does not open leaves the session and the data source as they were.
-    Database db = openCompanyFolder(folder, pulse);
-    upgradeCompany(db, registerDb, packageDb, pulse);
+    // One wait for other desks covers the whole opening: the file's open (another desk may be moving
+    // it to today's pages or renewing its key) and its bringing up to date.
+    const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse};
+    Database db = openCompanyFolder(folder, wait);
+    upgradeCompany(db, registerDb, packageDb, wait);
     endCurrentSession();
     if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     CompanyDb = db;

@@ -65,13 +65,23 @@ void copyDatabase(const QString& backup, const QString& target) {
     if (!out.flush()) throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
 }
 
+// Whether `file` begins as a zip archive does: a local file header, or the end record of an empty
+// archive. The zip library looks for the end record near the file's end instead, where the pages of
+// an encrypted database file may hold those four bytes by chance.
+bool startsAsZip(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw RestoreError(53, QStringLiteral("File not found: ") + file);
+    const QByteArray head = f.read(4);
+    return head == QByteArrayView("PK\x03\x04", 4) || head == QByteArrayView("PK\x05\x06", 4);
+}
+
 // Copies the backup's database into `target`: the archive's one entry, whose name only has to be the
 // database's, or the whole file when it is no archive (the backup window's .bkp is the database
 // file itself; what is not a database then shows when it is opened).
 void extractDatabase(const QString& archive, const QString& target) {
+    if (!startsAsZip(archive)) return copyDatabase(archive, target);
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!z && err == ZIP_ER_NOZIP) return copyDatabase(archive, target);
     if (!z) throw RestoreError(err == ZIP_ER_NOENT ? 53 : 1, err == ZIP_ER_NOENT ? QStringLiteral("File not found: ") + archive
                                                                                  : notABackup(archive));
     if (zip_get_num_entries(z.get(), 0) != 1) throw RestoreError(1, notABackup(archive));

@@ -53,10 +53,6 @@ struct Working {
     Database* pulsed = nullptr;    // the file that nothing else of this desk uses meanwhile
 };
 
-QString busyOpeningText() {
-    return QStringLiteral("Another desk is opening this company or bringing it up to date, and did not finish in time. "
-                          "Try again in a moment.");
-}
 
 // All steps on one file are written together: one write to the disk instead of one per change. The
 // file's write lock is waited for until the opening's deadline; still held then, the opening is
@@ -365,7 +361,16 @@ void AddPatientGroup(Database& db) {
             {56, QStringLiteral("Patient"), QStringLiteral("N"), QStringLiteral("N"), parentId, parentName});
 }
 
+QString busyOpeningText() {
+    return QStringLiteral("Another desk is opening this company or bringing it up to date, and did not finish in time. "
+                          "Try again in a moment.");
+}
+
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
+    UpgradeCompanyDatabase(company, registerDb, packageDb, DeskWait{QDeadlineTimer(company.saveWaitMs()), pulse});
+}
+
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
     Database& c = company;
     Database& r = registerDb;
     Database& p = packageDb;
@@ -483,7 +488,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
            [&c] { tryBuildMonthTotals(c); });
 
     // The shared files first, each apart: the company's own work may take a while.
-    applyChanges(changes, {&r, &p, &c}, &r, {QDeadlineTimer(c.saveWaitMs()), pulse, &c});
+    applyChanges(changes, {&r, &p, &c}, &r, {wait.deadline, wait.pulse, &c});
 }
 
 void UpgradeSharedDatabase(Database& db, DbKind kind) {

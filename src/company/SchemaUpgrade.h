@@ -25,6 +25,11 @@ namespace vantrel {
 // is waited for, so that a window can show the work goes on; it must not use the company database.
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb,
                             const std::function<void()>& pulse = {});
+// The same within the wait of a whole opening, which began before the company file was opened.
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait);
+
+// What an opening that another desk held beyond its wait says.
+QString busyOpeningText();
 
 // The same rule for a shared file that no company opening upgrades (SMS, chat, info): its catalogue
 // tables made before the rule are made again under it. Throws DbError when one cannot be.

@@ -9,6 +9,7 @@
 #include "company/FinancialYearRollover.h"
 #include "company/frmCompanyList.h"
 #include "ui/FaceButton.h"
+#include "ui/InputHold.h"
 #include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -138,6 +141,9 @@ void frmChangeFinancialYear::leaveCompany() {
 
 bool frmChangeFinancialYear::changeFinancialYear() {
     return runGuarded([&] {
+        // The new year is made on this thread: the windows paint between its steps, taking no key or
+        // click until it stands.
+        std::optional<InputHold> hold(std::in_place);
         const RolledYear made = rollOverFinancialYear(
             RegisterDb, PackageDb, txtCompany->text(), dtpStartDate->date(), dtpEndDate->date(),
             [this](const QString& message, int done, int total) {
@@ -148,8 +154,9 @@ bool frmChangeFinancialYear::changeFinancialYear() {
                     cmdCreateCompany->hide();
                     ProgressBar1->show();
                 }
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                InputHold::pulse();
             });
+        hold.reset();
         leaveCompany();
         txtCompanyID->setText(QString::number(made.companyId));
         hideProgress();

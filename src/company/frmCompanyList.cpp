@@ -16,6 +16,7 @@
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
 #include "ui/FaceButton.h"
+#include "ui/InputHold.h"
 #include "ui/KeyPreview.h"
 
 #include <QApplication>
@@ -305,17 +306,17 @@ void frmCompanyList::rowClicked() {
 }
 
 void frmCompanyList::GetLoadCompany() {
-    // The click or key is painted before the opening starts.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QTreeWidgetItem* row = LV1->currentItem();
-    if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
-    // A large or older file takes a while to check and bring up to date: the cursor says so and the
-    // windows go on painting meanwhile (typing waits until it is open).
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     {
+        // A large or older file takes a while to check and bring up to date, or to wait for another
+        // desk: the cursor says so and the windows go on painting meanwhile, taking no key or click.
+        const InputHold hold;
+        // The click or key is painted before the opening starts.
+        InputHold::pulse();
+        QTreeWidgetItem* row = LV1->currentItem();
+        if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        openCompany(row->text(ColPath), RegisterDb, PackageDb,
-                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        openCompany(row->text(ColPath), RegisterDb, PackageDb, [] { InputHold::pulse(); });
     }
     close();
 }

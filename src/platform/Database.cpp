@@ -108,7 +108,9 @@ struct Database::Conn {
     bool inWriteTransaction = false;  // from BEGIN IMMEDIATE to its COMMIT or ROLLBACK
     bool stepWrites = false;          // a writing statement runs
     int waitCapMs = -1;               // while set, a busy file is waited for this long at most
+    const DeskWait* opening = nullptr; // while set (a checked open), a busy file is waited for as it says
     QElapsedTimer busySince;
+    QElapsedTimer pulsedAt;
     // Opened under a shipped password's stretched key: openChecked re-keys it. Kept here, not in a
     // set beside the connections, since a global database is closed as the program ends.
     bool olderKey = false;
@@ -116,12 +118,27 @@ struct Database::Conn {
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {
         auto* c = static_cast<Conn*>(conn);
+        if (c->opening) return c->openingWait(count);
         if (count == 0) c->busySince.start();
         const int limit = c->waitCapMs >= 0                          ? c->waitCapMs
                           : c->inWriteTransaction || c->stepWrites ? c->readWaitMs * kSaveWaitFactor
                                                                    : c->readWaitMs;
         if (c->busySince.elapsed() >= limit) return 0;
         sqlite3_sleep(count < 20 ? 2 : 20);
+        return 1;
+    }
+    // An opening's wait: until its deadline, the window kept painting.
+    int openingWait(int count) {
+        if (opening->deadline.hasExpired()) return 0;
+        if (opening->pulse && (count == 0 || !pulsedAt.isValid() || pulsedAt.elapsed() >= 40)) {
+            try {
+                opening->pulse();
+            } catch (...) {
+                logCaught(QStringLiteral("a pulse while a file was waited for"));
+            }
+            pulsedAt.start();
+        }
+        sqlite3_sleep(int(std::clamp<qint64>(opening->deadline.remainingTime(), 1, 20)));
         return 1;
     }
 
@@ -462,26 +479,50 @@ QByteArray rawKeyText(const QString& password) {
 
 namespace {
 
+QString busyText(bool writing) {
+    return writing ? QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "The entry was not saved: save it again in a moment.")
+                   : QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "Try again in a moment.");
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+// Whether the file the handle reads is no longer the one under its name: another desk moved a copy
+// into its place (today's pages) while this handle waited for it.
+bool movedAway(sqlite3* db) {
+    int moved = 0;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key. The
 // page sizes are tried in turn on the one handle (a raw key costs nothing to try again, and the
 // handle keeps reading the file it opened).
 bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initializer_list<int> pageSizes,
-               sqlite3** out, int* rc) {
+               sqlite3** out, int* rc, const DeskWait& wait) {
     *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
     if (*rc != SQLITE_OK) return false;
-    // The key check below reads the file: it waits for another process's commit like any read.
-    sqlite3_busy_timeout(*out, kReadWaitMs);
-    if (key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
-        *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        return *rc == SQLITE_OK;
-    }
+    // The key check below reads the file: it waits for another process's commit like any read, in
+    // short tries with the wait's pulse between them (the engine's own wait would hold the window
+    // still). A file another desk moved away meanwhile is not read at all: the engine would take the
+    // new file's journal, under the same name, for the old one's.
+    sqlite3_busy_timeout(*out, 0);
+    const auto readSchema = [&] {
+        for (;;) {
+            if (movedAway(*out)) return *rc = SQLITE_BUSY;
+            *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (!isBusy(*rc) || wait.deadline.hasExpired()) return *rc;
+            if (wait.pulse) wait.pulse();
+            sqlite3_sleep(int(std::clamp<qint64>(wait.deadline.remainingTime(), 1, 20)));
+        }
+    };
+    if (key.isEmpty()) return readSchema() == SQLITE_OK;  // an empty key would mean a plain file, which the reading refuses
     *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
     if (*rc != SQLITE_OK) return false;
     for (const int size : pageSizes) {
         *rc = sqlite3_exec(*out, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
         if (*rc != SQLITE_OK) return false;
-        *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (*rc == SQLITE_OK) return true;
+        if (readSchema() == SQLITE_OK) return true;
         if (*rc != SQLITE_NOTADB && *rc != SQLITE_CORRUPT) return false;
     }
     return false;
@@ -521,15 +562,6 @@ QString refusedKeyText(const QString& path, const QString& key) {
     if (isShippedPassword(key)) return damagedText(path);
     return QStringLiteral("Not a valid password, or ") + damagedText(path).replace(0, 1, QLatin1Char('t'));
 }
-
-QString busyText(bool writing) {
-    return writing ? QStringLiteral("Another desk is busy with this company and did not finish in time. "
-                                    "The entry was not saved: save it again in a moment.")
-                   : QStringLiteral("Another desk is busy with this company and did not finish in time. "
-                                    "Try again in a moment.");
-}
-
-bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
 // Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
 // its folder. Asked of the system, which also refuses the administrator a file marked unchangeable
@@ -709,7 +741,9 @@ QDateTime Recordset::dateTime(int index) const {
 QByteArray Recordset::blob(const QString& column) const { return value(column).toByteArray(); }
 
 // ---------------------------------------------------------------------------------------------
-Database Database::open(const QString& path, const QString& key, bool create) {
+Database Database::open(const QString& path, const QString& key, bool create) { return openFile(path, key, create, nullptr); }
+
+Database Database::openFile(const QString& path, const QString& key, bool create, const DeskWait* wait) {
     const QFileInfo file(path);
     if (!create && !file.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -722,45 +756,59 @@ Database Database::open(const QString& path, const QString& key, bool create) {
         const PlainFailure plain = plainFailure(SQLITE_READONLY, 0, path);
         throw DbError(plain.code, plain.text);
     }
-    Database db;
-    db.c_ = std::make_shared<Conn>();
-    db.c_->path = path;
     // A connection is only ever used by the thread that opened it (workers open their own), so the
     // engine's per-call lock on it is pure cost on every column read.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
+    // Without a wait of its own, another desk's hold is waited for as a read waits.
+    const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}};
+    const DeskWait& held = wait ? *wait : asRead;
+    Database db;
     int rc = SQLITE_OK;
-    // A new file gets today's pages; one that is there may have today's or the older ones, and one
-    // with a log left behind is read first at the log's size.
-    const bool olderFirst = existed && pageSizeOfLeftLog(path) == kOlderFilePageSize;
-    if (!(!existed    ? openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc)
-          : olderFirst ? openKeyed(path, flags, raw, {kOlderFilePageSize, kFilePageSize}, &db.c_->db, &rc)
-                       : openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc))) {
+    bool passwordKeyed = false;
+    // The handle opens the file under its name and may then wait for another desk's hold; if that
+    // desk moved a copy into its place meanwhile, the handle reads a file that is gone: open again.
+    for (;;) {
+        db.c_ = std::make_shared<Conn>();
+        db.c_->path = path;
+        passwordKeyed = false;
+        // A new file gets today's pages; one that is there may have today's or the older ones, and one
+        // with a log left behind is read first at the log's size.
+        const bool olderFirst = existed && pageSizeOfLeftLog(path) == kOlderFilePageSize;
+        bool opened = !existed    ? openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc, held)
+                      : olderFirst ? openKeyed(path, flags, raw, {kOlderFilePageSize, kFilePageSize}, &db.c_->db, &rc, held)
+                                   : openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc, held);
+        const bool moved = movedAway(db.c_->db);
         // The keys below are older than today's pages: their files have the older ones.
-        if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
+        if (!opened && !moved && rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
             // A file made while the shipped passwords were stretched too: it is read under that key
             // (openChecked re-keys it once no other desk has it open).
             closeHandle(&db.c_->db);
-            if (openKeyed(path, flags, stretchedKeyText(key), {kOlderFilePageSize}, &db.c_->db, &rc))
-                db.c_->olderKey = true;
+            opened = openKeyed(path, flags, stretchedKeyText(key), {kOlderFilePageSize}, &db.c_->db, &rc, held);
+            db.c_->olderKey = opened;
         }
-        if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
-            // A file keyed with the password itself, as files were before raw keys: open it that way
-            // once and re-key it in place, so that the next open costs no stretching.
+        if (!opened && !moved && rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
+            // A file keyed with the password itself, as files were before raw keys.
             closeHandle(&db.c_->db);
-            const QByteArray k = key.toUtf8();
-            if (openKeyed(path, flags, k, {kOlderFilePageSize}, &db.c_->db, &rc)) {
-                rc = sqlite3_rekey(db.c_->db, raw.constData(), static_cast<int>(raw.size()));
-                if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
-            }
+            opened = passwordKeyed = openKeyed(path, flags, key.toUtf8(), {kOlderFilePageSize}, &db.c_->db, &rc, held);
         }
+        if (!moved && !movedAway(db.c_->db)) break;
+        closeHandle(&db.c_->db);
+        rc = SQLITE_BUSY;
+        if (held.deadline.hasExpired()) throw DbError(SQLITE_BUSY, busyText(false));
+    }
+    if (passwordKeyed) {
+        // Re-keyed in place, so that the next open costs no stretching.
+        rc = sqlite3_rekey(db.c_->db, raw.constData(), static_cast<int>(raw.size()));
+        if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
+    }
+    if (rc != SQLITE_OK) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw DbError(rc, refusedKeyText(path, key));
-        if (rc != SQLITE_OK) {
-            const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
-            const PlainFailure plain = plainFailure(rc, db.c_->db ? sqlite3_system_errno(db.c_->db) : 0, path);
-            if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
-            throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
-        }
+        if (isBusy(rc)) throw DbError(rc, busyText(false));
+        const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
+        const PlainFailure plain = plainFailure(rc, db.c_->db ? sqlite3_system_errno(db.c_->db) : 0, path);
+        if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
+        throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
     }
     sqlite3_busy_handler(db.c_->db, &Conn::busyWait, db.c_.get());
     // Sorts and temporary tables stay in memory (never on disk unencrypted); commits wait for the
@@ -806,6 +854,7 @@ namespace {
 void rekeyAlone(sqlite3* db, const QByteArray& key) {
     sqlite3_busy_timeout(db, 0);
     if (sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (movedAway(db)) return;  // another desk's copy stands under the name: it is read at the next open
     // Every page into the file first, then every page written again under the new key, and those
     // into the file too: no page is left under the old key in the file or in its log.
     if (sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) return;
@@ -846,6 +895,9 @@ bool movePagesAlone(Database& db, const QString& key) {
     const QString path = db.path();
     sqlite3_busy_timeout(h, 0);
     if (sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // Held alone, and still the file under its name: a desk that waited while another one moved the
+    // file reads the old one, which must never be put back in the new one's place.
+    if (movedAway(h)) return false;
     // Every page into the file, then the rollback journal: this connection, closed after the rename,
     // must not remove a log by its name, which by then is the new file's.
     sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
@@ -911,67 +963,120 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 }
 
 Database openChecked(const QString& path, const QString& key, const std::function<void()>& pulse) {
+    return openChecked(path, key, DeskWait{QDeadlineTimer(kReadWaitMs), pulse});
+}
+
+Database openChecked(const QString& path, const QString& key, const DeskWait& wait) {
     requireLocalDisk(QFileInfo(path).absolutePath());
-    // Read before the open, which starts a log beside the file.
-    const bool clean = closedCleanSinceCheck(path);
-    Database db = Database::open(path, key);
-    // The quick check reads every page, and reading a page checks its authentication code: a file
-    // that fails is closed before anything is written to it. It reads through a small page cache:
-    // the pages it reads once are no cause to hold a year's file in memory.
-    // A file cut short within its last page passes the check (the engine reads by whole pages).
-    QString verdict = QStringLiteral("ok");
-    try {
-        const WorkPulse working(db, pulse);
-        const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        if (!(pageSize > 0 && QFileInfo(path).size() % pageSize == 0)) {
-            verdict = QStringLiteral("a part of a page");
-        } else if (!clean) {
-            db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCheckCacheKiB));
-            verdict = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-            db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+    // Each step that meets another desk's hold (its save, or its own opening moving the file to
+    // today's pages or renewing its key) waits until the one deadline, the window painting.
+    const auto waiting = [&wait](Database& opened) { opened.c_->opening = &wait; };
+    // The file under the name is another desk's copy now: this open starts again on it.
+    const auto again = [&wait, &path](Database& opened) {
+        opened.close();
+        if (wait.deadline.hasExpired()) throw DbError(SQLITE_BUSY, busyText(false));
+        logCaught(QStringLiteral("'%1' was moved into place by another desk while it was opened").arg(path));
+    };
+    for (;;) {
+        // Read before the open, which starts a log beside the file.
+        const bool clean = closedCleanSinceCheck(path);
+        Database db = Database::openFile(path, key, false, &wait);
+        waiting(db);
+        // The quick check reads every page, and reading a page checks its authentication code: a file
+        // that fails is closed before anything is written to it. It reads through a small page cache:
+        // the pages it reads once are no cause to hold a year's file in memory.
+        // A file cut short within its last page passes the check (the engine reads by whole pages).
+        QString verdict = QStringLiteral("ok");
+        try {
+            const WorkPulse working(db, wait.pulse);
+            const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            if (!(pageSize > 0 && QFileInfo(path).size() % pageSize == 0)) {
+                verdict = QStringLiteral("a part of a page");
+            } else if (!clean) {
+                db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCheckCacheKiB));
+                verdict = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+                db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+            }
+        } catch (const DbError& e) {
+            // Only the file's own fault is damage: a full or read-only disk is said as it is.
+            if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
+            verdict = e.message();
         }
-    } catch (const DbError& e) {
-        // Only the file's own fault is damage: a full or read-only disk is said as it is.
-        if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
-        verdict = e.message();
-    }
-    if (verdict != QLatin1String("ok")) {
-        db.close();
-        throw DbError(SQLITE_CORRUPT, damagedText(path));
-    }
-    // What this open leaves of the file is what the check passed, written by the engine alone.
-    const auto checked = [&path](Database opened) {
+        if (movedAway(db.handle())) {
+            again(db);
+            continue;
+        }
+        if (verdict != QLatin1String("ok")) {
+            db.close();
+            throw DbError(SQLITE_CORRUPT, damagedText(path));
+        }
+        if (filePageSize(db) != kFilePageSize) {
+            {
+                const WorkPulse working(db, wait.pulse);
+                movePagesAlone(db, key);
+            }
+            db.close();
+            db = Database::openFile(path, key, false, &wait);  // today's pages, or the older ones while another desk has it open
+            waiting(db);
+        }
+        // Write-ahead log: readers (a report, a snapshot) never hold up a save, and a save never holds up
+        // a reader. The mode stays with the file; switching needs a moment when no other desk reads it,
+        // so a busy file is switched at a later open.
+        const auto wal = [&db] {
+            return db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        };
+        const bool hadLog = wal();
+        if (!hadLog) {
+            // Tried without waiting inside the engine, each try on the file still under the name: a
+            // switch that waited through another desk's move would give the file that is gone a log
+            // under the new one's name.
+            const QDeadlineTimer until = std::min(wait.deadline, QDeadlineTimer(kReadWaitMs));
+            bool moved = false;
+            db.c_->opening = nullptr;
+            db.c_->waitCapMs = 0;
+            // The pragma answers with the mode the file has after it.
+            const auto switched = [h = db.handle()] {
+                QByteArray mode;
+                sqlite3_exec(h, "PRAGMA journal_mode = WAL", [](void* out, int, char** values, char**) {
+                    if (values && values[0]) *static_cast<QByteArray*>(out) = QByteArray(values[0]).toLower();
+                    return 0;
+                }, &mode, nullptr);
+                return mode == "wal";
+            };
+            for (;;) {
+                if ((moved = movedAway(db.handle()))) break;
+                if (switched() || until.hasExpired()) break;
+                if (wait.pulse) wait.pulse();
+                sqlite3_sleep(20);
+            }
+            db.c_->waitCapMs = -1;
+            db.c_->opening = &wait;
+            if (moved) {
+                again(db);
+                continue;
+            }
+        }
+        // A desk that opened the file before it kept a log holds no lock to tell of it: a re-key waits
+        // for an open after the switch.
+        if (hadLog && db.c_->olderKey) {
+            rekeyAlone(db.handle(), rawKeyText(key));
+            db.close();
+            db = Database::openFile(path, key, false, &wait);  // the stretched key, if still needed, is made already
+            waiting(db);
+        }
+        if (movedAway(db.handle())) {
+            again(db);
+            continue;
+        }
+        db.c_->opening = nullptr;
+        // What this open leaves of the file is what the check passed, written by the engine alone.
         if (struct stat st{}; statFile(path, &st)) {
-            opened.c_->checked = true;
-            opened.c_->checkedDev = st.st_dev;
-            opened.c_->checkedIno = st.st_ino;
+            db.c_->checked = true;
+            db.c_->checkedDev = st.st_dev;
+            db.c_->checkedIno = st.st_ino;
         }
-        return opened;
-    };
-    if (filePageSize(db) != kFilePageSize) {
-        {
-            const WorkPulse working(db, pulse);
-            movePagesAlone(db, key);
-        }
-        db.close();
-        db = Database::open(path, key);  // today's pages, or the older ones while another desk has it open
+        return db;
     }
-    // Write-ahead log: readers (a report, a snapshot) never hold up a save, and a save never holds up
-    // a reader. The mode stays with the file; switching needs a moment when no other desk reads it,
-    // so a busy file is switched at a later open.
-    const auto wal = [&db] {
-        return db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    };
-    const bool hadLog = wal();
-    if (!hadLog) sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    // A desk that opened the file before it kept a log holds no lock to tell of it: a re-key waits
-    // for an open after the switch.
-    if (hadLog && db.c_->olderKey) {
-        rekeyAlone(db.handle(), rawKeyText(key));
-        db.close();
-        return checked(Database::open(path, key));  // the stretched key, if still needed, is made already
-    }
-    return checked(db);
 }
 
 int filePageSize(Database db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }

@@ -99,6 +99,14 @@ private:
     int checkedIndex(int index) const;
 };
 
+// One wait for another desk that holds a file, shared by every step of one piece of work (an
+// opening): each step waits until `deadline` at the latest, `pulse` called between short tries so
+// that a window keeps painting; then the busy DbError. `pulse` must not use the file waited for.
+struct DeskWait {
+    QDeadlineTimer deadline;
+    std::function<void()> pulse;
+};
+
 class Database {
 public:
     Database() = default;
@@ -162,9 +170,11 @@ public:
 private:
     friend class Transaction;
     friend class Recordset;
-    friend Database openChecked(const QString& path, const QString& key, const std::function<void()>& pulse);
+    friend Database openChecked(const QString& path, const QString& key, const DeskWait& wait);
     struct Conn;
     std::shared_ptr<Conn> c_;
+    // open(), waiting for another desk's hold as `wait` says when it is given.
+    static Database openFile(const QString& path, const QString& key, bool create, const DeskWait* wait);
     // A statement from the idle cache or freshly prepared, with the parameters bound; `cacheKey`
     // receives the text under which it goes back to the cache.
     sqlite3_stmt* prepare(const QString& sql, const Params& params, QByteArray* cacheKey);

@@ -23,7 +23,13 @@ bool isShippedPassword(const QString& password);
 // disk since and with no log beside it, is not read again (see closedCleanSinceCheck). Then it keeps
 // a write-ahead log, so that a save, a report and a snapshot on several desks run at once (see
 // docs/ARCHITECTURE.md). `pulse`, when given, is called while a large file is checked or moved.
+// Another desk holding the file (a save, or its own opening converting the file's pages or renewing
+// its key) is waited for as a read waits, `pulse` called meanwhile; the second form waits until the
+// deadline of `wait`, shared with whatever else the caller's work waits for. Held beyond it, the
+// open throws the busy DbError and the file is as it was. A file another desk moved into place
+// while this one waited is opened afresh: nothing is ever worked in a file that is no longer there.
 Database openChecked(const QString& path, const QString& key, const std::function<void()>& pulse = {});
+Database openChecked(const QString& path, const QString& key, const DeskWait& wait);
 
 // Whether `path` is as the program left it at a clean close after a full check: no log beside it,
 // and the same file on the disk with the size and change time of that close (kept in a hidden stamp

@@ -1,5 +1,6 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
+#include "ui/InputHold.h"
 
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -296,8 +297,10 @@ QString frmPrintBill::billPdf(QString* error) {
 
 // The bill as a PDF on the maker's file space, by a short public link.
 QString frmPrintBill::billLink(QString* error) {
+    // Held from the click on: the PDF is made on this thread before the upload's wait begins.
+    const InputHold hold;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    InputHold::pulse();
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;

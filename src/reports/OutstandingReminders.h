@@ -68,6 +68,11 @@ ReminderBatch outstandingReminders(Database& companyDb, const QString& text, con
 inline const QString kSmsNotSetUpText =
     QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options");
 
+// What the screen says when Send SMS is pressed while its last batch is still being sent (a second
+// batch would send every message of the first again).
+inline const QString kSmsStillSendingText =
+    QStringLiteral("SMS Sending process is still running in the background. Send SMS again when it has finished.");
+
 // Sends each message through the gateway, in order. Safe on a worker thread.
 std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages);
 

@@ -41,6 +41,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace vantrel {
@@ -637,7 +639,18 @@ void frmOutstanding::chkSelectAll_Click() {
     g->Refresh();
 }
 
+namespace {
+// Set while a batch of reminders is being sent, whichever window started it and whether it is still
+// open; cleared by the batch itself once its last message has gone.
+std::atomic<bool> reminderBatchRunning{false};
+} // namespace
+
 void frmOutstanding::cmdSendSMS_Click() {
+    // One batch at a time: a second one started meanwhile would send the first one's messages again.
+    if (reminderBatchRunning) {
+        showMessageBox(QMessageBox::Information, QString(), kSmsStillSendingText);
+        return;
+    }
     // Always the receivable list, whichever is shown.
     std::vector<PartyReminder> parties;
     for (const OutstandingParty& p : tickedParties(OutstandingSide::Receivable)) parties.push_back({p.accountId, p.amount()});
@@ -665,8 +678,12 @@ void frmOutstanding::cmdSendSMS_Click() {
     WorkOptions o;
     o.dialog = false;
     o.timeoutMs = kSmsTimeoutMs * static_cast<int>(std::min<size_t>(messages.size(), 1000)) + 5000;
+    reminderBatchRunning = true;
     Worker::start<std::vector<SmsResult>>(
-        [gateway, messages] { return sendReminders(gateway, messages); },
+        [gateway, messages] {
+            const auto sent = qScopeGuard([] { reminderBatchRunning = false; });
+            return sendReminders(gateway, messages);
+        },
         [gateway, messages](WorkResult<std::vector<SmsResult>> r) {
             if (!r.value) return;
             for (size_t i = 0; i < r.value->size() && i < messages.size(); ++i)

@@ -1,4 +1,5 @@
 #include "ui/TextBoxExtension.h"
+#include "ui/InputHold.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -184,14 +185,17 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
         throw TextBoxError(TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
     QStringDecoder decode(QStringDecoder::System);
     QString collected;
+    // The windows paint between lines, but nothing closes the box before its text is in.
+    const InputHold hold;
     while (!f.atEnd()) {
         QString line = decode(f.readLine());
         if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (collected.isEmpty()) collected = line;
         else collected += QStringLiteral("\r\n") + line;
-        QCoreApplication::processEvents();
+        InputHold::pulse();
     }
+    if (!box_) return;
     collected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QString current = box->toPlainText();
     box->setPlainText(current.isEmpty() ? collected : current + QLatin1Char('\n') + collected);

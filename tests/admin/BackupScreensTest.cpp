@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,15 @@ protected:
         AdminFixture::TearDown();
     }
     static void click(QWidget* w, const char* name) { w->findChild<QAbstractButton*>(QString::fromLatin1(name))->click(); }
+    // Counts the showings of a window's backup bar: it shows once a backup has started.
+    struct Started : QObject {
+        explicit Started(QWidget* w) { w->findChild<QProgressBar*>(QStringLiteral("prgBackup"))->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) ++count;
+            return false;
+        }
+        int count = 0;
+    };
     QVariant lastAutoBackup() { return RegisterDb.scalar(QStringLiteral("SELECT OD1 FROM Path")); }
     // The vouchers in the database inside `archive`, or -1 when it does not open with the key.
     qint64 vouchersIn(const QString& archive) {
@@ -227,4 +237,73 @@ TEST_F(BackupScreensTest, ManualBackupRefusesNamesThatAreNotPlainFileNames) {
     w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("x"));
     click(w, "Command1");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Invalid Path Setting, Please Try Again"));
+}
+
+// Every name the backup window takes is saved, however long; a name too long for the backup to be
+// written under it (its name while it is written is longer) is refused with the window's path message
+// before the backup starts, and nothing is left.
+TEST_F(BackupScreensTest, ManualBackupSavesEveryNameItTakesAndRefusesALongerOneBeforeStarting) {
+    DialogScript boxes;
+    QTemporaryDir target;
+    ASSERT_EQ(longestFileName(target.path()), 255) << "the names below are measured against a 255-byte limit";
+    auto* w = Screens::get<frmBackup>();
+    ScreenDriver drive(w);
+    w->setFolder(target.path());
+    Started started(w);
+    const QString ka(QChar(0x0915));  // three bytes
+    const struct {
+        const char* what;
+        QString name;
+        bool saved;
+    } cases[] = {
+        {"231 letters", QString(231, QLatin1Char('n')), true},
+        {"232 letters", QString(232, QLatin1Char('n')), false},
+        {"251 letters, the longest .bkp a folder holds", QString(251, QLatin1Char('n')), false},
+        {"77 Devanagari letters", ka.repeated(77), true},
+        {"78 Devanagari letters", ka.repeated(78), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        started.count = 0;
+        for (const QString& f : QDir(target.path()).entryList(QDir::Files)) QFile::remove(target.filePath(f));
+        w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(c.name);
+        click(w, "Command1");
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        if (c.saved) {
+            EXPECT_EQ(boxes.lastText(), QStringLiteral("BackUp Saved Sucessfully. . ."));
+            EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{c.name + QStringLiteral(".bkp")});
+            EXPECT_EQ(vouchersInFile(target.filePath(c.name + QStringLiteral(".bkp"))), 20);
+        } else {
+            EXPECT_EQ(boxes.lastText(), QStringLiteral("Invalid Path Setting, Please Try Again"));
+            EXPECT_EQ(started.count, 0) << "the backup started before the name was refused";
+            EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        }
+    }
+}
+
+// The automatic archive is named after the company: a name too long for the archive to be written
+// under it is refused in words before anything starts, for the backup and the e-mail backup alike:
+// no archive, no date of a last backup, no mail window.
+TEST_F(BackupScreensTest, AnAutomaticArchiveNameTooLongIsRefusedBeforeStarting) {
+    Session.CurrentCompanyName = QString(236, QLatin1Char('C'));
+    DialogScript boxes;
+    auto* w = Screens::get<frmAutoBackup>();
+    ScreenDriver drive(w);
+    const QString folder = home.file(QStringLiteral("pen drive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(folder);
+    Started started(w);
+    for (const char* button : {"cmdBackup", "cmdEmailBackup"}) {
+        SCOPED_TRACE(button);
+        boxes.shown.clear();
+        click(w, button);
+        ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('/').toStdString();
+        EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("The backup's file name is too long for its folder"))) << boxes.lastText().toStdString();
+        EXPECT_EQ(started.count, 0);
+        EXPECT_TRUE(QDir(autoArchiveFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(lastAutoBackup().toString().isEmpty());
+        EXPECT_EQ(Screens::find<frmBackupEmail>(), nullptr);
+    }
 }

@@ -8,12 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
+#include <atomic>
 #include <optional>
+#include <vector>
 
 using namespace vantrel;
 
@@ -97,4 +107,130 @@ TEST(WorkerTest, TaskThatThrowsEndsWithItsMessage) {
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.error, QStringLiteral("disk gone"));
+}
+
+namespace {
+
+// Escape anywhere in a window closes it, as the screens' key preview does.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget* window) : QObject(window), window_(window) { window->findChild<QLineEdit*>()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+        window_->close();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// A window as a screen has it: a box, a button, Escape closing it.
+struct DeskWindow {
+    DeskWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        new EscapeCloses(&window);
+        window.show();
+        box->setFocus();
+    }
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("Save"), &window);
+    int clicks = 0;
+};
+
+// The window system's request to close a window (its close button, Alt+F4).
+void askToClose(QWidget* w) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QCoreApplication::sendEvent(w->windowHandle(), &e);
+}
+
+// Each way a desk tries to act on or leave a window, as it reaches the window.
+struct Attempt {
+    const char* what;
+    std::function<void(DeskWindow&)> act;
+    std::function<bool(DeskWindow&)> acted;
+};
+
+std::vector<Attempt> attempts() {
+    return {
+        {"typing", [](DeskWindow& d) { QTest::keyClicks(d.box, QStringLiteral("x")); }, [](DeskWindow& d) { return !d.box->text().isEmpty(); }},
+        {"a click", [](DeskWindow& d) { QTest::mouseClick(d.button, Qt::LeftButton); }, [](DeskWindow& d) { return d.clicks > 0; }},
+        {"the space bar on the button", [](DeskWindow& d) { d.button->setFocus(); QTest::keyClick(d.button, Qt::Key_Space); }, [](DeskWindow& d) { return d.clicks > 0; }},
+        {"Escape", [](DeskWindow& d) { QTest::keyClick(d.box, Qt::Key_Escape); }, [](DeskWindow& d) { return !d.window.isVisible(); }},
+        {"the window system's close", [](DeskWindow& d) { askToClose(&d.window); }, [](DeskWindow& d) { return !d.window.isVisible(); }},
+    };
+}
+
+} // namespace
+
+// While a wait runs, from its first moment (long before its progress dialog would show), no key,
+// click or close request acts on any window; a box that the wait itself brings up can still be
+// answered. Once it has ended, the same input acts again.
+TEST(WorkerTest, AWaitHoldsTheWindowsFromItsFirstMomentUntilItEnds) {
+    for (const Attempt& a : attempts()) {
+        SCOPED_TRACE(a.what);
+        DeskWindow d;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.window));
+        std::atomic<bool> release{false};
+        bool actedDuring = true, boxAnswered = false, progressShown = false;
+        QTimer::singleShot(0, [&] {
+            a.act(d);
+            actedDuring = a.acted(d);
+            progressShown = QApplication::activeModalWidget() != nullptr;
+            // A box opened during the work takes its answer.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) QTest::keyClick(box, Qt::Key_Return);
+            });
+            boxAnswered = QMessageBox(QMessageBox::Information, QString(), QStringLiteral("Reminder"), QMessageBox::Ok).exec() == QMessageBox::Ok;
+            release = true;
+        });
+        const auto r = Worker::wait<int>(
+            [&release] {
+                while (!release) QThread::msleep(5);
+                return 1;
+            },
+            WorkOptions{QStringLiteral("Working..."), 0, true, &d.window});
+        ASSERT_TRUE(r.ok());
+        EXPECT_FALSE(progressShown) << "the attempt came after the progress dialog showed";
+        EXPECT_FALSE(actedDuring);
+        EXPECT_TRUE(d.window.isVisible());
+        EXPECT_TRUE(boxAnswered);
+        a.act(d);
+        EXPECT_TRUE(a.acted(d)) << "the same input does nothing outside a wait either";
+    }
+}
+
+// A long task tells its progress as it goes: the window's own bar follows it on the UI thread, each
+// share once, up to the whole; a task with no time-out is waited for however long it takes.
+TEST(WorkerTest, ALongTaskShowsItsProgressAndIsWaitedForToItsEnd) {
+    std::vector<int> shares;
+    QThread* const ui = QThread::currentThread();
+    bool onUi = true;
+    WorkOptions o{QStringLiteral("Importing..."), 0, true, nullptr};
+    o.onProgress = [&](int p) {
+        shares.push_back(p);
+        onUi = onUi && QThread::currentThread() == ui;
+    };
+    const auto r = Worker::wait<int>(
+        [](const WorkProgress& progress) {
+            for (int row = 1; row <= 2000; ++row) {
+                progress(row * 100 / 2000);
+                if (row % 100 == 0) QThread::msleep(20);
+            }
+            return 2000;
+        },
+        o);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r.value, 2000);
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(onUi);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end()), shares.end()) << "a share was shown twice";
+    EXPECT_EQ(shares.back(), 100);
+    EXPECT_LE(shares.size(), 101u);
 }

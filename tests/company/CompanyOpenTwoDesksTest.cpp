@@ -2,21 +2,26 @@
 #include "CompanyFixture.h"
 
 #include "company/CompanyRegister.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/SharedFiles.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vantrel;
 
 namespace {
 
 const char* const kDeskEnv = "VANTREL_WRITING_DESK_DB";
+const char* const kConvertingEnv = "VANTREL_CONVERTING_DESK_DB";
 
 // The other desk: holds a write transaction on the company for three seconds. Runs only when the
 // test below starts it.
@@ -32,7 +37,144 @@ TEST(WritingDesk, HoldsAWriteTransaction) {
     tx.commit();
 }
 
+// The other desk: the first to open an older company, it moves the file to today's pages (holding it
+// alone meanwhile), then saves into it and keeps it open until told. Runs only when a test below
+// starts it.
+TEST(ConvertingDesk, OpensAnOlderCompany) {
+    const QString path = qEnvironmentVariable(kConvertingEnv);
+    if (path.isEmpty()) GTEST_SKIP() << "started by CompanyOpenTwoDesksTest only";
+    std::fputs("opening\n", stdout);
+    std::fflush(stdout);
+    Database db = openChecked(path, commonDbPassword());
+    ASSERT_EQ(filePageSize(db), kFilePageSize) << "the desk was not alone on the file";
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (9002, 'Saved after the move', 25)"));
+    std::fputs("saved\n", stdout);
+    std::fflush(stdout);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
+}
+
+// Whether another process holds `path` alone (the engine's exclusive lock), asked without taking a lock.
+bool heldAlone(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe{};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000002;  // the engine's shared-lock bytes
+    probe.l_len = 510;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// A company file as an older build left it: 1 KiB pages, and a year's worth of ledger lines.
+void makeOlderCompany(const QString& file, int lines) {
+    {
+        Database db = Database::open(file, commonDbPassword());
+        Transaction tx(db);
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ShortNarration) "
+                               "SELECT i, '2024-06-01', 1, i, 'D', i, printf('line %07d of a busy year', i) FROM n"),
+                {lines});
+        tx.commit();
+    }
+    const QString older = file + QStringLiteral(".older");
+    exportCopy(Database::open(file, commonDbPassword()), older, commonDbPassword(), kOlderFilePageSize);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(older, file));
+}
+
 } // namespace
+
+// A desk opens an older company while another desk, the first to open it, moves the file to today's
+// pages and holds it alone meanwhile: the opening waits for it with the window painting (not the
+// engine's frozen wait and its "database is locked"), then works in the file the other desk moved
+// into place, never in the one it replaced, so the other desk's save is there.
+TEST_F(CompanyHomeTest, ADeskOpensAnOlderCompanyWhileAnotherMovesItToTodaysPages) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Older Clinic")).close();
+    // Brought up to date once, so that only the pages are left to change.
+    openCompany(folder, RegisterDb, PackageDb);
+    CompanyDb = Database();
+    const QString file = companyDatabaseFile(folder);
+    makeOlderCompany(file, 400000);
+
+    QProcess desk;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kConvertingEnv), file);
+    desk.setProcessEnvironment(env);
+    desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ConvertingDesk.OpensAnOlderCompany")});
+    QByteArray out;
+    const auto said = [&](const char* what) {
+        return QTest::qWaitFor([&] { out += desk.readAllStandardOutput(); return out.contains(what) || desk.state() == QProcess::NotRunning; }, 60000) &&
+               out.contains(what);
+    };
+    ASSERT_TRUE(said("opening")) << out.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAlone(file) || out.contains("saved") || (out += desk.readAllStandardOutput()).contains("saved"); }, 60000));
+    ASSERT_FALSE(out.contains("saved")) << "the other desk's move ended before this desk could meet it: make the file larger";
+
+    int pulses = 0;
+    qint64 longestStill = 0;
+    QElapsedTimer sincePulse, waited;
+    sincePulse.start();
+    waited.start();
+    EXPECT_NO_THROW(openCompany(folder, RegisterDb, PackageDb, [&] {
+        ++pulses;
+        longestStill = std::max(longestStill, sincePulse.restart());
+    }));
+    EXPECT_GT(pulses, 0);
+    EXPECT_LT(longestStill, 1000) << "the window stood still while the other desk held the file";
+    std::printf("The opening waited %lld ms for the other desk's move, %d pulses\n", static_cast<long long>(waited.elapsed()), pulses);
+
+    ASSERT_TRUE(said("saved")) << out.toStdString();
+    ASSERT_TRUE(CompanyDb.isOpen());
+    EXPECT_EQ(filePageSize(CompanyDb), kFilePageSize);
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 9002")).toString(),
+              QStringLiteral("Saved after the move"));
+    CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (9003, 'Saved by this desk', 25)"));
+    desk.write("done\n");
+    ASSERT_TRUE(desk.waitForFinished(60000));
+    EXPECT_EQ(desk.exitCode(), 0) << desk.readAll().toStdString();
+    CompanyDb = Database();
+    Database again = openChecked(file, commonDbPassword());
+    EXPECT_EQ(again.scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID IN (9002, 9003)")).toInt(), 2);
+    EXPECT_EQ(again.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 400000);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".pages")));
+}
+
+// Held alone beyond the opening's one wait: the opening says so in its own words, not the engine's,
+// the window painting until then, and the file is as it was.
+TEST_F(CompanyHomeTest, AnOpeningHeldAloneBeyondItsWaitSaysSoAndLeavesTheFile) {
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Held Clinic")).close();
+    const QString file = companyDatabaseFile(folder);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Database desk = Database::open(file, commonDbPassword());
+    desk.execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+    int pulses = 0;
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        openCompanyFolder(folder, DeskWait{QDeadlineTimer(800), [&] { ++pulses; }});
+        ADD_FAILURE() << "opened a file another desk holds alone";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code() & 0xff, 5);
+        EXPECT_EQ(e.message(), busyOpeningText());
+    }
+    EXPECT_GE(waited.elapsed(), 800);
+    EXPECT_LT(waited.elapsed(), 4000) << "waited beyond the opening's deadline";
+    EXPECT_GT(pulses, 5);
+    desk.exec(QStringLiteral("ROLLBACK"));
+    desk.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
 
 TEST_F(CompanyHomeTest, ADeskOpensTheCompanyWhileAnotherHoldsAWriteTransaction) {
     Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});

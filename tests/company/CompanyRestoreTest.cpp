@@ -129,6 +129,7 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
     };
     const Case cases[] = {
         {"not a zip", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("just some text"); }, "not a backup"},
+        {"an empty zip", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')); }, "not a backup"},
         {"two entries", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, database}, {"notes.txt", "x"}}); }, "not a backup"},
         {"a name that leaves the folder", [&](const QString& p) { writeZip(p, {{"../../Ravodurevu12.mdb", database}}); }, "not a backup"},
         {"another name", [&](const QString& p) { writeZip(p, {{"Other.mdb", database}}); }, "not a backup"},
@@ -229,4 +230,46 @@ TEST_F(CompanyRestoreTest, TheBackupWindowsDatabaseFileRestoresAndADamagedOneIsR
     EXPECT_EQ(vouchers(), QStringList{"7"});
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_EQ(fileHash(bkp), QCryptographicHash::hash(whole, QCryptographicHash::Sha256)) << "the backup itself stays as it was";
+}
+
+// A .bkp is told from a zip by how it begins, not by a zip's end record found near its end: the
+// encrypted pages of a database file may hold those bytes by chance (about one backup in 65,000),
+// and such a backup restores like any other.
+TEST_F(CompanyRestoreTest, ABkpWhoseTailHoldsAZipsEndRecordRestores) {
+    const QString bkp = home.file("Backup/tail.bkp");
+    SnapshotRequest r{companyDatabaseFile(folder), commonDbPassword(), bkp, {}, {}, SnapshotForm::DatabaseFile};
+    Database db = openCompanyFolder(folder);
+    db.exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (9, '2024-06-03', 12)");
+    db.close();
+    takeSnapshot(r);
+    QFile f(bkp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    ASSERT_FALSE(whole.startsWith("PK"));
+    // An end record, as an empty archive's, and one that names a directory of one entry inside the file.
+    QByteArray emptyEnd = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    QByteArray oneEntryEnd = QByteArray("PK\x05\x06", 4) + QByteArray(4, '\0') + QByteArray("\x01\x00\x01\x00\x2e\x00\x00\x00", 8) +
+                             QByteArray("\x00\x10\x00\x00", 4) + QByteArray(2, '\0');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"an empty archive's end record", whole + emptyEnd},
+                 {"an end record within the last pages", whole + QByteArray(3000, '\x7f') + oneEntryEnd + QByteArray(900, '\x11')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmCompanyList* w = openList();
+        QFile out(bkp);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        openCompanyFolder(folder).exec("DELETE FROM Voucher WHERE VoucherID = 9");
+        dialogs.shown.clear();
+        dialogs.type(bkp);
+        dialogs.answer(QMessageBox::Yes);
+        QTest::keyClick(w->list(), Qt::Key_F6);
+        EXPECT_EQ(dialogs.lastText(), "Your data has been restored.");
+        EXPECT_EQ(vouchers(), (QStringList{"7", "9"}));
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }

@@ -5,6 +5,7 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
+#include "platform/SharedFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -159,6 +163,51 @@ TEST_F(CompanyScreenTest, OpeningAnOlderCompanyShowsItIsWorking) {
     EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
     EXPECT_TRUE(cursors.contains(int(Qt::WaitCursor))) << cursors.size();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// While an opening waits for another desk that holds the company file, the list takes no key, click
+// or close: Escape (which would close the program), Enter again (a second opening inside the first),
+// F5 (the backup window), a click on its close button and the window system's close all do nothing;
+// the opening goes on to the login once the other desk lets go.
+TEST_F(CompanyScreenTest, AnOpeningThatWaitsForAnotherDeskTakesNoKeyClickOrClose) {
+    const QString folder = dataRoot() + "/Data 1";
+    placeCompany(folder, "Anand Hospital").rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    int logins = 0, closings = 0, backups = 0;
+    Hooks::set(hook::ShowLogin, [&] { ++logins; });
+    Hooks::set(hook::CloseMainWindow, [&] { ++closings; });
+    Hooks::set(hook::ShowBackup, [&] { ++backups; });
+    QPointer<frmCompanyList> w = openList();
+    QTreeWidget* lv = w->list();
+    lv->setCurrentItem(lv->topLevelItem(0));
+    lv->setFocus();
+    Database desk = openChecked(companyDatabaseFile(folder), commonDbPassword());
+    desk.exec("BEGIN IMMEDIATE");
+
+    QStringList acted;
+    QTimer::singleShot(0, [&] {
+        const auto tryWay = [&](const char* way, const std::function<void()>& act) {
+            act();
+            QTest::qWait(50);
+            if (!w || !w->isVisible() || logins + closings + backups > 0) acted << way;
+        };
+        tryWay("Escape", [&] { QTest::keyClick(lv, Qt::Key_Escape); });
+        tryWay("Enter", [&] { QTest::keyClick(lv, Qt::Key_Return); });
+        tryWay("F5", [&] { QTest::keyClick(lv, Qt::Key_F5); });
+        tryWay("its close button", [&] { QTest::mouseClick(w->findChild<QWidget*>("cmdclose"), Qt::LeftButton); });
+        tryWay("the window system's close", [&] {
+            QCloseEvent e;
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
+        });
+        desk.exec("ROLLBACK");
+    });
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_TRUE(acted.isEmpty()) << acted.join(", ").toStdString();
+    EXPECT_EQ(logins, 1) << shown().join("|").toStdString();
+    EXPECT_EQ(closings + backups, 0);
+    EXPECT_EQ(CompanyFolder, folder);
+    EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
 }
 
 TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {

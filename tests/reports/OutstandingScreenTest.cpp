@@ -392,6 +392,47 @@ TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeep
     EXPECT_EQ(gateway.requestLines().size(), sent);
 }
 
+// Send SMS pressed again while a slow gateway still takes the first batch, from the same window or
+// from the list opened anew: refused in words, and each party gets its message once. Once the batch
+// has gone, Send SMS sends again.
+TEST_F(OutstandingScreenTest, SendSmsWhileABatchStillSendsIsRefusedAndNoMessageGoesTwice) {
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0, false, 300);
+    saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?to=")), QString(), QStringLiteral("&text=")}, QString());
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    click(w, QStringLiteral("cmdSMS"));
+    child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))->setPlainText(QStringLiteral("{Party Name} owes {Balance as on Date}"));
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("SMS Sending process has been started in the background.")));
+
+    // The same window, then the list closed and opened again, while the first message is still sent.
+    ASSERT_LT(gateway.requestLines().size(), 2);
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("SMS Sending process is still running in the background. Send SMS again when it has finished."));
+    Screens::close(w);
+    QTest::qWait(0);
+    w = Screens::get<frmOutstanding>(false);
+    click(w, QStringLiteral("cmdOK"));
+    click(w, QStringLiteral("cmdSMS"));
+    child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))->setPlainText(QStringLiteral("{Party Name} owes {Balance as on Date}"));
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("SMS Sending process is still running in the background. Send SMS again when it has finished."));
+
+    const auto logged = [] { return SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing1")).toLongLong(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged() == 2; }, 20000));
+    QTest::qWait(700);
+    EXPECT_EQ(gateway.requestLines().size(), 2) << gateway.requestLines().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(logged(), 2);
+
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("SMS Sending process has been started in the background.")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged() == 4; }, 20000));
+    EXPECT_EQ(gateway.requestLines().size(), 4);
+}
+
 TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {
     auto* w = Screens::get<frmOutstanding>(false);
     ScreenDriver s(w);

@@ -1,0 +1,110 @@
+#include "ui/InputHold.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vantrel {
+
+// The one filter on the application while any hold stands; it sees every event before the windows
+// and their own filters do.
+class InputHolder : public QObject {
+public:
+    std::vector<InputHold*> holds;  // innermost last
+
+    static InputHolder& instance() {
+        static InputHolder* h = new InputHolder;
+        return *h;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken as the focus's own key, so no shortcut (a menu's, a button's letter) is looked for.
+            if (held(watched)) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            if (!held(watched)) return false;
+            event->ignore();
+            return true;
+        case QEvent::Close:
+            // The window system's request (the frame's close button, Alt+F4); the program's own
+            // closes are its business.
+            if (!event->spontaneous() || !held(watched)) return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The top-level window an event for `o` lands in; null when it is no window's (an action).
+    static QWidget* windowOf(QObject* o) {
+        if (o->isWidgetType()) return static_cast<QWidget*>(o)->window();
+        if (auto* w = qobject_cast<QWindow*>(o)) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == w) return top;
+        }
+        return nullptr;
+    }
+
+    // Input goes only to a modal window that opened while the holds stand and none of them keeps.
+    bool held(QObject* o) const {
+        QWidget* top = windowOf(o);
+        if (!top || !top->isVisible() || !top->isModal()) return true;
+        return std::any_of(holds.begin(), holds.end(), [top](const InputHold* h) {
+            return std::any_of(h->windows_.begin(), h->windows_.end(), [top](const QPointer<QWidget>& w) { return w == top; });
+        });
+    }
+};
+
+InputHold::InputHold() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) windows_.emplace_back(top);
+    InputHolder& h = InputHolder::instance();
+    if (h.holds.empty()) qApp->installEventFilter(&h);
+    h.holds.push_back(this);
+}
+
+InputHold::~InputHold() {
+    InputHolder& h = InputHolder::instance();
+    const auto it = std::find(h.holds.begin(), h.holds.end(), this);
+    if (it == h.holds.end()) return;
+    h.holds.erase(it);
+    if (h.holds.empty() && qApp) qApp->removeEventFilter(&h);
+}
+
+bool InputHold::active() { return !InputHolder::instance().holds.empty(); }
+
+void InputHold::holdAlso(QWidget* window) {
+    InputHolder& h = InputHolder::instance();
+    if (!h.holds.empty() && window) h.holds.back()->windows_.emplace_back(window->window());
+}
+
+void InputHold::pulse() {
+    QCoreApplication::processEvents(active() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace vantrel
