@@ -609,6 +609,8 @@ void frmDischarge::GetSaveRecord() {
 
 void frmDischarge::showPrint() {
     runGuarded(this, [this] {
+        // By Print or after a save: the print right of the discharges is asked here.
+        requireRight(CompanyDb, RightArea::Discharge, loggedInUser(), RightAction::Print, QStringLiteral("print discharges"));
         if (hasPrintDesign_) {
             PrintDocumentType = QStringLiteral("Discharge Entry");
             Screens::get<frmPrintBill>()->loadformat();
@@ -621,7 +623,7 @@ void frmDischarge::showPrint() {
 void frmDischarge::cmdPrint_Click() {
     showNamedPatient();
     const double stay = admitted_.isValid() ? days() : 0;
-    // The print right shows or hides the button; a click prints what the screen holds.
+    // A click prints what the screen holds, given the print right.
     if (!runGuarded(this, [&] {
             stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
         }))

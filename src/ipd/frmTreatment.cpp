@@ -389,8 +389,7 @@ void frmTreatment::cmdNew_Click() {
     if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kTreatmentKind + QStringLiteral(" Entry Saved"));
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
-        runGuarded(this, [] { previewReport(treatmentBillFile(), 110); });
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this] { showBill(); });
 }
 
 void frmTreatment::cmdDelete_Click() {
@@ -403,11 +402,17 @@ void frmTreatment::cmdDelete_Click() {
 
 void frmTreatment::cmdPrint_Click() {
     const TreatmentBillInput b = bill();
-    // The print right shows or hides the button; a click prints what the screen holds.
+    // A click prints what the screen holds, given the print right.
     runGuarded(this, [&] {
         stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
-        previewReport(treatmentBillFile(), 110);
+        showBill();
     });
+}
+
+void frmTreatment::showBill() {
+    // By Print or after a save: the print right of the treatment bills is asked here.
+    requireRight(CompanyDb, RightArea::Items, loggedInUser(), RightAction::Print, QStringLiteral("print treatment bills"));
+    previewReport(treatmentBillFile(), 110);
 }
 
 void frmTreatment::GetPatientDetail() {

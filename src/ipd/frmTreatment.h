@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The staged bill's preview, for Print and for the question after a save: the print right first.
+    void showBill();
     // The screen top to bottom, in Tab order: paging, date, number and patient; the line entry, its
     // list and the other charges; the totals strip; the buttons and the shortcut strip.
     void buildHead(QVBoxLayout* root);

@@ -535,6 +535,8 @@ void frmOPDBilling::cmdSave_Click() {
 }
 
 void frmOPDBilling::ShowOpdBillPrint() {
+    // By Print or after a save: the print right of the bills is asked here.
+    requireRight(CompanyDb, RightArea::Sales, loggedInUser(), RightAction::Print, QStringLiteral("print OPD bills"));
     if (designedBillPrint_) {
         PrintDocumentType = kOpdBillKind;
         Screens::get<frmPrintBill>()->loadformat();
@@ -553,11 +555,11 @@ void frmOPDBilling::cmdDelete_Click() {
 
 void frmOPDBilling::cmdPrint_Click() {
     const OpdBillInput b = bill();
-    // The print right only shows or hides the button.
+    // The print is noted once it was made.
     runGuarded(this, [&] {
-        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         ShowOpdBillPrint();
+        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
     });
 }
 
