@@ -66,8 +66,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     buildTotals(root);
     BillLineBoxes& b = boxes_;
     // An empty bill shows its basic and discount totals as a plain 0.
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
-                                                BillLinesEditor::LineAmounts::Consistent);
+    lines_ = new BillLinesEditor(this, b, BillLinesEditor::EmptyAmounts::Zero, BillLinesEditor::LineAmounts::Consistent);
     // A rate or sundry that cannot be looked up says so in a plain box here.
     lines_->setLookupErrors(errorBoxWithoutIcon());
     buildButtons(root);

@@ -10,8 +10,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -81,7 +79,7 @@ private:
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
     NumberProposal number_;
-    std::unique_ptr<BillLinesEditor> lines_;
+    BillLinesEditor* lines_ = nullptr;  // a child of the window, made after its boxes and lists
 };
 
 } // namespace vantrel

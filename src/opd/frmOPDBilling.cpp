@@ -59,8 +59,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     buildCharges(root);
     buildTotals(root);
     BillLineBoxes& b = boxes_;
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
-                                                BillLinesEditor::LineAmounts::AsTyped);
+    lines_ = new BillLinesEditor(this, b, BillLinesEditor::EmptyAmounts::Zero, BillLinesEditor::LineAmounts::AsTyped);
     buildAdditionalPanel();
     buildSearchPanel();
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
@@ -80,7 +79,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
     connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
                       [this](qint64 id) { LoadOpdBillForEdit(id); });
-    connect(b.charges, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
+    connect(b.charges, &QTreeWidget::itemDoubleClicked, lines_, [this] { lines_->takeChargeBack(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
