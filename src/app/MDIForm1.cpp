@@ -238,6 +238,9 @@ void MDIForm1::buildMenus() {
 void MDIForm1::wireEntry(QAction* a, const MenuEntry& e) {
     const QString name = QString::fromLatin1(e.name);
     connect(a, &QAction::triggered, this, [this, a, e, name] {
+        // Once logged in, the right the entry's menu stands for is asked, and refused in words,
+        // however the entry is reached (its key, the dashboard), its menu shown or not.
+        if (Session.loggedIn && a->isEnabled() && *e.screen && !Screens::mayOpen(QString::fromLatin1(e.screen))) return;
         if (!entryUsable(a)) return;
         if (name == QLatin1String("Open")) {
             openCompanyList();

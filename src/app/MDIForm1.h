@@ -48,6 +48,10 @@ const std::vector<TopMenu>& mainMenus();
 // The running program file's name without its extension (the window captions use it).
 QString programFileBaseName();
 const std::vector<MenuEntry>& mainMenuEntries();
+// Every way into a screen asks the right of the menu that shows it: the Display menu's screens the
+// display right of the logged-in position, User Profile the SUPER USER; refused in words. Set once
+// at start-up (Screens' gate).
+void guardScreensByTheirMenus();
 
 class MDIForm1 : public QMainWindow {
     Q_OBJECT

@@ -1,6 +1,16 @@
 // The menu bar of the main window: every entry with its stored caption, key and the screen it shows.
 #include "app/MDIForm1.h"
 
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Refused.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "users/Rights.h"
+
+#include <QHash>
+#include <QSet>
+
 namespace vantrel {
 
 const std::vector<TopMenu>& mainMenus() {
@@ -120,6 +130,57 @@ const std::vector<MenuEntry>& mainMenuEntries() {
         {"mnuhelp", "mnuabout", "{IMG:22}&About", "", ""},
     };
     return entries;
+}
+
+namespace {
+
+enum class MenuRight { None, DisplayReports, SuperUser };
+
+// The right each screen's menu stands for; a screen that some entry of another menu also shows
+// stands for none.
+const QHash<QString, MenuRight>& screenRights() {
+    static const QHash<QString, MenuRight> rights = [] {
+        QHash<QString, QString> parentOf;
+        for (const MenuEntry& e : mainMenuEntries()) parentOf.insert(QString::fromLatin1(e.name), QString::fromLatin1(e.parent));
+        auto topOf = [&](QString name) {
+            while (parentOf.contains(name)) name = parentOf.value(name);
+            return name;
+        };
+        QHash<QString, MenuRight> out;
+        QSet<QString> open;
+        for (const MenuEntry& e : mainMenuEntries()) {
+            if (!*e.screen) continue;
+            const QString screen = QString::fromLatin1(e.screen);
+            MenuRight r = MenuRight::None;
+            if (qstrcmp(e.name, "mnuPosition") == 0) r = MenuRight::SuperUser;
+            else if (topOf(QString::fromLatin1(e.parent)) == QLatin1String("Reportmenu")) r = MenuRight::DisplayReports;
+            if (r == MenuRight::None) open.insert(screen);
+            else if (!open.contains(screen)) out.insert(screen, r);
+        }
+        for (const QString& screen : open) out.remove(screen);
+        return out;
+    }();
+    return rights;
+}
+
+} // namespace
+
+void guardScreensByTheirMenus() {
+    Screens::setGate([](const QString& name) {
+        const MenuRight right = screenRights().value(name, MenuRight::None);
+        if (right == MenuRight::None) return true;
+        bool allowed = false;
+        runGuarded([&] {
+            if (right == MenuRight::SuperUser) {
+                allowed = isSuperUser(Session.LoginUserPosition);
+                if (!allowed) throw Refused(QStringLiteral("You are not Allowed"));
+            } else {
+                allowed = mayDisplayReports(CompanyDb, Session.LoginUserPosition);
+                if (!allowed) throw Refused(QStringLiteral("You have no right to display reports"));
+            }
+        });
+        return allowed;
+    });
 }
 
 } // namespace vantrel

@@ -96,6 +96,7 @@ void wireProgram() {
     registerIpdScreens();
     registerSettlementScreens();
     registerOpdScreens();
+    guardScreensByTheirMenus();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -33,6 +33,7 @@ struct Registry {
     QHash<QString, Registration> factories;
     std::vector<Loaded> loaded;
     Screens::MainArea mainArea;
+    Screens::Gate gate;
 };
 
 Registry& registry() {
@@ -67,7 +68,15 @@ QWidget* Screens::find(const QString& name) {
     return nullptr;
 }
 
+void Screens::setGate(Gate gate) { registry().gate = std::move(gate); }
+
+bool Screens::mayOpen(const QString& name) {
+    const Gate gate = registry().gate;  // a gate may replace itself while it runs
+    return !gate || gate(name);
+}
+
 QWidget* Screens::show(const QString& name) {
+    if (!mayOpen(name)) return nullptr;
     if (QWidget* w = find(name)) {
         present(w);
         return w;
@@ -178,6 +187,7 @@ void Screens::resetForTests() {
         if (e.widget) delete e.widget.data();
     registry().loaded.clear();
     registry().factories.clear();
+    registry().gate = {};
 }
 
 } // namespace vantrel

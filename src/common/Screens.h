@@ -46,13 +46,21 @@ public:
     static QMdiArea* mainArea(bool create = false);
 
     // Shows the screen by name: loads it when it is not loaded, brings it to the front when it is.
-    // Returns the screen, or nullptr when no such screen is registered.
+    // Returns the screen, or nullptr when no such screen is registered or the gate refuses it.
     static QWidget* show(const QString& name);
 
-    // The one instance of T, loaded and shown when needed.
+    // The one rights check of every way into a screen (a menu, a key on any window, another
+    // screen): the shell sets it; it answers for a screen's name, and says so in words when it
+    // refuses. Without a gate every screen opens.
+    using Gate = std::function<bool(const QString& name)>;
+    static void setGate(Gate gate);
+    static bool mayOpen(const QString& name);
+
+    // The one instance of T, loaded and shown when needed; nullptr when the gate refuses it.
     template <class T>
     static T* get(bool child = true) {
         const QString name = nameOf<T>();
+        if (!mayOpen(name)) return nullptr;
         if (auto* w = qobject_cast<T*>(find(name))) {
             present(w);
             return w;
@@ -75,7 +83,7 @@ public:
     // Sends a signal whenever a screen name becomes available.
     static QObject* notifier();
 
-    // Forgets every loaded screen and every registration (tests).
+    // Forgets every loaded screen, every registration and the gate (tests).
     static void resetForTests();
 
     // Puts a screen made elsewhere under the registry (child of the main window or free-standing).

@@ -950,8 +950,8 @@ void frmAdmission::cmdDelete_Click() {
 }
 
 void frmAdmission::cmdPrint_Click() {
-    // Whatever the screen holds is printed; the print right only shows or hides the button. A
-    // failure shows the error box without an icon.
+    // Whatever the screen holds is printed, given the print right. A failure shows the error box
+    // without an icon.
     runGuarded(
         this,
         [&] {
@@ -968,6 +968,8 @@ void frmAdmission::printSlip() {
 }
 
 void frmAdmission::printStagedSlip() {
+    // By Print or after a save: the print right of the admissions is asked here.
+    requireRight(CompanyDb, RightArea::Customer, loggedInUser(), RightAction::Print, QStringLiteral("print admissions"));
     if (designedPrint_) {
         PrintDocumentType = AdmissionDesignKind;
         Screens::get<frmPrintBill>()->loadformat();

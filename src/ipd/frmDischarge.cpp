@@ -613,6 +613,8 @@ void frmDischarge::GetSaveRecord() {
 
 void frmDischarge::showPrint() {
     runGuarded(this, [this] {
+        // By Print or after a save: the print right of the discharges is asked here.
+        requireRight(CompanyDb, RightArea::Discharge, loggedInUser(), RightAction::Print, QStringLiteral("print discharges"));
         if (hasPrintDesign_) {
             PrintDocumentType = QStringLiteral("Discharge Entry");
             Screens::get<frmPrintBill>()->loadformat();
@@ -625,8 +627,7 @@ void frmDischarge::showPrint() {
 void frmDischarge::cmdPrint_Click() {
     showNamedPatient();
     const double stay = admitted_.isValid() ? days() : 0;
-    // The print right shows or hides the button; a reopened discharge prints as it is stored, an
-    // entry not saved yet as the screen holds it.
+    // A click prints what the screen holds (a reopened discharge as it is stored), given the print right.
     if (!runGuarded(this, [&] {
             if (voucherId_ != 0) stageSavedDischargeSlip(RegisterDb, CompanyDb, voucherId_);
             else stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);

@@ -66,8 +66,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     buildTotals(root);
     BillLineBoxes& b = boxes_;
     // An empty bill shows its basic and discount totals as a plain 0.
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
-                                                BillLinesEditor::LineAmounts::Consistent);
+    lines_ = new BillLinesEditor(this, b, BillLinesEditor::EmptyAmounts::Zero, BillLinesEditor::LineAmounts::Consistent);
     // A rate or sundry that cannot be looked up says so in a plain box here.
     lines_->setLookupErrors(errorBoxWithoutIcon());
     buildButtons(root);
@@ -392,8 +391,7 @@ void frmTreatment::cmdNew_Click() {
         staged = runGuarded(this, [&] { stageSavedTreatmentBill(RegisterDb, CompanyDb, savedId, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kTreatmentKind + QStringLiteral(" Entry Saved"));
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
-        runGuarded(this, [] { previewReport(treatmentBillFile(), 110); });
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this] { showBill(); });
 }
 
 void frmTreatment::cmdDelete_Click() {
@@ -405,12 +403,18 @@ void frmTreatment::cmdDelete_Click() {
 }
 
 void frmTreatment::cmdPrint_Click() {
-    // The print right shows or hides the button; a reopened bill prints as it is stored.
+    // A click prints what the screen holds (a reopened bill as it is stored), given the print right.
     runGuarded(this, [&] {
         if (voucherId_ != 0) stageSavedTreatmentBill(RegisterDb, CompanyDb, voucherId_, Session.LoginUserName);
         else stageTreatmentBill(RegisterDb, CompanyDb, bill(), Session.LoginUserName);
-        previewReport(treatmentBillFile(), 110);
+        showBill();
     });
+}
+
+void frmTreatment::showBill() {
+    // By Print or after a save: the print right of the treatment bills is asked here.
+    requireRight(CompanyDb, RightArea::Items, loggedInUser(), RightAction::Print, QStringLiteral("print treatment bills"));
+    previewReport(treatmentBillFile(), 110);
 }
 
 void frmTreatment::GetPatientDetail() {

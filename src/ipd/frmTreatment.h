@@ -10,8 +10,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -54,6 +52,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The staged bill's preview, for Print and for the question after a save: the print right first.
+    void showBill();
     // The screen top to bottom, in Tab order: paging, date, number and patient; the line entry, its
     // list and the other charges; the totals strip; the buttons and the shortcut strip.
     void buildHead(QVBoxLayout* root);
@@ -79,7 +79,7 @@ private:
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
     NumberProposal number_;
-    std::unique_ptr<BillLinesEditor> lines_;
+    BillLinesEditor* lines_ = nullptr;  // a child of the window, made after its boxes and lists
 };
 
 } // namespace vantrel

@@ -165,14 +165,14 @@ void connectBillPaging(QWidget* window, const BillPagingButtons& b, const QStrin
 }
 
 BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts)
-    : window_(window), b_(boxes), empty_(empty), amounts_(amounts) {
-    QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, window_, [this] { takeLineBack(); });
+    : QObject(window), window_(window), b_(boxes), empty_(empty), amounts_(amounts) {
+    QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, this, [this] { takeLineBack(); });
     // Every key released in the discount amount re-derives the net; a net typed over is remembered.
     onKeyRelease(b_.discountAmt, [this] {
         b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
         netTyped_ = false;
     });
-    QObject::connect(b_.net, &QLineEdit::textEdited, window_, [this] { netTyped_ = true; });
+    QObject::connect(b_.net, &QLineEdit::textEdited, this, [this] { netTyped_ = true; });
 }
 
 bool BillLinesEditor::enter(QObject* target) {

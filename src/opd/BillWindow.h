@@ -6,13 +6,14 @@
 // them. connectBillPaging wires the |<< < > >>| buttons.
 //
 //   BillLineBoxes b;  b.item = cboItemName; ...           // the window's own controls
-//   lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money,
-//                                              BillLinesEditor::LineAmounts::AsTyped);
+//   lines_ = new BillLinesEditor(this, b, BillLinesEditor::EmptyAmounts::Money,
+//                                BillLinesEditor::LineAmounts::AsTyped);  // a child of the window
 //   bool onKey(target, key) { ...; return key is Enter && lines_->enter(target); }
 
 #include "common/GuardedAction.h"
 #include "opd/BillLines.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -92,7 +93,10 @@ struct BillPagingButtons {
 void connectBillPaging(QWidget* window, const BillPagingButtons& buttons, const QString& kind, const std::function<qint64()>& current,
                        const std::function<void(qint64)>& open);
 
-class BillLinesEditor {
+// A child of its window, made after the boxes and lists it works: it lives as long as they do, so
+// nothing they do while the window goes (shown or not) meets it gone, and what they start through
+// it is disconnected with it.
+class BillLinesEditor : public QObject {
 public:
     // How the basic and discount totals read while there is no line: "0.00" or "0".
     enum class EmptyAmounts { Money, Zero };

@@ -11,6 +11,7 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
+#include "users/Rights.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 
@@ -150,7 +151,8 @@ QString consultationReceiptFile() { return programFile(QStringLiteral("TestRepor
 
 bool consultationDesignsExist(Database& registerDb) { return registerDb.isOpen() && !designsOfKind(registerDb, kPatientEntry).empty(); }
 
-void showConsultationReceipt(bool designed) {
+void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed) {
+    requireRight(companyDb, RightArea::Purchase, by, RightAction::Print, QStringLiteral("print consultations"));
     if (designed) {
         PrintDocumentType = kPatientEntry;
         Screens::get<frmPrintBill>()->loadformat();

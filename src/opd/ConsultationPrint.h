@@ -6,6 +6,7 @@
 
 #include "opd/ConsultationVisits.h"
 #include "opd/ConsultationWriter.h"
+#include "common/LoginUser.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -51,6 +52,8 @@ QString consultationReceiptFile();
 // Whether the register holds print designs of "Patient Entry" (read when a screen opens).
 bool consultationDesignsExist(Database& registerDb);
 // Shows what is staged: the print bill window when `designed`, else the receipt's preview. UI thread.
-void showConsultationReceipt(bool designed);
+// Both consultation screens print through it, by their Print and after a save: it asks `by`'s
+// print right of the consultations first and refuses in words without it.
+void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed);
 
 } // namespace vantrel

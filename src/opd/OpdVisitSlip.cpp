@@ -13,6 +13,7 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
+#include "users/Rights.h"
 
 
 #include <algorithm>
@@ -78,7 +79,8 @@ SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb) {
     return c;
 }
 
-void runOpdSlipOutput(const SlipChoice& choice) {
+void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice) {
+    requireRight(companyDb, RightArea::Sales, by, RightAction::Print, QStringLiteral("print OPD slips"));
     if (choice.askForBillPrinting != QLatin1String("Ask then Preview")) {
         printReportNow(opdSlipFile());
     } else if (choice.designFound) {
@@ -89,11 +91,11 @@ void runOpdSlipOutput(const SlipChoice& choice) {
     }
 }
 
-bool offerOpdSlip(const SlipChoice& choice) {
+bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice) {
     if (choice.askForBillPrinting.isEmpty() || choice.askForBillPrinting == QLatin1String("Dont Print")) return false;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) != QMessageBox::Yes)
         return false;
-    runOpdSlipOutput(choice);
+    runOpdSlipOutput(companyDb, by, choice);
     return true;
 }
 

@@ -6,6 +6,7 @@
 //   stageOpdSlip(CompanyDb, RegisterDb, visitOnScreen, Session.LoginUserName);
 //   runOpdSlipOutput(opdSlipChoice(CompanyDb, RegisterDb));
 
+#include "common/LoginUser.h"
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
 
@@ -39,11 +40,12 @@ struct SlipChoice {
 };
 SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb);
 // The staged slip out: "Ask then Preview" previews it (or opens the design chooser when designs
-// exist); any other choice prints it at once.
-void runOpdSlipOutput(const SlipChoice& choice);
+// exist); any other choice prints it at once. Every way to the slip comes here: `by`'s print right
+// of the visits is asked first, refused in words without it.
+void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice);
 // After a save: nothing for "Dont Print" or no choice; otherwise "Do you want to Print" first.
 // Returns whether the desk answered Yes.
-bool offerOpdSlip(const SlipChoice& choice);
+bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice);
 
 // One line of the OPD register as its list shows it.
 struct OpdVisitRegisterLine {

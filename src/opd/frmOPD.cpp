@@ -1006,7 +1006,7 @@ void frmOPD::cmdSave_Click() {
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
     // A slip that cannot come out ends the handler there: the error box, and the list as it was.
-    if (!runGuarded(this, [this] { offerOpdSlip(slipChoice_); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [this] { offerOpdSlip(CompanyDb, loggedInUser(), slipChoice_); }, errorBoxWithoutIcon())) return;
     Clean();
     dayList(true, errorBoxWithoutIcon());
 }
@@ -1036,7 +1036,7 @@ void frmOPD::cmdPrint_Click() {
     if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
     runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
-    runGuarded(this, [this] { runOpdSlipOutput(slipChoice_); });
+    runGuarded(this, [this] { runOpdSlipOutput(CompanyDb, loggedInUser(), slipChoice_); });
 }
 
 void frmOPD::cmdEdit_Click(int index) {

@@ -59,8 +59,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     buildCharges(root);
     buildTotals(root);
     BillLineBoxes& b = boxes_;
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
-                                                BillLinesEditor::LineAmounts::AsTyped);
+    lines_ = new BillLinesEditor(this, b, BillLinesEditor::EmptyAmounts::Zero, BillLinesEditor::LineAmounts::AsTyped);
     buildAdditionalPanel();
     buildSearchPanel();
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
@@ -80,7 +79,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
     connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
                       [this](qint64 id) { LoadOpdBillForEdit(id); });
-    connect(b.charges, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
+    connect(b.charges, &QTreeWidget::itemDoubleClicked, lines_, [this] { lines_->takeChargeBack(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
@@ -535,6 +534,8 @@ void frmOPDBilling::cmdSave_Click() {
 }
 
 void frmOPDBilling::ShowOpdBillPrint() {
+    // By Print or after a save: the print right of the bills is asked here.
+    requireRight(CompanyDb, RightArea::Sales, loggedInUser(), RightAction::Print, QStringLiteral("print OPD bills"));
     if (designedBillPrint_) {
         PrintDocumentType = kOpdBillKind;
         Screens::get<frmPrintBill>()->loadformat();
@@ -553,11 +554,11 @@ void frmOPDBilling::cmdDelete_Click() {
 
 void frmOPDBilling::cmdPrint_Click() {
     const OpdBillInput b = bill();
-    // The print right only shows or hides the button.
+    // The print is noted once it was made.
     runGuarded(this, [&] {
-        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         ShowOpdBillPrint();
+        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
     });
 }
 

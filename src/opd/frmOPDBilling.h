@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -102,7 +100,7 @@ private:
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;
     NumberProposal number_;  // the bill number proposed in txtBillNo for a new bill
-    std::unique_ptr<BillLinesEditor> lines_;
+    BillLinesEditor* lines_ = nullptr;  // a child of the window, made after its boxes and lists
     QString billNoFormat_;
     bool numberAtSave_ = false;
 };

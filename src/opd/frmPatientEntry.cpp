@@ -687,7 +687,7 @@ void frmPatientEntry::cmdSave_Click() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
 void frmPatientEntry::cmdDelete_Click() {
@@ -714,7 +714,7 @@ void frmPatientEntry::cmdCopy_Click() {
 
 void frmPatientEntry::cmdPrint_Click() {
     if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
-        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
 void frmPatientEntry::GetCloseFrom() {

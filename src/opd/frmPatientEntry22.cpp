@@ -498,7 +498,7 @@ void frmPatientEntry22::save() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
 void frmPatientEntry22::cmdDelete_Click() {
@@ -516,7 +516,7 @@ void frmPatientEntry22::cmdDelete_Click() {
 
 void frmPatientEntry22::cmdPrint_Click() {
     if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
-        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
 void frmPatientEntry22::cmdEdit_Click(int index) {
@@ -575,9 +575,11 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
             showAttachments(Grid2, c.attachments, voucherId);
             cmdAttach->setCaption(QStringLiteral("Attach = %1").arg(c.attachments.size()));
         }
-        // This screen reads no modify rights: its buttons stay as the add right left them.
         cmdDelete->setEnabled(true);
         cmdPrint->setEnabled(true);
+        // Delete and Print follow the rights as on the first consultation screen; its New, which
+        // also saves, stays as the add right left it.
+        GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {nullptr, cmdDelete, cmdPrint});
     });
     // A load that stopped part way leaves no consultation open for change: the screen starts afresh.
     if (!loaded) CleanBox();

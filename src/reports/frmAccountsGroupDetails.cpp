@@ -81,7 +81,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
         const qint64 id = item->text(0).toLongLong();
         std::optional<YearBounds> year;
         runGuarded([&] { year = financialYearBounds(CompanyDb); });
-        Screens::get<frmLogBook>()->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
+        if (auto* book = Screens::get<frmLogBook>()) book->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpToDate});

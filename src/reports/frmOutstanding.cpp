@@ -742,6 +742,7 @@ void frmOutstanding::openLedger(EditGrid* grid) {
                                  .toString();
         if (name.isEmpty()) return;
         auto* book = Screens::get<frmLogBook>();
+        if (!book) return;  // refused, in words
         if (auto* box = book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))) box->setCurrentText(name);
         book->GetLedgerLoad();
     });

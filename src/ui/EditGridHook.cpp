@@ -75,7 +75,8 @@ void EditGrid::sc_UnSubclass(QObject* window) {
         ReportSubclassError(QStringLiteral("sc_UnSubclass"), QStringLiteral("Window handle isn't subclassed"));
         return;
     }
-    if (!hookOf(window)) return;
+    // A window never hooked (or hooked and let go) is reported, whatever other windows are hooked.
+    if (!zMap_hWnd(window)) return;
     // The window's own handling goes on alone from its next message; a message in dispatch ends
     // without its after-call.
     if (window != this && m_hookFilter) {

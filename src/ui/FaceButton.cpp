@@ -515,6 +515,20 @@ void FaceButton::acceptClick() {
     if (self) emittingClicked_ = false;
 }
 
+void FaceButton::pressAccessKey() {
+    const QPointer<FaceButton> self(this);
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus()) {
+        setFocus(Qt::ShortcutFocusReason);
+        // The box left may have closed the window, refused to be left or turned the button off.
+        if (!self || window()->focusWidget() != this) return;
+        if (!isEnabled() || !isVisible()) return;
+    }
+    // A click in every mode.
+    if (!defaultLook_) RedrawButton();
+    lastButton_ = 1;
+    acceptClick();
+}
+
 void FaceButton::pressWith(int button, Qt::KeyboardModifiers mods, const QPointF& pos) {
     lastButton_ = button;
     if (button == 1) {
@@ -680,10 +694,7 @@ void FaceButton::focusOutEvent(QFocusEvent* e) {
 bool FaceButton::event(QEvent* e) {
     catchUpWithCaption();
     if (e->type() == QEvent::Shortcut) {
-        // The access key: a click in every mode.
-        if (!defaultLook_) RedrawButton();
-        lastButton_ = 1;
-        acceptClick();
+        pressAccessKey();
         return true;
     }
     if (e->type() == QEvent::ParentChange) {

@@ -125,6 +125,12 @@ public:
     void Refresh();
     void DelayDrawing(bool suspend);
 
+    // The access key (Alt and the caption's underlined letter): the button takes the focus as a
+    // mouse press gives it, so the box being left does its leaving work and checks first, and clicks
+    // only when the focus reached it (a box that keeps the focus keeps the key from acting). A button
+    // that takes no focus clicks at once, as under the mouse.
+    void pressAccessKey();
+
     // Drag and drop as the host reports it. Effects are the classic values: 0 none, 1 copy, 2 move,
     // 4 link. The button takes drops while acceptDrops() is on; OLEDrag starts a drag from it.
     enum DropEffect : int { EffectNone = 0, EffectCopy = 1, EffectMove = 2, EffectLink = 4 };

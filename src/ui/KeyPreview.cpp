@@ -1,9 +1,12 @@
 #include "ui/KeyPreview.h"
 
+#include "ui/FaceButton.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 namespace vantrel {
@@ -62,6 +65,17 @@ QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e) {
 
 void pressAccessButton(QAbstractButton* button) {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (auto* face = qobject_cast<FaceButton*>(button)) {
+        face->pressAccessKey();
+        return;
+    }
+    // Any other button the same way: the focus first, so the box left does its leaving work, and a
+    // box that keeps the focus keeps the key from acting.
+    const QPointer<QAbstractButton> self(button);
+    if ((button->focusPolicy() & Qt::ClickFocus) && !button->hasFocus()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        if (!self || button->window()->focusWidget() != button || !button->isEnabled() || !button->isVisible()) return;
+    }
     button->animateClick();
 }
 

@@ -40,7 +40,8 @@ private:
 // The button of `screen` that a key is the access key of (its caption's letter after "&", pressed with
 // Alt alone): shown and enabled; nullptr when no button of the screen has that letter.
 QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e);
-// Presses `button` as its own access key does (a list left open is closed first).
+// Presses `button` as its own access key does (a list left open is closed first): the button takes
+// the focus, and acts only when the focus reached it.
 void pressAccessButton(QAbstractButton* button);
 
 } // namespace vantrel

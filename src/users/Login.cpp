@@ -131,12 +131,7 @@ void loadSmsGatewayParts(Database& db) {
     Session.SmsUrlPart3 = g.part3;
 }
 
-bool displayMenuVisible(Database& db, const QString& position) {
-    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ")
-                                + exactNameCondition(QStringLiteral("Position1")) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                            {RightArea::AccountReports, position});
-    return !(rs.next() && rs.text(QStringLiteral("View1")) == QLatin1String("N"));
-}
+bool displayMenuVisible(Database& db, const QString& position) { return mayDisplayReports(db, position); }
 
 QString loginTitle(const TitleParts& p) {
     return p.programName + QStringLiteral(" #") + p.releaseTag + QStringLiteral(" [") + p.companyName + QLatin1Char(',') + p.city

@@ -78,6 +78,10 @@ void requireKeeper(const LoginUser& by) {
 
 void requireName(const QString& name) {
     if (name.isEmpty()) throw Refused(QStringLiteral("Enter Position Name"), {}, Refused::Information, QStringLiteral("txtPositionName"));
+    // Rows under the first user's position would never be listed, yet bind whoever holds it.
+    if (isReservedPositionName(name))
+        throw Refused(QStringLiteral("SUPER USER is the position of the first user, Enter another Position Name"), {}, Refused::Information,
+                      QStringLiteral("txtPositionName"));
 }
 
 // The name is bound and compared whole: pattern characters in it are plain letters.

@@ -1,5 +1,6 @@
 #include "users/Rights.h"
 
+#include "common/Refused.h"
 #include "platform/SearchPatterns.h"
 #include "ui/FaceButton.h"
 
@@ -12,6 +13,7 @@ bool yes(const Recordset& rs, const char* column) { return rs.text(QLatin1String
 } // namespace
 
 std::optional<AreaRights> positionRights(Database& db, const QString& area, const QString& position) {
+    if (isSuperUser(position)) return std::nullopt;
     // The position is a bound value compared as a whole name: pattern characters in it are literal.
     Recordset rs = db.query(QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND ")
                                 + exactNameCondition(QStringLiteral("Position1"))
@@ -38,6 +40,18 @@ bool mayDo(Database& db, const QString& area, const QString& position, RightActi
     case RightAction::View: return r->view;
     }
     return false;
+}
+
+void requireRight(Database& db, const QString& area, const LoginUser& user, RightAction action, const QString& what) {
+    if (!mayDo(db, area, user.position, action)) throw Refused(QStringLiteral("You have no right to ") + what);
+}
+
+bool mayDisplayReports(Database& db, const QString& position) {
+    if (isSuperUser(position)) return true;
+    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ")
+                                + exactNameCondition(QStringLiteral("Position1")) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            {RightArea::AccountReports, position});
+    return !(rs.next() && rs.text(QStringLiteral("View1")) == QLatin1String("N"));
 }
 
 void setButtonCaption(QWidget* button, const QString& caption) {

@@ -4,6 +4,7 @@
 // load and when they load a saved document; their save, delete and print actions ask may() as well,
 // so a hidden button is not the only guard.
 
+#include "common/LoginUser.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -27,6 +28,12 @@ inline const QString Discharge = QStringLiteral("Discharge");
 
 inline const QString SuperUserPosition = QStringLiteral("SUPER USER");
 
+// The first user's position, exactly as company creation writes it: no rows bind it, not even rows
+// an older file keeps under that name in other letters.
+inline bool isSuperUser(const QString& position) { return position == SuperUserPosition; }
+// A position the roles screen does not take: that name in any letter case.
+inline bool isReservedPositionName(const QString& name) { return name.compare(SuperUserPosition, Qt::CaseInsensitive) == 0; }
+
 struct AreaRights {
     bool add = false;
     bool modify = false;
@@ -44,6 +51,12 @@ std::optional<AreaRights> positionRights(Database& db, const QString& area, cons
 // Whether `position` may do `action` in `area`. Changing a saved document needs both the add and
 // the modify right, as the buttons give it.
 bool mayDo(Database& db, const QString& area, const QString& position, RightAction action);
+// The same as a refusal in words ("You have no right to " + `what`) for every way to the action.
+void requireRight(Database& db, const QString& area, const LoginUser& user, RightAction action, const QString& what);
+
+// Whether `position` may see the books and reports (the Display menu and every other way to them):
+// only an "Account Reports" row whose View1 is "N" withholds it.
+bool mayDisplayReports(Database& db, const QString& position);
 
 // A screen's buttons; any may be null when the screen has no such button.
 struct RightButtons {

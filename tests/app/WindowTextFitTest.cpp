@@ -16,6 +16,7 @@
 #include "common/LoginUser.h"
 #include "company/CompanyFiles.h"
 #include "printing/frmPrint1.h"
+#include "users/Rights.h"
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 
@@ -113,7 +114,11 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
 
     ASSERT_GT(windowNames.size(), 100);
     for (const QString& name : std::as_const(windowNames)) {
+        // User Profile opens for the SUPER USER only.
+        const QString desk = Session.LoginUserPosition;
+        if (name == QLatin1String("frmPosition")) Session.LoginUserPosition = SuperUserPosition;
         QWidget* w = Screens::show(name);
+        Session.LoginUserPosition = desk;
         ASSERT_NE(w, nullptr) << name.toStdString();
         QCoreApplication::processEvents();
         // The company list fills its path box and labels from the row picked.

@@ -558,8 +558,9 @@ TEST_F(AdmissionScreenTest, TheSlipGoesToTheDesignsWhenThereAreAnyElseToItsRepor
     Screens::resetForTests();
 }
 
-// The print right hides Print once a saved admission is shown; a new entry prints what it holds.
-TEST_F(AdmissionScreenTest, ANewEntryPrintsWhateverTheRolesPrintRight) {
+// The print right hides Print once a saved admission is shown; a new entry's Print, always shown,
+// asks the right too.
+TEST_F(AdmissionScreenTest, ANewEntrysPrintAsksTheRolesPrintRight) {
     const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
@@ -570,15 +571,16 @@ TEST_F(AdmissionScreenTest, ANewEntryPrintsWhateverTheRolesPrintRight) {
     DialogScript dialogs;
     s->txtName->setText(QStringLiteral("Meera"));
     QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Meera"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("You have no right to print admissions")});
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
     s->LoadAdmissionForEdit(ids.accountId);
     EXPECT_FALSE(s->cmdPrint->isVisible());
     s->close();
     Screens::resetForTests();
 }
 
-// The rights only show or hide the buttons: pressed, Save, Print and Delete test no right themselves.
+// The rights show or hide the buttons; pressed all the same, Save and Delete test no right
+// themselves, while Print asks its own.
 TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
     const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
     Session.LoginUserPosition = QStringLiteral("Clerk");
@@ -595,7 +597,7 @@ TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
         const char* firstBox;  // what the press says first
     };
     const Case cases[] = {
-        {"cmdPrint", nullptr},
+        {"cmdPrint", "You have no right to print admissions"},
         {"cmdDelete", "Are you sure to Delete Voucher"},
         {"cmdSave", "New Patient Registration Saved "},
     };
@@ -606,13 +608,8 @@ TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
         dialogs.answer(QMessageBox::No);  // the delete question, or the print question after the save
         s->findChild<FaceButton*>(QLatin1String(c.press))->click();  // hidden, yet pressed
         const QStringList said = dialogs.texts().mid(before);
-        if (!c.firstBox) {
-            EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" / ")).toStdString();
-            EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
-        } else {
-            ASSERT_FALSE(said.isEmpty());
-            EXPECT_TRUE(said[0].startsWith(QLatin1String(c.firstBox))) << said[0].toStdString();
-        }
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said[0].startsWith(QLatin1String(c.firstBox))) << said[0].toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {ids.accountId}), 1);
     s->close();

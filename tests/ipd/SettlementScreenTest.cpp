@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <functional>
@@ -514,39 +515,75 @@ TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainN
     t->close();
 }
 
-// The print right only shows or hides the Print buttons: a click prints what the screen holds.
-TEST_F(SettlementScreenTest, PrintOfAReopenedBillOrDischargeAsksForNoRight) {
-    DialogScript dialogs;
+// Every way to an in-patient document's print asks the print right of its area, as its Print
+// button does: the button (pressed however it was reached) and the question after a save. A role
+// without the right is told so in words and nothing is shown; a role with it gets the preview.
+TEST_F(SettlementScreenTest, EveryWayToPrintAnInPatientDocumentAsksThePrintRight) {
     const SavedTreatment treatment = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}), user());
     const SavedDischarge settled = saveDischarge(db(), discharge(0, 11500), user());
+    // Everything but printing, in the three areas.
     db().exec(QStringLiteral("INSERT INTO UserProfile (Entry, Position1, ADD1, Modify1, Delete1, Print1) VALUES"
-                             " ('Items', 'CLERK', 'Y', 'Y', 'Y', 'N'), ('Discharge', 'CLERK', 'Y', 'Y', 'Y', 'N')"));
-    Session.LoginUserPosition = QStringLiteral("CLERK");
-    auto staged = [] { return RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(); };
-    {
-        auto* t = new frmTreatment;
-        ScreenDriver d(t);
-        ASSERT_TRUE(d.active());
-        t->LoadTreatmentForEdit(treatment.voucherId);
-        EXPECT_TRUE(t->cmdPrint->isHidden());  // the right hides the button
-        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
-        t->cmdPrint_Click();
-        EXPECT_GT(staged(), 0);
-        t->close();
+                             " ('Customer', 'CLERK', 'Y', 'Y', 'Y', 'N'), ('Items', 'CLERK', 'Y', 'Y', 'Y', 'N'),"
+                             " ('Discharge', 'CLERK', 'Y', 'Y', 'Y', 'N')"));
+    const auto anyPosition = qScopeGuard([] { Session.LoginUserPosition.clear(); });
+    struct Document {
+        const char* name;
+        std::function<QWidget*()> reopen;  // the saved document shown on its screen
+        const char* save;
+        const char* refusal;
+    };
+    const Document documents[] = {
+        {"admission",
+         [&] {
+             auto* s = new frmAdmission;
+             s->show();
+             s->LoadAdmissionForEdit(ids.accountId);
+             return static_cast<QWidget*>(s);
+         },
+         "cmdSave", "You have no right to print admissions"},
+        {"treatment bill",
+         [&] {
+             auto* s = new frmTreatment;
+             s->show();
+             s->LoadTreatmentForEdit(treatment.voucherId);
+             return static_cast<QWidget*>(s);
+         },
+         "cmdNew", "You have no right to print treatment bills"},
+        {"discharge",
+         [&] {
+             auto* s = new frmDischarge;
+             s->show();
+             s->LoadDischargeForEdit(settled.voucherId);
+             return static_cast<QWidget*>(s);
+         },
+         "cmdNew", "You have no right to print discharges"},
+    };
+    const struct {
+        const char* way;
+        const char* button;  // nullptr: the document's save button
+    } ways[] = {{"its Print button", "cmdPrint"}, {"Yes to the question after a save", nullptr}};
+    for (const char* position : {"CLERK", "SUPER USER"}) {
+        Session.LoginUserPosition = QLatin1String(position);
+        const bool withheld = Session.LoginUserPosition == QLatin1String("CLERK");
+        for (const Document& doc : documents) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(std::string(position) + ", " + doc.name + ", " + way.way);
+                DialogScript dialogs;  // every question answered Yes
+                QPointer<QWidget> s = doc.reopen();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(s));
+                auto* button = s->findChild<FaceButton*>(QLatin1String(way.button ? way.button : doc.save));
+                ASSERT_NE(button, nullptr);
+                if (way.button) EXPECT_EQ(button->isHidden(), withheld) << "the right shows or hides the button";
+                button->click();
+                if (!way.button)
+                    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Do You Want to Print"))) << dialogs.texts().join('|').toStdString();
+                EXPECT_EQ(dialogs.texts().contains(QLatin1String(doc.refusal)), withheld) << dialogs.texts().join('|').toStdString();
+                EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")) != nullptr, !withheld) << "the preview";
+                delete Screens::find(QStringLiteral("frmPrint1"));
+                if (s) s->close();
+            }
+        }
     }
-    {
-        auto* s = new frmDischarge;
-        ScreenDriver d(s);
-        ASSERT_TRUE(d.active());
-        s->LoadDischargeForEdit(settled.voucherId);
-        EXPECT_TRUE(s->cmdPrint->isHidden());
-        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
-        s->cmdPrint_Click();
-        EXPECT_GT(staged(), 0);
-        s->close();
-    }
-    for (const QString& t : dialogs.texts()) EXPECT_FALSE(t.contains(QStringLiteral("no right"))) << t.toStdString();
-    Session.LoginUserPosition.clear();
     expectBooksBalanced(db());
 }
 

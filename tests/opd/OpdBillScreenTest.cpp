@@ -424,7 +424,7 @@ TEST_F(OpdBillScreenTest, AReopenedBillShowsItsLinesAmountsAsStored) {
     EXPECT_EQ(shown, (QStringList{"2", "500", "1000", "100", "900"}));
 }
 
-TEST_F(OpdBillScreenTest, PrintTestsNoRightAndAPaymentModeNoLongerListedStopsTheLoad) {
+TEST_F(OpdBillScreenTest, PrintAsksThePrintRightAndAPaymentModeNoLongerListedStopsTheLoad) {
     const SavedOpdBill first = saveOpdBill(db(), bill(), user());
     OpdBillInput other = bill();
     other.patientName = QStringLiteral("Ravi Kumar");
@@ -446,11 +446,21 @@ TEST_F(OpdBillScreenTest, PrintTestsNoRightAndAPaymentModeNoLongerListedStopsThe
     ASSERT_TRUE(s.active());
     w.LoadOpdBillForEdit(first.voucherId);
     EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("cmdPrint"))->isVisible());
+    // The hidden button pressed all the same: the print asks the right itself, and nothing is shown
+    // or noted.
     QMetaObject::invokeMethod(&w, "cmdPrint_Click");
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("You have no right to print OPD bills")});
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Print'")), 0);
+    // With the right the bill shows, and the print is noted.
+    Session.LoginUserPosition = QStringLiteral("SUPER USER");
+    QMetaObject::invokeMethod(&w, "cmdPrint_Click");
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T1 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Print'")), 1);
     delete Screens::find(QStringLiteral("frmPrint1"));
+    Session.LoginUserPosition = QStringLiteral("Clerk");
+    dialogs.shown.clear();
 
     db().exec(QStringLiteral("UPDATE Voucher SET AccountName = 'Gone Bank' WHERE VoucherID = ?"), {second.voucherId});
     w.LoadOpdBillForEdit(second.voucherId);

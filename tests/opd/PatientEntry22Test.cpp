@@ -22,6 +22,7 @@
 #include "opd/frmPatientEntry.h"
 #include "opd/frmPatientEntry22.h"
 #include "platform/Http.h"
+#include "ui/FaceButton.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -306,15 +307,21 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
 }
 
 // This layout reads no modify rights: a consultation opened on it keeps its buttons whatever they say.
-TEST_F(PatientEntry22Test, AnOpenedConsultationKeepsItsButtonsWhateverTheModifyRights) {
+// An opened consultation shows Delete and Print by the rights, as the first consultation screen
+// does, and its Print asks the right however it is pressed; New, which also saves, stays.
+TEST_F(PatientEntry22Test, AnOpenedConsultationShowsDeleteAndPrintByTheRights) {
     const qint64 id = saveConsultation(db(), consultation(visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"))));
     db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1, Print1) VALUES ('CLERK', 'Purchase', 'Y', 'N', 'N', 'N')"));
     Session.LoginUserPosition = QStringLiteral("CLERK");
+    DialogScript dialogs;
     auto* s = Screens::get<frmPatientEntry22>();
     s->LoadPatientEntryForEdit(id);
     EXPECT_EQ(caption(s, QStringLiteral("cmdNew")), QStringLiteral("&Update"));
-    for (const char* name : {"cmdNew", "cmdDelete", "cmdPrint"}) EXPECT_FALSE(s->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
-    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmdNew"))->isHidden());
+    for (const char* name : {"cmdDelete", "cmdPrint"}) EXPECT_TRUE(s->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+    s->findChild<FaceButton*>(QStringLiteral("cmdPrint"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("You have no right to print consultations")});
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
     Session.LoginUserPosition.clear();
     expectBooksBalanced(db());
 }

@@ -87,6 +87,9 @@ TEST(EditGridHook, MissingMessagesAndWindowsAreReported) {
     QWidget other;
     g->sc_WatchMsg(&other, GridMsg::SetFocus, 2);
     EXPECT_EQ(takeBoxes(*g), QStringList{QStringLiteral("Error in EditGrid.zMap_hWnd|Window handle isn't subclassed.")});
+    // Letting go of a window never hooked, while the grid's own window is.
+    g->sc_UnSubclass(&other);
+    EXPECT_EQ(takeBoxes(*g), QStringList{QStringLiteral("Error in EditGrid.zMap_hWnd|Window handle isn't subclassed.")});
 
     // Every message, then none: the focus handling follows the table.
     g->sc_WatchMsg(g.get(), -1, 2);

@@ -137,6 +137,41 @@ TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
 }
 
+// The first user's position is no name a position may take; rows an older file keeps under it, in
+// any letter case, bind nobody who holds that position as company creation wrote it.
+TEST_F(RightsTest, TheFirstUsersPositionIsReservedAndItsOldRowsBindNobody) {
+    actAs(QStringLiteral("2"), SuperUserPosition);
+    const qint64 lab = addPosition(db(), by, QStringLiteral("Lab"), {});
+    for (const char* name : {"SUPER USER", "Super User", "super user"}) {
+        SCOPED_TRACE(name);
+        try {
+            addPosition(db(), by, QString::fromUtf8(name), {});
+            ADD_FAILURE() << "taken";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.text(), QStringLiteral("SUPER USER is the position of the first user, Enter another Position Name"));
+            EXPECT_EQ(r.focus(), QStringLiteral("txtPositionName"));
+        }
+        EXPECT_THROW(updatePosition(db(), by, lab, QString::fromUtf8(name), {}), Refused);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile")).toLongLong(), 8);
+
+    // An older file's rows under the name, every right withheld.
+    for (const QString& area : rightAreas()) addRight(7, QStringLiteral("Super User"), area, QStringLiteral("NNNNN"));
+    for (const QString& area : rightAreas()) {
+        SCOPED_TRACE(area.toStdString());
+        for (RightAction a : {RightAction::Add, RightAction::Modify, RightAction::Delete, RightAction::Print})
+            EXPECT_TRUE(mayDo(db(), area, SuperUserPosition, a));
+        Screen s;
+        GetUserPositionAdd(db(), area, SuperUserPosition, s.buttons());
+        GetUserPositionModify(db(), area, SuperUserPosition, s.buttons());
+        EXPECT_EQ(state(s), "sss &Save");
+        // A position only spelled like it is another position: its rows bind it.
+        EXPECT_FALSE(mayDo(db(), area, QStringLiteral("Super User"), RightAction::Add));
+    }
+    EXPECT_TRUE(mayDisplayReports(db(), SuperUserPosition));
+    EXPECT_FALSE(mayDisplayReports(db(), QStringLiteral("super user")));
+}
+
 TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     QHash<QString, AreaRights> rights;
@@ -144,7 +179,7 @@ TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
     rights.insert(RightArea::User, AreaRights{true, false, true, false, true});
     EXPECT_EQ(addPosition(db(), by, QStringLiteral("Front Office"), rights), 1);
     EXPECT_EQ(addPosition(db(), by, QStringLiteral("front desk"), {}), 2);
-    addPosition(db(), by, QStringLiteral("Super User"), {});
+    addRight(3, QStringLiteral("Super User"), RightArea::Sales, QStringLiteral("NNNNN"));  // an older file's row
     addPosition(db(), by, QStringLiteral("F_x"), {});
     EXPECT_THROW(addPosition(db(), by, QString(), {}), Refused);
     EXPECT_THROW(updatePosition(db(), by, 1, QString(), {}), Refused);

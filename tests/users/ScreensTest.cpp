@@ -306,6 +306,31 @@ TEST_F(ScreensTest, PositionsScreenSavesByNumberAndChangesAndDeletesByName) {
     EXPECT_EQ(listed(), QStringList({"1 Front Office", "1 Lab"}));
 }
 
+// The roles screen says in words that the first user's position is no name to take, on a new
+// position and on a loaded one, and writes nothing.
+TEST_F(ScreensTest, PositionsScreenRefusesTheFirstUsersPosition) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    frmPosition screen;
+    screen.show();
+    auto* add = child<QAbstractButton>(&screen, "cmdAdd");
+    auto* update = child<QAbstractButton>(&screen, "cmdUpdate");
+    auto* name = child<QLineEdit>(&screen, "txtPositionName");
+    const QString said = QStringLiteral("|SUPER USER is the position of the first user, Enter another Position Name");
+    add->click();
+    for (const char* typed : {"Super User", "SUPER USER"}) {
+        SCOPED_TRACE(typed);
+        name->setText(QString::fromUtf8(typed));
+        dialogs.shown.clear();
+        add->click();
+        EXPECT_EQ(shown(), QStringList{said});
+        update->setEnabled(true);
+        dialogs.shown.clear();
+        update->click();
+        EXPECT_EQ(shown(), QStringList{said});
+    }
+    EXPECT_EQ(rows("UserProfile"), 0);
+}
+
 } // namespace
 
 TEST_F(ScreensTest, SaveButtonsFollowTheModeNotTheCaption) {
