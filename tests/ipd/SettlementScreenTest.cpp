@@ -520,7 +520,8 @@ TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainN
 // without the right is told so in words and nothing is shown; a role with it gets the preview.
 TEST_F(SettlementScreenTest, EveryWayToPrintAnInPatientDocumentAsksThePrintRight) {
     const SavedTreatment treatment = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}), user());
-    const SavedDischarge settled = saveDischarge(db(), discharge(0, 11500), user());
+    // The discharge is saved only once the bill was printed: a discharged patient's bill is not saved again.
+    std::optional<SavedDischarge> settled;
     // Everything but printing, in the three areas.
     db().exec(QStringLiteral("INSERT INTO UserProfile (Entry, Position1, ADD1, Modify1, Delete1, Print1) VALUES"
                              " ('Customer', 'CLERK', 'Y', 'Y', 'Y', 'N'), ('Items', 'CLERK', 'Y', 'Y', 'Y', 'N'),"
@@ -551,9 +552,10 @@ TEST_F(SettlementScreenTest, EveryWayToPrintAnInPatientDocumentAsksThePrintRight
          "cmdNew", "You have no right to print treatment bills"},
         {"discharge",
          [&] {
+             if (!settled) settled = saveDischarge(db(), discharge(0, 11500), user());
              auto* s = new frmDischarge;
              s->show();
-             s->LoadDischargeForEdit(settled.voucherId);
+             s->LoadDischargeForEdit(settled->voucherId);
              return static_cast<QWidget*>(s);
          },
          "cmdNew", "You have no right to print discharges"},
@@ -562,10 +564,10 @@ TEST_F(SettlementScreenTest, EveryWayToPrintAnInPatientDocumentAsksThePrintRight
         const char* way;
         const char* button;  // nullptr: the document's save button
     } ways[] = {{"its Print button", "cmdPrint"}, {"Yes to the question after a save", nullptr}};
-    for (const char* position : {"CLERK", "SUPER USER"}) {
-        Session.LoginUserPosition = QLatin1String(position);
-        const bool withheld = Session.LoginUserPosition == QLatin1String("CLERK");
-        for (const Document& doc : documents) {
+    for (const Document& doc : documents) {
+        for (const char* position : {"CLERK", "SUPER USER"}) {
+            Session.LoginUserPosition = QLatin1String(position);
+            const bool withheld = Session.LoginUserPosition == QLatin1String("CLERK");
             for (const auto& way : ways) {
                 SCOPED_TRACE(std::string(position) + ", " + doc.name + ", " + way.way);
                 DialogScript dialogs;  // every question answered Yes

@@ -166,7 +166,7 @@ TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
          },
          "txtNoon", Qt::Key_S, "cmdSave",
          [this](int n) { return text(QStringLiteral("SELECT OM2 FROM Items WHERE ItemName = ?"), {QStringLiteral("Tablet %1").arg(n)}); },
-         dosageRemarks(QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("1")), Screens::close},
+         *dosageRemarks(QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("1")), Screens::close},
         // Punjab (03) typed and left; Rajasthan (08) then taken by F4 and the arrow.
         {"company state taken by F4 and the arrow", [] { return static_cast<QWidget*>(new frmCreateCompany(nullptr, QDate(2026, 5, 10))); },
          [&](RealWindow& win, QWidget* w, int n) {

@@ -52,7 +52,7 @@ public:
     }
     ~StalledWorkers() {
         go_ = true;
-        QTest::qWaitFor([&] { return running_ == 0; }, 5000);
+        (void)QTest::qWaitFor([&] { return running_ == 0; }, 5000);
     }
     bool full() const { return running_ > 0 && running_ < added_; }
     void release() { go_ = true; }
