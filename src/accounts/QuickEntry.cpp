@@ -113,12 +113,15 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     return r;
 }
 
+// The voucher number the typed receipt number begins with; the text itself is kept as typed.
+qint64 receiptNumber(const QuickEntryInput& in) { return leadingWhole(in.vchNo, QStringLiteral("Receipt No."), QStringLiteral("txtVchNo")); }
+
 VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const LoginUser& user) {
     const bool pay = isQuickPaymentSide(in.kind);
     const int book = quickBookFlag(in.kind);
     const Amounts& a = r.amounts;
     VoucherDocument d;
-    d.header = {in.kind, static_cast<qint64>(Val(in.vchNo)), in.date, in.remarks, user, {}};
+    d.header = {in.kind, receiptNumber(in), in.date, in.remarks, user, {}};
     d.header.extra = {{quickCol::ReceiptNo, in.vchNo},
                       {QStringLiteral("BillSundryAmount"), a.discount},
                       {QStringLiteral("TotalAmount"), a.total},
@@ -180,7 +183,7 @@ void writeOwnRows(Database& db, qint64 id, const QuickEntryInput& in, const Reso
             db.insert(QStringLiteral("Ref"), {{QStringLiteral("RefID"), b.refId},
                                                {QStringLiteral("RefNo"), b.refNo},
                                                {QStringLiteral("VoucherID"), id},
-                                               {QStringLiteral("VchNo"), static_cast<qint64>(Val(in.vchNo))},
+                                               {QStringLiteral("VchNo"), receiptNumber(in)},
                                                {QStringLiteral("TransactionType"), in.kind},
                                                {QStringLiteral("AccountID"), r.party.id},
                                                {QStringLiteral("AccountName"), r.party.name},

@@ -512,7 +512,7 @@ void frmQuickPayment::loadChoices() {
         if (o.next()) {
             showBroker_ = o.text(QStringLiteral("OT78")) == QLatin1String("Y");
             focusDateAfterSave_ = o.text(QStringLiteral("OT33")) == QLatin1String("Y");
-            negativeCashWarning_ = static_cast<int>(o.number(QStringLiteral("ON7")));
+            negativeCashWarning_ = boundedInt(o.number(QStringLiteral("ON7")));
             restrictCashBank_ = o.text(QStringLiteral("AllowRestrictedEntries")) == QLatin1String("Y");
         }
         cboBrokerName->addItem(NoAgent);

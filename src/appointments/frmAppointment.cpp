@@ -402,7 +402,6 @@ void frmAppointment::cmdSave_Click() {
     AppointmentEntry e;
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
     e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode());
-    e.number = static_cast<qint64>(Val(txtVchNo->text()));
     e.entryDate = dtpDate->date();
     e.patientName = txtName->text();
     e.address = cboAddress->currentText();
@@ -414,7 +413,11 @@ void frmAppointment::cmdSave_Click() {
     e.appointmentTime = dtpAppointmentTime->time();
     e.cleared = updateMode() && chkStatus->isChecked();
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveAppointment(CompanyDb, e); })) return;
+    if (!runGuarded(this, [&] {
+            e.number = typedWhole(txtVchNo->text(), QStringLiteral("No."), QStringLiteral("txtVchNo"));
+            id = saveAppointment(CompanyDb, e);
+        }))
+        return;
     txtAppointmentID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment has been Added"));
     Clean();

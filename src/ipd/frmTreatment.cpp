@@ -103,7 +103,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     connectBillPaging(
         this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind,
         [this] {
-            auto n = static_cast<qint64>(Val(txtVchNo->text()));
+            auto n = wholeValue(txtVchNo->text());
             if (n == 0) {
                 n = nextTreatmentVchNo(CompanyDb);
                 txtVchNo->setText(QString::number(n));
@@ -337,7 +337,7 @@ bool frmTreatment::onKey(QObject* target, int key) {
 TreatmentBillInput frmTreatment::bill() const {
     TreatmentBillInput b;
     b.date = dtpDate->date();
-    b.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    b.vchNo = wholeValue(txtVchNo->text());
     b.billNo = txtVchNo->text().trimmed();
     b.patientName = cboAccountName->currentText();
     b.lines = lines_->lines();

@@ -29,8 +29,8 @@ SheetCellKind kindOf(int column) {
 void checkNumbersFree(Database& db, const OpdVisit& v) {
     const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
     if (!series) return;  // the save refuses it in its own words
-    const qint64 vchNo = qint64(Val(v.vchNo));
-    const qint64 opdNo = qint64(Val(v.opdNo));
+    const qint64 vchNo = wholeValue(v.vchNo);
+    const qint64 opdNo = wholeValue(v.opdNo);
     if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND VchNo = ? LIMIT 1"),
                   {kOpdKind, series->name, vchNo})
             .isValid())
@@ -124,7 +124,7 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             v.city = cell(9);
             v.mobile = cell(10);
             v.age = cell(11);
-            v.patientId = qint64(Val(cell(14)));
+            v.patientId = wholeValue(cell(14));
             v.patientId1 = cell(15);
             // The doctor is picked from the doctors' list: another name is not taken.
             if (!findDoctor(db, cell(16))) throw MasterRefused(QStringLiteral("Select a Doctor from the list"));

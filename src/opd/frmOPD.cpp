@@ -707,7 +707,7 @@ bool frmOPD::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
-        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), numberText(qint64(Val(txtPatientID->text()))));
+        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), numberText(wholeValue(txtPatientID->text())));
             typed && !typed->isEmpty())
             txtPatientID->setText(*typed);
         return true;
@@ -825,8 +825,8 @@ void frmOPD::GetSeriesRate() {
 
 void frmOPD::GetDoctorWiseRate() {
     runGuarded(this, [this] {
-        const qint64 doctorId = qint64(Val(txtDoctorID->text()));
-        const qint64 seriesId = qint64(Val(txtSaleTypeID->text()));
+        const qint64 doctorId = wholeValue(txtDoctorID->text());
+        const qint64 seriesId = wholeValue(txtSaleTypeID->text());
         const QVariant own = CompanyDb.scalar(QStringLiteral("SELECT IFNULL(SpecialRate, 0) FROM PartyRates WHERE PartyID = ?"
                                                              " AND ItemCOmpanyID = ? ORDER BY rowid LIMIT 1"),
                                               {doctorId, seriesId});
@@ -848,12 +848,12 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.takeNumbers = slipNo_.takenAtSave(txtVchNo, !updateMode()) && opdNo_.standsIn(txtOPDNo);
     // A patient number set by hand (F3) is kept; an untouched proposal is taken afresh at the save.
     v.takePatientId = !recalled_ && patientId1_.takenAtSave(txtPatientID1, !updateMode()) && patientNo_.standsIn(txtPatientID);
-    v.patientId = qint64(Val(txtPatientID->text()));
+    v.patientId = wholeValue(txtPatientID->text());
     v.patientId1 = txtPatientID1->text();
     v.patientNoText = txtPatientID->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
-    v.doctorId = qint64(Val(txtDoctorID->text()));  // the slip reads the doctor by it; the save by name
+    v.doctorId = wholeValue(txtDoctorID->text());  // the slip reads the doctor by it; the save by name
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -991,7 +991,7 @@ void frmOPD::cmdSave_Click() {
     // The slip shows the numbers saved: one the save took in place of a proposal replaces it, one
     // that reads as the number saved prints as typed.
     auto asSaved = [](QString& shown, qint64 number) {
-        if (qint64(Val(shown)) != number) shown = numberText(number);
+        if (wholeValue(shown) != number) shown = numberText(number);
     };
     asSaved(v.vchNo, saved.vchNo);
     asSaved(v.opdNo, saved.opdNo);
@@ -1013,7 +1013,7 @@ void frmOPD::cmdDelete_Click() {
                              typedDate(dtpDate->date()) + QStringLiteral("\r\n Patient Name : ") + txtPatientName->text() +
                              QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes) return;
-    const qint64 id = qint64(Val(txtVoucherID->text()));
+    const qint64 id = wholeValue(txtVoucherID->text());
     const bool deleted = runGuarded(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
     if (!deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("OPD Voucher Delete"));
@@ -1030,7 +1030,7 @@ void frmOPD::cmdPrint_Click() {
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
-    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, wholeValue(txtVoucherID->text()), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
     runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
     runGuarded(this, [this] { runOpdSlipOutput(slipChoice_); });
@@ -1153,7 +1153,7 @@ void frmOPD::LvSearch_DblClick() {
     QTreeWidgetItem* item = LvSearch->currentItem();
     if (!item) return;
     runGuarded(this, [&] {
-        if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, qint64(Val(item->text(0))))) showRecalled(*p);
+        if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, wholeValue(item->text(0)))) showRecalled(*p);
     });
     fraSearch->hide();
     txtPatientName->setFocus();

@@ -324,6 +324,18 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     child<QAbstractButton>(w, "cmdSave")->click();
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40"));
     EXPECT_EQ(number->text(), QStringLiteral("40"));
+
+    // A number no voucher can have is refused in words, the lines kept for another try.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    number->setText(QStringLiteral("1e25"));
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("70"), QString());
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("70"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Vch No. is too large (999999999999999 at most)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 3);
+    number->setText(QStringLiteral("41"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40,41"));
     expectBooksBalanced(db());
 }
 
