@@ -1,5 +1,6 @@
 #include "accounts/QuickEntry.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
 #include "accounts/VoucherEntry.h"
@@ -506,8 +507,8 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
             const QuickDayRow& r = rows[i];
             QVariantMap m = header;
             qint64 partyId = 0;
-            Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                        {r.partyName});
+            const std::optional<NamedRow> party = namedAccount(company, r.partyName);
+            Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {party ? QVariant(party->key) : QVariant()});
             if (p.next()) {
                 partyId = p.integer(QStringLiteral("AccountID"));
                 const std::pair<const char*, const char*> cols[] = {{"T1", "AccountName"}, {"T27", "address"}, {"T28", "Address2"},

@@ -1,5 +1,6 @@
 #include "accounts/frmQuickPayment.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
@@ -616,9 +617,9 @@ void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmou
 void frmQuickPayment::GETAccount1ID() {
     // A name that is no account leaves the account taken before.
     runGuarded(this, [this] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account"
-                                                      " WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                       {cboAccountName1->currentText()});
+        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
+                                       {a ? QVariant(a->key) : QVariant()});
         if (!rs.next()) return;
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
@@ -628,9 +629,8 @@ void frmQuickPayment::GETAccount1ID() {
 void frmQuickPayment::GetPartyBalance1() {
     // The balance of the account named in "Payment Mode" up to the screen's date; no such account: 0.
     runGuarded(this, [this] {
-        const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
-                                                            " ORDER BY AccountID LIMIT 1"),
-                                             {cboAccountName1->currentText()});
+        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
+        const QVariant id = a ? QVariant(a->key) : QVariant();
         const double bal =
             id.isValid() ? GetBalanceAsOf(CompanyDb, id.toString(), quickBookMode(kind()), dtpDate->date()).value_or(0) : 0.0;
         lblBalance1->setText(balanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));

@@ -25,9 +25,9 @@ struct Resolved {
     QString groupName;
 };
 
-// An account named exactly (letter case ignored), whatever its group.
+// An account the name finds (the one name rule), whatever its group.
 std::optional<IdName> accountByName(Database& db, const QString& name) {
-    const auto a = findAccountByName(db, name.trimmed());
+    const auto a = findAccountByName(db, name);
     if (!a) return std::nullopt;
     return IdName{a->accountId, a->name};
 }

@@ -1,5 +1,6 @@
 #include "opd/frmOPD.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
@@ -75,11 +76,8 @@ std::vector<IdName> paymentModes(Database& db) {
 // The last account of that exact name (letter case ignored), as the name lookups read it, or the
 // first; empty when there is none.
 QString accountIdOf(Database& db, const QString& name, bool first = false) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
-                                QStringLiteral(" ORDER BY AccountID") + (first ? QString() : QStringLiteral(" DESC")) +
-                                QStringLiteral(" LIMIT 1"),
-                            {name});
-    return rs.next() ? numberText(rs.integer(0)) : QString();
+    const std::optional<NamedRow> a = namedAccount(db, name, first ? SameName::First : SameName::Last);
+    return a ? numberText(a->key) : QString();
 }
 
 // The small pictures of the picture buttons: new (a plus), edit (a pencil) and search (a lens).

@@ -339,6 +339,30 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     expectBooksBalanced(db());
 }
 
+// An older file's twins "Ravi" and "Ravi ": the name chosen as the list offers it posts to that very
+// account, and "Sita  ", offered as it is stored, is found.
+TEST_F(VoucherScreensTest, TheAccountChosenAsTheListOffersItIsTheOnePostedTo) {
+    account(201, QStringLiteral("Ravi"), 26, 0, QStringLiteral("D"), 0);
+    account(202, QStringLiteral("Ravi "), 26, 0, QStringLiteral("D"), 0);
+    account(203, QStringLiteral("Sita  "), 26, 0, QStringLiteral("D"), 0);
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Receipt"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("300"), QString());
+    enterLine(s, "C", QStringLiteral("Ravi "), QStringLiteral("100"), QString());
+    auto* list = child<QComboBox>(w, "cboAccountName");
+    for (const char* offered : {"Ravi", "Ravi ", "Sita  "})
+        EXPECT_GE(list->findText(QLatin1String(offered), Qt::MatchExactly | Qt::MatchCaseSensitive), 0) << offered;
+    enterLine(s, "C", QStringLiteral("Sita  "), QStringLiteral("200"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Entry Saved")) << boxes.texts().join('/').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM (SELECT * FROM Ledger ORDER BY rowid)")),
+              QStringLiteral("1D300.0|202C-100.0|203C-200.0"));
+    expectBooksBalanced(db());
+}
+
 // The journals' numbering method is the one read when the window opened: a change made in the
 // numbering screen meanwhile reaches the next window, not the open one.
 TEST_F(VoucherScreensTest, TheJournalsNumberingMethodIsReadWhenTheWindowOpens) {
