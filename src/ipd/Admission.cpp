@@ -201,9 +201,8 @@ bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
 } // namespace
 
 qint64 nextRegdNo(Database& db) {
-    return static_cast<qint64>(
-               db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}).toDouble()) +
-           1;
+    return numberAfter(db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}),
+                       QStringLiteral("Account"), QStringLiteral("RegdNo"));
 }
 
 bool regdNoTaken(Database& db, double regdNo) {
