@@ -1004,7 +1004,9 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmQuickPayment::readsAsNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d[\\d,]*)?(\\.\\d*)?\\s*$"));
+    // Digits of every script are digits, as the amount reading takes them.
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d[\\d,]*)?(\\.\\d*)?\\s*$"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     return number.match(text).hasMatch() && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
