@@ -478,7 +478,6 @@ void frmPatientEntry22::save() {
     // A new consultation of this layout is numbered at the save.
     c.takeNumber = !update;
     const bool saved = runGuarded(this, [&] {
-        if (!c.takeNumber) c.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No."), QStringLiteral("txtVchNo"));
         id = saveConsultation(CompanyDb, c, update ? wholeValue(txtVoucherID->text()) : 0, &c.vchNo);
     });
     if (!saved) return;

@@ -27,7 +27,12 @@ Leading leadingNumber(const QString& text) {
     std::string& s = r.compact;
     s.reserve(static_cast<size_t>(text.size()));
     bool blank = false;
-    for (const char32_t c : text.toUcs4()) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char32_t c = text[at].unicode();
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            ++at;
+        }
         if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r') {
             blank = true;
             continue;
