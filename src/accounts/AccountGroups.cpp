@@ -40,14 +40,12 @@ Parent resolveParent(Database& db, const GroupEntry& e) {
     checkLength(e.name, QStringLiteral("Group Name"), kGroupNameBox);
     Parent p;
     if (e.primary || e.underGroup == kNoParent) return p;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, DC FROM AccountsGroup WHERE ")
-                                + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
-                            {e.underGroup});
-    if (!rs.next())
+    const std::vector<NamedRow> found = rowsNamed(db, groupNames(), e.underGroup);
+    if (found.empty())
         throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
-    p.id = rs.integer(QStringLiteral("AccountsGroupID"));
-    p.name = rs.text(QStringLiteral("AccountsGroupName"));
-    p.dc = rs.text(QStringLiteral("DC"));
+    p.id = found.front().key;
+    p.name = found.front().name;
+    p.dc = db.scalar(QStringLiteral("SELECT DC FROM AccountsGroup WHERE AccountsGroupID = ?"), {p.id}).toString();
     return p;
 }
 

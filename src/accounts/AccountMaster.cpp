@@ -4,6 +4,7 @@
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
+#include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -45,13 +46,11 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
-    Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")
-                               + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
-                           {e.groupName});
-    if (!g.next())
+    const std::vector<NamedRow> g = rowsNamed(db, groupNames(), e.groupName);
+    if (g.empty())
         throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, QStringLiteral("cboAccountsGroupName"));
-    r.groupId = g.integer(QStringLiteral("AccountsGroupID"));
-    r.groupName = g.text(QStringLiteral("AccountsGroupName"));
+    r.groupId = g.front().key;
+    r.groupName = g.front().name;
     r.head = groupHead(db, r.groupId);
     return r;
 }
@@ -84,13 +83,11 @@ QStringList accountGroupNames(Database& db) {
 }
 
 qint64 addAccount(Database& db, const AccountEntry& e) {
-    // The name is kept as typed; only the emptiness and duplicate checks look at it trimmed.
-    const QString trimmed = e.name.trimmed();
-    if (trimmed.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
+    // The name is kept as typed; the emptiness and duplicate checks look at it by the name rule.
+    if (nameKey(e.name).isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     Transaction tx(db);
-    if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {trimmed}).isValid())
-        throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
+    if (nameTaken(db, accountNames(), e.name)) throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     insertAccount(db, id, e, r);
     tx.commit();
@@ -144,12 +141,21 @@ std::optional<AccountRow> loadAccount(Database& db, qint64 accountId) {
     return readRow(rs);
 }
 
+NameLookup groupNames() { return {QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName")}; }
+
+NameLookup accountNames(const QString& condition, const Params& params) {
+    return {QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName"), condition, params};
+}
+
+std::optional<NamedRow> namedAccount(Database& db, const QString& name, SameName which, const QString& condition, const Params& params) {
+    const std::vector<NamedRow> found = rowsNamed(db, accountNames(condition, params), name);
+    if (found.empty()) return std::nullopt;
+    return which == SameName::First ? found.front() : found.back();
+}
+
 std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"))
-                                + (which == SameName::First ? QStringLiteral(" ORDER BY AccountID") : QStringLiteral(" ORDER BY AccountID DESC")),
-                            {name});
-    if (!rs.next()) return std::nullopt;
-    return readRow(rs);
+    const std::optional<NamedRow> a = namedAccount(db, name, which);
+    return a ? loadAccount(db, a->key) : std::nullopt;
 }
 
 std::vector<AccountRow> addressBookRows(Database& db, const QString& nameStart, const QString& groupStart) {

@@ -4,6 +4,7 @@
 // columns in place, so what the admission or doctor screens keep in the row survives.
 
 #include "platform/Database.h"
+#include "platform/Names.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,14 @@ void checkAccountDeletable(Database& db, qint64 accountId);
 bool deleteAccount(Database& db, qint64 accountId);
 
 std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
-// Of several accounts of the name (letter case ignored), the first or the last by identifier.
+// Accounts by name, by the one name rule (platform/Names.h): the accounts a name finds, of those
+// that `condition` (program text, with its `params`) keeps.
+NameLookup accountNames(const QString& condition = {}, const Params& params = {});
+NameLookup groupNames();
+// Of several accounts the name finds, the first or the last by identifier.
 enum class SameName { First, Last };
+std::optional<NamedRow> namedAccount(Database& db, const QString& name, SameName which = SameName::First, const QString& condition = {},
+                                     const Params& params = {});
 std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which = SameName::First);
 
 // The address book's list: accounts whose name and group name begin with the filters (typed * and ?

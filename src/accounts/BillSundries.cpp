@@ -1,5 +1,6 @@
 #include "accounts/BillSundries.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
@@ -77,13 +78,10 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
     const double percentage = typedAmount(e.percentage, QStringLiteral("Default Value"), QStringLiteral("txtPercentage"), Figure::Rate);
     const double applyOnPct = typedAmount(e.applyOnPercentage, QStringLiteral("Percentage"), QStringLiteral("txtApplyOnPercentage"), Figure::Rate);
     // Both lookups before any write: a missing account or slab leaves the table as it was.
-    Recordset acc = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ")
-                                 + exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
-                             {e.accountName});
-    if (!acc.next())
-        throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, Refused::Information, QStringLiteral("cboAccountName"));
-    const qint64 accountId = acc.integer(QStringLiteral("AccountID"));
-    const QString accountName = acc.text(QStringLiteral("AccountName"));
+    const std::optional<NamedRow> acc = namedAccount(db, e.accountName);
+    if (!acc) throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, Refused::Information, QStringLiteral("cboAccountName"));
+    const qint64 accountId = acc->key;
+    const QString accountName = acc->name;
     QVariant slabId, slabName, sgst, cgst, igst, category, hsn;
     if (e.gst) {
         Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE ") + exactNameCondition(QStringLiteral("VatSlabName"))

@@ -1,5 +1,6 @@
 #include "accounts/QuickEntry.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/CellFigures.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
@@ -115,12 +116,15 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     return r;
 }
 
+// The voucher number the typed receipt number begins with; the text itself is kept as typed.
+qint64 receiptNumber(const QuickEntryInput& in) { return leadingWhole(in.vchNo, QStringLiteral("Receipt No."), QStringLiteral("txtVchNo")); }
+
 VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const LoginUser& user) {
     const bool pay = isQuickPaymentSide(in.kind);
     const int book = quickBookFlag(in.kind);
     const Amounts& a = r.amounts;
     VoucherDocument d;
-    d.header = {in.kind, static_cast<qint64>(Val(in.vchNo)), in.date, in.remarks, user, {}};
+    d.header = {in.kind, receiptNumber(in), in.date, in.remarks, user, {}};
     d.header.extra = {{quickCol::ReceiptNo, in.vchNo},
                       {QStringLiteral("BillSundryAmount"), a.discount},
                       {QStringLiteral("TotalAmount"), a.total},
@@ -182,7 +186,7 @@ void writeOwnRows(Database& db, qint64 id, const QuickEntryInput& in, const Reso
             db.insert(QStringLiteral("Ref"), {{QStringLiteral("RefID"), b.refId},
                                                {QStringLiteral("RefNo"), b.refNo},
                                                {QStringLiteral("VoucherID"), id},
-                                               {QStringLiteral("VchNo"), static_cast<qint64>(Val(in.vchNo))},
+                                               {QStringLiteral("VchNo"), receiptNumber(in)},
                                                {QStringLiteral("TransactionType"), in.kind},
                                                {QStringLiteral("AccountID"), r.party.id},
                                                {QStringLiteral("AccountName"), r.party.name},
@@ -510,8 +514,8 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::ve
             shownKind.replace(QStringLiteral("Quick"), QString());
             QVariantMap m = header;
             qint64 partyId = 0;
-            Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                        {r.partyName});
+            const std::optional<NamedRow> party = namedAccount(company, r.partyName);
+            Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {party ? QVariant(party->key) : QVariant()});
             if (p.next()) {
                 partyId = p.integer(QStringLiteral("AccountID"));
                 const std::pair<const char*, const char*> cols[] = {{"T1", "AccountName"}, {"T27", "address"}, {"T28", "Address2"},

@@ -1,5 +1,6 @@
 #include "accounts/VoucherEntry.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/VoucherNumbering.h"
 #include "common/SharedRoutines.h"
 #include "platform/Money.h"
@@ -46,16 +47,12 @@ QStringList voucherNarrations(Database& db, const QString& kind) {
 }
 
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus) {
-    const QString name = typed.trimmed();
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"
-                                           " ORDER BY AccountID"),
-                            {name});
-    std::vector<AccountRef> found;
-    while (rs.next()) found.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
-    for (const AccountRef& a : found)
-        if (a.name == name) return a;
-    if (found.size() == 1) return found.front();
-    if (found.empty() || name.isEmpty()) throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(name), focus);
+    const std::vector<NamedRow> found = rowsNamed(db, accountNames(), typed);
+    for (const NamedRow& a : found)
+        if (a.name == typed) return {a.key, a.name};
+    if (found.size() == 1) return {found.front().key, found.front().name};
+    const QString name = nameKey(typed);
+    if (found.empty()) throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(name), focus);
     throw PostingRefused(QStringLiteral("\"%1\" matches %2 accounts; type the name as it is spelt").arg(name).arg(found.size()), focus);
 }
 

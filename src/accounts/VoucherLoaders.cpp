@@ -2,6 +2,7 @@
 
 #include "common/Documents.h"
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 
 #include <QLocale>
 
@@ -15,7 +16,10 @@ bool OpenVoucherForEdit(Database& db, const QVariant& selected) {
     bool isNumber = false;
     const double number = QLocale::c().toDouble(text, &isNumber);
     if (!isNumber || !std::isfinite(number)) throw AppError(kTypeMismatch, QStringLiteral("Type mismatch"));
-    const auto id = static_cast<qint64>(std::trunc(number));
+    // No voucher has an id beyond the whole numbers.
+    const std::optional<qint64> whole = wholeNumber(number);
+    if (!whole) return false;
+    const qint64 id = *whole;
     const QVariant kind = db.scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
     // A deleted voucher, and a kind no screen opens ("Sale", "Purchase"...), open nothing, silently.
     if (!kind.isValid()) return false;

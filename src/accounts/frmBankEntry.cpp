@@ -457,7 +457,7 @@ void frmBankEntry::Lvwload() {
     runGuarded(this, [this] {
         const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
         // By the bank's id as the box last left it: an empty id lists nothing.
-        dayRows_ = bankDayList(CompanyDb, static_cast<qint64>(Val(txtAccountID1->text())), k ? k->code : QString(), dtpDate->date());
+        dayRows_ = bankDayList(CompanyDb, wholeValue(txtAccountID1->text()), k ? k->code : QString(), dtpDate->date());
         Lv1->setRedraw(false);
         Lv1->Clear();
         for (const BankDayRow& d : dayRows_) {

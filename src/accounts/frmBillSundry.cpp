@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Numbers.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -236,7 +237,7 @@ void frmBillSundry::Clean() {
 
 void frmBillSundry::LV1_DblClick() {
     if (LV1->Rows() == 0 || LV1->Row() < 0) return;
-    LoadBillSundryForEdit(static_cast<qint64>(LV1->CellText(LV1->Row(), 0).toDouble()));
+    LoadBillSundryForEdit(wholeValue(LV1->CellText(LV1->Row(), 0)));
 }
 
 void frmBillSundry::LoadBillSundryForEdit(qint64 id) {

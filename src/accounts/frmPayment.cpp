@@ -460,7 +460,6 @@ void frmPayment::cmdSave_Click() {
     }
     VoucherEntry e;
     e.kind = txtTranType->text();
-    e.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
     e.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     e.date = dtpDate->date();
     e.longNarration = txtLongNarration->text();
@@ -469,7 +468,10 @@ void frmPayment::cmdSave_Click() {
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
     qint64 saved = 0;
-    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved); },
+    if (!runGuarded(this, [&] {
+            e.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No."), QStringLiteral("txtVchNo"));
+            id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved);
+        },
                     {.text = ErrorBoxStyle::Text::DescriptionLine}))
         return;
     txtVoucherID->setText(QString::number(id));

@@ -1,5 +1,6 @@
 #include "accounts/frmQuickPayment.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
@@ -511,7 +512,7 @@ void frmQuickPayment::loadChoices() {
         if (o.next()) {
             showBroker_ = o.text(QStringLiteral("OT78")) == QLatin1String("Y");
             focusDateAfterSave_ = o.text(QStringLiteral("OT33")) == QLatin1String("Y");
-            negativeCashWarning_ = static_cast<int>(o.number(QStringLiteral("ON7")));
+            negativeCashWarning_ = boundedInt(o.number(QStringLiteral("ON7")));
             restrictCashBank_ = o.text(QStringLiteral("AllowRestrictedEntries")) == QLatin1String("Y");
         }
         cboBrokerName->addItem(NoAgent);
@@ -615,9 +616,9 @@ void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmou
 void frmQuickPayment::GETAccount1ID() {
     // A name that is no account leaves the account taken before.
     runGuarded(this, [this] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account"
-                                                      " WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                       {cboAccountName1->currentText()});
+        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
+                                       {a ? QVariant(a->key) : QVariant()});
         if (!rs.next()) return;
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
@@ -627,9 +628,8 @@ void frmQuickPayment::GETAccount1ID() {
 void frmQuickPayment::GetPartyBalance1() {
     // The balance of the account named in "Payment Mode" up to the screen's date; no such account: 0.
     runGuarded(this, [this] {
-        const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
-                                                            " ORDER BY AccountID LIMIT 1"),
-                                             {cboAccountName1->currentText()});
+        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
+        const QVariant id = a ? QVariant(a->key) : QVariant();
         const double bal =
             id.isValid() ? GetBalanceAsOf(CompanyDb, id.toString(), quickBookMode(kind()), dtpDate->date()).value_or(0) : 0.0;
         lblBalance1->setText(balanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
@@ -1003,7 +1003,9 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmQuickPayment::readsAsNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d[\\d,]*)?(\\.\\d*)?\\s*$"));
+    // Digits of every script are digits, as the amount reading takes them.
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d[\\d,]*)?(\\.\\d*)?\\s*$"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     return number.match(text).hasMatch() && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 

@@ -40,7 +40,7 @@ bool component(const QString& text, int* out) {
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok) return false;
-    *out = std::clamp(static_cast<int>(roundHalfAway(v)), 0, 255);
+    *out = boundedInt(roundHalfAway(v), 0, 255);
     return true;
 }
 
@@ -59,7 +59,7 @@ std::optional<SidebarTheme> readSidebarTheme(Database& registerDb) {
             !component(rs.text(QStringLiteral("OM12")), &b))
             throw DbError(13, QStringLiteral("Type mismatch"));
         auto channel = [&rs](const char* column) {
-            return std::clamp(static_cast<int>(roundHalfAway(Val(rs.text(QString::fromLatin1(column))))), 0, 255);
+            return boundedInt(roundHalfAway(Val(rs.text(QString::fromLatin1(column)))), 0, 255);
         };
         theme = SidebarTheme{QColor(r, g, b), QColor(channel("OM13"), channel("OM14"), channel("OM15")),
                              roundHalfAway(Val(rs.text(QStringLiteral("ON10")))) == 1};

@@ -1,5 +1,6 @@
 #include "appointments/Reminders.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/GroupAccounts.h"
 #include "platform/SearchPatterns.h"
 
@@ -17,10 +18,8 @@ QStringList reminderPartyNames(Database& db) {
 qint64 addReminder(Database& db, const ReminderEntry& e) {
     Transaction t(db);
     const qint64 id = db.nextNumber(QStringLiteral("Reminder"), QStringLiteral("ReminderID"));
-    const QVariant accountId = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") +
-                                             exactNameCondition(QStringLiteral("AccountName")) +
-                                             QStringLiteral(" ORDER BY AccountID LIMIT 1"),
-                                         {e.accountName});
+    const std::optional<NamedRow> account = namedAccount(db, e.accountName);
+    const QVariant accountId = account ? QVariant(account->key) : QVariant();
     db.insert(QStringLiteral("Reminder"), {{QStringLiteral("ReminderID"), id},
                                            {QStringLiteral("AccountID"), accountId},
                                            {QStringLiteral("AccountName"), e.accountName},

@@ -433,7 +433,6 @@ void frmAppointment::cmdSave_Click() {
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
     // A new appointment whose box holds its proposal, or no number at all, is numbered at the save.
     e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode()) || (!updateMode() && txtVchNo->text().trimmed().isEmpty());
-    e.number = static_cast<qint64>(Val(txtVchNo->text()));
     e.entryDate = dtpDate->date();
     e.patientName = txtName->text();
     e.address = cboAddress->currentText();
@@ -445,7 +444,11 @@ void frmAppointment::cmdSave_Click() {
     e.appointmentTime = dtpAppointmentTime->time();
     e.cleared = updateMode() && chkStatus->isChecked();
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveAppointment(CompanyDb, e); })) return;
+    if (!runGuarded(this, [&] {
+            e.number = typedWhole(txtVchNo->text(), QStringLiteral("No."), QStringLiteral("txtVchNo"));
+            id = saveAppointment(CompanyDb, e);
+        }))
+        return;
     txtAppointmentID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment has been Added"));
     Clean();

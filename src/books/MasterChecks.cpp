@@ -1,6 +1,7 @@
 #include "books/MasterChecks.h"
 
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "platform/TextLength.h"
 
 namespace vantrel {
@@ -23,16 +24,40 @@ void checkLength(const QString& value, const QString& field, const QString& focu
                             Refused::Information, focus);
 }
 
-double typedAmount(const QString& text, const QString& field, const QString& focus, Figure figure) {
-    if (valLeavesDigits(text))
+namespace {
+
+// Text that Val would read as another figure than its digits write.
+void refuseMisread(const QString& text, const QString& field, const QString& focus) {
+    if (valLeavesDigits(text) || valJoinsDigits(text))
         throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
+}
+
+MasterRefused tooLarge(const QString& field, const QString& most, const QString& focus) {
+    return MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, most), {}, Refused::Information, focus);
+}
+
+} // namespace
+
+double typedAmount(const QString& text, const QString& field, const QString& focus, Figure figure) {
+    refuseMisread(text, field, focus);
     const double v = Val(text);
     const std::optional<qint64> paise = money::toPaise(v);
-    if (!paise)
-        throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
-                            Refused::Information, focus);
+    if (!paise) throw tooLarge(field, money::text(money::kMaxAmount), focus);
     // Money is rounded once here, as the box shows it, so that what is checked and posted is what was seen.
     return figure == Figure::Money ? money::fromPaise(*paise) : v;
+}
+
+qint64 typedWhole(const QString& text, const QString& field, const QString& focus) {
+    refuseMisread(text, field, focus);
+    const std::optional<qint64> n = wholeNumber(Val(text));
+    if (!n) throw tooLarge(field, QString::number(kMaxWhole), focus);
+    return *n;
+}
+
+qint64 leadingWhole(const QString& text, const QString& field, const QString& focus) {
+    const std::optional<qint64> n = wholeNumber(Val(text));
+    if (!n) throw tooLarge(field, QString::number(kMaxWhole), focus);
+    return *n;
 }
 
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {

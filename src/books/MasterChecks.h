@@ -27,12 +27,22 @@ void checkLength(const QString& value, const QString& field, const QString& focu
 enum class Figure { Money, Rate };
 
 // The one reading of a typed amount or rate, in every box and grid cell of the program that takes
-// one: the text's leading number (Val: "150abc" is 150, blank or "abc" is 0). Text that would so
-// be read as another figure than the one its digits write, because the number stops before some of
-// them ("1,500" would be 1, "1,00,000.50" 1, "Rs 50" 0, "1.2.3" 1.2), is refused with
-// "Enter Valid <field>"; a figure beyond the books' range (money::kMaxAmount either way) with
+// one: the text's leading number (Val: "150abc" is 150, blank or "abc" is 0, "५००" 500). Text that
+// would so be read as another figure than the one its digits write, because the number stops before
+// some of them ("1,500" would be 1, "1,00,000.50" 1, "Rs 50" 0, "1.2.3" 1.2, "5½" 5) or runs
+// figures apart together ("1500 300" would be 1500300), is refused with "Enter Valid <field>"; a figure beyond the books' range (money::kMaxAmount either way) with
 // "<field> is too large (999999999999.99 at most)". The refusal names `focus` as its box.
 double typedAmount(const QString& text, const QString& field, const QString& focus, Figure figure = Figure::Money);
+
+// The one reading of a typed whole number (a slip, voucher or registration number): Val's leading
+// number toward zero, text read as another figure refused as typedAmount refuses it, and a number
+// beyond kMaxWhole either way with "<field> is too large (999999999999999 at most)".
+qint64 typedWhole(const QString& text, const QString& field, const QString& focus);
+
+// The number a typed text begins with where the text is kept as well (a receipt or registration
+// number: "R-12" numbers 0, "2025/7" 2025): Val's leading number toward zero; only a number beyond
+// kMaxWhole either way is refused, in typedWhole's words.
+qint64 leadingWhole(const QString& text, const QString& field, const QString& focus);
 
 // The in-use check: refuses with `message` (title "Can't be Delete", critical icon) when `sql` with
 // `params` finds a row.

@@ -113,7 +113,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
                    {QStringLiteral("EntryDate"), date},
                    {QStringLiteral("LongNarration"), h.longNarration}};
     if (withUser) {
-        v.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
+        v.emplace_back(QStringLiteral("UserID"), wholeValue(h.user.id));
         v.emplace_back(QStringLiteral("UserName"), h.user.name);
     }
     v.insert(v.end(), h.extra.begin(), h.extra.end());
@@ -136,7 +136,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
                        {QStringLiteral("AccountID"), l.accountId()},
                        {QStringLiteral("AccountName"), nameOf(l)}};
         if (withUser && h.userOnLines) {
-            r.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
+            r.emplace_back(QStringLiteral("UserID"), wholeValue(h.user.id));
             r.emplace_back(QStringLiteral("UserName"), h.user.name);
         }
         r.emplace_back(QStringLiteral("Amount"), money::fromPaise(l.side() == Side::Debit ? linePaise : -linePaise));
@@ -189,7 +189,7 @@ qint64 proposedNumber(Database& db, const NumberRule& rule) {
         p.push_back(*rule.series);
     }
     const QVariant highest = db.scalar(sql, p);
-    return (highest.isNull() ? 0 : static_cast<qint64>(highest.toDouble())) + 1;
+    return numberAfter(highest, rule.kind, rule.column);
 }
 
 qint64 takeNumber(Database& db, const NumberRule& rule) {

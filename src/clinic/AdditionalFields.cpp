@@ -13,7 +13,7 @@ AdditionalDefinition loadAdditionalFields(Database& db, const QString& masterTyp
     AdditionalDefinition d;
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
     if (!rs.next()) return d;
-    d.count = std::clamp(int(rs.number(QStringLiteral("NoOfFields"))), 0, kMaxAdditionalFields);
+    d.count = boundedInt(rs.number(QStringLiteral("NoOfFields")), 0, kMaxAdditionalFields);
     for (int i = 0; i < kMaxAdditionalFields; ++i) {
         d.captions[size_t(i)] = rs.text(QStringLiteral("OT%1").arg(i + 1));
         d.formulas[size_t(i)] = rs.text(QStringLiteral("OT%1").arg(i + 21));

@@ -2,6 +2,7 @@
 
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
+#include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -25,15 +26,18 @@ std::pair<QString, QString> nameColumn(const MasterShape& shape) {
 
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
     const auto [table, column] = nameColumn(shape);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table) + exactNameCondition(column), {name}).isValid();
+    const NameCondition same = sameNameCondition(column, name);
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table) + same.sql, same.params).isValid();
 }
 
 bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name) {
     const auto [table, column] = nameColumn(shape);
-    // The name itself in other letters counts too: a pattern need not match its own text ("[a]").
+    // The name itself counts too, by the name rule: a pattern need not match its own text ("[a]").
+    const NameCondition same = sameNameCondition(column, name);
     const LikeCondition like = likeCondition(column, name);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(table, exactNameCondition(column), like.sql), {name, like.param})
-        .isValid();
+    Params params = same.params;
+    params.push_back(like.param);
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(table, same.sql, like.sql), params).isValid();
 }
 
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode) {

@@ -1,5 +1,6 @@
 #include "clinic/Doctors.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
 #include "clinic/Series.h"
 #include "platform/Numbers.h"
@@ -92,11 +93,9 @@ std::vector<IdName> doctorList(Database& db) {
 }
 
 std::optional<IdName> findDoctor(Database& db, const QString& name) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? AND ") +
-                                exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
-                            {kDoctorsGroup, name});
-    if (!rs.next()) return std::nullopt;
-    return IdName{rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
+    const std::optional<NamedRow> d = namedAccount(db, name, SameName::First, QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup});
+    if (!d) return std::nullopt;
+    return IdName{d->key, d->name};
 }
 
 std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QString& city, const QString& phone) {

@@ -1,6 +1,7 @@
 #include "clinic/Medicines.h"
 
 #include "clinic/Doses.h"
+#include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -99,9 +100,10 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
     if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
     if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
-    Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ") +
-                               exactNameCondition(QStringLiteral("ItemCompanyName")) + QStringLiteral(" ORDER BY ItemCompanyID"),
-                           {e.companyName});
+    const std::vector<NamedRow> company =
+        rowsNamed(db, {QStringLiteral("ItemCompany"), QStringLiteral("ItemCompanyID"), QStringLiteral("ItemCompanyName")}, e.companyName);
+    Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ItemCompanyID = ?"),
+                           {company.empty() ? QVariant() : QVariant(company.front().key)});
     if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 2)
         throw MasterRefused(QStringLiteral("Select Medicine First"), {}, Refused::Information, medicineShape().nameBox);
@@ -141,12 +143,11 @@ std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds
 }
 
 std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE ") +
-                                      (kinds == ItemKinds::Medicines ? QStringLiteral("DivisionID = 1 AND ") : QString()) +
-                                      exactNameCondition(QStringLiteral("ItemName")) + QStringLiteral(" ORDER BY ItemID LIMIT 1"),
-                                  {name});
-    if (!id.isValid()) return std::nullopt;
-    return id.toLongLong();
+    const std::vector<NamedRow> found = rowsNamed(
+        db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName"), kinds == ItemKinds::Medicines ? QStringLiteral("DivisionID = 1") : QString()},
+        name);
+    if (found.empty()) return std::nullopt;
+    return found.front().key;
 }
 
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart, const QString& companyStart,

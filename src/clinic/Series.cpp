@@ -1,5 +1,6 @@
 #include "clinic/Series.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
@@ -53,12 +54,10 @@ qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
     qint64 accountId = 0;
     QString accountName;
     if (!e.accountName.isEmpty()) {
-        Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
-                                   exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
-                               {e.accountName});
-        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
-        accountId = a.integer(QStringLiteral("AccountID"));
-        accountName = a.text(QStringLiteral("AccountName"));
+        const std::optional<NamedRow> a = namedAccount(db, e.accountName);
+        if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
+        accountId = a->key;
+        accountName = a->name;
     }
     return saveMasterRow(db, seriesShape(), id, e.name,
                          {{QStringLiteral("ON1"), charges},
@@ -87,10 +86,10 @@ std::vector<SeriesRow> seriesList(Database& db, SeriesUse use) {
 }
 
 std::optional<SeriesRow> findSeries(Database& db, const QString& name, SameName which) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE ") + exactNameCondition(QStringLiteral("SaleTypeName")) +
-                                (which == SameName::Last ? QStringLiteral(" ORDER BY SaleTypeID DESC LIMIT 1")
-                                                         : QStringLiteral(" ORDER BY SaleTypeID LIMIT 1")),
-                            {name});
+    const std::vector<NamedRow> found = rowsNamed(db, {QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")}, name);
+    if (found.empty()) return std::nullopt;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"),
+                            {which == SameName::Last ? found.back().key : found.front().key});
     if (!rs.next()) return std::nullopt;
     return readSeries(rs);
 }

@@ -1,5 +1,6 @@
 #include "clinic/ServiceHeads.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
@@ -42,12 +43,10 @@ qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QStri
     qint64 accountId = 0;
     QString account;
     if (!accountName.isEmpty()) {
-        Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
-                                   exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
-                               {accountName});
-        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
-        accountId = a.integer(QStringLiteral("AccountID"));
-        account = a.text(QStringLiteral("AccountName"));
+        const std::optional<NamedRow> a = namedAccount(db, accountName);
+        if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
+        accountId = a->key;
+        account = a->name;
     }
     return saveMasterRow(db, serviceHeadShape(), id, name,
                          {{QStringLiteral("Price"), price}, {QStringLiteral("ON1"), accountId}, {QStringLiteral("OT1"), account}});
@@ -72,9 +71,10 @@ std::vector<ServiceHeadRow> serviceHeadList(Database& db) {
 }
 
 std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ") + exactNameCondition(QStringLiteral("ServiceHeadName")) +
-                                QStringLiteral(" ORDER BY ServiceHeadID"),
-                            {name});
+    const std::vector<NamedRow> found =
+        rowsNamed(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")}, name);
+    if (found.empty()) return std::nullopt;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {found.front().key});
     if (!rs.next()) return std::nullopt;
     return readHead(rs);
 }

@@ -1,6 +1,7 @@
 #include "clinic/Wards.h"
 
 #include "common/VoucherColumns.h"
+#include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -24,11 +25,9 @@ MasterShape roomShape(const QString& kind) {
 }
 
 std::optional<IdName> findByName(Database& db, const MasterShape& s, const QString& name) {
-    Recordset rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(s.key, s.name, s.table) + exactNameCondition(s.name)
-                                + QStringLiteral(" ORDER BY ") + s.key,
-                            {name});
-    if (!rs.next()) return std::nullopt;
-    return IdName{rs.integer(s.key), rs.text(s.name)};
+    const std::vector<NamedRow> found = rowsNamed(db, {s.table, s.key, s.name}, name);
+    if (found.empty()) return std::nullopt;
+    return IdName{found.front().key, found.front().name};
 }
 
 } // namespace

@@ -41,7 +41,7 @@ CompanyInfo loadCompanyInfo(Database& db) {
         info.pinCode = col("ExciseType");
         const QString tax = col("Add10");
         info.taxSystem = tax.isEmpty() ? QStringLiteral("GST") : tax;
-        info.countryPosition = static_cast<int>(Val(col("Add3")));
+        info.countryPosition = boundedInt(Val(col("Add3")));
         info.hiddenNumber = rs.hasColumn(QStringLiteral("BEDRate")) ? rs.number(QStringLiteral("BEDRate")) : 0;
     }
     if (!any) throw DbError(3021, QStringLiteral("No current record."));

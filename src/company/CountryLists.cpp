@@ -280,7 +280,7 @@ CountryParts splitCountryEntry(const QString& entry) {
     CountryParts parts;
     parts.name = brace < 0 ? entry : entry.left(brace);
     parts.name.remove(QLatin1Char(' '));
-    if (brace >= 0) parts.code = static_cast<int>(Val(entry.mid(brace + 1)));
+    if (brace >= 0) parts.code = boundedInt(Val(entry.mid(brace + 1)));
     return parts;
 }
 

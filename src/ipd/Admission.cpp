@@ -26,9 +26,9 @@ struct Resolved {
     QString groupName;
 };
 
-// An account named exactly (letter case ignored), whatever its group.
+// An account the name finds (the one name rule), whatever its group.
 std::optional<IdName> accountByName(Database& db, const QString& name) {
-    const auto a = findAccountByName(db, name.trimmed());
+    const auto a = findAccountByName(db, name);
     if (!a) return std::nullopt;
     return IdName{a->accountId, a->name};
 }
@@ -140,7 +140,8 @@ ColumnValues accountColumns(const AdmissionEntry& e, const Resolved& r, const QS
 VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 accountId, const QString& accountName,
                           const LoginUser& user) {
     VoucherDocument doc;
-    doc.header = {AdmissionKind, static_cast<qint64>(Val(e.regdNoText)), e.date, e.notes, user, {}};
+    doc.header = {AdmissionKind, leadingWhole(e.regdNoText, QStringLiteral("Patient ID"), QStringLiteral("txtPatientRegdNo")), e.date,
+                  e.notes, user, {}};
     ColumnValues& x = doc.header.extra;
     x = {{QStringLiteral("SubType"), QStringLiteral("Target")},
          {admissionCol::RegdNo, e.regdNoText},
@@ -201,9 +202,8 @@ bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
 } // namespace
 
 qint64 nextRegdNo(Database& db) {
-    return static_cast<qint64>(
-               db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}).toDouble()) +
-           1;
+    return numberAfter(db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}),
+                       QStringLiteral("Account"), QStringLiteral("RegdNo"));
 }
 
 bool regdNoTaken(Database& db, double regdNo) {
@@ -282,7 +282,7 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (!a.next()) return std::nullopt;
     AdmissionEntry e;
     e.accountId = accountId;
-    e.voucherId = static_cast<qint64>(a.number(admissionPatientCol::Admission));
+    e.voucherId = wholeNumber(a.number(admissionPatientCol::Admission)).value_or(0);
     e.status = a.text(QStringLiteral("Status"));
     e.date = QDate::fromString(a.text(admissionPatientCol::AdmitDate).left(10), Qt::ISODate);
     e.time = a.text(admissionPatientCol::AdmitTime);
@@ -333,7 +333,7 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     Recordset b = db.query(QStringLiteral("SELECT OT1, ON1, OM1 FROM Barcode WHERE ItemID = ? AND OT2 = ? ORDER BY ON1"),
                            {accountId, AdmissionKind});
     while (b.next())
-        e.attachments.push_back({static_cast<int>(b.number(QStringLiteral("ON1"))), b.text(QStringLiteral("OT1")), b.text(QStringLiteral("OM1"))});
+        e.attachments.push_back({boundedInt(b.number(QStringLiteral("ON1"))), b.text(QStringLiteral("OT1")), b.text(QStringLiteral("OM1"))});
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "ipd/Discharge.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/BookRules.h"
 #include "books/FinancialYear.h"
 #include "books/Posting.h"
@@ -48,10 +49,8 @@ std::vector<Payment> accountPayments(const DischargePayments& p) {
 }
 
 qint64 dischargeAccountByName(Database& db, const QString& name) {
-    return db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
-                         QStringLiteral(" ORDER BY AccountID LIMIT 1"),
-                     {name})
-        .toLongLong();
+    const std::optional<NamedRow> a = namedAccount(db, name);
+    return a ? a->key : 0;
 }
 
 struct ResolvedDischarge {

@@ -1,5 +1,6 @@
 #include "ipd/DischargePrint.h"
 
+#include "accounts/AccountMaster.h"
 #include "clinic/ClinicScreens.h"
 #include "common/VoucherColumns.h"
 #include "ipd/PatientLists.h"
@@ -20,8 +21,8 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
     QVariantMap common = companyHeader(readCompanyRow(companyDb));
     common[QStringLiteral("T1")] = in.patientName;
     // The account the box names, as the box's own look-up finds it.
-    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                   {in.patientName});
+    const std::optional<NamedRow> named = namedAccount(companyDb, in.patientName);
+    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {named ? QVariant(named->key) : QVariant()});
     if (rs.next()) {
         namespace slipPatientCol = voucherColumns::admittedPatient;
         const auto t = [&](const char* col) { return rs.text(QLatin1String(col)); };

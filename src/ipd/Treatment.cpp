@@ -1,5 +1,6 @@
 #include "ipd/Treatment.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/Posting.h"
 #include "clinic/ClinicScreens.h"
 #include "common/VoucherColumns.h"
@@ -160,14 +161,10 @@ qint64 billPatient(Database& db, qint64 voucherId) {
 
 // The first account of that name, letter case ignored; only a patient's when `patientsOnly`.
 std::optional<AdmittedPatient> accountNamed(Database& db, const QString& accountName, bool patientsOnly) {
-    QString sql = QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE ") +
-                  exactNameCondition(QStringLiteral("AccountName"));
-    Params p{accountName};
-    if (patientsOnly) {
-        sql += QStringLiteral(" AND AccountsGroupID = ?");
-        p.push_back(kPatientGroup);
-    }
-    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY AccountID LIMIT 1"), p);
+    const std::optional<NamedRow> a = patientsOnly ? namedAccount(db, accountName, SameName::First, QStringLiteral("AccountsGroupID = ?"), {kPatientGroup})
+                                                   : namedAccount(db, accountName);
+    if (!a) return std::nullopt;
+    Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountID = ?"), {a->key});
     if (!rs.next()) return std::nullopt;
     return patientFrom(rs);
 }

@@ -777,8 +777,8 @@ bool frmAdmission::onKey(QObject* target, int key) {
 
 AdmissionEntry frmAdmission::entryFromBoxes() const {
     AdmissionEntry e;
-    e.accountId = updateMode() ? static_cast<qint64>(Val(txtAccountID->text())) : 0;
-    e.voucherId = updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0;
+    e.accountId = updateMode() ? wholeValue(txtAccountID->text()) : 0;
+    e.voucherId = updateMode() ? wholeValue(txtVoucherID->text()) : 0;
     e.status = txtStatus->text();
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
@@ -936,8 +936,8 @@ void frmAdmission::browse(Browse where) {
 
 void frmAdmission::cmdDelete_Click() {
     if (!updateMode()) return;
-    const qint64 accountId = static_cast<qint64>(Val(txtAccountID->text()));
-    const qint64 voucherId = static_cast<qint64>(Val(txtVoucherID->text()));
+    const qint64 accountId = wholeValue(txtAccountID->text());
+    const qint64 voucherId = wholeValue(txtVoucherID->text());
     if (!runGuarded(this, [&] { checkAdmissionDeletable(CompanyDb, accountId, voucherId); })) return;
     const QString question = QStringLiteral("Are you sure to Delete Voucher\r\nPatient Name  = ") + txtName->text() +
                              QStringLiteral(" Dated: ") + typedDate(dtpDate->date()) +
@@ -956,7 +956,7 @@ void frmAdmission::cmdPrint_Click() {
         this,
         [&] {
             // A saved admission prints as it is stored; a new entry as it is typed.
-            if (updateMode()) stageSavedAdmissionSlip(RegisterDb, CompanyDb, static_cast<qint64>(Val(txtAccountID->text())));
+            if (updateMode()) stageSavedAdmissionSlip(RegisterDb, CompanyDb, wholeValue(txtAccountID->text()));
             else stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
             printStagedSlip();
         },

@@ -139,13 +139,23 @@ QString helpVideosUrl(const QString& address, const QString& code, const QString
                                     QStringLiteral("partnerid"), numberText(Val(partner))}));
 }
 
+namespace {
+
+// A row's id as the service sends it; one no integer holds is stored empty.
+QVariant remoteRowId(double id) {
+    const std::optional<qint64> whole = wholeNumber(id);
+    return whole ? QVariant(*whole) : QVariant();
+}
+
+} // namespace
+
 bool storeHelpVideos(Database& packageDb, const QString& answer) {
     packageDb.exec(QStringLiteral("DELETE FROM VideosLink"));
     const auto rows = answerRows(answer);
     if (!rows) return false;
     for (const JsonValue& r : *rows)
         packageDb.insert(QStringLiteral("VideosLink"),
-                         {{QStringLiteral("id"), static_cast<qint64>(r[QStringLiteral("id")].number())},
+                         {{QStringLiteral("id"), remoteRowId(r[QStringLiteral("id")].number())},
                           {QStringLiteral("SerialNo"), r[QStringLiteral("serialno")].number()},
                           {QStringLiteral("Title"), r[QStringLiteral("title")].text()},
                           {QStringLiteral("VideoLink"), r[QStringLiteral("videolink")].text()},

@@ -198,7 +198,7 @@ void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, c
                    {billLineCol::BillNo, ctx.billNo},
                    {QStringLiteral("EntryDate"), isoDate(ctx.date)}};
         if (withUser) {
-            row.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(ctx.user.id)));
+            row.emplace_back(QStringLiteral("UserID"), wholeValue(ctx.user.id));
             row.emplace_back(QStringLiteral("UserName"), ctx.user.name);
         }
         db.insert(QStringLiteral("Inventory"), row);

@@ -343,10 +343,10 @@ void BillLinesEditor::takeChargeBack() {
     // The charge goes in again as itself: its sundry, sign and account as the row holds them; a row
     // that names no sundry takes the one of its name.
     BillCharge c;
-    c.sundryId = static_cast<qint64>(Val(item->text(0)));
+    c.sundryId = wholeValue(item->text(0));
     c.name = item->text(1);
     c.type = item->text(2);
-    c.accountId = static_cast<qint64>(Val(item->text(4)));
+    c.accountId = wholeValue(item->text(4));
     c.accountName = item->text(5);
     sundry_ = c;
     if (c.sundryId == 0) sundry_ = findBillSundry(CompanyDb, c.name);
@@ -360,7 +360,7 @@ std::vector<BillLine> BillLinesEditor::lines() const {
     for (int i = 0; i < b_.lines->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = b_.lines->topLevelItem(i);
         BillLine l;
-        l.itemId = static_cast<qint64>(Val(it->text(0)));
+        l.itemId = wholeValue(it->text(0));
         l.itemName = it->text(1);
         l.description = it->text(2);
         l.qty = Val(it->text(3));
@@ -369,7 +369,7 @@ std::vector<BillLine> BillLinesEditor::lines() const {
         l.discountRate = Val(it->text(6));
         l.discountAmt = Val(it->text(7));
         l.net = Val(it->text(8));
-        l.accountId = static_cast<qint64>(Val(it->text(9)));
+        l.accountId = wholeValue(it->text(9));
         l.accountName = it->text(10);
         out.push_back(l);
     }
@@ -381,11 +381,11 @@ std::vector<BillCharge> BillLinesEditor::charges() const {
     for (int i = 0; i < b_.charges->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = b_.charges->topLevelItem(i);
         BillCharge c;
-        c.sundryId = static_cast<qint64>(Val(it->text(0)));
+        c.sundryId = wholeValue(it->text(0));
         c.name = it->text(1);
         c.type = it->text(2);
         c.amount = Val(it->text(3));
-        c.accountId = static_cast<qint64>(Val(it->text(4)));
+        c.accountId = wholeValue(it->text(4));
         c.accountName = it->text(5);
         out.push_back(c);
     }

@@ -734,7 +734,7 @@ ChargesEntry ChargesPanel::entryRead(const std::function<double(const QLineEdit*
     ChargesEntry e;
     for (int i = 0; i < LvTransaction->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LvTransaction->topLevelItem(i);
-        e.services.push_back({static_cast<qint64>(Val(it->text(0))), it->text(1), Val(it->text(2))});
+        e.services.push_back({wholeValue(it->text(0)), it->text(1), Val(it->text(2))});
     }
     e.discountPercentage = read(txtDiscountPercentage, "Discount Percentage", Figure::Rate);
     e.discount = read(txtDiscountAmt, "Discount Amount", Figure::Money);

@@ -1,5 +1,6 @@
 #include "opd/ConsultationPrint.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
@@ -112,8 +113,8 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     if (!second)
         for (int i = 0; i < 5; ++i) row.insert(QStringLiteral("OT%1").arg(i + 3), c.vitals.value(i));
     if (!r.doctorName.isEmpty()) {
-        Recordset d = companyDb.query(QStringLiteral("SELECT OM1 FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                      {r.doctorName});
+        const std::optional<NamedRow> doctor = namedAccount(companyDb, r.doctorName);
+        Recordset d = companyDb.query(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {doctor ? QVariant(doctor->key) : QVariant()});
         if (d.next()) row.insert(QStringLiteral("T34"), d.text(QStringLiteral("OM1")));
     }
     const QString two = QStringLiteral("\r\r"), one = QStringLiteral("\r");

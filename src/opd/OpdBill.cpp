@@ -1,5 +1,6 @@
 #include "opd/OpdBill.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
@@ -38,13 +39,10 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in) {
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
-    Recordset pay = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
-                                 exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
-                             {in.paymentMode});
-    if (in.paymentMode.trimmed().isEmpty() || !pay.next())
-        throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
-    r.paymentId = pay.integer(QStringLiteral("AccountID"));
-    r.paymentName = pay.text(QStringLiteral("AccountName"));
+    const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode);
+    if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
+    r.paymentId = pay->key;
+    r.paymentName = pay->name;
 
     const auto series = findSeries(db, in.seriesName, SameName::Last);
     if (in.seriesName.trimmed().isEmpty() || !series)

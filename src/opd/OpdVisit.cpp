@@ -29,7 +29,9 @@ MasterRefused refused(const QString& text, const QString& focus) {
     return MasterRefused(text, {}, Refused::Information, focus);
 }
 
-qint64 number(const QString& text) { return qint64(Val(text)); }
+// The slip and OPD numbers as typed: beyond range or read as another number, refused in words.
+qint64 typedSlipNo(const QString& text) { return typedWhole(text, QStringLiteral("Vch No."), QStringLiteral("txtVchNo")); }
+qint64 typedOpdNo(const QString& text) { return typedWhole(text, QStringLiteral("OPD No."), QStringLiteral("txtOPDNo")); }
 
 // The accounts a visit posts to, looked up by the names the desk chose.
 struct VisitAccounts {
@@ -276,8 +278,8 @@ OpdVisitIds checkOpdVisit(Database& db, const OpdVisit& v) {
         if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
         if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
         const Taken taken = takenAtSave(v);
-        if (!taken.opdNo && number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
-        if (!taken.slipNo && number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
+        if (!taken.opdNo && typedOpdNo(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
+        if (!taken.slipNo && typedSlipNo(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
         if (!taken.patientIdText && v.patientId1.trimmed().isEmpty())
             throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
     }
@@ -311,8 +313,8 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     }
     const qint64 stockId = stored ? stored->stockId : 0;
     const Taken taken = takenAtSave(v);
-    n.vchNo = taken.slipNo ? takeNumber(db, opdSlipNumbering(acc.series.name)) : number(v.vchNo);
-    n.opdNo = taken.opdNo ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : number(v.opdNo);
+    n.vchNo = taken.slipNo ? takeNumber(db, opdSlipNumbering(acc.series.name)) : typedSlipNo(v.vchNo);
+    n.opdNo = taken.opdNo ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : typedOpdNo(v.opdNo);
     requireNumbersFree(db, v, acc.series.name, n, taken, stored);
     resolvePatient(db, v, taken, stored, n);
 
@@ -338,7 +340,7 @@ void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const
     Transaction t(db);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind}).isValid())
         throw refused(QStringLiteral("This visit no longer exists"), {});
-    const TimeLineEntry row = activity(voucherId, shown.date, TimeLineAction::Delete, number(shown.vchNo), shown.patientName,
+    const TimeLineEntry row = activity(voucherId, shown.date, TimeLineAction::Delete, wholeValue(shown.vchNo), shown.patientName,
                                        money::round(Val(shown.fee)));
     deleteVoucher(db, voucherId, [&](Database& d, qint64) { GetAddTimeLine(d, row); });
     t.commit();
@@ -346,7 +348,7 @@ void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const
 
 void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user) {
     checkRight(db, user, RightAction::Print);
-    GetAddTimeLine(db, activity(voucherId, shown.date, TimeLineAction::Print, number(shown.vchNo), shown.patientName,
+    GetAddTimeLine(db, activity(voucherId, shown.date, TimeLineAction::Print, wholeValue(shown.vchNo), shown.patientName,
                                 money::round(Val(shown.fee))));
 }
 

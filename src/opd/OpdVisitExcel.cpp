@@ -31,8 +31,9 @@ SheetCellKind kindOf(int column) {
 qint64 wholeCell(const QString& text, const QString& heading) {
     if (text.trimmed().isEmpty()) return 0;
     const double v = isCellNumber(text) ? Val(text) : -1;
-    if (!(v >= 0 && v <= 999'999'999'999'999.0) || v != std::floor(v)) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(heading));
-    return qint64(v);
+    const std::optional<qint64> n = wholeNumber(v);
+    if (!n || *n < 0 || double(*n) != v) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(heading));
+    return *n;
 }
 
 // The slip and OPD numbers a row is saved under: its own, from 1 up (the save refuses one that

@@ -1,5 +1,6 @@
 #include "opd/frmOPD.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
@@ -75,11 +76,8 @@ std::vector<IdName> paymentModes(Database& db) {
 // The last account of that exact name (letter case ignored), as the name lookups read it, or the
 // first; empty when there is none.
 QString accountIdOf(Database& db, const QString& name, bool first = false) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
-                                QStringLiteral(" ORDER BY AccountID") + (first ? QString() : QStringLiteral(" DESC")) +
-                                QStringLiteral(" LIMIT 1"),
-                            {name});
-    return rs.next() ? numberText(rs.integer(0)) : QString();
+    const std::optional<NamedRow> a = namedAccount(db, name, first ? SameName::First : SameName::Last);
+    return a ? numberText(a->key) : QString();
 }
 
 // The small pictures of the picture buttons: new (a plus), edit (a pencil) and search (a lens).
@@ -707,7 +705,7 @@ bool frmOPD::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
-        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), numberText(qint64(Val(txtPatientID->text()))));
+        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), numberText(wholeValue(txtPatientID->text())));
             typed && !typed->isEmpty())
             txtPatientID->setText(*typed);
         return true;
@@ -825,8 +823,8 @@ void frmOPD::GetSeriesRate() {
 
 void frmOPD::GetDoctorWiseRate() {
     runGuarded(this, [this] {
-        const qint64 doctorId = qint64(Val(txtDoctorID->text()));
-        const qint64 seriesId = qint64(Val(txtSaleTypeID->text()));
+        const qint64 doctorId = wholeValue(txtDoctorID->text());
+        const qint64 seriesId = wholeValue(txtSaleTypeID->text());
         const QVariant own = CompanyDb.scalar(QStringLiteral("SELECT IFNULL(SpecialRate, 0) FROM PartyRates WHERE PartyID = ?"
                                                              " AND ItemCOmpanyID = ? ORDER BY rowid LIMIT 1"),
                                               {doctorId, seriesId});
@@ -851,12 +849,12 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.takeOpdNo = opdNo_.takenAtSave(txtOPDNo, newVisit);
     v.takePatientNo = !recalled_ && patientNo_.takenAtSave(txtPatientID, newVisit);
     v.takePatientIdText = !recalled_ && patientId1_.takenAtSave(txtPatientID1, newVisit);
-    v.patientId = qint64(Val(txtPatientID->text()));
+    v.patientId = wholeValue(txtPatientID->text());
     v.patientId1 = txtPatientID1->text();
     v.patientNoText = txtPatientID->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
-    v.doctorId = qint64(Val(txtDoctorID->text()));  // the slip reads the doctor by it; the save by name
+    v.doctorId = wholeValue(txtDoctorID->text());  // the slip reads the doctor by it; the save by name
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -994,7 +992,7 @@ void frmOPD::cmdSave_Click() {
     // The slip shows the numbers saved: one the save took in place of a proposal replaces it, one
     // that reads as the number saved prints as typed.
     auto asSaved = [](QString& shown, qint64 number) {
-        if (qint64(Val(shown)) != number) shown = numberText(number);
+        if (wholeValue(shown) != number) shown = numberText(number);
     };
     asSaved(v.vchNo, saved.vchNo);
     asSaved(v.opdNo, saved.opdNo);
@@ -1016,7 +1014,7 @@ void frmOPD::cmdDelete_Click() {
                              typedDate(dtpDate->date()) + QStringLiteral("\r\n Patient Name : ") + txtPatientName->text() +
                              QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes) return;
-    const qint64 id = qint64(Val(txtVoucherID->text()));
+    const qint64 id = wholeValue(txtVoucherID->text());
     const bool deleted = runGuarded(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
     if (!deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("OPD Voucher Delete"));
@@ -1033,7 +1031,7 @@ void frmOPD::cmdPrint_Click() {
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
-    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, wholeValue(txtVoucherID->text()), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
     runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
     runGuarded(this, [this] { runOpdSlipOutput(CompanyDb, loggedInUser(), slipChoice_); });
@@ -1148,7 +1146,7 @@ void frmOPD::LvSearch_DblClick() {
     QTreeWidgetItem* item = LvSearch->currentItem();
     if (!item) return;
     runGuarded(this, [&] {
-        if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, qint64(Val(item->text(0))))) showRecalled(*p);
+        if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, wholeValue(item->text(0)))) showRecalled(*p);
     });
     fraSearch->hide();
     txtPatientName->setFocus();

@@ -397,7 +397,7 @@ void frmPatientEntry::connectActions() {
     connect(cmdAttachment, &FaceButton::clicked, this, &frmPatientEntry::openAttachments);
     connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(Grid2, row, col); });
     connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        if (it) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
+        if (it) Documents::open(kPatientEntry, wholeValue(it->text(0)));
     });
     followVisitDays(txtVisitDay, dtpDate, dtpNextVisitDate);
     connect(cmdFirst, &FaceButton::clicked, this, [this] { page(0); });
@@ -472,7 +472,7 @@ void frmPatientEntry::cmdMain_Click(int index) {
 
 void frmPatientEntry::LoadAllOPDRecord() {
     runGuarded(this, [this] {
-        const auto entries = updateMode() ? visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())))
+        const auto entries = updateMode() ? visitEntries(CompanyDb, wholeValue(txtStockID->text()))
                                           : visitEntries(CompanyDb);
         cboOPDNoDetail->clear();
         cboOPDNoDetail->addItem(kNoVisit, 0);
@@ -509,12 +509,12 @@ void frmPatientEntry::startAfresh() {
 
 Consultation frmPatientEntry::consultation() const {
     Consultation c;
-    c.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    c.vchNo = wholeValue(txtVchNo->text());
     c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     c.date = dtpDate->date();
-    c.visitId = static_cast<qint64>(Val(txtStockID->text()));
+    c.visitId = wholeValue(txtStockID->text());
     c.visitLine = cboOPDNoDetail->currentText();
-    c.patientId = static_cast<qint64>(Val(txtPatientID->text()));
+    c.patientId = wholeValue(txtPatientID->text());
     c.patientIdText = txtPatientID1->text();
     for (QPlainTextEdit* t : txtComplaints) c.history << t->toPlainText();
     for (int i = 12; i <= 16; ++i) c.vitals << txtPatientDetails[i]->text();
@@ -594,7 +594,7 @@ void frmPatientEntry::GetPatientIDDetail() {
 void frmPatientEntry::LvLoadHistory() {
     runGuarded(this, [this] {
         LvHistory->clear();
-        for (const HistoryRow& h : consultationHistory(CompanyDb, static_cast<qint64>(Val(txtPatientID->text()))))
+        for (const HistoryRow& h : consultationHistory(CompanyDb, wholeValue(txtPatientID->text())))
             addListRow(LvHistory, {QString::number(h.voucherId), h.date.isValid() ? typedDate(h.date) : QString(), h.vchNo, h.patientName,
                                    h.guardian, h.address, h.city, h.age, h.mobile});
     });
@@ -675,7 +675,8 @@ void frmPatientEntry::cmdSave_Click() {
     ConsultationReceipt slip = receipt(c);
     qint64 id = 0;
     const bool saved = runGuarded(this, [&] {
-        id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0, &slip.c.vchNo);
+        if (!c.takeNumber) c.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No"), QStringLiteral("txtVchNo"));
+        id = saveConsultation(CompanyDb, c, updateMode() ? wholeValue(txtVoucherID->text()) : 0, &slip.c.vchNo);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
@@ -695,7 +696,7 @@ void frmPatientEntry::cmdDelete_Click() {
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, wholeValue(txtVoucherID->text()), loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }
@@ -725,10 +726,10 @@ void frmPatientEntry::page(int which) {
     static const BillPage pages[] = {BillPage::First, BillPage::Previous, BillPage::Next, BillPage::Last};
     std::optional<qint64> id;
     try {
-        qint64 from = static_cast<qint64>(Val(txtVchNo->text()));
+        qint64 from = wholeValue(txtVchNo->text());
         if ((which == 1 || which == 2) && from == 0) {
             GetVchNo();
-            from = static_cast<qint64>(Val(txtVchNo->text()));
+            from = wholeValue(txtVchNo->text());
         }
         id = pageBill(CompanyDb, kPatientEntry, pages[which], from);
     } catch (...) {

@@ -331,7 +331,7 @@ void frmPatientEntry22::showTab(int index) {
 void frmPatientEntry22::LoadAllOPDRecord() {
     runGuarded(this, [this] {
         auto entries = idleOrNew() ? visitEntries(CompanyDb, std::nullopt, VisitLineNumber::VchNo)
-                                   : visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())), VisitLineNumber::VchNo);
+                                   : visitEntries(CompanyDb, wholeValue(txtStockID->text()), VisitLineNumber::VchNo);
         entries.push_back({0, kNoVisit22});
         // The list keeps its entries in the order of their text, letter case ignored.
         std::stable_sort(entries.begin(), entries.end(),
@@ -388,9 +388,9 @@ void frmPatientEntry22::CleanBox() {
 
 Consultation frmPatientEntry22::consultation() const {
     Consultation c = loaded_.value_or(Consultation{});
-    c.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    c.vchNo = wholeValue(txtVchNo->text());
     c.date = dtpDate->date();
-    c.visitId = static_cast<qint64>(Val(txtStockID->text()));
+    c.visitId = wholeValue(txtStockID->text());
     // A visit taken up here brings its line, patient and vitals; one kept from loading keeps them as stored.
     if (!loaded_ || loaded_->visitId != c.visitId) c.visitLine = cboOPDNoDetail->currentText();
     if (visit_ && (!loaded_ || loaded_->visitId != c.visitId)) {
@@ -474,7 +474,7 @@ void frmPatientEntry22::save() {
     // A new consultation of this layout is numbered at the save.
     c.takeNumber = !update;
     const bool saved = runGuarded(this, [&] {
-        id = saveConsultation(CompanyDb, c, update ? static_cast<qint64>(Val(txtVoucherID->text())) : 0, &c.vchNo);
+        id = saveConsultation(CompanyDb, c, update ? wholeValue(txtVoucherID->text()) : 0, &c.vchNo);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
@@ -507,7 +507,7 @@ void frmPatientEntry22::cmdDelete_Click() {
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
     // A failed delete says so under the program's title.
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); },
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, wholeValue(txtVoucherID->text()), loggedInUser()); },
                     ErrorBoxStyle{.title = applicationTitle()}))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));

@@ -146,8 +146,8 @@ void frmPatientEntryRegister::cmdPrint_Click() {
     std::vector<RegisterRow> rows;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LV1->topLevelItem(i);
-        const std::optional<qint64> vchNo = it->text(2).isEmpty() ? std::nullopt : std::optional<qint64>(static_cast<qint64>(Val(it->text(2))));
-        rows.push_back({static_cast<qint64>(Val(it->text(0))), it->data(0, Qt::UserRole).toDate(), vchNo,
+        const std::optional<qint64> vchNo = it->text(2).isEmpty() ? std::nullopt : std::optional<qint64>(wholeValue(it->text(2)));
+        rows.push_back({wholeValue(it->text(0)), it->data(0, Qt::UserRole).toDate(), vchNo,
                         it->text(3), it->text(4), it->text(5), it->text(6), it->text(7), it->data(8, Qt::UserRole).toDate()});
     }
     const bool staged = runGuarded(this, [&] {
@@ -157,7 +157,7 @@ void frmPatientEntryRegister::cmdPrint_Click() {
 }
 
 void frmPatientEntryRegister::LV1_DblClick() {
-    if (QTreeWidgetItem* it = LV1->currentItem()) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
+    if (QTreeWidgetItem* it = LV1->currentItem()) Documents::open(kPatientEntry, wholeValue(it->text(0)));
 }
 
 frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {

@@ -27,11 +27,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <optional>
@@ -705,7 +707,8 @@ qint64 Recordset::integer(int index) const {
     sqlite3_value* v = sqlite3_column_value(d->stmt, checkedIndex(index));
     const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL) return 0;
-    if (t == SQLITE_FLOAT) return static_cast<qint64>(sqlite3_value_double(v));
+    // The engine's own conversion: toward zero, held at the ends of the range.
+    if (t == SQLITE_FLOAT) return sqlite3_value_int64(v);
     if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed().toLongLong();
     return sqlite3_value_int64(v);
 }
@@ -1282,11 +1285,24 @@ void Database::insert(const QString& table, const ColumnValues& values) {
     exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, cols, marks), params);
 }
 
+qint64 numberAfter(const QVariant& highest, const QString& table, const QString& column) {
+    qint64 top = 0;
+    if (highest.typeId() == QMetaType::LongLong) {
+        top = highest.toLongLong();
+    } else if (!highest.isNull()) {
+        // A figure that no integer holds has no next number; checked before it is converted.
+        const double d = highest.toDouble();
+        top = std::fabs(d) < 9.2e18 ? static_cast<qint64>(d) : std::numeric_limits<qint64>::max();
+    }
+    if (top == std::numeric_limits<qint64>::max())
+        throw DbError(SQLITE_FULL, QStringLiteral("The highest %1 of %2 has no number after it.").arg(column, table));
+    return top + 1;
+}
+
 qint64 Database::nextNumber(const QString& table, const QString& column) {
     requireIdentifier(table);
     requireIdentifier(column);
-    const QVariant v = scalar(QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(column, table));
-    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
+    return numberAfter(scalar(QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(column, table)), table, column);
 }
 
 bool Database::isPlainIdentifier(const QString& name) {

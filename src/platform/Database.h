@@ -34,6 +34,10 @@ public:
 };
 
 using Params = std::vector<QVariant>;
+
+// The number after `highest`, a column's MAX() (null when the column is empty: 1); a DbError when
+// no integer follows it, so a key or number never wraps.
+qint64 numberAfter(const QVariant& highest, const QString& table, const QString& column);
 // Column name -> value, in the order the columns are written.
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 

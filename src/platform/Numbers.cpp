@@ -4,16 +4,21 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
 namespace {
 
 // Val's reading of `text`: the text without its blanks, the number it begins with, and where in
-// that text the number ends.
+// that text the number ends. A decimal digit of any script stands as its ASCII digit; any other
+// character of number kind (a fraction, a superscript, a numeral) as '\x02', anything else beyond
+// ASCII as '\x01': both end a number.
 struct Leading {
     std::string compact;
+    std::vector<bool> afterBlank;  // per compact character: blanks were skipped just before it
     double value = 0;
+    size_t begin = 0;  // the number's first digit
     size_t end = 0;
 };
 
@@ -21,15 +26,31 @@ Leading leadingNumber(const QString& text) {
     Leading r;
     std::string& s = r.compact;
     s.reserve(static_cast<size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+    bool blank = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char32_t c = text[at].unicode();
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            ++at;
+        }
+        if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r') {
+            blank = true;
             continue;
-        s.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\x01');
+        }
+        char ascii = '\x01';
+        if (c < 128) ascii = static_cast<char>(c);
+        else if (QChar::category(c) == QChar::Number_DecimalDigit) ascii = static_cast<char>('0' + QChar::digitValue(c));
+        else if (QChar::isNumber(c)) ascii = '\x02';
+        s.push_back(ascii);
+        r.afterBlank.push_back(blank);
+        blank = false;
     }
     size_t i = 0;
     if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
         const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
-        long long v = 0;
+        // Gathered as a double: a figure of any length grows out of range, it never wraps.
+        double v = 0;
+        r.begin = 2;
         for (i = 2; i < s.size(); ++i) {
             const char c = s[i];
             int d = -1;
@@ -39,12 +60,13 @@ Leading leadingNumber(const QString& text) {
             if (d < 0 || d >= base) break;
             v = v * base + d;
         }
-        r.value = static_cast<double>(v);
+        r.value = v;
         r.end = i;
         return r;
     }
     std::string num;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
+    r.begin = i;
     bool digits = false, point = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
@@ -56,7 +78,10 @@ Leading leadingNumber(const QString& text) {
             point = true;
         } else break;
     }
-    if (!digits) return r;
+    if (!digits) {
+        r.end = r.begin = 0;
+        return r;
+    }
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         std::string exp = "e";
@@ -80,7 +105,26 @@ double Val(const QString& text) { return leadingNumber(text).value; }
 bool valLeavesDigits(const QString& text) {
     const Leading r = leadingNumber(text);
     return std::any_of(r.compact.begin() + static_cast<std::ptrdiff_t>(r.end), r.compact.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+                       [](char c) { return (c >= '0' && c <= '9') || c == '\x02'; });
+}
+
+bool valJoinsDigits(const QString& text) {
+    const Leading r = leadingNumber(text);
+    for (size_t k = r.begin + 1; k < r.end; ++k)
+        if (r.afterBlank[k]) return true;
+    return false;
+}
+
+std::optional<qint64> wholeNumber(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= static_cast<double>(kMaxWhole) + 1) return std::nullopt;
+    return static_cast<qint64>(value);  // toward zero, now in range
+}
+
+qint64 wholeValue(const QString& text) { return wholeNumber(Val(text)).value_or(0); }
+
+int boundedInt(double value, int low, int high) {
+    if (std::isnan(value)) return low;
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
 }
 
 double roundHalfAway(double value, int digits) {

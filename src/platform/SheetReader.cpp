@@ -1,6 +1,7 @@
 #include "platform/SheetReader.h"
 
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -229,9 +230,9 @@ QDate Sheet::date(int row, int column) const {
     if (!c) return {};
     const QString t = c->text.trimmed();
     if (c->number) {
-        const double serial = t.toDouble();
-        if (serial < 1) return {};
-        return QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
+        const std::optional<qint64> serial = wholeNumber(t.toDouble());
+        if (!serial || *serial < 1) return {};
+        return QDate(1899, 12, 30).addDays(*serial);
     }
     if (t.isEmpty()) return {};
     const QDate iso = fromIsoDate(t);

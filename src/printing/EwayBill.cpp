@@ -48,7 +48,7 @@ QString bareAsStored(const Recordset& rs, const QString& column) {
     return numberText(Val(t));
 }
 
-qint64 stateCode(const QString& text) { return static_cast<qint64>(std::trunc(Val(text))); }
+qint64 stateCode(const QString& text) { return wholeValue(text); }
 
 struct Writer {
     QString out;

@@ -1,6 +1,7 @@
 #include "printing/PrintBill.h"
 
 #include "platform/Database.h"
+#include "platform/Numbers.h"
 #include "printing/Designs.h"
 #include "printing/ReportEngine.h"
 #include "printing/frmPrint1.h"
@@ -19,7 +20,7 @@ BillPrintSettings billPrintSettings(Database& companyDb) {
     }
     s.ewayLink = rs.number(QStringLiteral("YN1")) != 0;
     const double preset = rs.number(QStringLiteral("ON13"));
-    const int n = std::floor(preset) == preset ? static_cast<int>(preset) : -1;
+    const qint64 n = std::floor(preset) == preset ? wholeNumber(preset).value_or(-1) : -1;
     s.printMode = QStringLiteral("N");
     switch (n) {
     case 1: s.copies.original = true; break;

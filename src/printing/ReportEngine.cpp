@@ -444,7 +444,7 @@ void Report::paginate() {
             return;
         }
         const double room = l.rows.bottom - l.rows.y - (l.rows.titles ? l.rows.rowHeight : 0);
-        const int perPage = std::max(1, static_cast<int>(std::floor(room / l.rows.rowHeight + 1e-9)));
+        const int perPage = boundedInt(std::floor(room / l.rows.rowHeight + 1e-9), 1, std::numeric_limits<int>::max());
         for (int first = 0; first < n; first += perPage) pages_.push_back(Page{{}, first, std::min(perPage, n - first)});
         return;
     }

@@ -148,7 +148,7 @@ void frmDesign::save() {
     }
     runGuarded([&] {
         // A new design gets its id when it is written; an update keeps the loaded one.
-        const qint64 id = mode_ == Mode::Add ? 0 : static_cast<qint64>(Val(txtDesignID->text()));
+        const qint64 id = mode_ == Mode::Add ? 0 : wholeValue(txtDesignID->text());
         const DesignRow d{id, txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
         txtDesignID->setText(QString::number(saveDesign(RegisterDb, d)));
@@ -164,7 +164,7 @@ void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     runGuarded([&] {
         // The same words when the box names no saved design and nothing goes.
-        deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
+        deleteDesign(RegisterDb, wholeValue(txtDesignID->text()));
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
     }, [this](const Failure& f) { reportError(f.number, f.description); });
     Lvwload();

@@ -367,7 +367,7 @@ void frmPrintBill::sendPdfWhatsapp() {
 }
 
 void frmPrintBill::createEwayBill() {
-    exportEwayBill(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), Session.CurrentCompanySubName);
+    exportEwayBill(CompanyDb, wholeValue(txtVoucherID->text()), Session.CurrentCompanySubName);
 }
 
 void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, const QString& UserDeveloperAPI, const QString& MobText,

@@ -2,14 +2,16 @@
 
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "reports/LedgerQuery.h"
 
 namespace vantrel {
 
 std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupName, const QDate& upTo) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupName = ? COLLATE NOCASE"
-                                           " ORDER BY AccountName COLLATE NOCASE, AccountID"),
-                            {groupName.trimmed()});
+    const NameCondition group = sameNameCondition(QStringLiteral("AccountsGroupName"), groupName);
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + group.sql +
+                                QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                            group.params);
     std::vector<qint64> ids;
     while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
     std::vector<BalanceLine> out;

@@ -11,9 +11,9 @@ namespace vantrel {
 
 namespace {
 
-double graceDays(const QString& text) {
-    const double v = Val(text);
-    return std::isfinite(v) ? std::clamp(v, -100000.0, 100000.0) : 0;
+// Days as typed, read as the rates are: a figure that would be read as another is refused.
+double graceDays(const QString& text, const QString& field, const QString& focus) {
+    return std::clamp(typedAmount(text, field, focus, Figure::Rate), -100000.0, 100000.0);
 }
 
 double rate(const QString& text, const QString& field, const QString& focus) { return typedAmount(text, field, focus, Figure::Rate); }
@@ -26,8 +26,8 @@ InterestTerms interestTermsFromText(const QString& debitRate, const QString& cre
     t.debitRate = rate(debitRate, QStringLiteral("Dr. Interest %"), QStringLiteral("txtInterestRate"));
     t.creditRate = rate(creditRate, QStringLiteral("Cr. Interest %"), QStringLiteral("txtInterestRate1"));
     t.yearDays = Val(yearDays) == 360 ? 360 : 365;
-    t.debitGraceDays = graceDays(debitGrace);
-    t.creditGraceDays = graceDays(creditGrace);
+    t.debitGraceDays = graceDays(debitGrace, QStringLiteral("Grace Days (Dr.)"), QStringLiteral("txtGraceDays"));
+    t.creditGraceDays = graceDays(creditGrace, QStringLiteral("Grace Days(Cr.)"), QStringLiteral("txtGraceDays1"));
     t.countEndDay = countEndDay;
     return t;
 }

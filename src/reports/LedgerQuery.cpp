@@ -1,5 +1,6 @@
 #include "reports/LedgerQuery.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/BalanceService.h"
 #include "books/CarriedAccounts.h"
 #include "platform/Dates.h"
@@ -240,11 +241,9 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
 } // namespace
 
 std::optional<qint64> accountIdByName(Database& db, const QString& name) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
-                                                 " ORDER BY AccountID LIMIT 1"),
-                                  {name.trimmed()});
-    if (!id.isValid() || id.isNull()) return std::nullopt;
-    return id.toLongLong();
+    const std::optional<NamedRow> a = namedAccount(db, name);
+    if (!a) return std::nullopt;
+    return a->key;
 }
 
 QString unknownAccountText(const QString& name) {
@@ -343,11 +342,9 @@ std::vector<qint64> groupOwnAccountIds(Database& db, qint64 groupId) {
 }
 
 std::optional<qint64> groupIdByName(Database& db, const QString& name) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = ?"
-                                                 " COLLATE NOCASE ORDER BY AccountsGroupID LIMIT 1"),
-                                  {name.trimmed()});
-    if (!id.isValid() || id.isNull()) return std::nullopt;
-    return id.toLongLong();
+    const std::vector<NamedRow> found = rowsNamed(db, groupNames(), name);
+    if (found.empty()) return std::nullopt;
+    return found.front().key;
 }
 
 std::vector<qint64> allAccountIds(Database& db) {

@@ -233,7 +233,7 @@ void frmBalanceSheet::cmdExcel_Click() {
 
 void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
-    const qint64 id = static_cast<qint64>(Val(item->text(0)));
+    const qint64 id = wholeValue(item->text(0));
     const QString kind = item->text(4);
     // A line whose key is 1 (the capital group's) takes the period's result to the capital ledger,
     // whose own OK shares it.

@@ -433,7 +433,7 @@ void frmTrial::GridClosingGrouped_DblClick() {
     const QString kind = g->CellText(row, 4);
     if (kind == QLatin1String("Group")) {
         // The group's details as on the To date of the rows shown.
-        finals::openGroupDetails(static_cast<qint64>(Val(g->CellText(row, 1))), g->CellText(row, 0), dtpFromDate->date(), groupedTo_);
+        finals::openGroupDetails(wholeValue(g->CellText(row, 1)), g->CellText(row, 0), dtpFromDate->date(), groupedTo_);
     } else if (kind == QLatin1String("Account") && !g->CellText(row, 1).isEmpty()) {
         // An account's ledger over the whole financial year.
         std::optional<YearBounds> year;

@@ -498,12 +498,12 @@ void EditGrid::ColOrderSave(const QString& UniqueGridName) const {
 void EditGrid::ColOrderLoad(const QString& UniqueGridName) {
     const int last = m_model.columnCount() - 1;
     const QString count = Settings::get(gridSettingKey(UniqueGridName, QStringLiteral("Count")), QString()).toString();
-    if (int(std::nearbyint(GridModel::rVal(count))) != last) return;
+    if (boundedInt(std::nearbyint(GridModel::rVal(count))) != last) return;
     std::vector<int> order(size_t(std::max(last + 1, 0)));
     std::vector<bool> seen(order.size(), false);
     for (int p = 0; p <= last; ++p) {
         const QString v = Settings::get(gridSettingKey(UniqueGridName, QString::number(p)), QString::number(p)).toString();
-        const int k = int(std::nearbyint(GridModel::rVal(v)));
+        const int k = boundedInt(std::nearbyint(GridModel::rVal(v)));
         // An order edited outside the program that is no permutation would point at missing columns.
         if (k < 0 || k > last || seen[size_t(k)]) return;
         seen[size_t(k)] = true;

@@ -199,9 +199,9 @@ void EditGrid::FormatCells(int RowFrom, int RowTo, int ColFrom, int ColTo, int M
         for (int c = ColFrom; c <= ColTo; ++c) {
             try {
                 switch (Mode) {
-                case 1: setCellBackColor(r, c, OleColor(std::llround(number))); break;
-                case 4: setCellForeColor(r, c, OleColor(std::llround(number))); break;
-                case 8: setCellImage(r, c, int(number)); break;
+                case 1: setCellBackColor(r, c, OleColor(wholeNumber(std::round(number)).value_or(0))); break;
+                case 4: setCellForeColor(r, c, OleColor(wholeNumber(std::round(number)).value_or(0))); break;
+                case 8: setCellImage(r, c, boundedInt(number)); break;
                 case 16:
                     if (!vNewValue.trimmed().isEmpty()) setCellFontName(r, c, vNewValue);
                     break;

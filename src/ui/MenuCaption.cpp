@@ -135,7 +135,7 @@ SideBarDefinition SideBarDefinition::parse(const QString& definition) {
     const QString up = def.toUpper();
 
     if (const QString w = keyValue(def, up, QStringLiteral("|WIDTH:")); !w.isNull())
-        d.width = int(std::nearbyint(Val(w)));
+        d.width = boundedInt(std::nearbyint(Val(w)));
     d.caption = keyValue(def, up, QStringLiteral("|CAPTION:"));
     if (const QString f = keyValue(def, up, QStringLiteral("|FONT:")); !f.isNull()) d.face = f.toUpper();
     d.bold = up.contains(QLatin1String("|BOLD"));
@@ -144,7 +144,7 @@ SideBarDefinition SideBarDefinition::parse(const QString& definition) {
     if (d.bold) d.face += QStringLiteral(" Bold");
     if (d.italic) d.face += QStringLiteral(" Italic");
     if (const QString s = keyValue(def, up, QStringLiteral("|FSIZE:")); !s.isNull()) {
-        const int size = int(std::nearbyint(Val(s)));
+        const int size = boundedInt(std::nearbyint(Val(s)));
         d.pointSize = size < 4 ? 12 : std::min(size, 24);
     }
     if (const QString f = keyValue(def, up, QStringLiteral("|FCOLOR:")); !f.isNull()) {

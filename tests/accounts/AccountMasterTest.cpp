@@ -99,9 +99,9 @@ TEST_F(AccountMasterTest, ANewNameIsStoredAsTypedAndCheckedTrimmed) {
     EXPECT_EQ(refusal([&] { addAccount(db(), entry(QStringLiteral("  ramesh traders "))); }), QStringLiteral("Master Already Exits"));
     const qint64 padded = addAccount(db(), entry(QStringLiteral("  Lal & Co ")));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {padded}), QStringLiteral("  Lal & Co "));
-    const qint64 plain = addAccount(db(), entry(QStringLiteral("Lal & Co")));
-    EXPECT_NE(plain, padded);
-    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {plain}), QStringLiteral("Lal & Co"));
+    // The kept name is checked trimmed too: no twin that the lists would show alike.
+    EXPECT_EQ(refusal([&] { addAccount(db(), entry(QStringLiteral("Lal & Co"))); }), QStringLiteral("Master Already Exits"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName LIKE '%Lal%'")), 1);
 }
 
 TEST_F(AccountMasterTest, OpeningBalanceReadsItsLeadingNumber) {

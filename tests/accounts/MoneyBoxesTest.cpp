@@ -1,6 +1,6 @@
 // Every box and grid cell of the program that takes a typed amount or rate reads it one way
-// (typedAmount): "1,500" is never taken as 1, it is refused with "Enter Valid <field>" and the screen
-// writes nothing and adds no line.
+// (typedAmount): "1,500" is never taken as 1, two pasted cells "1500 300" never as 1500300, "5½" never
+// as 5; each is refused with "Enter Valid <field>" and the screen writes nothing and adds no line.
 #include "../opd/OpdFixture.h"
 #include "Books.h"
 #include "DialogScript.h"
@@ -46,7 +46,10 @@ using namespace vantrel;
 
 namespace {
 
-const QString kGrouped = QStringLiteral("1,500");
+// Figures that the leading-number reading would take as another figure: digits grouped by a comma,
+// two cells pasted together, a figure typed in groups, a fraction sign.
+const QString kMisread[] = {QStringLiteral("1,500"), QStringLiteral("1500 300"), QStringLiteral("250 00"), QStringLiteral("1500\t300"),
+                            QStringLiteral("5½")};
 
 class MoneyBoxesTest : public OpdFixture {
 protected:
@@ -129,10 +132,10 @@ struct MoneyBox {
     std::function<QWidget*()> open;                      // the screen, filled but for the box
     std::function<void(QWidget*, ScreenDriver&)> take;   // what takes the typed figure in
     const char* lines = nullptr;                         // a list the figure would have added a line to
-    std::function<void(QWidget*)> type = {};             // how "1,500" gets into the box; default: setText
+    std::function<void(QWidget*, const QString&)> type = {};  // how the figure gets into the box; default: setText
 };
 
-TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNothing) {
+TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesAFigureReadAsAnotherAndWritesNothing) {
     const auto save = [](const char* button) { return [button](QWidget* w, ScreenDriver&) { press(w, button); }; };
     const auto enterIn = [](const char* control) { return [control](QWidget*, ScreenDriver& d) { enter(d, control); }; };
     const auto seriesScreen = [] {
@@ -250,10 +253,10 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNoth
         return static_cast<QWidget*>(w);
     };
     const auto openingCell = [](int column) {
-        return [column](QWidget* w) {
+        return [column](QWidget* w, const QString& typed) {
             auto* grid = the<EditGrid>(w, "Grid");
             ASSERT_GT(grid->Rows(), 0);
-            grid->setCellText(0, column, kGrouped);
+            grid->setCellText(0, column, typed);
         };
     };
 
@@ -353,25 +356,27 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNoth
         {"frmCapitalLedger", "txtGrossProfit", "Enter Valid Gross Profit",
          [] { return static_cast<QWidget*>(Screens::get<frmCapitalLedger>()); }, save("cmdOK"), "Lv1"},
     };
-    for (const MoneyBox& b : boxes) {
-        SCOPED_TRACE(std::string(b.screen) + " " + b.box);
-        DialogScript shown;
-        QWidget* w = b.open();
-        ASSERT_NE(w, nullptr);
-        ScreenDriver d(w);
-        ASSERT_TRUE(d.active());
-        if (b.type) b.type(w);
-        else set(w, b.box, kGrouped);
-        const QString before = stored();
-        const int lines = b.lines ? listRows(w, b.lines) : 0;
-        shown.shown.clear();
-        b.take(w, d);
-        EXPECT_EQ(shown.lastText(), QLatin1String(b.message)) << shown.texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(stored(), before);
-        if (b.lines) {
-            EXPECT_EQ(listRows(w, b.lines), lines);
+    for (const QString& typed : kMisread) {
+        for (const MoneyBox& b : boxes) {
+            SCOPED_TRACE(std::string(b.screen) + " " + b.box + " \"" + typed.toStdString() + "\"");
+            DialogScript shown;
+            QWidget* w = b.open();
+            ASSERT_NE(w, nullptr);
+            ScreenDriver d(w);
+            ASSERT_TRUE(d.active());
+            if (b.type) b.type(w, typed);
+            else set(w, b.box, typed);
+            const QString before = stored();
+            const int lines = b.lines ? listRows(w, b.lines) : 0;
+            shown.shown.clear();
+            b.take(w, d);
+            EXPECT_EQ(shown.lastText(), QLatin1String(b.message)) << shown.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(stored(), before);
+            if (b.lines) {
+                EXPECT_EQ(listRows(w, b.lines), lines);
+            }
+            Screens::close(w);
         }
-        Screens::close(w);
     }
     expectBooksBalanced(db());
 }

@@ -921,6 +921,14 @@ TEST_F(QuickPaymentScreenTest, AmountsTakeNumbersOnlyAndTheTotalWarnsOfNegativeC
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.focused() == QLatin1String("txtAmount") && child(w, "txtAmount")->hasFocus(); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,0a0.5.0"));
     EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("1,00.50"));
+    // A Hindi keyboard's digits are digits too.
+    child<QLineEdit>(w, "txtAmount")->selectAll();
+    for (const QChar c : QString::fromUtf8("५०x०")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &key);
+    }
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QString::fromUtf8("५००"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtPaymentAmount")->text(), QStringLiteral("500"));
     child<QLineEdit>(w, "txtAmount")->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
     ASSERT_TRUE(s.focus(QStringLiteral("txtDiscountAmount")));

@@ -203,6 +203,10 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     QuickEntryInput unknown = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
     unknown.partyName = QStringLiteral("Nobody");
     QuickEntryInput zero = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("100"));
+    QuickEntryInput hugeNumber = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
+    hugeNumber.partyName = QStringLiteral("Mohan Traders");
+    hugeNumber.takeNumber = false;
+    hugeNumber.vchNo = QStringLiteral("99999999999999999999");
     struct Case { const char* what; QuickEntryInput in; const char* message; };
     const Case cases[] = {
         {"another party's bill", otherParty, "Bill B-4 is not pending for Sita Stores"},
@@ -211,6 +215,7 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
         {"a name matching two accounts by case", twoByCase, "\"ramesh\" matches 2 accounts; type the name as it is spelt"},
         {"a name matching none", unknown, "Account \"Nobody\" not found"},
         {"a cash amount of zero", zero, "Amount can not be zero"},
+        {"a receipt number beyond every voucher number", hugeNumber, "Receipt No. is too large (999999999999999 at most)"},
     };
     const qint64 before = writtenRows();
     for (const Case& c : cases) {

@@ -324,6 +324,42 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     child<QAbstractButton>(w, "cmdSave")->click();
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40"));
     EXPECT_EQ(number->text(), QStringLiteral("40"));
+
+    // A number no voucher can have is refused in words, the lines kept for another try.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    number->setText(QStringLiteral("1e25"));
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("70"), QString());
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("70"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Vch No. is too large (999999999999999 at most)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 3);
+    number->setText(QStringLiteral("41"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40,41"));
+    expectBooksBalanced(db());
+}
+
+// An older file's twins "Ravi" and "Ravi ": the name chosen as the list offers it posts to that very
+// account, and "Sita  ", offered as it is stored, is found.
+TEST_F(VoucherScreensTest, TheAccountChosenAsTheListOffersItIsTheOnePostedTo) {
+    account(201, QStringLiteral("Ravi"), 26, 0, QStringLiteral("D"), 0);
+    account(202, QStringLiteral("Ravi "), 26, 0, QStringLiteral("D"), 0);
+    account(203, QStringLiteral("Sita  "), 26, 0, QStringLiteral("D"), 0);
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Receipt"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("300"), QString());
+    enterLine(s, "C", QStringLiteral("Ravi "), QStringLiteral("100"), QString());
+    auto* list = child<QComboBox>(w, "cboAccountName");
+    for (const char* offered : {"Ravi", "Ravi ", "Sita  "})
+        EXPECT_GE(list->findText(QLatin1String(offered), Qt::MatchExactly | Qt::MatchCaseSensitive), 0) << offered;
+    enterLine(s, "C", QStringLiteral("Sita  "), QStringLiteral("200"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Entry Saved")) << boxes.texts().join('/').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM (SELECT * FROM Ledger ORDER BY rowid)")),
+              QStringLiteral("1D300.0|202C-100.0|203C-200.0"));
     expectBooksBalanced(db());
 }
 

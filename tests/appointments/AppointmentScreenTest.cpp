@@ -235,6 +235,12 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_FALSE(w->updateMode());
     EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QStringLiteral("Asha"));
 
+    // A number beyond what a number box takes is refused, never wrapped round.
+    at<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("99999999999999999999"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("No. is too large (999999999999999 at most)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+
     // A number typed over the proposal is kept.
     at<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("25"));
     click(w, "cmdSave");

@@ -60,7 +60,8 @@ TEST(MasterChecks, TypedAmountsStayWithinTheBooksRange) {
 }
 
 // Every typed amount is its text's leading number; text whose leading number leaves some of its
-// digits out would be read as another amount than the one typed, and is refused naming its box.
+// digits out, or runs figures apart together, would be read as another amount than the one typed,
+// and is refused naming its box. Digits of every script are digits.
 TEST(MasterChecks, TypedAmountsAreTheirLeadingNumberUnlessThatDropsDigits) {
     const QString invalid = QStringLiteral("Enter Valid Charges");
     struct Case {
@@ -73,9 +74,19 @@ TEST(MasterChecks, TypedAmountsAreTheirLeadingNumberUnlessThatDropsDigits) {
         {"1,500", true, 0, 0},       {"1,00,000.50", true, 0, 0}, {"-1,500", true, 0, 0},   {"Rs 50", true, 0, 0},
         {"Rs.1500", true, 0, 0},     {"(1500)", true, 0, 0},      {"1.2.3", true, 0, 0},    {"1/2", true, 0, 0},
         {"50 - 10", true, 0, 0},     {"₹" "1500", true, 0, 0},
+        // Cells pasted together, or a figure typed in groups: the blanks would join them.
+        {"1500 300", true, 0, 0},    {"1500\t300", true, 0, 0},   {"1500\n300", true, 0, 0}, {"1500\r\n300", true, 0, 0},
+        {"250 00", true, 0, 0},      {" 1 500 ", true, 0, 0},     {"1 .5", true, 0, 0},     {"1.5 e3", true, 0, 0},
+        // Number signs that are no decimal digit would be dropped.
+        {"5½", true, 0, 0},          {"½", true, 0, 0},           {"10²", true, 0, 0},      {"Ⅻ", true, 0, 0},
+        {"٥٠٠٫٥", true, 0, 0},       // the Arabic decimal mark is no point to Val: 500 would drop the 5
         {"", false, 0, 0},           {"  ", false, 0, 0},         {"abc", false, 0, 0},     {"150abc", false, 150, 150},
-        {"1500/-", false, 1500, 1500}, {"12.5%", false, 12.5, 12.5}, {" 1 500 ", false, 1500, 1500}, {"-40", false, -40, -40},
+        {"1500/-", false, 1500, 1500}, {"12.5%", false, 12.5, 12.5}, {"-40", false, -40, -40},
         {"12.125", false, 12.13, 12.125}, {"1e3", false, 1000, 1000}, {".5", false, 0.5, 0.5},
+        {" 1500 ", false, 1500, 1500}, {"1500\n", false, 1500, 1500}, {"- 50", false, -50, -50},
+        // Decimal digits of other scripts, alone or mixed with ASCII ones.
+        {"५००", false, 500, 500},    {"５００", false, 500, 500},  {"٥٠٠", false, 500, 500},  {"5००", false, 500, 500},
+        {"৫০০.৫", false, 500.5, 500.5}, {"۱۲۳", false, 123, 123},    {"\U0001D7D3\U0001D7CE", false, 50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -96,5 +107,48 @@ TEST(MasterChecks, TypedAmountsAreTheirLeadingNumberUnlessThatDropsDigits) {
     } catch (const Refused& r) {
         EXPECT_EQ(r.focus(), QStringLiteral("txtCharges"));
         EXPECT_EQ(r.icon(), Refused::Information);
+    }
+}
+
+// A typed whole number (a slip or voucher number) is read as typed or refused in words: never
+// wrapped, cut short or turned into another number. Where the text is kept too (a receipt number),
+// only the range is refused.
+TEST(MasterChecks, TypedWholeNumbersAreReadExactlyOrRefused) {
+    const QString tooLarge = QStringLiteral("Vch No. is too large (999999999999999 at most)");
+    const QString invalid = QStringLiteral("Enter Valid Vch No.");
+    struct Case {
+        const char* typed;
+        QString whole;    // typedWhole's refusal
+        qint64 number;
+        QString leading;  // leadingWhole's refusal
+        qint64 leadingNumber;
+    };
+    const Case cases[] = {
+        {"12", {}, 12, {}, 12},
+        {"१२", {}, 12, {}, 12},
+        {"999999999999999", {}, 999999999999999, {}, 999999999999999},
+        {"-999999999999999", {}, -999999999999999, {}, -999999999999999},
+        {"1000000000000000", tooLarge, 0, tooLarge, 0},
+        {"99999999999999999999", tooLarge, 0, tooLarge, 0},
+        {"9223372036854775808", tooLarge, 0, tooLarge, 0},
+        {"-99999999999999999999", tooLarge, 0, tooLarge, 0},
+        {"1e25", tooLarge, 0, tooLarge, 0},
+        {"1e400", tooLarge, 0, tooLarge, 0},
+        {"&H10000000000000064", tooLarge, 0, tooLarge, 0},  // never wraps round to 100
+        {"&H64", {}, 100, {}, 100},
+        {"1,2", invalid, 0, {}, 1},
+        {"1 2", invalid, 0, {}, 12},
+        {"12abc", {}, 12, {}, 12},
+        {"R-12", invalid, 0, {}, 0},
+        {"", {}, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        qint64 got = -1, lead = -1;
+        EXPECT_EQ(refusal([&] { got = typedWhole(typed, QStringLiteral("Vch No."), QStringLiteral("txtVchNo")); }), c.whole);
+        EXPECT_EQ(refusal([&] { lead = leadingWhole(typed, QStringLiteral("Vch No."), QStringLiteral("txtVchNo")); }), c.leading);
+        if (c.whole.isEmpty()) EXPECT_EQ(got, c.number);
+        if (c.leading.isEmpty()) EXPECT_EQ(lead, c.leadingNumber);
     }
 }

@@ -490,6 +490,21 @@ TEST_F(OpdScreenTest, TheSaveChecksComeInTheirOrderAndNothingIsWritten) {
         EXPECT_EQ(boxes.lastText(), QLatin1String(c.message)) << c.box;
         EXPECT_TRUE(d.waitForFocus(QLatin1String(c.focus))) << c.message;
     }
+    // Numbers beyond what the columns hold are refused, never wrapped round.
+    the<QLineEdit>(d, "txtPatientID1")->setText(QStringLiteral("P-1"));
+    const struct { const char* box; const char* other; const char* message; } ranges[] = {
+        {"txtOPDNo", "txtVchNo", "OPD No. is too large (999999999999999 at most)"},
+        {"txtVchNo", "txtOPDNo", "Vch No. is too large (999999999999999 at most)"},
+    };
+    for (const auto& r : ranges) {
+        the<QLineEdit>(d, r.other)->setText(QStringLiteral("3"));
+        for (const char* typed : {"99999999999999999999", "1e25"}) {
+            the<QLineEdit>(d, r.box)->setText(QLatin1String(typed));
+            QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+            EXPECT_EQ(boxes.lastText(), QLatin1String(r.message)) << typed;
+            EXPECT_TRUE(d.waitForFocus(QLatin1String(r.box))) << r.message;
+        }
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
 }
 

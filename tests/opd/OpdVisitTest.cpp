@@ -184,6 +184,13 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         {"blank patient ID", [](OpdVisit& v) { v.takePatientId = false; v.patientId1 = "  "; }, QStringLiteral("Enter Patient ID")},
         {"fee 1,200", [](OpdVisit& v) { v.fee = "1,200"; }, QStringLiteral("Enter Valid Charges")},
         {"fee Rs 200", [](OpdVisit& v) { v.fee = "Rs 200"; }, QStringLiteral("Enter Valid Charges")},
+        {"two fees pasted", [](OpdVisit& v) { v.fee = "1500\n300"; }, QStringLiteral("Enter Valid Charges")},
+        {"slip number beyond range", [](OpdVisit& v) { v.takeNumbers = false; v.vchNo = "99999999999999999999"; v.opdNo = "3"; },
+         QStringLiteral("Vch No. is too large (999999999999999 at most)")},
+        {"slip number 1e25", [](OpdVisit& v) { v.takeNumbers = false; v.vchNo = "1e25"; v.opdNo = "3"; },
+         QStringLiteral("Vch No. is too large (999999999999999 at most)")},
+        {"OPD number beyond range", [](OpdVisit& v) { v.takeNumbers = false; v.vchNo = "3"; v.opdNo = "&H10000000000000064"; },
+         QStringLiteral("OPD No. is too large (999999999999999 at most)")},
         {"negative discount", [](OpdVisit& v) { v.discount = "-5"; }, QStringLiteral("Enter Valid Discount")},
         {"500 character name", [](OpdVisit& v) { v.patientName = QString(500, QLatin1Char('a')); }, QStringLiteral("Patient Name is too long (255 characters at most)")},
         {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},
@@ -255,11 +262,16 @@ TEST_F(OpdVisitTest, AmountsAreTakenInWholePaiseSoTheLinesBalance) {
         {"12.345", "", 12.35, 0, 12.35},
         {"0.005", "", 0.01, 0, 0.01},
         {"99999999.99", "0.005", 99999999.99, 0.01, 99999999.98},
+        // Digits of other scripts are digits.
+        {"५००", "", 500, 0, 500},
+        {"5००", "१०", 500, 10, 490},
+        {"５００", "", 500, 0, 500},
+        {"٥٠٠", "٥", 500, 5, 495},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fee) + " less " + c.discount);
-        OpdVisit v = visit(QStringLiteral("Paise"), QLatin1String(c.fee));
-        v.discount = QLatin1String(c.discount);
+        OpdVisit v = visit(QStringLiteral("Paise"), QString::fromUtf8(c.fee));
+        v.discount = QString::fromUtf8(c.discount);
         const SavedVisit s = saveOpdVisit(db(), v, desk());
         EXPECT_EQ(number(QStringLiteral("SELECT BasicAmount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.basic);
         EXPECT_EQ(number(QStringLiteral("SELECT MarginDiscount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.margin);

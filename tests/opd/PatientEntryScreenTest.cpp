@@ -458,6 +458,15 @@ TEST_F(PatientEntryScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumbe
         EXPECT_EQ(receiptNumber(), saved);
     }
     EXPECT_EQ(text(numbers), QStringLiteral("1,2,3,40"));
+
+    // A number no consultation can have is refused in words, never wrapped round.
+    w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->setText(QStringLiteral("P-7"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtVchNo")));
+    w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"))->setText(QStringLiteral("99999999999999999999"));
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Vch No is too large (999999999999999 at most)"); }))
+        << dialogs.texts().join('/').toStdString();
+    EXPECT_EQ(text(numbers), QStringLiteral("1,2,3,40"));
     expectBooksBalanced(db());
 }
 

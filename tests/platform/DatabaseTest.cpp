@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <limits>
+#include <optional>
+
 using namespace vantrel;
 
 namespace {
@@ -259,6 +262,28 @@ TEST_F(DatabaseTest, InsertBindsValuesAndAcceptsOnlyPlainNames) {
     db.exec(QStringLiteral("CREATE TABLE \"Transaction\" (VoucherID INTEGER, \"Date\" TEXT)"));
     db.insert(QStringLiteral("Transaction"), {{QStringLiteral("VoucherID"), 3}, {QStringLiteral("Date"), QStringLiteral("2025-04-01")}});
     EXPECT_EQ(db.nextNumber(QStringLiteral("Transaction"), QStringLiteral("VoucherID")), 4);
+}
+
+// The number after a column's highest is always an integer that follows it; where none does (a
+// figure beyond every integer in an old file) the engine says so rather than wrap round.
+TEST_F(DatabaseTest, NextNumberNeverWraps) {
+    Database db = make();
+    db.exec(QStringLiteral("CREATE TABLE Slip (No)"));
+    const struct { QVariant highest; std::optional<qint64> next; } cases[] = {
+        {12.7, 13},
+        {QStringLiteral("41"), 42},
+        {std::numeric_limits<qint64>::max() - 1, std::numeric_limits<qint64>::max()},
+        {std::numeric_limits<qint64>::max(), std::nullopt},
+        {1e30, std::nullopt},
+        {9.3e18, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest.toString().toStdString());
+        db.exec(QStringLiteral("DELETE FROM Slip"));
+        db.exec(QStringLiteral("INSERT INTO Slip VALUES (?)"), {c.highest});
+        if (c.next) EXPECT_EQ(db.nextNumber(QStringLiteral("Slip"), QStringLiteral("No")), *c.next);
+        else EXPECT_THROW(db.nextNumber(QStringLiteral("Slip"), QStringLiteral("No")), DbError);
+    }
 }
 
 TEST_F(DatabaseTest, SqlRoundsAsTheProgramDoes) {

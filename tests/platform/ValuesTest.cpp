@@ -18,6 +18,26 @@ TEST(Val, ReadsTheLeadingNumber) {
         {"&O17", 15}, {".5", 0.5}, {"-", 0}, {"\t42\n", 42},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.want) << c.text;
+    // A figure of any length grows; it never wraps round into a small one.
+    EXPECT_GT(Val(QStringLiteral("&H10000000000000064")), 1.8e19);
+    EXPECT_GT(Val(QStringLiteral("&O7777777777777777777777")), 1e18);
+}
+
+// The one conversion of a figure to a whole number: toward zero within the range, nothing beyond it.
+TEST(WholeNumber, ConvertsOnlyWhatFits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct { double v; std::optional<qint64> want; } cases[] = {
+        {12.9, 12}, {-12.9, -12}, {0, 0}, {999999999999999.0, 999999999999999}, {-999999999999999.5, -999999999999999},
+        {1e15, std::nullopt}, {-1e15, std::nullopt}, {9.3e18, std::nullopt}, {1e25, std::nullopt}, {inf, std::nullopt},
+        {-inf, std::nullopt}, {nan, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.v), c.want) << c.v;
+    EXPECT_EQ(wholeValue(QStringLiteral("99999999999999999999")), 0);
+    EXPECT_EQ(wholeValue(QStringLiteral("42")), 42);
+    EXPECT_EQ(boundedInt(1e30, 0, 255), 255);
+    EXPECT_EQ(boundedInt(-1e30, 0, 255), 0);
+    EXPECT_EQ(boundedInt(nan, 1, 9), 1);
+    EXPECT_EQ(boundedInt(7.8), 7);
 }
 
 TEST(Rounding, HalfAwayFromZero) {

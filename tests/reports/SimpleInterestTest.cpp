@@ -96,6 +96,32 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestPerThirtyDaysToTheToDate) {
     EXPECT_DOUBLE_EQ(reversed.sheet.lines[0].interest, -696);
 }
 
+// Grace days are read as the rates are: digits of any script are digits, and days that would be
+// read as another figure ("1,5" as 1, "1 5" as 15) are refused naming their box.
+TEST(InterestTerms, GraceDaysAreReadExactlyOrRefused) {
+    const struct {
+        const char* dr;
+        const char* cr;
+        QString refusal;
+        double drDays, crDays;
+    } cases[] = {
+        {"15", "", {}, 15, 0},
+        {"१५", "٥", {}, 15, 5},
+        {"-2.5", "1e9", {}, -2.5, 100000},
+        {"1,5", "", QStringLiteral("Enter Valid Grace Days (Dr.)"), 0, 0},
+        {"", "1 5", QStringLiteral("Enter Valid Grace Days(Cr.)"), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dr) + "|" + c.cr);
+        InterestTerms t;
+        EXPECT_EQ(refusal([&] { t = interestTermsFromText("12", "6", "365", QString::fromUtf8(c.dr), QString::fromUtf8(c.cr), false); }),
+                  c.refusal);
+        if (!c.refusal.isEmpty()) continue;
+        EXPECT_EQ(t.debitGraceDays, c.drDays);
+        EXPECT_EQ(t.creditGraceDays, c.crDays);
+    }
+}
+
 TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlike) {
     // The signed opening where it was written, else the opening as entered with its side.
     struct Case {

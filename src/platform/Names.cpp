@@ -1,0 +1,55 @@
+#include "platform/Names.h"
+
+namespace vantrel {
+
+namespace {
+
+// Every character QString::trimmed drops, for the engine's trim(): both sides drop the same blanks.
+const QString& blanks() {
+    static const QString all = [] {
+        QString s;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if ((c < 0xD800 || c > 0xDFFF) && QChar::isSpace(c)) s += QChar(c);
+        return s;
+    }();
+    return all;
+}
+
+QString from(const NameLookup& w) {
+    for (const QString& n : {w.table, w.key, w.column}) Database::requireIdentifier(n);
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(w.key, w.column, Database::quoteIdentifier(w.table));
+}
+
+QString also(const NameLookup& w) { return w.condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(w.condition); }
+
+std::vector<NamedRow> rows(Database& db, const NameLookup& w, const QString& sql, Params params) {
+    params.insert(params.end(), w.params.begin(), w.params.end());
+    Recordset rs = db.query(sql + also(w) + QStringLiteral(" ORDER BY ") + w.key, params);
+    std::vector<NamedRow> out;
+    while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
+    return out;
+}
+
+} // namespace
+
+NameCondition sameNameCondition(const QString& column, const QString& name) {
+    return {QStringLiteral("trim(%1, ?) = ? COLLATE NOCASE").arg(column), {blanks(), nameKey(name)}};
+}
+
+std::vector<NamedRow> rowsNamed(Database& db, const NameLookup& w, const QString& name) {
+    if (nameKey(name).isEmpty()) return {};
+    // As given first, in the column's own case-blind order, so its index serves.
+    std::vector<NamedRow> found = rows(db, w, from(w) + w.column + QStringLiteral(" = ? COLLATE NOCASE"), {name});
+    if (!found.empty()) return found;
+    const NameCondition same = sameNameCondition(w.column, name);
+    return rows(db, w, from(w) + same.sql, same.params);
+}
+
+bool nameTaken(Database& db, const NameLookup& w, const QString& name) {
+    const NameCondition same = sameNameCondition(w.column, name);
+    Params params = same.params;
+    params.insert(params.end(), w.params.begin(), w.params.end());
+    return db.query(from(w) + same.sql + also(w) + QStringLiteral(" LIMIT 1"), params).next();
+}
+
+} // namespace vantrel
