@@ -1,5 +1,7 @@
 #include "books/CarriedAccounts.h"
 
+#include "platform/Names.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -9,8 +11,6 @@ namespace {
 
 // The heads a year closes into its profit and loss: the roll-over carries no balance of theirs.
 bool closesIntoTheYear(qint64 groupId) { return groupId >= 22 && groupId <= 27; }
-
-QString nameKey(const QString& name) { return name.trimmed().toCaseFolded(); }
 
 } // namespace
 
@@ -41,7 +41,7 @@ std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Datab
     for (auto it = here.cbegin(); it != here.cend(); ++it) {
         const auto last = there.constFind(it->lastId);
         if (last == there.cend()) continue;
-        if (!recorded && nameKey(last.value()) != nameKey(it->name)) continue;
+        if (!recorded && !sameName(last.value(), it->name)) continue;
         out.emplace(it.key(), LastYearAccount{it->lastId, !closesIntoTheYear(it->group)});
     }
     return out;

@@ -14,6 +14,9 @@ namespace vantrel {
 // The name as the rule compares it: without the blanks around it (those QString::trimmed drops).
 inline QString nameKey(const QString& name) { return name.trimmed(); }
 
+// Whether two names are one by the rule.
+inline bool sameName(const QString& a, const QString& b) { return nameKey(a).compare(nameKey(b), Qt::CaseInsensitive) == 0; }
+
 // Rows whose `column` (a name the program chooses) is `name` by the rule.
 struct NameCondition {
     QString sql;
