@@ -1,5 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
+#include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
@@ -445,6 +446,13 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
            });
     add(c, C, QStringLiteral("Inventory"), {"Specification"});
+    // Each document and master row carries a stamp that its saves compare; a row inserted without
+    // one gets it from a trigger. Rows written before keep none until they are saved again.
+    for (const QString& t : stampedTables(C)) {
+        add(c, C, t, {kRowStamp});
+        change(c, [&c, t](const FileLayout& f) { return f.hasColumn(t, kRowStamp) && !hasStampTrigger(c, t); },
+               [&c, t] { c.exec(stampTriggerSql(t)); });
+    }
 
     // Text in the order the system has always given it, then the indexes the books and lists read.
     ruleChanges(changes, c, C);
