@@ -107,7 +107,7 @@ QString duplicateChequeWarning(Database& db, const QString& bankName, const QStr
         .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate"))));
 }
 
-VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
+VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user, qint64 voucherId) {
     // Amounts by their leading number ("150abc" is 150); text whose leading number leaves digits
     // out ("1,500") is refused, as it would post another amount than the one typed.
     const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
@@ -119,8 +119,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);
     if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
-    const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
-    const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
+    const AccountRef bank = resolveAccountOf(db, in.bankName, voucherId, QStringLiteral("cboAccountName1"));
+    const AccountRef party = resolveAccountOf(db, in.partyName, voucherId, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
 
     VoucherDocument d;
@@ -181,21 +181,27 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     return d;
 }
 
-qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId) {
-    const VoucherDocument d = bankEntryDocument(db, in, user);
-    if (updateId) {
-        rewriteVoucher(db, *updateId, d);
-        return *updateId;
-    }
-    return postVoucher(db, d);
+qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<HeldRow> update,
+                     HeldRow* saved) {
+    // The names are resolved inside the write lock, against the entry held.
+    Transaction t(db);
+    if (update) requireHeldVoucher(db, *update, RowUse::Save);
+    const VoucherDocument d = bankEntryDocument(db, in, user, update ? update->id : 0);
+    HeldRow held;
+    if (update) held = rewriteVoucher(db, *update, d);
+    else postVoucher(db, d, {}, &held);
+    t.commit();
+    if (saved) *saved = held;
+    return held.id;
 }
 
-void deleteBankEntry(Database& db, qint64 voucherId) { deleteVoucher(db, voucherId); }
+void deleteBankEntry(Database& db, const HeldRow& voucher) { deleteVoucher(db, voucher); }
 
 std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!v.next()) return std::nullopt;
     BankEntryInput in;
+    in.held = heldFrom(v, kVoucherRows);
     const BankEntryKind* kind = bankKindByCode(v.text(QStringLiteral("TransactionType")));
     in.caption = kind ? kind->caption : QString();
     in.date = v.date(QStringLiteral("EntryDate"));

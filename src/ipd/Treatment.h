@@ -10,6 +10,7 @@
 //   rewriteTreatmentBill(CompanyDb, s.voucherId, *loadTreatmentBill(CompanyDb, s.voucherId), user);
 //   deleteTreatmentBill(CompanyDb, s.voucherId, user);
 
+#include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
 #include "opd/BillPaging.h"
@@ -33,11 +34,13 @@ struct TreatmentBillInput {
     QString patientName;    // the admitted patient's AccountName
     std::vector<BillLine> lines;
     std::vector<BillCharge> charges;
+    HeldRow held;           // the saved bill as the loader read it
 };
 
 struct SavedTreatment {
     qint64 voucherId = 0;
     qint64 vchNo = 0;
+    HeldRow held;           // the bill as the screen now holds it
 };
 
 // One more than the highest VchNo of the treatment bills (1 for none).
@@ -65,9 +68,10 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
 // Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
 // patient; a service without an income account; a line the bill lines refuse; an other charge that
 // names no bill sundry. The add, modify and delete rights of the "Items" area are checked by the action.
+// A rewrite or delete acts only on the bill as it was loaded (books/HeldRows.h).
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
-void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
-void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);
+HeldRow rewriteTreatmentBill(Database& db, const HeldRow& voucher, const TreatmentBillInput& bill, const LoginUser& user);
+void deleteTreatmentBill(Database& db, const HeldRow& voucher, const LoginUser& user);
 
 // The saved bill as the screen shows it again; nullopt when no treatment bill has that id.
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId);

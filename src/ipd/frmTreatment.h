@@ -78,6 +78,7 @@ private:
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
+    HeldRow held_;  // the document of voucherId_ as it was loaded or last saved here
     NumberProposal number_;
     std::unique_ptr<BillLinesEditor> lines_;
 };

@@ -100,6 +100,7 @@ private:
     QString additionalCount_ = QStringLiteral("0");  // as the definition reads
     bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
+    HeldRow held_;  // the bill of voucherId_ as it was loaded
     qint64 vchNo_ = 0;
     NumberProposal number_;  // the bill number proposed in txtBillNo for a new bill
     std::unique_ptr<BillLinesEditor> lines_;

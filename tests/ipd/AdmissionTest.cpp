@@ -298,6 +298,7 @@ TEST_F(AdmissionTest, ARegistrationNumberIsCheckedOrTakenAtTheSave) {
     again.net = again.amount = 14000;
     again.balance = 9000;
     EXPECT_EQ(refusedWith(again), QString());
+    again = *loadAdmission(db(), first.accountId);  // as saved: a save acts on the admission as loaded
     EXPECT_EQ(saveAdmission(db(), again, user()).regdNoText, QStringLiteral("007"));
     expectBooksBalanced(db());
 }
