@@ -46,7 +46,8 @@ const MasterShape& doctorShape() {
     return s;
 }
 
-qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumns extra) {
+qint64 saveDoctor(Database& db, const HeldRow& row, const DoctorEntry& e, NewDoctorColumns extra) {
+    const qint64 id = row.id;
     const double commission = typedAmount(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate);
     const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                                 QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
@@ -75,11 +76,11 @@ qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumn
         columns.push_back({QStringLiteral("DC"), QStringLiteral("D")});
         columns.push_back({QStringLiteral("Tag"), QStringLiteral("Y")});
     }
-    return saveMasterRow(db, doctorShape(), id, e.name, columns);
+    return saveMasterRow(db, doctorShape(), row, e.name, columns);
 }
 
 void checkDoctorDeletable(Database& db, qint64 id) { checkMasterDeletable(db, doctorShape(), id); }
-void deleteDoctor(Database& db, qint64 id) { deleteMasterRow(db, doctorShape(), id); }
+void deleteDoctor(Database& db, const HeldRow& row) { deleteMasterRow(db, doctorShape(), row); }
 
 std::optional<DoctorRow> loadDoctor(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});

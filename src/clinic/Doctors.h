@@ -41,10 +41,10 @@ enum class NewDoctorColumns { Master, TableDefaults };
 // id 0 adds a doctor under the next account key; otherwise changes the shown columns in place (the
 // opening balance and whatever else the account master keeps survive) and renames the doctor in the
 // documents and appointments that copy the name. A name any account has is refused in new mode.
-qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& entry, NewDoctorColumns extra = NewDoctorColumns::Master);
+qint64 saveDoctor(Database& db, const HeldRow& row, const DoctorEntry& entry, NewDoctorColumns extra = NewDoctorColumns::Master);
 // Refused while the doctor has ledger rows, documents (visits and others) or a doctor-wise rate.
 void checkDoctorDeletable(Database& db, qint64 id);
-void deleteDoctor(Database& db, qint64 id);
+void deleteDoctor(Database& db, const HeldRow& row);
 std::optional<DoctorRow> loadDoctor(Database& db, qint64 id);
 
 // The doctors' pick-list, by name, with their account keys.

@@ -90,11 +90,12 @@ const MasterShape& testShape() {
     return s;
 }
 
-qint64 saveItemCompany(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, itemCompanyShape(), id, name, {}); }
-void deleteItemCompany(Database& db, qint64 id) { deleteMasterRow(db, itemCompanyShape(), id); }
+qint64 saveItemCompany(Database& db, const HeldRow& row, const QString& name) { return saveMasterRow(db, itemCompanyShape(), row, name, {}); }
+void deleteItemCompany(Database& db, const HeldRow& row) { deleteMasterRow(db, itemCompanyShape(), row); }
 std::vector<IdName> itemCompanyList(Database& db) { return masterList(db, itemCompanyShape()); }
 
-qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
+qint64 saveMedicine(Database& db, const HeldRow& row, const MedicineEntry& e) {
+    const qint64 id = row.id;
     if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
     if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
@@ -106,7 +107,7 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
         throw MasterRefused(QStringLiteral("Select Medicine First"), {}, Refused::Information, medicineShape().nameBox);
     checkLength(e.saltName, QStringLiteral("Salt Name"), QStringLiteral("txtSaltName"));
     checkLength(e.medicineType, QStringLiteral("Medicine Type"), QStringLiteral("cboMedicineType"));
-    return saveMasterRow(db, medicineShape(), id, e.name,
+    return saveMasterRow(db, medicineShape(), row, e.name,
                          {{QStringLiteral("ItemCompanyID"), c.integer(QStringLiteral("ItemCompanyID"))},
                           {QStringLiteral("ItemCompanyName"), c.text(QStringLiteral("ItemCompanyName"))},
                           {QStringLiteral("UnitName"), e.medicineType},
@@ -123,7 +124,7 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
 }
 
 void checkMedicineDeletable(Database& db, qint64 id) { checkMasterDeletable(db, medicineShape(), id); }
-void deleteMedicine(Database& db, qint64 id) { deleteMasterRow(db, medicineShape(), id); }
+void deleteMedicine(Database& db, const HeldRow& row) { deleteMasterRow(db, medicineShape(), row); }
 
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ?") +
@@ -166,11 +167,12 @@ QString dosageRemarks(const QString& morning, const QString& afternoon, const QS
     return text;
 }
 
-qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost) {
+qint64 saveTest(Database& db, const HeldRow& row, const QString& name, const QString& orderNo, const QString& cost) {
+    const qint64 id = row.id;
     const double price = typedAmount(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 1)
         throw MasterRefused(QStringLiteral("Select Test First"), {}, Refused::Information, testShape().nameBox);
-    return saveMasterRow(db, testShape(), id, name,
+    return saveMasterRow(db, testShape(), row, name,
                          {{QStringLiteral("SalePrice"), price},
                           {QStringLiteral("ON1"), Val(orderNo)},
                           {QStringLiteral("DivisionID"), 2},
@@ -178,7 +180,7 @@ qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& ord
 }
 
 void checkTestDeletable(Database& db, qint64 id) { checkMasterDeletable(db, testShape(), id); }
-void deleteTest(Database& db, qint64 id) { deleteMasterRow(db, testShape(), id); }
+void deleteTest(Database& db, const HeldRow& row) { deleteMasterRow(db, testShape(), row); }
 
 std::vector<TestRow> testList(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE DivisionID = 2 ORDER BY ON1, ItemID"));
