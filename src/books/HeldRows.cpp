@@ -58,11 +58,11 @@ void requireHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUs
     if (held.id <= 0 || !rs.next() || (held.loaded && !sameStamp(rs.value(0), held.stamp))) throw RowChangedElsewhere(t.noun, use);
 }
 
-bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& held) {
+bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& held, RowUse use) {
     requireNames(t);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(t.table), t.key), {held.id}).isValid())
         return false;
-    requireHeld(db, t, held, RowUse::Delete);
+    requireHeld(db, t, held, use);
     return true;
 }
 

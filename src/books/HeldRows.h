@@ -69,9 +69,9 @@ HeldRow heldRow(Database& db, const StampedTable& t, qint64 id);
 // Inside the save's transaction: refuses (RowChangedElsewhere) unless the row is there and, when a
 // stamp was read with it, still carries it. A ProgramError outside a transaction.
 void requireHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUse use);
-// For a delete: false when the row is gone (nothing to delete, nothing to say); refuses as
+// False when the row is gone (a delete has nothing to delete, nothing to say); refuses as
 // requireHeld when its id now holds another row or the row was saved again since it was read.
-bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& held);
+bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& held, RowUse use = RowUse::Delete);
 // requireHeld, then a new stamp on the row: the row as its saver now holds it.
 HeldRow restampHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUse use = RowUse::Save);
 
