@@ -678,7 +678,8 @@ void frmQuickPayment::LvLoadAccount() {
 bool frmQuickPayment::GetAccountID() {
     QuickParty p;
     try {
-        p = quickParty(CompanyDb, txtAccountName->text());
+        // On a reopened entry its name means the party the entry posts to, whatever was renamed since.
+        p = quickParty(CompanyDb, txtAccountName->text(), QStringLiteral("txtAccountName"), updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("quick entry: looking up the party"));
         return false;  // nothing found: the party taken before stays
