@@ -230,10 +230,10 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         db.insert(QStringLiteral("Account"), cols);
     } else {
         // The account and the voucher the screen loaded, not another patient's given their ids since.
-        const HeldRow heldAccount = heldOr(ids.accountId, e.heldAccount);
-        if (heldAccount.loaded) requireHeld(db, kAccountRows, heldAccount, RowUse::Save);
         const HeldRow heldVoucher = heldOr(ids.voucherId, e.heldVoucher);
         if (heldVoucher.loaded) requireHeldVoucher(db, heldVoucher, RowUse::Save);
+        const HeldRow heldAccount = heldOr(ids.accountId, e.heldAccount);
+        if (heldAccount.loaded) requireHeld(db, kAccountRows, heldAccount, RowUse::Save);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {ids.accountId, kPatientGroup})
                  .isValid())
             throw PostingRefused(QStringLiteral("Admission not found (ID %1)").arg(ids.accountId));
@@ -365,8 +365,8 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
 void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher) {
     const qint64 accountId = account.id, voucherId = voucher.id;
     Transaction t(db);
-    if (account.loaded) requireHeld(db, kAccountRows, account, RowUse::Delete);
     if (voucher.loaded && voucherId != 0) requireHeldVoucher(db, voucher, RowUse::Delete);
+    if (account.loaded) requireHeld(db, kAccountRows, account, RowUse::Delete);
     checkAdmissionDeletable(db, accountId, voucherId);
     const auto own = [&](Database& d, qint64) {
         d.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {accountId, kPatientGroup});
