@@ -172,9 +172,10 @@ void requireOpen(Database& db, const HeldRow& held, RowUse use) {
     if (stored.isValid()) checkInYear(db, stored);
 }
 
-// Names agree as a name typed for an account finds it: letter case aside, blanks at the ends aside.
+// Names agree as a name typed for an account finds it: letter case and runs of blanks aside. (The
+// one rule for names with blanks, wherever the look-ups keep it, belongs here too.)
 bool sameAccountName(const QString& a, const QString& b) {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
 }
 
 // A line whose account the screen chose by name must still be that account: the name it was chosen

@@ -65,13 +65,16 @@ struct DoctorRateRow {
     QString seriesName;
     double fee = 0;    // SpecialRate; 0 = the series' own charges apply
     double share = 0;  // ON2: the doctor's fixed share per document
+    HeldRow held;      // the row as it was read
 };
 
-// id 0 adds a rate row (next ON1); otherwise rewrites that row. The doctor and the series are looked
-// up by name and must exist; the fee and share must be plain numbers, not negative.
-qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const QString& seriesName, const QString& fee,
+// id 0 adds a rate row (next ON1); otherwise rewrites that row as it was loaded (books/HeldRows.h):
+// one deleted or saved again meanwhile is refused, never written again. The doctor and the series
+// are looked up by name and must exist; the fee and share must be plain numbers, not negative.
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
                       const QString& share);
-void deleteDoctorRate(Database& db, qint64 id);
+// One gone deletes nothing; one whose key holds another row since it was read is refused.
+void deleteDoctorRate(Database& db, const HeldRow& row);
 std::vector<DoctorRateRow> doctorRates(Database& db);  // by doctor name
 std::optional<DoctorRateRow> loadDoctorRate(Database& db, qint64 id);
 

@@ -68,7 +68,7 @@ Batch: ItemCompanyID I, ItemCompanyName, OpStock R, OpStockQty R, ConversionFact
 ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1, ON1 R, RowStamp I
 SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1, ON1 R, RowStamp I
 PartyRates: PartyID I, PartyName, AccountID I, AccountName, SaleTypeID I, ItemCOmpanyID I, ItemCOmpanyName,
-  SpecialRate R, ON1-2 R
+  SpecialRate R, ON1-2 R, RowStamp I
 Additional: MasterType, NoOfFields R, OT1-30, ON1-10 R
 StdNarration: StdNarrationID I, StdNarrationName, Entry, RowStamp I
 Material: MaterialName, ON1-2 R, OM1 M

@@ -466,6 +466,18 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
     }
 }
 
+TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {
+    const qint64 id = saveDoctorRate(db(), 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("300"), QStringLiteral("50"));
+    const HeldRow loaded = loadDoctorRate(db(), id)->held;
+    deskB.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id});
+    ASSERT_EQ(saveDoctorRate(deskB, 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("400"), QStringLiteral("0")), id);
+    const QString before = everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates"));
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), loaded, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("350"), {}); }),
+              QStringLiteral("This record was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));
+    EXPECT_FALSE(refusal([&] { deleteDoctorRate(db(), loaded); }).isEmpty());
+    EXPECT_EQ(everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates")), before);
+}
+
 TEST_F(HeldRowsTwoDesksTest, AVoucherLineIsPostedOnlyToTheAccountItWasChosenAs) {
     // On screen: a payment with a line to the latest account, chosen by its name.
     VoucherEntry e;
