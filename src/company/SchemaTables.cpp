@@ -96,7 +96,7 @@ const char* const registerDb = R"(
 Company: CompanyID I, CompanyName, path, address, Address2, city, phone, mobile, email, Website, StartDate D, EndDate D
 Path: DefaultPath, BackupPath, OT1-13, ON1-11 R, OM1-15 M, OD1 D
 Printing: FromDate D, C1-12, T1-80, N1-15 R, M1-17 M, OT1-34, ON1-16 R, OM1-28 M
-Design: DesignID I, DesignName, TransactionType, SetDefault, path
+Design: DesignID I, DesignName, TransactionType, SetDefault, path, RowStamp I
 VendorSecret: Name, Value
 )";
 

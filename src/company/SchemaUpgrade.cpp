@@ -448,10 +448,13 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     add(c, C, QStringLiteral("Inventory"), {"Specification"});
     // Each document and master row carries a stamp that its saves compare; a row inserted without
     // one gets it from a trigger. Rows written before keep none until they are saved again.
-    for (const QString& t : stampedTables(C)) {
-        add(c, C, t, {kRowStamp});
-        change(c, [&c, t](const FileLayout& f) { return f.hasColumn(t, kRowStamp) && !hasStampTrigger(c, t); },
-               [&c, t] { c.exec(stampTriggerSql(t)); });
+    for (const auto& [file, kind] : {std::pair<Database*, DbKind>{&c, C}, {&r, DbKind::Register}}) {
+        Database& db = *file;
+        for (const QString& t : stampedTables(kind)) {
+            add(db, kind, t, {kRowStamp});
+            change(db, [&db, t](const FileLayout& f) { return f.hasColumn(t, kRowStamp) && !hasStampTrigger(db, t); },
+                   [&db, t] { db.exec(stampTriggerSql(t)); });
+        }
     }
 
     // Text in the order the system has always given it, then the indexes the books and lists read.
