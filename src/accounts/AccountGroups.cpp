@@ -13,6 +13,10 @@
 namespace vantrel {
 
 namespace {
+const StampedTable kGroupRows{QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("group")};
+} // namespace
+
+namespace {
 
 const QString kGroupNameBox = QStringLiteral("txtAccountsGroupName");
 
@@ -77,7 +81,8 @@ qint64 addGroup(Database& db, const GroupEntry& e) {
     return id;
 }
 
-void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
+HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
+    const qint64 groupId = group.id;
     const Parent p = resolveParent(db, e);
     if (groupId <= 0) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     // Walking up from the new parent must never come back to this group.
@@ -90,17 +95,12 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
     Transaction tx(db);
+    requireHeld(db, kGroupRows, group, RowUse::Save);
     const Params values{e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId};
-    if (db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
-                               " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
-                values) == 0) {
-        // Deleted meanwhile (at another desk): written again under its own identifier, with its tag.
-        Params again = values;
-        again.push_back(e.tag.isEmpty() ? QStringLiteral("Y") : e.tag);
-        db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, OT1,"
-                               " AccountsGroupID, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                again);
-    }
+    db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
+                           " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
+            values);
+    const HeldRow held = restampHeld(db, kGroupRows, group);
     db.exec(QStringLiteral("UPDATE Account SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
     db.exec(QStringLiteral("UPDATE AccountsGroup SET UnderGroup = ? WHERE UnderGroupID = ? AND AccountsGroupID <> ?"),
             {e.name, groupId, groupId});
@@ -112,6 +112,7 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
     // Books roll the lines up by their own copy of the head: a moved group's lines follow it.
     keepHeadOnLines(db, groupId, head.id, head.name);
     tx.commit();
+    return held;
 }
 
 void checkGroupDeletable(Database& db, qint64 groupId) {
@@ -125,9 +126,10 @@ void checkGroupDeletable(Database& db, qint64 groupId) {
                    {groupId, groupId}, QStringLiteral("This Group has been use in Sub Group Can't be Deleted"), kGroupNameBox);
 }
 
-bool deleteGroup(Database& db, qint64 groupId) {
+bool deleteGroup(Database& db, const HeldRow& group) {
+    const qint64 groupId = group.id;
     Transaction tx(db);
-    if (!loadGroup(db, groupId)) return false;
+    if (!requireHeldUnlessGone(db, kGroupRows, group)) return false;
     checkGroupDeletable(db, groupId);
     // The lines filed under the group when they were saved let go of it: a group given its id later
     // is not theirs.

@@ -4,6 +4,7 @@
 // A change is one in-place update; renames and moves reach accounts, ledger lines and sub-groups by
 // key (AccountsGroupID / UnderGroupID), never by the old name.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct GroupEntry {
     bool primary = false;
     QString underGroup = kNoParent;  // a listed group name or "N.A."
     bool annexure = false;
-    QString tag;  // the loaded group's tag: written only when a changed group is gone and written again
+    QString tag;  // the loaded group's tag
 };
 
 struct GroupRow {
@@ -38,12 +39,14 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId);
 
 // Refusals are MasterRefused with the window's texts.
 qint64 addGroup(Database& db, const GroupEntry& entry);
-// Rewrites the group in place; a group that is gone is written again under its identifier.
-void updateGroup(Database& db, qint64 groupId, const GroupEntry& entry);
+// Rewrites the group in place, only as it was loaded (books/HeldRows.h): a group deleted or saved
+// again meanwhile is refused, never written again under its identifier.
+// Returns the group as the screen now holds it.
+HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& entry);
 // Pre-defined ("N" or fixed) and used (accounts or sub-groups) groups are refused.
 void checkGroupDeletable(Database& db, qint64 groupId);
-// Whether there was a group to delete.
-bool deleteGroup(Database& db, qint64 groupId);
+// Whether there was a group to delete; refused when its id holds another since it was loaded.
+bool deleteGroup(Database& db, const HeldRow& group);
 
 // The word a user types before a group is deleted (a setting).
 QString groupDeleteWord();

@@ -24,6 +24,7 @@ AccountRow readRow(Recordset& rs) {
     r.groupName = rs.text(QStringLiteral("AccountsGroupName"));
     r.dc = rs.text(QStringLiteral("DC"));
     r.opBal = rs.number(QStringLiteral("OpBal"));
+    r.held = heldFrom(rs, kAccountRows);
     return r;
 }
 
@@ -94,20 +95,23 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
     return id;
 }
 
-void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
+HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& e) {
+    const qint64 accountId = account.id;
     // Unlike a new account's empty name, a changed one leaves the focus where it was.
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information);
     if (accountId <= 0) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     Transaction tx(db);
-    const int n = db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
+    // Only the account the screen loaded: one gone meanwhile is not written again under its id.
+    requireHeld(db, kAccountRows, account, RowUse::Save);
+    db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
                                          " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
                                          " WHERE AccountID = ?"),
                           {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1,
                            accountId});
-    // An account deleted meanwhile (at another desk) is written again under its own identifier.
-    if (n == 0) insertAccount(db, accountId, e, r);
+    const HeldRow held = restampHeld(db, kAccountRows, account);
     tx.commit();
+    return held;
 }
 
 void checkAccountDeletable(Database& db, qint64 accountId) {
@@ -125,9 +129,10 @@ void checkAccountDeletable(Database& db, qint64 accountId) {
     refuseWhileLinked(db, QStringLiteral("Account"), accountId, used);
 }
 
-bool deleteAccount(Database& db, qint64 accountId) {
+bool deleteAccount(Database& db, const HeldRow& account) {
+    const qint64 accountId = account.id;
     Transaction tx(db);
-    if (!loadAccount(db, accountId)) return false;
+    if (!requireHeldUnlessGone(db, kAccountRows, account)) return false;
     checkAccountDeletable(db, accountId);
     releaseLinks(db, QStringLiteral("Account"), accountId);
     db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId});

@@ -3,6 +3,7 @@
 // every name first and then writes in one transaction; a change rewrites only the master's own
 // columns in place, so what the admission or doctor screens keep in the row survives.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 #include "platform/Names.h"
 
@@ -34,6 +35,7 @@ struct AccountRow {
     QString groupName;
     QString dc;
     double opBal = 0;
+    HeldRow held;  // the row as it was read
 };
 
 // The head an account of `groupId` rolls up to: the group's parent, or the group itself when it is
@@ -48,14 +50,17 @@ QStringList accountGroupNames(Database& db);  // by name
 
 // Refusals are MasterRefused with the master's own texts.
 qint64 addAccount(Database& db, const AccountEntry& entry);
-// Rewrites the account in place; an account that is gone is written again under its identifier.
-void updateAccount(Database& db, qint64 accountId, const AccountEntry& entry);
+// Rewrites the held account in place and returns it as now held. An account deleted meanwhile (its
+// id perhaps given to another since), or saved again at another desk, is refused and nothing written:
+// it is never written again under its old id.
+HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& entry);
 // The in-use checks alone, run before the user is asked: postings, the series, service heads and
 // rates of the account, and every other row that holds it (books/RowLinks.h).
 void checkAccountDeletable(Database& db, qint64 accountId);
-// Whether there was an account to delete. The rows that only name it (an appointment's doctor, a
+// Whether there was an account to delete; refused when the held account was saved again meanwhile or
+// its id holds another account now. The rows that only name it (an appointment's doctor, a
 // reminder's party) let go of its id.
-bool deleteAccount(Database& db, qint64 accountId);
+bool deleteAccount(Database& db, const HeldRow& account);
 
 std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
 // Accounts by name, by the one name rule (platform/Names.h): the accounts a name finds, of those

@@ -136,7 +136,7 @@ QString duplicateChequeWarning(Database& db, const QString& bankName, const QStr
         .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate"))));
 }
 
-VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
+VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user, qint64 voucherId) {
     // Amounts by their leading number ("150abc" is 150); text whose leading number leaves digits
     // out ("1,500") is refused, as it would post another amount than the one typed.
     const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
@@ -155,8 +155,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const QDate chequeDate = kind->chequeFrame ? typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt")) : QDate();
     const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
     const QString bookName = kind->chequeBookFrame && !in.bookName.isEmpty() ? in.bookName : kNA;
-    const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
-    const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
+    const AccountRef bank = resolveAccountOf(db, in.bankName, voucherId, QStringLiteral("cboAccountName1"));
+    const AccountRef party = resolveAccountOf(db, in.partyName, voucherId, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
 
     VoucherDocument d;
@@ -203,30 +203,30 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     return d;
 }
 
-qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId) {
-    // The leaf is looked up and checked free under the save's write lock: two desks that listed the
-    // same free leaf cannot both issue it.
+qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<HeldRow> update,
+                     HeldRow* saved) {
+    // The names are resolved and the leaf is checked free under the save's write lock, against the
+    // entry held: two desks that listed the same free leaf cannot both issue it.
     Transaction t(db);
-    const VoucherDocument d = bankEntryDocument(db, in, user);
+    if (update) requireHeldVoucher(db, *update, RowUse::Save);
+    const VoucherDocument d = bankEntryDocument(db, in, user, update ? update->id : 0);
     for (const auto& [column, value] : d.header.extra)
-        if (column == kStatusColumn) requireFreeLeaf(db, value, in.chequeNo, updateId);
-    qint64 id = 0;
-    if (updateId) {
-        rewriteVoucher(db, *updateId, d);
-        id = *updateId;
-    } else {
-        id = postVoucher(db, d);
-    }
+        if (column == kStatusColumn) requireFreeLeaf(db, value, in.chequeNo, update ? std::optional<qint64>(update->id) : std::nullopt);
+    HeldRow held;
+    if (update) held = rewriteVoucher(db, *update, d);
+    else postVoucher(db, d, {}, &held);
     t.commit();
-    return id;
+    if (saved) *saved = held;
+    return held.id;
 }
 
-void deleteBankEntry(Database& db, qint64 voucherId) { deleteVoucher(db, voucherId); }
+void deleteBankEntry(Database& db, const HeldRow& voucher) { deleteVoucher(db, voucher); }
 
 std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!v.next()) return std::nullopt;
     BankEntryInput in;
+    in.held = heldFrom(v, kVoucherRows);
     const BankEntryKind* kind = bankKindByCode(v.text(QStringLiteral("TransactionType")));
     in.caption = kind ? kind->caption : QString();
     in.date = v.date(QStringLiteral("EntryDate"));

@@ -54,15 +54,19 @@ struct BankEntryInput {
     QString bookName = QStringLiteral("N.A.");
     QString narration;
     qint64 bankId = 0, partyId = 0;  // as saved; the save itself goes by the names
+    HeldRow held;                    // the saved entry as the loader read it
 };
 
 // The document a bank entry posts (Voucher columns and Ledger rows of its kind); refuses as the
 // save does, and a bank or party name that is no account. Expenses count only for the kinds that
-// post them, cheque details and the book only for the kinds that show them.
-VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user);
-// Saves in one transaction; a cheque leaf another entry holds by then is refused.
-qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {});
-void deleteBankEntry(Database& db, qint64 voucherId);
+// post them, cheque details and the book only for the kinds that show them. The names of a reopened
+// entry (`voucherId`) mean the accounts it posts to (resolveAccountOf).
+VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user, qint64 voucherId = 0);
+// Saves a new entry or rewrites the held `update` in one transaction; a cheque leaf another entry
+// holds by then is refused. `saved` receives the entry as the screen now holds it.
+qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<HeldRow> update = {},
+                     HeldRow* saved = nullptr);
+void deleteBankEntry(Database& db, const HeldRow& voucher);
 // A saved entry as the screen shows it again (cheque date and book included); nullopt when absent.
 std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
 

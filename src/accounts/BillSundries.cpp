@@ -8,6 +8,10 @@
 
 namespace vantrel {
 
+namespace {
+const StampedTable kSundryRows{QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), QStringLiteral("record")};
+} // namespace
+
 const QStringList& applyOnChoices() {
     static const QStringList c = {QStringLiteral("Net"), QStringLiteral("Basic Amount"), QStringLiteral("ItemsTotal"),
                                   QStringLiteral("Previous Bill Sundry Item"), QStringLiteral("1 Before Previous Item"),
@@ -68,7 +72,8 @@ std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id) {
     return readSundryRow(rs);
 }
 
-qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
+qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e, HeldRow* saved) {
+    const qint64 id = row.id;
     const QString focus = QStringLiteral("txtBillSundryName");
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Enter Charges Name"), {}, Refused::Information, focus);
     checkLength(e.name, QStringLiteral("Charges Heading"), focus);
@@ -105,19 +110,21 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
                                        " PrintName = ?, Symbol = ?");
     Transaction tx(db);
     if (id > 0) {
+        requireHeld(db, kSundryRows, row, RowUse::Save);
         Params p = values;
         p.push_back(id);
-        if (db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p) > 0) {
-            tx.commit();
-            return id;
-        }
+        db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p);
+        const HeldRow held = restampHeld(db, kSundryRows, row);
+        tx.commit();
+        if (saved) *saved = held;
+        return id;
     }
-    // A changed row that is gone meanwhile is written again under its own key.
-    const qint64 key = id > 0 ? id : db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+    const qint64 key = db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
     db.exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID) VALUES (?)"), {key});
     Params p = values;
     p.push_back(key);
     db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p);
+    if (saved) *saved = heldRow(db, kSundryRows, key);
     tx.commit();
     return key;
 }
@@ -128,8 +135,10 @@ void checkBillSundryDeletable(Database& db, qint64 id) {
     refuseWhileLinked(db, QStringLiteral("BillSundry"), id, used);
 }
 
-bool deleteBillSundry(Database& db, qint64 id) {
+bool deleteBillSundry(Database& db, const HeldRow& row) {
+    const qint64 id = row.id;
     Transaction tx(db);
+    if (!requireHeldUnlessGone(db, kSundryRows, row)) return false;
     checkBillSundryDeletable(db, id);
     releaseLinks(db, QStringLiteral("BillSundry"), id);
     const int n = db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});

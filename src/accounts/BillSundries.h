@@ -3,6 +3,7 @@
 // bill and post to an account of their own. A change rewrites the row in place, so the message
 // template columns (OM1, ON2) that share the table survive.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -40,11 +41,12 @@ QStringList vatSlabNames(Database& db);
 std::vector<BillSundryRow> listBillSundries(Database& db);  // by name
 std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id);
 
-// id 0 adds a row with the next key; otherwise the row is rewritten in place, or written again under
-// its key when it is gone. Returns the key.
-qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& entry);
+// id 0 adds a row with the next key; otherwise the row is rewritten in place, only as it was loaded
+// (books/HeldRows.h): one gone or saved again meanwhile is refused, never written again. Returns the key,
+// and into `saved` the row as the screen now holds it.
+qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& entry, HeldRow* saved = nullptr);
 void checkBillSundryDeletable(Database& db, qint64 id);
-// Whether a row was there to delete.
-bool deleteBillSundry(Database& db, qint64 id);
+// Whether a row was there to delete; refused when its key holds another since it was loaded.
+bool deleteBillSundry(Database& db, const HeldRow& row);
 
 } // namespace vantrel

@@ -93,16 +93,17 @@ void checkAdjustments(Database& db, const QuickEntryInput& in, const Resolved& r
     }
 }
 
-Resolved resolve(Database& db, const QuickEntryInput& in) {
+// The names of a reopened entry (`voucherId`) mean the accounts it posts to.
+Resolved resolve(Database& db, const QuickEntryInput& in, qint64 voucherId = 0) {
     Resolved r;
     r.amounts = amountsOf(in);
     if (in.cashName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName1"));
-    r.cash = resolveAccount(db, in.cashName, QStringLiteral("cboAccountName1"));
+    r.cash = resolveAccountOf(db, in.cashName, voucherId, QStringLiteral("cboAccountName1"));
     r.cashGroup = db.scalar(QStringLiteral("SELECT COALESCE(AccountsGroupID, 0) FROM Account WHERE AccountID = ?"), {r.cash.id}).toLongLong();
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
-    r.party = quickParty(db, in.partyName);
+    r.party = quickParty(db, in.partyName, QStringLiteral("txtAccountName"), voucherId);
     r.billWise = r.party.billByBill && (in.kind == QuickPaymentKind || in.kind == QuickReceiptKind);
     // A cash entry keeps no cheque details, whatever its hidden cheque boxes still hold.
     if (isQuickBankGroup(r.cashGroup)) {
@@ -241,8 +242,8 @@ int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind
 QString quickBookMode(const QString& kind) { return quickBookFlag(kind) ? QStringLiteral("2") : QStringLiteral("1"); }
 Book quickBook(const QString& kind) { return quickBookFlag(kind) ? Book::Second : Book::Main; }
 
-QuickParty quickParty(Database& db, const QString& typedName, const QString& focus) {
-    const AccountRef a = resolveAccount(db, typedName, focus);
+QuickParty quickParty(Database& db, const QString& typedName, const QString& focus, qint64 voucherId) {
+    const AccountRef a = resolveAccountOf(db, typedName, voucherId, focus);
     Recordset rs = db.query(QStringLiteral("SELECT mobile, BillByBill, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
                             {a.id});
     QuickParty p{a.id, a.name, {}, false, 0};
@@ -284,16 +285,18 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
     return documentOf(in, resolve(db, in), user);
 }
 
-qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUser& user, std::optional<qint64> updateId,
+qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUser& user, std::optional<HeldRow> update,
                       bool activity, QuickSaved* saved) {
+    const std::optional<qint64> updateId = update ? std::optional<qint64>(update->id) : std::nullopt;
     // The screen's one right: the add right shows its save button, for a new entry and a change alike.
     requireEntryRight(db, user, RightAction::Add, "save");
     if (!quickEntryKinds().contains(typed.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
     Transaction t(db);
+    if (update) requireHeldVoucher(db, *update, RowUse::Save);
     QuickEntryInput in = typed;
     if (!updateId && in.takeNumber)
         if (const auto rule = quickNumbering(db, in.kind, in.date)) in.vchNo = QString::number(takeNumber(db, *rule));
-    const Resolved r = resolve(db, in);
+    const Resolved r = resolve(db, in, updateId.value_or(0));
     checkAdjustments(db, in, r, updateId);
     const VoucherDocument d = documentOf(in, r, user);
     auto own = [&](Database& db, qint64 id) {
@@ -302,22 +305,21 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUse
         if (activity)
             GetAddTimeLine(db, activityOf(id, in, r.party.name, r.amounts, updateId ? TimeLineAction::Modify : TimeLineAction::New));
     };
-    qint64 id = 0;
-    if (updateId) {
-        rewriteVoucher(db, *updateId, d, own);
-        id = *updateId;
-    } else {
-        id = postVoucher(db, d, own);
-    }
+    HeldRow held;
+    if (update) held = rewriteVoucher(db, *update, d, own);
+    else postVoucher(db, d, own, &held);
     t.commit();
-    if (saved) *saved = {r.party, in.vchNo, r.cash.id, r.cashGroup};
-    return id;
+    if (saved) *saved = {r.party, in.vchNo, r.cash.id, r.cashGroup, held};
+    return held.id;
 }
 
-void deleteQuickEntry(Database& db, qint64 voucherId, bool activity) {
+void deleteQuickEntry(Database& db, const HeldRow& voucher, bool activity) {
+    Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
+    const qint64 voucherId = voucher.id;
     const auto saved = loadQuickEntry(db, voucherId);
     if (!saved) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
+    deleteVoucher(db, voucher, [&](Database& db, qint64 id) {
         deleteOwnRows(db, id);
         if (activity) {
             Amounts a;
@@ -327,6 +329,7 @@ void deleteQuickEntry(Database& db, qint64 voucherId, bool activity) {
             GetAddTimeLine(db, activityOf(id, *saved, saved->partyName, a, TimeLineAction::Delete));
         }
     });
+    t.commit();
 }
 
 std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
@@ -334,6 +337,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
                            {voucherId});
     if (!v.next()) return std::nullopt;
     QuickEntryInput in;
+    in.held = heldFrom(v, kVoucherRows);
     in.kind = v.text(QStringLiteral("TransactionType"));
     in.date = v.date(QStringLiteral("EntryDate"));
     in.vchNo = v.text(quickCol::ReceiptNo);
@@ -399,13 +403,13 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
     std::vector<QuickDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, RowStamp, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
                                            " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
                                            " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC")
                                 .arg(quickCol::ReceiptNo),
                             {isoDate(date), kind, cashName});
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
                        rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
                        rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
                        rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),

@@ -75,6 +75,7 @@ struct QuickEntryInput {
     bool recordAgent = false;
     std::vector<QuickBill> bills;           // written only when the party is settled bill by bill
     std::vector<QuickAttachment> attachments;
+    HeldRow held;                           // the saved entry as the loader read it
 };
 
 // The party's name, mobile and bill-by-bill flag, resolved by name.
@@ -85,7 +86,9 @@ struct QuickParty {
     bool billByBill = false;
     qint64 groupId = 0;
 };
-QuickParty quickParty(Database& db, const QString& typedName, const QString& focus = QStringLiteral("txtAccountName"));
+// On a reopened entry (`voucherId`) a name means the account the entry posts to (resolveAccountOf).
+QuickParty quickParty(Database& db, const QString& typedName, const QString& focus = QStringLiteral("txtAccountName"),
+                      qint64 voucherId = 0);
 
 // The texts the save writes into OM6 of the party and cash rows, of the discount row, and into the
 // party row's bills column (voucherColumns::quickEntryLedger::Bills).
@@ -105,16 +108,17 @@ struct QuickSaved {
     QString vchNo;
     qint64 cashId = 0;
     qint64 cashGroup = 0;
+    HeldRow held;               // the entry as the screen now holds it
 };
 
-// Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row
-// ("New" or "Modify") is written in the same transaction. The add right is checked for both (the
-// screen checks no other).
-qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {},
+// Saves a new entry (returns its VoucherID) or rewrites the held `update`. With `activity` the
+// TimeLine row ("New" or "Modify") is written in the same transaction. The add right is checked for
+// both (the screen checks no other).
+qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<HeldRow> update = {},
                       bool activity = true, QuickSaved* saved = nullptr);
-// Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row (only the
-// Delete button's delete of the open entry does). The delete password is the screen's guard.
-void deleteQuickEntry(Database& db, qint64 voucherId, bool activity = true);
+// Deletes the held entry with its Ref and Barcode rows; with `activity` writes the "Delete" row (only
+// the Delete button's delete of the open entry does). The delete password is the screen's guard.
+void deleteQuickEntry(Database& db, const HeldRow& voucher, bool activity = true);
 // A saved entry as the screen shows it again, with its agent, attachments and adjustments (each
 // bill's pending amount without this entry). nullopt when there is no such quick entry.
 std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId);
@@ -131,6 +135,7 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total);
 // saved: its kind, date and cash or bank account, the cheque date as the screen shows it.
 struct QuickDayRow {
     qint64 voucherId = 0;
+    HeldRow held;               // the entry as the list read it
     QString kind;
     QDate date;
     QString cashName;

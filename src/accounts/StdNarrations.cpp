@@ -5,6 +5,10 @@
 
 namespace vantrel {
 
+namespace {
+const StampedTable kNarrationRows{QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"), QStringLiteral("record")};
+} // namespace
+
 const QStringList& narrationKinds() {
     static const QStringList kinds = {
         QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"), QStringLiteral("Contra"),
@@ -25,25 +29,31 @@ std::vector<NarrationRow> listNarrations(Database& db) {
     return out;
 }
 
-qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString& entry) {
+qint64 saveNarration(Database& db, const HeldRow& row, const QString& text, const QString& entry, HeldRow* saved) {
+    const qint64 id = row.id;
     const QString focus = QStringLiteral("txtStdNarrationName");
     if (text.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Narration Name"), {}, Refused::Information, focus);
     checkLength(text, QStringLiteral("Narration"), focus);
     Transaction tx(db);
-    if (id > 0 && db.exec(QStringLiteral("UPDATE StdNarration SET StdNarrationName = ?, Entry = ? WHERE StdNarrationID = ?"),
-                          {text, entry, id}) > 0) {
+    if (id > 0) {
+        requireHeld(db, kNarrationRows, row, RowUse::Save);
+        db.exec(QStringLiteral("UPDATE StdNarration SET StdNarrationName = ?, Entry = ? WHERE StdNarrationID = ?"), {text, entry, id});
+        const HeldRow held = restampHeld(db, kNarrationRows, row);
         tx.commit();
+        if (saved) *saved = held;
         return id;
     }
-    // A kept narration that is gone meanwhile is written again under its own key.
-    const qint64 key = id > 0 ? id : db.nextNumber(QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"));
+    const qint64 key = db.nextNumber(QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"));
     db.exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (?, ?, ?)"), {key, text, entry});
+    if (saved) *saved = heldRow(db, kNarrationRows, key);
     tx.commit();
     return key;
 }
 
-bool deleteNarration(Database& db, qint64 id) {
+bool deleteNarration(Database& db, const HeldRow& row) {
+    const qint64 id = row.id;
     Transaction tx(db);
+    if (!requireHeldUnlessGone(db, kNarrationRows, row)) return false;
     const int n = db.exec(QStringLiteral("DELETE FROM StdNarration WHERE StdNarrationID = ?"), {id});
     tx.commit();
     return n > 0;

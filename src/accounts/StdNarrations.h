@@ -1,6 +1,7 @@
 #pragma once
 // Standard narrations: stock texts an entry screen offers for one kind of entry.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -19,11 +20,12 @@ struct NarrationRow {
 };
 
 std::vector<NarrationRow> listNarrations(Database& db);  // by text
-// A new narration (id 0) takes the next key; a kept one is rewritten in place, or written again
-// under its key when it is gone. Returns the key.
-qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString& entry);
-// Whether a narration was there to delete.
-bool deleteNarration(Database& db, qint64 id);
+// A new narration (id 0) takes the next key; a kept one is rewritten in place, only as it was loaded
+// (books/HeldRows.h): one gone or saved again meanwhile is refused, never written again. Returns the key,
+// and into `saved` the row as the screen now holds it.
+qint64 saveNarration(Database& db, const HeldRow& row, const QString& text, const QString& entry, HeldRow* saved = nullptr);
+// Whether a narration was there to delete; refused when its key holds another since it was loaded.
+bool deleteNarration(Database& db, const HeldRow& row);
 // The narrations offered for one kind, by text.
 QStringList narrationsFor(Database& db, const QString& entry);
 

@@ -56,6 +56,23 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
     throw PostingRefused(QStringLiteral("\"%1\" matches %2 accounts; type the name as it is spelt").arg(name).arg(found.size()), focus);
 }
 
+std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed) {
+    if (voucherId <= 0) return std::nullopt;
+    // The name as the document's own lines were saved with it (the loaders show that copy).
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT l.AccountID, a.AccountName FROM Ledger l JOIN Account a ON a.AccountID = l.AccountID"
+                                           " WHERE l.VoucherID = ? AND l.AccountName = ? COLLATE NOCASE"),
+                            {voucherId, typed.trimmed()});
+    std::vector<AccountRef> own;
+    while (rs.next()) own.push_back({rs.integer(0), rs.text(1)});
+    if (own.size() != 1) return std::nullopt;
+    return own.front();
+}
+
+AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId, const QString& focus) {
+    if (const std::optional<AccountRef> own = documentAccount(db, voucherId, typed)) return *own;
+    return resolveAccount(db, typed, focus);
+}
+
 double lineAmount(const QString& typed) {
     if (typed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Valid Amount"), QStringLiteral("txtAmount"));
     return typedAmount(typed, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
@@ -95,8 +112,8 @@ void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& a
                           Refused::Information, QStringLiteral("cboAccountName"));
 }
 
-qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId,
-                        qint64* savedVchNo) {
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<HeldRow> update,
+                        qint64* savedVchNo, HeldRow* saved) {
     VoucherDocument doc;
     doc.header = {entry.kind, entry.vchNo, entry.date, entry.longNarration, user, {}};
     for (const VoucherEntryLine& l : entry.lines) {
@@ -105,25 +122,24 @@ qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser
         doc.lines.push_back(p.withNarration(l.shortNarration + entry.longNarration).withAccountName(l.accountName));
     }
     Transaction t(db);
-    if (!updateId && entry.takeNumber) doc.header.vchNo = takeNumber(db, {entry.kind});
-    qint64 id = 0;
-    if (updateId) {
-        rewriteVoucher(db, *updateId, doc);
-        id = *updateId;
-    } else {
-        id = postVoucher(db, doc);
-    }
+    if (!update && entry.takeNumber) doc.header.vchNo = takeNumber(db, {entry.kind});
+    HeldRow held;
+    if (update) held = rewriteVoucher(db, *update, doc);
+    else postVoucher(db, doc, {}, &held);
     t.commit();
     if (savedVchNo) *savedVchNo = doc.header.vchNo;
-    return id;
+    if (saved) *saved = held;
+    return held.id;
 }
 
-void deleteVoucherEntry(Database& db, qint64 voucherId) {
-    deleteVoucher(db, voucherId);
+void deleteVoucherEntry(Database& db, const HeldRow& voucher) {
+    deleteVoucher(db, voucher);
 }
 
 std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId) {
-    // The lines first, then the Voucher row over them.
+    // The stamp before anything it vouches for: a save meanwhile makes this screen's save refused
+    // rather than let it write back what it did not show. The lines next, then the Voucher row over them.
+    const HeldRow held = heldRow(db, kVoucherRows, voucherId);
     VoucherEntry e;
     Recordset l = db.query(QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration, EntryDate FROM Ledger"
                                           " WHERE VoucherID = ? ORDER BY rowid"),
@@ -139,6 +155,7 @@ std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId) {
         if (e.lines.empty()) return std::nullopt;
         throw VoucherRowMissing(e.date, e.lines);
     }
+    e.held = held;
     e.kind = v.text(QStringLiteral("TransactionType"));
     e.vchNo = v.integer(QStringLiteral("VchNo"));
     e.date = v.date(QStringLiteral("EntryDate"));

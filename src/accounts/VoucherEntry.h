@@ -34,6 +34,7 @@ struct VoucherEntry {
     // The number box still holds the screen's proposal: a new voucher takes its kind's next number
     // at the save, inside its write lock.
     bool takeNumber = false;
+    HeldRow held;               // the saved voucher as the loader read it
 };
 
 // Names for `header` ("PAYMENT", ...) and side ("D"/"C"), in name order.
@@ -48,6 +49,14 @@ struct AccountRef {
     QString name;
 };
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
+// The account a name in a box of a reopened document means: the one that saved document posts to
+// under that name, however it was renamed since (a new account given the old name does not take the
+// document's lines), with the name the account bears now; else resolveAccount's. `voucherId` 0 is a
+// new document.
+AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId,
+                            const QString& focus = QStringLiteral("cboAccountName"));
+// The first half of that: the account the saved document posts to under the name, if there is one.
+std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed);
 
 // A typed line amount, read as typedAmount reads it ("150abc" is 150, "abc" 0; "1,000" is refused);
 // blank is refused too.
@@ -68,14 +77,15 @@ QString totalText(double amount);
 // The rule the line entry applies before adding: refuses an account already on the other side.
 void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& accountName, const QString& dc);
 
-// Saves a new voucher (returns its VoucherID) or rewrites `updateId`. Each line's account is resolved
-// again by its ID; ShortNarration is the line's narration followed by the long narration. No right is
-// asked: the menus decide who reaches the voucher window. `savedVchNo` receives the number the
-// voucher was saved under.
-qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId = {},
-                        qint64* savedVchNo = nullptr);
-// Deletes the voucher.
-void deleteVoucherEntry(Database& db, qint64 voucherId);
+// Saves a new voucher (returns its VoucherID) or rewrites the held `update`. Each line's account is
+// taken by its ID, refused when it no longer bears the line's name (posting service);
+// ShortNarration is the line's narration followed by the long narration. No right is asked: the menus
+// decide who reaches the voucher window. `savedVchNo` receives the number the voucher was saved under,
+// `saved` the voucher as the screen now holds it.
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<HeldRow> update = {},
+                        qint64* savedVchNo = nullptr, HeldRow* saved = nullptr);
+// Deletes the held voucher.
+void deleteVoucherEntry(Database& db, const HeldRow& voucher);
 // Ledger lines whose Voucher row is gone: loadVoucherEntry read them (in the order written, with the
 // date they carry, narrations as stored) before the row it could not find.
 class VoucherRowMissing : public DbError {

@@ -133,6 +133,7 @@ void frmAccounts::cmdAdd_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
     txtAccountID->setText(QString::number(id));
+    runGuarded(this, [&] { held_ = heldRow(CompanyDb, kAccountRows, id); });
     showGroupId(id);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
     Clean();
@@ -140,7 +141,8 @@ void frmAccounts::cmdAdd_Click() {
 }
 
 void frmAccounts::cmdUpdate_Click() {
-    if (!runGuarded(this, [&] { updateAccount(CompanyDb, txtAccountID->text().toLongLong(), entry()); })) return;
+    if (!runGuarded(this, [&] { held_ = updateAccount(CompanyDb, heldForBox(txtAccountID->text().toLongLong(), held_), entry()); }))
+        return;
     showGroupId(txtAccountID->text().toLongLong());
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -163,7 +165,7 @@ void frmAccounts::cmdDelete_Click() {
                                  QStringLiteral("\r\nAre you sure you want to Delete this Account?")))
         return;
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteAccount(CompanyDb, id); }, failed) || !deleted) return;
+    if (!runGuarded(this, [&] { deleted = deleteAccount(CompanyDb, heldForBox(id, held_)); }, failed) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account Deleted."));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -183,6 +185,7 @@ void frmAccounts::showAccount(qint64 accountId) {
     runGuarded(this, [&] {
         if (const std::optional<AccountRow> a = loadAccount(CompanyDb, accountId)) {
             txtAccountID->setText(QString::number(a->accountId));
+            held_ = a->held;
             txtAccountName->setText(a->name);
             txtAddress->setText(a->address);
             txtCity->setText(a->city);

@@ -36,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    HeldRow held_;  // the account in txtAccountID as it was loaded or last saved here
     void showAccount(qint64 accountId);
     // The hidden group box after a save: the identifier of the group the account was saved in.
     void showGroupId(qint64 accountId);

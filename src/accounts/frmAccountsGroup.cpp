@@ -180,6 +180,7 @@ void frmAccountsGroup::L1_DblClick() {
     if (L1->Rows() == 0 || L1->Row() < 0) return;
     const qint64 id = L1->CellText(L1->Row(), 0).toLongLong();
     runGuarded(this, [&] {
+        held_ = heldRow(CompanyDb, {QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("group")}, id);
         const std::optional<GroupRow> g = loadGroup(CompanyDb, id);
         if (!g) return;
         txtAccountsGroupID->setText(QString::number(g->groupId));
@@ -207,10 +208,13 @@ void frmAccountsGroup::cmdAdd_Click() {
     const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked(),
                        txtTag->text()};
     const bool ok = runGuarded(this, [&] {
-        if (caption == QLatin1String("&Update"))
-            updateGroup(CompanyDb, txtAccountsGroupID->text().toLongLong(), e);
-        else
-            txtAccountsGroupID->setText(QString::number(addGroup(CompanyDb, e)));
+        if (caption == QLatin1String("&Update")) {
+            held_ = updateGroup(CompanyDb, heldForBox(txtAccountsGroupID->text().toLongLong(), held_), e);
+        } else {
+            const qint64 added = addGroup(CompanyDb, e);
+            txtAccountsGroupID->setText(QString::number(added));
+            held_ = heldRow(CompanyDb, {QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("group")}, added);
+        }
     });
     if (!ok) return;
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New AccountsGroup has been Added"));
@@ -236,7 +240,7 @@ void frmAccountsGroup::cmdDelete_Click() {
         return;
     }
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteGroup(CompanyDb, id); }, failed) || !deleted) return;
+    if (!runGuarded(this, [&] { deleted = deleteGroup(CompanyDb, heldForBox(id, held_)); }, failed) || !deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
     cmdDelete->setEnabled(false);

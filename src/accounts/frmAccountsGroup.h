@@ -1,6 +1,7 @@
 #pragma once
 // The account-group master: lists the groups, adds, changes and deletes one.
 
+#include "books/HeldRows.h"
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,7 @@ public slots:
     void cmdDelete_Click();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtAccountsGroupName;
     QCheckBox* chkPrimaryGroup;
     QComboBox* cboUnderGroup;

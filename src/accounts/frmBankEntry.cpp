@@ -523,11 +523,13 @@ BankEntryInput frmBankEntry::input() const {
 }
 
 void frmBankEntry::cmdSave_Click() {
-    std::optional<qint64> update;
-    if (updateMode()) update = txtVoucherID->text().toLongLong();
+    std::optional<HeldRow> update;
+    if (updateMode()) update = held_;
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update); })) return;
+    HeldRow held;
+    if (!runGuarded(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update, &held); })) return;
     txtVoucherID->setText(QString::number(id));
+    held_ = held;
     // The hidden ids follow the names the entry was saved with; the day list reads the bank's.
     txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
     txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));
@@ -545,9 +547,9 @@ void frmBankEntry::cmdSave_Click() {
 void frmBankEntry::cmdDelete_Click() {
     // The entry in the box: the one reopened, or the one just saved. Without one nothing is deleted
     // and nothing is reported.
-    if (txtVoucherID->text().trimmed().isEmpty()) return;
+    if (txtVoucherID->text().trimmed().isEmpty() || held_.id <= 0) return;
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are You To Delete Bank Entry"))) return;
-    if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); }, descriptionBoxWithoutIcon())) return;
+    if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, held_); }, descriptionBoxWithoutIcon())) return;
     startAfresh();
     Lvwload();
     txtDate->setFocus();
@@ -583,6 +585,7 @@ void frmBankEntry::Lv1_DblClick() {
 
 void frmBankEntry::startAfresh() {
     txtVoucherID->clear();
+    held_ = {};
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     Clean();
@@ -601,6 +604,7 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         cmdDelete->setEnabled(true);
         cmdSave->setCaption(QStringLiteral("&Update"));
         txtVoucherID->setText(QString::number(voucherId));
+        held_ = in->held;
         showSavedDate(dtpDate, in->date, txtDate);
         if (const BankEntryKind* k = bankKindByCaption(in->caption)) {
             txtTranType->setText(k->code);

@@ -116,6 +116,7 @@ private:
     FaceButton* cmdClose1;
     QComboBox* cboPrint;
     std::vector<BankDayRow> dayRows_;
+    HeldRow held_;  // the entry in txtVoucherID as it was loaded or last saved here
 };
 
 } // namespace vantrel

@@ -242,7 +242,10 @@ void frmBillSundry::LV1_DblClick() {
 
 void frmBillSundry::LoadBillSundryForEdit(qint64 id) {
     std::optional<BillSundryRow> r;
-    runGuarded(this, [&] { r = loadBillSundry(CompanyDb, id); });
+    runGuarded(this, [&] {
+        held_ = heldRow(CompanyDb, {QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), QStringLiteral("record")}, id);
+        r = loadBillSundry(CompanyDb, id);
+    });
     if (r) {
         const BillSundryEntry& e = r->entry;
         txtBillSundryID->setText(QString::number(r->id));
@@ -296,7 +299,7 @@ void frmBillSundry::cmdNew_Click() {
     e.costing = cboCosting->currentText();
     const qint64 id = caption == QLatin1String("&Update") ? txtBillSundryID->text().toLongLong() : 0;
     qint64 saved = 0;
-    if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id, e); })) return;
+    if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e, &held_); })) return;
     txtBillSundryID->setText(QString::number(saved));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New BillSundry has been Added."));
     Clean();
@@ -313,7 +316,7 @@ void frmBillSundry::cmdDelete_Click() {
         return;
     }
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteBillSundry(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleted = deleteBillSundry(CompanyDb, heldForBox(id, held_)); })) return;
     if (!deleted) return;  // gone already: nothing was deleted here
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BillSundry Deleted"));
     cmdDelete->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The bill sundry (other charges) master.
 
+#include "books/HeldRows.h"
 #include <QStringList>
 #include <QWidget>
 
@@ -37,6 +38,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     void Clean();
 
     EditGrid* LV1;

@@ -258,6 +258,7 @@ void frmPayment::setKind(const QString& kind) {
 void frmPayment::startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
     Clear();
     txtVoucherID->clear();
+    held_ = {};
     cmdSave->setCaption(QStringLiteral("&Save"));
     setKind(kind);
     setPickerDate(dtpDate, date);
@@ -399,7 +400,8 @@ void frmPayment::Add() {
         const double amount = lineAmount(txtAmount->text());
         // The line keeps the name as it was typed; the account is found by it in any letter case.
         const QString typed = cboAccountName->currentText();
-        const AccountRef a = resolveAccount(CompanyDb, typed);
+        // On a reopened voucher a name it shows means its own account, whatever was renamed since.
+        const AccountRef a = resolveAccountOf(CompanyDb, typed, updateMode() ? held_.id : 0);
         checkOtherSide(lines_, typed, cboDC->currentText());
         txtAccountID->setText(QString::number(a.id));
         addLine({a.id, cboDC->currentText(), typed, amount, cboShortNarration->currentText()});
@@ -464,17 +466,19 @@ void frmPayment::cmdSave_Click() {
     e.date = dtpDate->date();
     e.longNarration = txtLongNarration->text();
     e.lines = lines_;
-    std::optional<qint64> update;
-    if (updateMode()) update = txtVoucherID->text().toLongLong();
+    std::optional<HeldRow> update;
+    if (updateMode()) update = held_;
     qint64 id = 0;
     qint64 saved = 0;
+    HeldRow held;
     if (!runGuarded(this, [&] {
             e.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No."), QStringLiteral("txtVchNo"));
-            id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved);
+            id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved, &held);
         },
                     {.text = ErrorBoxStyle::Text::DescriptionLine}))
         return;
     txtVoucherID->setText(QString::number(id));
+    held_ = held;
     if (e.takeNumber) number_.showSaved(txtVchNo, saved);
     // The date has the focus before the message, so the window gives it back when the box closes.
     Clear();
@@ -485,10 +489,10 @@ void frmPayment::cmdSave_Click() {
 }
 
 void frmPayment::cmDelete_Click() {
-    if (txtVoucherID->text().isEmpty()) return;
+    if (txtVoucherID->text().isEmpty() || held_.id <= 0) return;
     if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
-    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong()); }, descriptionBoxWithoutIcon()))
-        return;
+    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, held_); }, descriptionBoxWithoutIcon())) return;
+    held_ = {};
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
     txtDate->setFocus();
@@ -511,6 +515,7 @@ void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
         if (!e) return;
         Clear();
         txtVoucherID->setText(QString::number(voucherId));
+        held_ = e->held;
         showSavedDate(dtpDate, e->date, txtDate);
         for (const VoucherEntryLine& l : e->lines) addLine(l);
         txtVchNo->setText(QString::number(e->vchNo));

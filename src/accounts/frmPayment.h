@@ -112,6 +112,7 @@ private:
     FaceButton* cmdImportData;
     FaceButton* cmdClose1;
     std::vector<VoucherEntryLine> lines_;
+    HeldRow held_;  // the voucher on screen as it was loaded or last saved here
     NumberProposal number_;
     QString journalMethod_;  // read once when the window opens
 };

@@ -677,7 +677,8 @@ void frmQuickPayment::LvLoadAccount() {
 bool frmQuickPayment::GetAccountID() {
     QuickParty p;
     try {
-        p = quickParty(CompanyDb, txtAccountName->text());
+        // On a reopened entry its name means the party the entry posts to, whatever was renamed since.
+        p = quickParty(CompanyDb, txtAccountName->text(), QStringLiteral("txtAccountName"), updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("quick entry: looking up the party"));
         return false;  // nothing found: the party taken before stays
@@ -855,7 +856,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
                       QMessageBox::NoIcon))
             return true;
         // Only the Delete button's delete of the open entry leaves an activity row.
-        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), false); }))
+        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, listedEntry(Lv1->CellText(row, 0).toLongLong()), false); }))
             return true;
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry has been deleted sucessfully"));
         Lv1Load();
@@ -1138,6 +1139,7 @@ void frmQuickPayment::Lv1Load() {
 }
 
 void frmQuickPayment::Clean() {
+    held_ = {};
     for (QLineEdit* t : {txtReceiptNo, txtVchNo, txtTagID, txtAmount, txtDiscountAmount, txtPaymentAmount, txtVoucherID, txtChequeDt, txtChequeNo})
         t->clear();
     cboShortNarration->setCurrentText(QString());
@@ -1212,8 +1214,8 @@ void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
 }
 
 void frmQuickPayment::cmdSave_Click() {
-    std::optional<qint64> update;
-    if (updateMode()) update = txtVoucherID->text().toLongLong();
+    std::optional<HeldRow> update;
+    if (updateMode()) update = held_;
     qint64 id = 0;
     QuickSaved saved;
     if (!runGuarded(this, [&] {
@@ -1227,6 +1229,7 @@ void frmQuickPayment::cmdSave_Click() {
         }))
         return;
     txtVoucherID->setText(QString::number(id));
+    held_ = saved.held;
     number_.showSaved(txtVchNo, saved.vchNo);
     // The accounts the entry was posted to, looked up by their names, stay taken on the screen.
     takeParty(saved.party);
@@ -1247,10 +1250,18 @@ void frmQuickPayment::cmdSave_Click() {
     Lv1Load();
 }
 
+HeldRow frmQuickPayment::heldOnScreen() const { return heldForBox(txtVoucherID->text().toLongLong(), held_); }
+
+HeldRow frmQuickPayment::listedEntry(qint64 voucherId) const {
+    for (const QuickDayRow& d : dayRows_)
+        if (d.voucherId == voucherId) return d.held;
+    return HeldRow(voucherId, QVariant());
+}
+
 void frmQuickPayment::cmdDelete_Click() {
-    std::vector<qint64> ticked;
+    std::vector<HeldRow> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row)
-        if (Lv1->RowChecked(row)) ticked.push_back(Lv1->CellText(row, 0).toLongLong());
+        if (Lv1->RowChecked(row)) ticked.push_back(listedEntry(Lv1->CellText(row, 0).toLongLong()));
     const std::optional<QString> word = inputBox(QStringLiteral("Enter Delete Password"), QString());
     if (!word || *word != quickEntryDeletePassword()) return;
     // A delete that fails shows its error and leaves the list as it was; any answer else refreshes it.
@@ -1259,7 +1270,7 @@ void frmQuickPayment::cmdDelete_Click() {
                                                            + typedDate(dtpDate->date())
                                                            + QStringLiteral("\r\rAre you sure to Delete this entry?"),
                      QMessageBox::NoIcon)) {
-            if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
+            if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, heldOnScreen()); })) return;
             showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
             Clean();
         }
@@ -1268,7 +1279,7 @@ void frmQuickPayment::cmdDelete_Click() {
                                                              + QStringLiteral("\r\rAre you sure to Delete these entries?"))) {
         if (!runGuarded(this, [&] {
                 Transaction t(CompanyDb);
-                for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, false);
+                for (const HeldRow& entry : ticked) deleteQuickEntry(CompanyDb, entry, false);
                 t.commit();
             }))
             return;
@@ -1388,6 +1399,7 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(voucherId));
+    held_ = in->held;
     txtTranType->setText(in->kind);
     txtVchNo->setText(in->vchNo);
     txtDiscountAmount->setText(in->discount);

@@ -193,6 +193,10 @@ private:
     std::vector<bool> billTyped_;
     NumberProposal number_;
     std::vector<QuickDayRow> dayRows_;
+    HeldRow held_;  // the entry in txtVoucherID as it was loaded or last saved here
+    // The entry the box txtVoucherID names, as held; a listed entry as the list read it.
+    HeldRow heldOnScreen() const;
+    HeldRow listedEntry(qint64 voucherId) const;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;
     int negativeCashWarning_ = 0;

@@ -146,6 +146,7 @@ void frmStateList::LoadStateName() {
                                           r.code});
         item->setTextAlignment(3, Qt::AlignCenter);
         item->setTextAlignment(4, Qt::AlignCenter);
+        item->setData(0, Qt::UserRole, r.held.stamp);
         Lvw1->addTopLevelItem(item);
     }
     lblHeader->setText(QStringLiteral("LIST OF STATES (%1)").arg(rows.size()));
@@ -156,6 +157,7 @@ void frmStateList::Lvw1_DblClick() {
     if (!item) return;
     fraState->show();
     txtStateID->setText(item->text(0));
+    held_ = HeldRow(item->text(0).toLongLong(), item->data(0, Qt::UserRole));
     txtStateName->setText(item->text(2));
     txtStateCode->setText(item->text(4));
     cboStateType->setCurrentText(item->text(3) == QLatin1String("Out Of State") ? QStringLiteral("O") : QStringLiteral("W"));
@@ -173,8 +175,9 @@ void frmStateList::cmdUpdate_Click() {
     const bool isNew = cmdUpdate->text() == QLatin1String("&New");
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveState(CompanyDb, isNew ? 0 : txtStateID->text().toLongLong(), txtStateName->text(), cboStateType->currentText(),
-                           txtStateCode->text());
+            id = saveState(CompanyDb, isNew ? HeldRow() : heldForBox(txtStateID->text().toLongLong(), held_), txtStateName->text(),
+                           cboStateType->currentText(),
+                           txtStateCode->text(), &held_);
         }))
         return;
     txtStateID->setText(QString::number(id));
@@ -190,7 +193,7 @@ void frmStateList::cmdDelete_Click() {
         return;
     }
     if (txtStateID->text().isEmpty()) return;
-    if (!runGuarded(this, [&] { deleteState(CompanyDb, txtStateID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteState(CompanyDb, heldForBox(txtStateID->text().toLongLong(), held_)); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("State Delete Scuessfully"));
     fraState->hide();
     LoadStateName();

@@ -1,6 +1,7 @@
 #pragma once
 // The state list: states with their GST codes, searched, added, changed and deleted.
 
+#include "books/HeldRows.h"
 #include <QWidget>
 
 class QComboBox;
@@ -26,6 +27,7 @@ public slots:
     void cmdDelete_Click();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLabel* lblHeader;
     QTreeWidget* Lvw1;
     QLineEdit* txtSearch1;

@@ -112,6 +112,7 @@ void frmStdNarration::loader() {
 void frmStdNarration::LV1_DblClick() {
     if (LV1->Rows() == 0 || LV1->Row() < 0) return;
     const qint64 id = LV1->CellText(LV1->Row(), 0).toLongLong();
+    held_ = heldRow(CompanyDb, {QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"), QStringLiteral("record")}, id);
     for (const NarrationRow& r : listNarrations(CompanyDb)) {
         if (r.id != id) continue;
         txtStdNarrationID->setText(QString::number(r.id));
@@ -126,8 +127,8 @@ void frmStdNarration::cmdSave_Click() {
     const bool update = cmdSave->text() == QLatin1String("&Update");
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveNarration(CompanyDb, update ? txtStdNarrationID->text().toLongLong() : 0, txtStdNarrationName->text(),
-                               cboEntry->currentText());
+            id = saveNarration(CompanyDb, update ? heldForBox(txtStdNarrationID->text().toLongLong(), held_) : HeldRow(), txtStdNarrationName->text(),
+                               cboEntry->currentText(), &held_);
         }))
         return;
     txtStdNarrationID->setText(QString::number(id));
@@ -145,7 +146,7 @@ void frmStdNarration::cmdDelete_Click() {
         return;
     }
     bool deleted = false;
-    if (!runGuarded(this, [&] { deleted = deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleted = deleteNarration(CompanyDb, heldForBox(txtStdNarrationID->text().toLongLong(), held_)); })) return;
     if (!deleted) return;  // gone already: nothing was deleted here
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std Narration Delete"));
     cmdSave->setCaption(QStringLiteral("&Save"));

@@ -1,6 +1,7 @@
 #pragma once
 // Standard narrations: stock texts per kind of entry.
 
+#include "books/HeldRows.h"
 #include <QStringList>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtStdNarrationName;
     QComboBox* cboEntry;
     QLineEdit* txtStdNarrationID;

@@ -4,6 +4,7 @@
 #include "books/RowLinks.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "platform/Numbers.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ namespace {
 const QSet<QString>& coreVoucherColumns() {
     static const QSet<QString> s{QStringLiteral("VOUCHERID"), QStringLiteral("TRANSACTIONTYPE"), QStringLiteral("VCHNO"),
                                  QStringLiteral("ENTRYDATE"), QStringLiteral("LONGNARRATION"), QStringLiteral("USERID"),
-                                 QStringLiteral("USERNAME")};
+                                 QStringLiteral("USERNAME"), kRowStamp.toUpper()};
     return s;
 }
 
@@ -102,8 +103,9 @@ std::vector<qint64> checkShape(Database& db, const VoucherDocument& doc) {
     return paise;
 }
 
-void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::vector<qint64>& paise,
-               const QHash<qint64, AccountRow>& accounts, qint64 vchNo) {
+// Writes the rows under a new stamp; returns the voucher as its saver holds it.
+HeldRow writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::vector<qint64>& paise,
+                  const QHash<qint64, AccountRow>& accounts, qint64 vchNo) {
     const VoucherHeader& h = doc.header;
     const QString date = isoDate(h.entryDate);
     const bool withUser = !h.user.id.isEmpty() || !h.user.name.isEmpty();
@@ -117,9 +119,11 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
         v.emplace_back(QStringLiteral("UserName"), h.user.name);
     }
     v.insert(v.end(), h.extra.begin(), h.extra.end());
+    const qint64 stamp = newRowStamp();
+    v.emplace_back(kRowStamp, stamp);
     db.insert(QStringLiteral("Voucher"), v);
 
-    if (doc.lines.empty()) return;
+    if (doc.lines.empty()) return {id, stamp};
     auto nameOf = [&](const PostingLine& l) {
         return l.accountName().isEmpty() ? accounts.value(l.accountId()).name : l.accountName();
     };
@@ -152,6 +156,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
         r.insert(r.end(), l.columns().begin(), l.columns().end());
         db.insert(QStringLiteral("Ledger"), r);
     }
+    return {id, stamp};
 }
 
 void removeRows(Database& db, qint64 id) {
@@ -159,13 +164,32 @@ void removeRows(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
 }
 
-// The voucher must be there, and its stored date inside the financial year: a voucher of a closed
-// year is neither rewritten nor deleted.
-void requireOpen(Database& db, qint64 id) {
-    Recordset rs = db.query(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {id});
-    if (!rs.next()) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(id));
+// The voucher must be the one held (there at all, when no stamp was read with it), and its stored
+// date inside the financial year: a voucher of a closed year is neither rewritten nor deleted.
+void requireOpen(Database& db, const HeldRow& held, RowUse use) {
+    if (held.loaded) requireHeld(db, kVoucherRows, held, use);
+    Recordset rs = db.query(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {held.id});
+    if (!rs.next()) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(held.id));
     const QDate stored = rs.date(0);
     if (stored.isValid()) checkInYear(db, stored);
+}
+
+// A line whose account the screen chose by name must still be that account: the name it was chosen
+// by is the account's, or the voucher being rewritten (`rewritten`, 0 for a new one) names it so.
+void checkChosenNames(Database& db, const VoucherDocument& doc, const QHash<qint64, AccountRow>& accounts, qint64 rewritten) {
+    for (const PostingLine& l : doc.lines) {
+        const QString chosen = l.accountName();
+        if (chosen.isEmpty() || sameName(chosen, accounts.value(l.accountId()).name)) continue;
+        const bool stored = rewritten != 0 &&
+                            db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND AccountName = ?"),
+                                      {rewritten, l.accountId(), chosen})
+                                .isValid();
+        if (!stored)
+            throw PostingRefused(QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose "
+                                                "the account again.")
+                                     .arg(chosen.trimmed()),
+                                 QStringLiteral("cboAccountName"));
+    }
 }
 
 } // namespace
@@ -209,38 +233,44 @@ void checkVoucher(Database& db, const VoucherDocument& doc) {
     accountsOf(db, doc);
 }
 
-qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also) {
+qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also, HeldRow* posted) {
     const std::vector<qint64> paise = checkShape(db, doc);
     Transaction t(db);
     const auto accounts = accountsOf(db, doc);
+    checkChosenNames(db, doc, accounts, 0);
     const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     const qint64 vchNo = doc.header.vchNoAtPosting ? takeNumber(db, {doc.header.kind}) : doc.header.vchNo;
-    writeRows(db, id, doc, paise, accounts, vchNo);
+    const HeldRow held = writeRows(db, id, doc, paise, accounts, vchNo);
     if (also) also(db, id);
     t.commit();
+    if (posted) *posted = held;
     return id;
 }
 
-void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also) {
+HeldRow rewriteVoucher(Database& db, const HeldRow& voucher, const VoucherDocument& doc, const WithinPosting& also) {
     const std::vector<qint64> paise = checkShape(db, doc);
     Transaction t(db);
-    requireOpen(db, voucherId);
+    requireOpen(db, voucher, RowUse::Save);
     const auto accounts = accountsOf(db, doc);
-    removeRows(db, voucherId);
-    writeRows(db, voucherId, doc, paise, accounts, doc.header.vchNo);
-    if (also) also(db, voucherId);
+    checkChosenNames(db, doc, accounts, voucher.id);
+    removeRows(db, voucher.id);
+    const HeldRow held = writeRows(db, voucher.id, doc, paise, accounts, doc.header.vchNo);
+    if (also) also(db, voucher.id);
+    t.commit();
+    return held;
+}
+
+void deleteVoucher(Database& db, const HeldRow& voucher, const WithinPosting& also) {
+    Transaction t(db);
+    requireOpen(db, voucher, RowUse::Delete);
+    removeRows(db, voucher.id);
+    if (also) also(db, voucher.id);
+    // What kept the voucher's id (a consultation's visit, a discharge's bill) lets go of it: the
+    // next document given the id is no one's.
+    releaseLinks(db, QStringLiteral("Voucher"), voucher.id);
     t.commit();
 }
 
-void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also) {
-    Transaction t(db);
-    requireOpen(db, voucherId);
-    removeRows(db, voucherId);
-    if (also) also(db, voucherId);
-    // What kept the voucher's id (a consultation's visit, a discharge's bill) lets go of it: the
-    // next document given the id is no one's.
-    releaseLinks(db, QStringLiteral("Voucher"), voucherId);
-    t.commit();
-}
+void requireHeldVoucher(Database& db, const HeldRow& voucher, RowUse use) { requireOpen(db, voucher, use); }
 
 } // namespace vantrel

@@ -11,8 +11,8 @@
 //   const qint64 id = postVoucher(db, doc, [&](Database& db, qint64 voucherId) {
 //       db.insert(QStringLiteral("TimeLine"), {{"VoucherID", voucherId}, ...});
 //   });
-//   rewriteVoucher(db, id, doc, [&](Database& db, qint64 voucherId) { /* delete + write own rows */ });
-//   deleteVoucher(db, id, [&](Database& db, qint64 voucherId) { /* delete own rows */ });
+//   held = rewriteVoucher(db, held, doc, [&](Database& db, qint64 voucherId) { /* delete + write own rows */ });
+//   deleteVoucher(db, held, [&](Database& db, qint64 voucherId) { /* delete own rows */ });
 //
 // A line is a debit or a credit by the factory that made it; Amount1 is +amount on a debit and
 // -amount on a credit, so a caller never picks a sign. Each amount is a money::Amount, whole paise:
@@ -21,9 +21,14 @@
 // text) and nothing written when it has fewer than two lines (none at all only where the document
 // says it may carry none), an amount is not finite or beyond money::kMaxAmount, its lines' paise do
 // not sum to exactly 0, a line names an account that does not exist, or its date lies outside the
-// financial year; a rewrite or a delete also when the voucher's stored date lies outside it. A throw
-// from the callback rolls the whole document back.
+// financial year; a rewrite or a delete also when the voucher's stored date lies outside it, or when
+// the voucher is not the one its screen loaded (books/HeldRows.h: deleted, saved again at another
+// desk, or its id now another document's). A line that names its account as the screen chose it
+// (withAccountName) is refused when that account now bears another name, unless the voucher being
+// rewritten already names it so: an account deleted meanwhile and its id given to a new one is never
+// posted to under the old name. A throw from the callback rolls the whole document back.
 
+#include "books/HeldRows.h"
 #include "books/MasterChecks.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
@@ -67,7 +72,8 @@ public:
     PostingLine& withNarration(const QString& text) { narration_ = text; return *this; }
     PostingLine& withOm6(const QString& text) { om6_ = text; return *this; }
     // AccountName as the document shows it (typed in another letter case, say); without it, or
-    // when empty, the account's own name. The other lines' OT5 take it too.
+    // when empty, the account's own name. The other lines' OT5 take it too. The account must bear
+    // that name (letter case aside) when the line is posted, or the voucher being rewritten name it so.
     PostingLine& withAccountName(const QString& name) { accountName_ = name; return *this; }
     // OT5; without it line 1 gets line 2's account name and every other line line 1's.
     PostingLine& withOtherSide(const QString& name) { otherSide_ = name; return *this; }
@@ -138,14 +144,19 @@ VoucherBalances voucherBalances(const std::vector<PostingLine>& lines);
 // Runs inside the posting's transaction, after the Voucher and Ledger rows, with the voucher's id.
 using WithinPosting = std::function<void(Database& db, qint64 voucherId)>;
 
-// Writes a new voucher under the highest VoucherID + 1, taken inside the transaction; returns it.
-qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also = {});
-// Replaces the Voucher and Ledger rows of `voucherId` with `doc` under the same id; the callback
-// replaces the document's own rows. A refusal leaves the old voucher as it was.
-void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also = {});
-// Deletes the Voucher and Ledger rows of `voucherId`; the callback deletes the document's own rows.
+// Writes a new voucher under the highest VoucherID + 1, taken inside the transaction; returns it, and
+// into `posted` the voucher as its screen now holds it.
+qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also = {}, HeldRow* posted = nullptr);
+// Replaces the Voucher and Ledger rows of the held voucher with `doc` under the same id, with a new
+// stamp; the callback replaces the document's own rows. Returns the voucher as its screen now holds
+// it. A refusal leaves the old voucher as it was.
+HeldRow rewriteVoucher(Database& db, const HeldRow& voucher, const VoucherDocument& doc, const WithinPosting& also = {});
+// Deletes the Voucher and Ledger rows of the held voucher; the callback deletes the document's own rows.
 // The links other rows keep to the voucher are released (books/RowLinks.h).
-void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also = {});
+void deleteVoucher(Database& db, const HeldRow& voucher, const WithinPosting& also = {});
+// The document's checks of its held voucher, for a save to make first thing inside its transaction
+// (before it reads the stored document); the rewrite and the delete make them again.
+void requireHeldVoucher(Database& db, const HeldRow& voucher, RowUse use);
 
 // The checks alone, without writing (screens may call them early to show the message).
 void checkVoucher(Database& db, const VoucherDocument& doc);

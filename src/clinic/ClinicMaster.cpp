@@ -24,6 +24,10 @@ std::pair<QString, QString> nameColumn(const MasterShape& shape) {
 
 } // namespace
 
+StampedTable stamped(const MasterShape& shape) { return {shape.table, shape.key, QStringLiteral("record")}; }
+
+HeldRow heldMasterRow(Database& db, const MasterShape& shape, qint64 key) { return heldRow(db, stamped(shape), key); }
+
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
     const auto [table, column] = nameColumn(shape);
     const NameCondition same = sameNameCondition(column, name);
@@ -45,7 +49,8 @@ void checkMasterName(Database& db, const MasterShape& shape, const QString& name
         throw MasterRefused(shape.duplicate, {}, Refused::Information, shape.nameBox);
 }
 
-qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns) {
+qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& held, const QString& name, const ColumnValues& columns) {
+    qint64 id = held.id;
     requireShapeNames(shape);
     if (name.isEmpty())
         throw MasterRefused(shape.required, shape.requiredTitled ? applicationTitle() : QString(), Refused::Information, shape.nameBox);
@@ -54,8 +59,8 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QS
     Transaction tx(db);
     checkMasterName(db, shape, name, newRow);
     const QString table = Database::quoteIdentifier(shape.table);
-    bool written = false;
     if (!newRow) {
+        requireHeld(db, stamped(shape), held, RowUse::Save);
         QString sets = shape.name + QStringLiteral(" = ?");
         Params params{name};
         for (const auto& [column, value] : columns) {
@@ -64,12 +69,12 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QS
             params.push_back(value);
         }
         params.push_back(id);
-        written = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets, shape.key), params) > 0;
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets, shape.key), params);
+        restampHeld(db, stamped(shape), held);
         for (const QString& cascade : shape.cascades) db.exec(cascade, {name, id});
         if (shape.keepCopies) shape.keepCopies(db, id, name);
-    }
-    if (!written) {
-        const qint64 key = newRow ? db.nextNumber(shape.table, shape.key) : id;
+    } else {
+        const qint64 key = db.nextNumber(shape.table, shape.key);
         ColumnValues row{{shape.key, key}, {shape.name, name}};
         row.insert(row.end(), columns.begin(), columns.end());
         db.insert(shape.table, row);
@@ -88,9 +93,11 @@ void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
     refuseWhileLinked(db, shape.table, id, message, focus);
 }
 
-void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id) {
+void deleteMasterRow(Database& db, const MasterShape& shape, const HeldRow& held) {
     requireShapeNames(shape);
+    const qint64 id = held.id;
     Transaction tx(db);
+    if (!requireHeldUnlessGone(db, stamped(shape), held)) return;
     checkMasterDeletable(db, shape, id);
     releaseLinks(db, shape.table, id);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(shape.table), shape.key), {id});

@@ -5,6 +5,7 @@
 // writes in one transaction: a new row takes the highest key + 1 inside it; a modify changes the row
 // in place (columns the screen does not show survive) and rewrites the copied names by key.
 
+#include "books/HeldRows.h"
 #include "books/MasterChecks.h"
 #include "platform/Database.h"
 
@@ -51,14 +52,21 @@ inline bool isNewCaption(const QString& caption) { return caption == QLatin1Stri
 
 // Adds (id 0) or modifies (id > 0) the row: the name check, the duplicate check in new mode, then in
 // one transaction the row itself and the cascades. `columns` are the master's other columns. A modify
-// of a key that has no row any more adds it again under that key. Returns the key.
-qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns);
+// acts only on the row as its screen loaded it (books/HeldRows.h): a row deleted meanwhile (its key
+// perhaps given to another since) or saved again at another desk is refused, nothing written, and
+// never added again under its old key. Returns the key.
+qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& row, const QString& name, const ColumnValues& columns);
 // Refuses (MasterRefused) while the row is in use, with the first check that finds a row; then while
 // any other row holds it (books/RowLinks.h), in the words of the shape's first check.
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id);
 // The in-use checks again, the links other rows keep to it released, then the delete, in one
-// transaction.
-void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id);
+// transaction. A row gone meanwhile deletes nothing;
+// one whose key now holds another row, or saved again since it was loaded, is refused.
+void deleteMasterRow(Database& db, const MasterShape& shape, const HeldRow& row);
+// The master's table as its rows are held (a refusal calls a row a "record").
+StampedTable stamped(const MasterShape& shape);
+// The row of `key` as a screen that loads it holds it; read before the row's own values.
+HeldRow heldMasterRow(Database& db, const MasterShape& shape, qint64 key);
 // True when `name` is taken in the shape's duplicate table (letter case ignored).
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name);
 // True when `name`, read as a search pattern (* ? # [..]), matches a taken name, or is one in other letters.

@@ -16,11 +16,13 @@ DoctorRow readDoctor(Recordset& rs) {
             rs.text(QStringLiteral("email")),        rs.text(QStringLiteral("phone")),       rs.number(QStringLiteral("InterestRate"))};
 }
 
+const StampedTable kRateRows{QStringLiteral("PartyRates"), QStringLiteral("ON1"), QStringLiteral("record")};
+
 DoctorRateRow readRate(Recordset& rs) {
     return {rs.integer(QStringLiteral("ON1")),           rs.integer(QStringLiteral("PartyID")),
             rs.text(QStringLiteral("PartyName")),        rs.integer(QStringLiteral("ItemCOmpanyID")),
             rs.text(QStringLiteral("ItemCOmpanyName")),  rs.number(QStringLiteral("SpecialRate")),
-            rs.number(QStringLiteral("ON2"))};
+            rs.number(QStringLiteral("ON2")),            heldFrom(rs, kRateRows)};
 }
 
 } // namespace
@@ -47,7 +49,8 @@ const MasterShape& doctorShape() {
     return s;
 }
 
-qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumns extra) {
+qint64 saveDoctor(Database& db, const HeldRow& row, const DoctorEntry& e, NewDoctorColumns extra) {
+    const qint64 id = row.id;
     const double commission = typedAmount(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate);
     const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                                 QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
@@ -76,11 +79,11 @@ qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumn
         columns.push_back({QStringLiteral("DC"), QStringLiteral("D")});
         columns.push_back({QStringLiteral("Tag"), QStringLiteral("Y")});
     }
-    return saveMasterRow(db, doctorShape(), id, e.name, columns);
+    return saveMasterRow(db, doctorShape(), row, e.name, columns);
 }
 
 void checkDoctorDeletable(Database& db, qint64 id) { checkMasterDeletable(db, doctorShape(), id); }
-void deleteDoctor(Database& db, qint64 id) { deleteMasterRow(db, doctorShape(), id); }
+void deleteDoctor(Database& db, const HeldRow& row) { deleteMasterRow(db, doctorShape(), row); }
 
 std::optional<DoctorRow> loadDoctor(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
@@ -111,7 +114,7 @@ std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QStri
     return out;
 }
 
-qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const QString& seriesName, const QString& fee,
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
                       const QString& share) {
     const std::optional<IdName> doctor = findDoctor(db, doctorName);
     if (doctorName.isEmpty() || !doctor)
@@ -121,15 +124,17 @@ qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const 
         throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
     const double rate = typedAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
     const double shareAmount = typedAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
+    qint64 id = row.id;
     Transaction tx(db);
     const Params values{doctor->id, doctor->name, series->id, series->name, rate, shareAmount};
-    bool written = false;
-    if (id > 0)
-        written = db.exec(QStringLiteral("UPDATE PartyRates SET PartyID = ?, PartyName = ?, ItemCOmpanyID = ?, ItemCOmpanyName = ?,"
-                                         " SpecialRate = ?, ON2 = ? WHERE ON1 = ?"),
-                          {doctor->id, doctor->name, series->id, series->name, rate, shareAmount, id}) > 0;
-    if (!written) {
-        if (id <= 0) id = db.nextNumber(QStringLiteral("PartyRates"), QStringLiteral("ON1"));
+    if (id > 0) {
+        requireHeld(db, kRateRows, row, RowUse::Save);
+        db.exec(QStringLiteral("UPDATE PartyRates SET PartyID = ?, PartyName = ?, ItemCOmpanyID = ?, ItemCOmpanyName = ?,"
+                               " SpecialRate = ?, ON2 = ? WHERE ON1 = ?"),
+                {doctor->id, doctor->name, series->id, series->name, rate, shareAmount, id});
+        restampHeld(db, kRateRows, row);
+    } else {
+        id = db.nextNumber(QStringLiteral("PartyRates"), QStringLiteral("ON1"));
         db.exec(QStringLiteral("INSERT INTO PartyRates (ON1, PartyID, PartyName, ItemCOmpanyID, ItemCOmpanyName, SpecialRate, ON2)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {id, values[0], values[1], values[2], values[3], values[4], values[5]});
@@ -138,7 +143,12 @@ qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const 
     return id;
 }
 
-void deleteDoctorRate(Database& db, qint64 id) { db.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id}); }
+void deleteDoctorRate(Database& db, const HeldRow& row) {
+    Transaction tx(db);
+    if (!requireHeldUnlessGone(db, kRateRows, row)) return;
+    db.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {row.id});
+    tx.commit();
+}
 
 std::vector<DoctorRateRow> doctorRates(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM PartyRates ORDER BY PartyName COLLATE NOCASE, ON1"));

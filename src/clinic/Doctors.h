@@ -41,10 +41,10 @@ enum class NewDoctorColumns { Master, TableDefaults };
 // id 0 adds a doctor under the next account key; otherwise changes the shown columns in place (the
 // opening balance and whatever else the account master keeps survive) and renames the doctor in the
 // documents and appointments that copy the name. A name any account has is refused in new mode.
-qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& entry, NewDoctorColumns extra = NewDoctorColumns::Master);
+qint64 saveDoctor(Database& db, const HeldRow& row, const DoctorEntry& entry, NewDoctorColumns extra = NewDoctorColumns::Master);
 // Refused while the doctor has ledger rows, documents (visits and others) or a doctor-wise rate.
 void checkDoctorDeletable(Database& db, qint64 id);
-void deleteDoctor(Database& db, qint64 id);
+void deleteDoctor(Database& db, const HeldRow& row);
 std::optional<DoctorRow> loadDoctor(Database& db, qint64 id);
 
 // The doctors' pick-list, by name, with their account keys.
@@ -65,13 +65,16 @@ struct DoctorRateRow {
     QString seriesName;
     double fee = 0;    // SpecialRate; 0 = the series' own charges apply
     double share = 0;  // ON2: the doctor's fixed share per document
+    HeldRow held;      // the row as it was read
 };
 
-// id 0 adds a rate row (next ON1); otherwise rewrites that row. The doctor and the series are looked
-// up by name and must exist; the fee and share must be plain numbers, not negative.
-qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const QString& seriesName, const QString& fee,
+// id 0 adds a rate row (next ON1); otherwise rewrites that row as it was loaded (books/HeldRows.h):
+// one deleted or saved again meanwhile is refused, never written again. The doctor and the series
+// are looked up by name and must exist; the fee and share must be plain numbers, not negative.
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
                       const QString& share);
-void deleteDoctorRate(Database& db, qint64 id);
+// One gone deletes nothing; one whose key holds another row since it was read is refused.
+void deleteDoctorRate(Database& db, const HeldRow& row);
 std::vector<DoctorRateRow> doctorRates(Database& db);  // by doctor name
 std::optional<DoctorRateRow> loadDoctorRate(Database& db, qint64 id);
 

@@ -92,11 +92,12 @@ const MasterShape& testShape() {
     return s;
 }
 
-qint64 saveItemCompany(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, itemCompanyShape(), id, name, {}); }
-void deleteItemCompany(Database& db, qint64 id) { deleteMasterRow(db, itemCompanyShape(), id); }
+qint64 saveItemCompany(Database& db, const HeldRow& row, const QString& name) { return saveMasterRow(db, itemCompanyShape(), row, name, {}); }
+void deleteItemCompany(Database& db, const HeldRow& row) { deleteMasterRow(db, itemCompanyShape(), row); }
 std::vector<IdName> itemCompanyList(Database& db) { return masterList(db, itemCompanyShape()); }
 
-qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
+qint64 saveMedicine(Database& db, const HeldRow& row, const MedicineEntry& e) {
+    const qint64 id = row.id;
     if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
     if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
@@ -115,7 +116,7 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
     const double evening = typedQuantity(e.evening, QStringLiteral("Evening Dose"), QStringLiteral("txtEvening"));
     const double night = typedQuantity(e.night, QStringLiteral("Night Dose"), QStringLiteral("txtNoon"));
     const double days = typedQuantity(e.days, QStringLiteral("Days"), QStringLiteral("txtDuration"));
-    return saveMasterRow(db, medicineShape(), id, e.name,
+    return saveMasterRow(db, medicineShape(), row, e.name,
                          {{QStringLiteral("ItemCompanyID"), c.integer(QStringLiteral("ItemCompanyID"))},
                           {QStringLiteral("ItemCompanyName"), c.text(QStringLiteral("ItemCompanyName"))},
                           {QStringLiteral("UnitName"), e.medicineType},
@@ -132,7 +133,7 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
 }
 
 void checkMedicineDeletable(Database& db, qint64 id) { checkMasterDeletable(db, medicineShape(), id); }
-void deleteMedicine(Database& db, qint64 id) { deleteMasterRow(db, medicineShape(), id); }
+void deleteMedicine(Database& db, const HeldRow& row) { deleteMasterRow(db, medicineShape(), row); }
 
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ?") +
@@ -176,11 +177,12 @@ std::optional<QString> dosageRemarks(const QString& morning, const QString& afte
     return text;
 }
 
-qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost) {
+qint64 saveTest(Database& db, const HeldRow& row, const QString& name, const QString& orderNo, const QString& cost) {
+    const qint64 id = row.id;
     const double price = typedAmount(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 1)
         throw MasterRefused(QStringLiteral("Select Test First"), {}, Refused::Information, testShape().nameBox);
-    return saveMasterRow(db, testShape(), id, name,
+    return saveMasterRow(db, testShape(), row, name,
                          {{QStringLiteral("SalePrice"), price},
                           {QStringLiteral("ON1"), Val(orderNo)},
                           {QStringLiteral("DivisionID"), 2},
@@ -188,7 +190,7 @@ qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& ord
 }
 
 void checkTestDeletable(Database& db, qint64 id) { checkMasterDeletable(db, testShape(), id); }
-void deleteTest(Database& db, qint64 id) { deleteMasterRow(db, testShape(), id); }
+void deleteTest(Database& db, const HeldRow& row) { deleteMasterRow(db, testShape(), row); }
 
 std::vector<TestRow> testList(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE DivisionID = 2 ORDER BY ON1, ItemID"));

@@ -44,16 +44,16 @@ const MasterShape& itemCompanyShape();
 const MasterShape& testShape();
 
 // ---- medicine companies ----
-qint64 saveItemCompany(Database& db, qint64 id, const QString& name);  // a rename reaches medicines and batches
-void deleteItemCompany(Database& db, qint64 id);                         // refused while a medicine names it
+qint64 saveItemCompany(Database& db, const HeldRow& row, const QString& name);  // a rename reaches medicines and batches
+void deleteItemCompany(Database& db, const HeldRow& row);                         // refused while a medicine names it
 std::vector<IdName> itemCompanyList(Database& db);
 
 // ---- medicines ----
 // No duplicate check: the same name may be saved again as another medicine. A rename reaches the
 // prescription lines that carry the medicine's key.
-qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& entry);
+qint64 saveMedicine(Database& db, const HeldRow& row, const MedicineEntry& entry);
 void checkMedicineDeletable(Database& db, qint64 id);  // refused while a prescription line names it
-void deleteMedicine(Database& db, qint64 id);
+void deleteMedicine(Database& db, const HeldRow& row);
 // The medicine master reads medicines only; the consultation's prescription reads a line's item of
 // either kind (a test gives its name and no defaults).
 enum class ItemKinds { Medicines, All };
@@ -71,9 +71,9 @@ std::optional<QString> dosageRemarks(const QString& morning, const QString& afte
 
 // ---- tests ----
 // A test's name may not repeat any medicine's or test's name in new mode.
-qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost);
+qint64 saveTest(Database& db, const HeldRow& row, const QString& name, const QString& orderNo, const QString& cost);
 void checkTestDeletable(Database& db, qint64 id);  // refused while a line names this item's key
-void deleteTest(Database& db, qint64 id);
+void deleteTest(Database& db, const HeldRow& row);
 std::vector<TestRow> testList(Database& db);  // by serial order
 std::optional<TestRow> loadTest(Database& db, qint64 id);
 

@@ -49,7 +49,8 @@ QStringList seriesAccountNames(Database& db) {
     return out;
 }
 
-qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
+qint64 saveSeries(Database& db, const HeldRow& row, const SeriesEntry& e) {
+    const qint64 id = row.id;
     const double charges = typedAmount(e.charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString accountName;
@@ -59,7 +60,7 @@ qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
         accountId = a->key;
         accountName = a->name;
     }
-    return saveMasterRow(db, seriesShape(), id, e.name,
+    return saveMasterRow(db, seriesShape(), row, e.name,
                          {{QStringLiteral("ON1"), charges},
                           {QStringLiteral("AccountID"), accountId},
                           {QStringLiteral("AccountName"), accountName},
@@ -67,7 +68,7 @@ qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
 }
 
 void checkSeriesDeletable(Database& db, qint64 id) { checkMasterDeletable(db, seriesShape(), id); }
-void deleteSeries(Database& db, qint64 id) { deleteMasterRow(db, seriesShape(), id); }
+void deleteSeries(Database& db, const HeldRow& row) { deleteMasterRow(db, seriesShape(), row); }
 
 std::optional<SeriesRow> loadSeries(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"), {id});

@@ -34,10 +34,10 @@ QString seriesKind(bool opd, bool ipd);
 // The income accounts a series can credit (groups 25 and 23), by name.
 QStringList seriesAccountNames(Database& db);
 
-qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& entry);
+qint64 saveSeries(Database& db, const HeldRow& row, const SeriesEntry& entry);
 // Refused while a document or a doctor-wise rate names the series.
 void checkSeriesDeletable(Database& db, qint64 id);
-void deleteSeries(Database& db, qint64 id);
+void deleteSeries(Database& db, const HeldRow& row);
 std::optional<SeriesRow> loadSeries(Database& db, qint64 id);
 
 // The series a screen offers, by name: Opd gives "OPD" and "Both" (the OPD visit, the doctor-wise

@@ -38,7 +38,8 @@ const MasterShape& serviceHeadShape() {
     return s;
 }
 
-qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges) {
+qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const QString& accountName, const QString& charges) {
+    const qint64 id = row.id;
     const double price = typedAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString account;
@@ -48,14 +49,14 @@ qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QStri
         accountId = a->key;
         account = a->name;
     }
-    return saveMasterRow(db, serviceHeadShape(), id, name,
+    return saveMasterRow(db, serviceHeadShape(), row, name,
                          {{QStringLiteral("Price"), price}, {QStringLiteral("ON1"), accountId}, {QStringLiteral("OT1"), account}});
 }
 
 void checkServiceHeadDeletable(Database& db, qint64 id) { checkMasterDeletable(db, serviceHeadShape(), id); }
 // Admissions and consultations keep the head's name as they show it, but not its key (released by
 // the delete): a head added later takes the key again, and its renames must not reach them.
-void deleteServiceHead(Database& db, qint64 id) { deleteMasterRow(db, serviceHeadShape(), id); }
+void deleteServiceHead(Database& db, const HeldRow& row) { deleteMasterRow(db, serviceHeadShape(), row); }
 
 std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {id});

@@ -21,10 +21,10 @@ const MasterShape& serviceHeadShape();
 // id 0 adds a head; otherwise changes it in place and renames it in admitted patients' packages, bill
 // lines, admission vouchers and consultation service lines (all by key). `accountName` empty stores
 // no account; a name that no account has is refused.
-qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges);
+qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const QString& accountName, const QString& charges);
 // Refused while an OPD or treatment bill line, an admission or a consultation names the head.
 void checkServiceHeadDeletable(Database& db, qint64 id);
-void deleteServiceHead(Database& db, qint64 id);
+void deleteServiceHead(Database& db, const HeldRow& row);
 std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id);
 
 // Every head by name, with price and income account: the consultation, bill and admission screens'

@@ -20,11 +20,11 @@ const MasterShape& shortCodeShape() {
     return s;
 }
 
-qint64 saveShortCode(Database& db, qint64 id, const QString& code, const QString& text) {
-    return saveMasterRow(db, shortCodeShape(), id, code, {{QStringLiteral("OM1"), text}});
+qint64 saveShortCode(Database& db, const HeldRow& row, const QString& code, const QString& text) {
+    return saveMasterRow(db, shortCodeShape(), row, code, {{QStringLiteral("OM1"), text}});
 }
 
-void deleteShortCode(Database& db, qint64 id) { deleteMasterRow(db, shortCodeShape(), id); }
+void deleteShortCode(Database& db, const HeldRow& row) { deleteMasterRow(db, shortCodeShape(), row); }
 
 std::vector<ShortCodeRow> shortCodeList(Database& db, const QString& search) {
     const LikeCondition c = patternStartCondition(QStringLiteral("IFNULL(PackName, '')"), search);

@@ -15,8 +15,8 @@ struct ShortCodeRow {
 
 const MasterShape& shortCodeShape();
 // id 0 adds a code; otherwise rewrites it. An empty text is refused by the screen without a message.
-qint64 saveShortCode(Database& db, qint64 id, const QString& code, const QString& text);
-void deleteShortCode(Database& db, qint64 id);
+qint64 saveShortCode(Database& db, const HeldRow& row, const QString& code, const QString& text);
+void deleteShortCode(Database& db, const HeldRow& row);
 // Codes beginning with what `search` matches as a search pattern (letter case ignored), by code.
 std::vector<ShortCodeRow> shortCodeList(Database& db, const QString& search = {});
 std::optional<ShortCodeRow> loadShortCode(Database& db, qint64 id);

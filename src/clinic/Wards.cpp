@@ -42,10 +42,10 @@ const MasterShape& bedShape() {
     return s;
 }
 
-qint64 saveWard(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, wardShape(), id, name, {}); }
-qint64 saveBed(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, bedShape(), id, name, {}); }
-void deleteWard(Database& db, qint64 id) { deleteMasterRow(db, wardShape(), id); }
-void deleteBed(Database& db, qint64 id) { deleteMasterRow(db, bedShape(), id); }
+qint64 saveWard(Database& db, const HeldRow& row, const QString& name) { return saveMasterRow(db, wardShape(), row, name, {}); }
+qint64 saveBed(Database& db, const HeldRow& row, const QString& name) { return saveMasterRow(db, bedShape(), row, name, {}); }
+void deleteWard(Database& db, const HeldRow& row) { deleteMasterRow(db, wardShape(), row); }
+void deleteBed(Database& db, const HeldRow& row) { deleteMasterRow(db, bedShape(), row); }
 std::vector<IdName> wardList(Database& db) { return masterList(db, wardShape()); }
 std::vector<IdName> bedList(Database& db) { return masterList(db, bedShape()); }
 std::optional<IdName> findWard(Database& db, const QString& name) { return findByName(db, wardShape(), name); }

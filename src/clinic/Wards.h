@@ -12,11 +12,11 @@ const MasterShape& wardShape();
 const MasterShape& bedShape();
 
 // id 0 adds a ward (next key); otherwise renames it and the copies in admitted patients' accounts.
-qint64 saveWard(Database& db, qint64 id, const QString& name);
-qint64 saveBed(Database& db, qint64 id, const QString& name);
+qint64 saveWard(Database& db, const HeldRow& row, const QString& name);
+qint64 saveBed(Database& db, const HeldRow& row, const QString& name);
 // Refused while any admission (open or discharged) names the ward or bed.
-void deleteWard(Database& db, qint64 id);
-void deleteBed(Database& db, qint64 id);
+void deleteWard(Database& db, const HeldRow& row);
+void deleteBed(Database& db, const HeldRow& row);
 
 // For the admission screen: every ward / bed by name, with its key.
 //   for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);

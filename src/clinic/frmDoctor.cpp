@@ -83,7 +83,7 @@ void frmDoctor::cmdSave_Click() {
                         txtCity->text(), txtEmail->text(), txtContactNo->text(), txtCommissionRate->text()};
     qint64 id = 0;
     const bool newMode = isNewCaption(cmdSave->text());
-    if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? 0 : txtAccountID->text().toLongLong(), e); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? HeldRow() : heldForBox(txtAccountID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
     txtAccountID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Doctor has been Added"));
     Clean();
@@ -96,13 +96,14 @@ void frmDoctor::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteDoctor(CompanyDb, id); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteDoctor(CompanyDb, heldForBox(id, held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Doctor Delete"));
     Clean();
 }
 
 void frmDoctor::LoadDoctorForEdit(qint64 accountId) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, doctorShape(), accountId);
         if (const std::optional<DoctorRow> d = loadDoctor(CompanyDb, accountId)) {
             txtAccountID->setText(QString::number(d->id));
             txtDoctorName->setText(d->name);

@@ -1,6 +1,8 @@
 #pragma once
+
 // The doctor master: one doctor (an account of the doctors' group) added, changed or deleted.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 namespace vantrel {
@@ -18,6 +20,7 @@ public slots:
     void cmdDelete_Click();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtAccountID;
     QLineEdit* txtDoctorName;
     QLineEdit* txtDegree;

@@ -145,6 +145,7 @@ void frmDoctorRateSetting::Lv1Load() {
                                           QString::number(r.id)});
         item->setTextAlignment(3, Qt::AlignCenter);
         item->setTextAlignment(4, Qt::AlignCenter);
+        item->setData(5, Qt::UserRole, r.held.stamp);
         LV1->addTopLevelItem(item);
     }
 }
@@ -161,7 +162,7 @@ void frmDoctorRateSetting::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveDoctorRate(CompanyDb, newMode ? 0 : txtVoucherID->text().toLongLong(), cboAccountName->currentText(),
+            id = saveDoctorRate(CompanyDb, newMode ? HeldRow() : heldForBox(txtVoucherID->text().toLongLong(), held_), cboAccountName->currentText(),
                                 cboSaleTypeName->currentText(), txtCost->text(), txtShareAmt->text());
         }))
         return;
@@ -172,9 +173,10 @@ void frmDoctorRateSetting::cmdSave_Click() {
 
 void frmDoctorRateSetting::deleteSelected() {
     if (!LV1->currentItem()) return;
-    const qint64 id = LV1->currentItem()->text(5).toLongLong();
+    // The row as the list read it.
+    const HeldRow row(LV1->currentItem()->text(5).toLongLong(), LV1->currentItem()->data(5, Qt::UserRole));
     if (!askYesNo(QString(), QStringLiteral("Are you sure to delete the selected entry"))) return;
-    if (!runGuarded(this, [&] { deleteDoctorRate(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteDoctorRate(CompanyDb, row); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Setting Delete"));
     CleanBox();
 }
@@ -192,6 +194,7 @@ void frmDoctorRateSetting::LvEditEntry(qint64 id) {
         else selectOrAdd(cboSaleTypeName, r->seriesName);
         txtCost->setText(numberText(r->fee));
         txtVoucherID->setText(QString::number(r->id));
+        held_ = r->held;
         txtShareAmt->setText(numberText(r->share));
     });
     cmdSave->setCaption(QStringLiteral("&Update"));

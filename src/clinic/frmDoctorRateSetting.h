@@ -1,6 +1,7 @@
 #pragma once
 // Doctor-wise rate setting: each doctor's own OPD fee and fixed share under a series.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 class QComboBox;
@@ -22,6 +23,7 @@ public slots:
     void deleteSelected();
 
 private:
+    HeldRow held_;  // the rate in txtVoucherID as it was loaded
     QComboBox* cboSaleTypeName;
     QComboBox* cboAccountName;
     QLineEdit* txtCost;

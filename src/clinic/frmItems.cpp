@@ -212,7 +212,7 @@ void frmItems::cmdSave_Click() {
     e.remarks = txtDisease->text();
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? HeldRow() : heldForBox(txtItemID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
     txtItemID->setText(QString::number(id));
     lastSaved_ = e.name;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Medicine Master has been Added"));
@@ -226,7 +226,7 @@ void frmItems::cmdDelete_Click() {
     if (!askYesNo(QString(), QStringLiteral("Item Name: ") + txtItemName->text() + QStringLiteral("\r\nCompany: ") +
                                  cboItemCompanyName->currentText() + QStringLiteral("\r\nAre you sure you want to Delete this Item?")))
         return;
-    if (!runGuarded(this, [&] { deleteMedicine(CompanyDb, id); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [&] { deleteMedicine(CompanyDb, heldForBox(id, held_)); }, errorBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Deleted."));
     Clean();
     Lv1Load();
@@ -238,6 +238,7 @@ void frmItems::LV1_DblClick() {
 
 void frmItems::LoadItemForEdit(qint64 id) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, medicineShape(), id);
         const std::optional<MedicineRow> m = loadMedicine(CompanyDb, id);
         if (!m) return;
         txtItemID->setText(QString::number(m->id));

@@ -1,6 +1,8 @@
 #pragma once
+
 // The medicine master: medicines with their default prescription, searched by name and salt.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 class QComboBox;
@@ -30,6 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtItemID;
     QLineEdit* txtItemName;
     QLineEdit* txtSaltName;

@@ -98,7 +98,7 @@ void NameMasterScreen::cmdNew_Click() {
     const bool newMode = isNewCaption(cmdNew->text());
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveMasterRow(CompanyDb, shape_, newMode ? 0 : txtID->text().toLongLong(), txtName->text(), {});
+            id = saveMasterRow(CompanyDb, shape_, newMode ? HeldRow() : heldForBox(txtID->text().toLongLong(), held_), txtName->text(), {});
         }, errorBoxWithoutIcon()))
         return;
     txtID->setText(QString::number(id));
@@ -117,7 +117,7 @@ void NameMasterScreen::cmdDelete_Click() {
         txtName->setFocus();
         return;
     }
-    if (!runGuarded(this, [&] { deleteMasterRow(CompanyDb, shape_, id); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteMasterRow(CompanyDb, shape_, heldForBox(id, held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), texts_.deleted);
     cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
@@ -131,6 +131,7 @@ void NameMasterScreen::Grid_DblClick() {
 
 void NameMasterScreen::LoadForEdit(qint64 key) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, shape_, key);
         for (const IdName& r : masterList(CompanyDb, shape_, QStringLiteral("%1 = %2").arg(shape_.key).arg(key))) {
             txtID->setText(QString::number(r.id));
             txtName->setText(r.name);

@@ -1,6 +1,8 @@
 #pragma once
+
 // The plainest masters, one name per row in a grid: wards, beds and medicine companies.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 #include <functional>
@@ -39,6 +41,7 @@ protected:
     NameMasterScreen(const QString& name, const MasterShape& shape, const NameMasterTexts& texts, const QStringList& tags);
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     const MasterShape& shape_;
     NameMasterTexts texts_;
     QLineEdit* txtID;

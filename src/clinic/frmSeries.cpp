@@ -123,7 +123,8 @@ void frmSeries::Lvwload() {
 bool frmSeries::save(qint64 id) {
     const SeriesEntry e{txtSeriesName->text(), cboAccountName->currentText(), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
     qint64 key = 0;
-    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id, e); }, errorBoxWithoutIcon())) return false;
+    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon()))
+        return false;
     txtSeriesID->setText(QString::number(key));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Series has been Added"));
     return true;
@@ -165,7 +166,7 @@ void frmSeries::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteSeries(CompanyDb, id); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteSeries(CompanyDb, heldForBox(id, held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     backToIdle();
 }
@@ -176,6 +177,7 @@ void frmSeries::Lvw1_DblClick() {
 
 void frmSeries::LoadSeriesForEdit(qint64 id) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, seriesShape(), id);
         const std::optional<SeriesRow> s = loadSeries(CompanyDb, id);
         if (!s) return;
         txtSeriesID->setText(QString::number(s->id));

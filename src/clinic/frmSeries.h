@@ -1,6 +1,8 @@
 #pragma once
+
 // The series master: "&New" opens an entry, "&Save" adds it, "&Update" rewrites an opened series.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 class QCheckBox;
@@ -23,6 +25,7 @@ public slots:
     void Lvw1_DblClick();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     bool save(qint64 id);
     void backToIdle();
     QLineEdit* txtSeriesID;

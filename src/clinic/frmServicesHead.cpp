@@ -109,7 +109,7 @@ void frmServicesHead::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveServiceHead(CompanyDb, newMode ? 0 : txtServiceID->text().toLongLong(), txtServiceName->text(),
+            id = saveServiceHead(CompanyDb, newMode ? HeldRow() : heldForBox(txtServiceID->text().toLongLong(), held_), txtServiceName->text(),
                                  cboAccountName->currentText(), txtCharges->text());
         }, errorBoxWithoutIcon()))
         return;
@@ -127,7 +127,7 @@ void frmServicesHead::cmdDelete_Click() {
                       QStringLiteral("\rCharges : ") + txtCharges->text(),
                   QMessageBox::Information))
         return;
-    if (!runGuarded(this, [&] { deleteServiceHead(CompanyDb, id); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteServiceHead(CompanyDb, heldForBox(id, held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     CleanBox();
     Lvwload();
@@ -139,6 +139,7 @@ void frmServicesHead::Lv1_DblClick() {
 
 void frmServicesHead::LoadServiceHeadForEdit(qint64 id) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, serviceHeadShape(), id);
         const std::optional<ServiceHeadRow> s = loadServiceHead(CompanyDb, id);
         if (!s) return;
         txtServiceID->setText(QString::number(s->id));

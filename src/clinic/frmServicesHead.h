@@ -1,6 +1,8 @@
 #pragma once
+
 // The service-head master: priced services with their income account.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 class QComboBox;
@@ -22,6 +24,7 @@ public slots:
     void Lv1_DblClick();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtServiceID;
     QLineEdit* txtServiceName;
     QComboBox* cboAccountName;

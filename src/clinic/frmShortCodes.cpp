@@ -85,7 +85,8 @@ void frmShortCodes::cmdSave_Click() {
     if (txtDescriptions->text().isEmpty()) return;
     const bool newMode = isNewCaption(cmdSave->text());
     if (!runGuarded(this, [&] {
-            saveShortCode(CompanyDb, newMode ? 0 : txtPackID->text().toLongLong(), txtCode->text(), txtDescriptions->text());
+            saveShortCode(CompanyDb, newMode ? HeldRow() : heldForBox(txtPackID->text().toLongLong(), held_), txtCode->text(),
+                          txtDescriptions->text());
         }, errorBoxWithoutIcon()))
         return;
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Code has been Added"));
@@ -97,7 +98,7 @@ void frmShortCodes::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteShortCode(CompanyDb, txtPackID->text().toLongLong()); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteShortCode(CompanyDb, heldForBox(txtPackID->text().toLongLong(), held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Short Codes Delete"));
     CleanBox();
 }
@@ -108,6 +109,7 @@ void frmShortCodes::Lvw1_DblClick() {
 
 void frmShortCodes::LoadShortCodeForEdit(qint64 id) {
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, shortCodeShape(), id);
         const std::optional<ShortCodeRow> r = loadShortCode(CompanyDb, id);
         if (!r) return;
         txtPackID->setText(QString::number(r->id));

@@ -1,6 +1,8 @@
 #pragma once
+
 // The short-code master: codes and the texts they stand for, listed by the search box.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 namespace vantrel {
@@ -19,6 +21,7 @@ public slots:
     void Lvw1_DblClick();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     QLineEdit* txtSearch;
     QLineEdit* txtCode;
     QLineEdit* txtDescriptions;

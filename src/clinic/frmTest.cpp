@@ -83,7 +83,9 @@ void frmTest::Lvwload() {
 
 bool frmTest::save(qint64 id, const QString& message) {
     qint64 key = 0;
-    if (!runGuarded(this, [&] { key = saveTest(CompanyDb, id, txtTestName->text(), txtOrderNo->text(), txtCost->text()); },
+    if (!runGuarded(this, [&] {
+            key = saveTest(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), txtTestName->text(), txtOrderNo->text(), txtCost->text());
+        },
                     errorBoxWithoutIcon()))
         return false;
     txtItemID->setText(QString::number(key));
@@ -129,7 +131,7 @@ void frmTest::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [&] { deleteTest(CompanyDb, id); }, deleteErrorBox())) return;
+    if (!runGuarded(this, [&] { deleteTest(CompanyDb, heldForBox(id, held_)); }, deleteErrorBox())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Delete"));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -139,6 +141,7 @@ void frmTest::cmdDelete_Click() {
 void frmTest::Lvw1_DblClick() {
     if (!Lvw1->currentItem()) return;
     runGuarded(this, [&] {
+        held_ = heldMasterRow(CompanyDb, testShape(), selectedKey(Lvw1));
         const std::optional<TestRow> t = loadTest(CompanyDb, selectedKey(Lvw1));
         if (!t) return;
         txtItemID->setText(QString::number(t->id));

@@ -1,6 +1,8 @@
 #pragma once
+
 // The test master: tests with cost and serial order, kept beside the medicines.
 
+#include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 namespace vantrel {
@@ -18,6 +20,7 @@ public slots:
     void Lvw1_DblClick();
 
 private:
+    HeldRow held_;  // the row in the id box as it was loaded
     bool save(qint64 id, const QString& message);
     void backToIdle();
     QLineEdit* txtItemID;

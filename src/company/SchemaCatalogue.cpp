@@ -1,5 +1,6 @@
 #include "company/SchemaCatalogue.h"
 
+#include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 
 #include "company/SchemaRows.h"
@@ -188,6 +189,13 @@ QString createIndexSql(const IndexDef& index) {
 
 QString catalogueColumnSql(const TableDef& table, const ColumnDef& column) { return columnSql(table, column); }
 
+QStringList stampedTables(DbKind kind) {
+    QStringList out;
+    for (const TableDef& t : catalogueTables(kind))
+        if (t.column(kRowStamp)) out << t.name;
+    return out;
+}
+
 bool hasFoldedIndex(const QString& table, const QString& column) {
     const QString folded = QLatin1Char('~') + column;
     for (const IndexDef& i : catalogueIndexes(DbKind::Company))
@@ -207,6 +215,7 @@ void createDatabase(const QString& path, const QString& key, DbKind kind) {
         Transaction tx(db);
         for (const TableDef& t : catalogueTables(kind)) db.exec(createTableSql(t));
         for (const IndexDef& i : catalogueIndexes(kind)) db.exec(createIndexSql(i));
+        for (const QString& t : stampedTables(kind)) db.exec(stampTriggerSql(t));
         insertFixedRows(db, kind);
         if (kind == DbKind::Company) buildMonthTotals(db);
         tx.commit();

@@ -62,6 +62,10 @@ QString addColumnSql(const QString& table, const ColumnDef& column);
 QString indexName(const IndexDef& index);
 QString createIndexSql(const IndexDef& index);
 
+// The tables whose rows carry a stamp (column RowStamp, books/HeldRows.h), each with the trigger that
+// stamps a row inserted without one.
+QStringList stampedTables(DbKind kind);
+
 // Whether the company file indexes `table`'s `column` by its folded text (last in the index, after
 // the columns a search fixes by equality).
 bool hasFoldedIndex(const QString& table, const QString& column);

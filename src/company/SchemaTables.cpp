@@ -12,9 +12,9 @@ Account: AccountID I, AccountName, AccountsGroupID I, AccountsGroupName, UnderGr
   OpBal R, DC, OpBal1 R, Amount1 R, MyOpBal1 R, Tag, PrintName, address, Address2, city, phone, mobile, email,
   ContactPerson, State, ITPAN, CSTNo, InterestRate R, AnnualDR R, BillByBill, PayeeID I, PayeeName,
   BedID I, BedName, WardID I, WardName, ServiceID I, ServiceName, RegdNo R, DoctorID I, DoctorName, Status,
-  OT1-24, ON1-7 R, OM1 M, OD1-2 D,
+  OT1-24, ON1-7 R, OM1 M, OD1-2 D, RowStamp I,
   LastYearID I
-AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1
+AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1, RowStamp I
 Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType, PostType, LongNarration,
   AccountID I, AccountName, PartyID I, PartyName, SaleTypeID I, SaleTypeName, DoctorID I, DoctorName,
   SupplierID I, SupplierName, StockID I, ItemId I, ItemName, Qty R, TotalQty R,
@@ -25,7 +25,7 @@ Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType,
   ChequeNo, ChequeDate D, ChequeBookID I, ChequeBookName, ChequeStatusID I, BankName, BrokerID I, BrokerName, TagID I,
   EWBSubType, EWBDocType, transMode, Distance R, EWBTransporter, TransID, TransDocNo, TransDocDate D, EWBVehicle,
   UserID I, UserName,
-  OT1-20, ON1-20 R, OM1-15 M, OD1-4 D
+  OT1-20, ON1-20 R, OM1-15 M, OD1-4 D, RowStamp I
 Ledger: VoucherID I, EntryDate D, TranType, SubType, PostType T =Posted, AccountID I, AccountName, Amount R, DC, Amount1 R,
   ShortNarration, AccountsGroupID I, AccountsGroupName, UnderGroupID I, UnderGroupName, UserID I, UserName,
   OT1-5, ON1-5 R, OM1-7 M
@@ -55,7 +55,7 @@ Transaction: VoucherID I, VchNo I, TransactionType, Date D, ItemId I, ItemName, 
   Qty R, Price R, Subtotal R, TransactionAccountID I, TransactionAccountName, ON1-2 R, OM1 M
 BillSundry: BillSundryID I, BillSundryName, PrintName, BillSundryType, IE, ApplyOn, Percentage R, Symbol,
   AccountID I, AccountName, GSTApplicable R, VatSlabID I, VatSlabName, SGSTPercentage R, CGSTPercentage R,
-  IGSTPercentage R, TaxCategory, HSNCode, OT1, ON1-2 R, OM1 M
+  IGSTPercentage R, TaxCategory, HSNCode, OT1, ON1-2 R, OM1 M, RowStamp I
 BillSundryTransaction: VoucherID I, BillSundryID I, BillSundryName, BillSundryType, OnValue R, Percentage R, Amount R
 Ref: RefID I, RefNo, VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, AccountID I, AccountName,
   Method, RefAmount R, DC, AccountsGroupID I, AccountsGroupName, UnderGroupID I, UnderGroupName, OT1, ON1-4 R
@@ -63,17 +63,17 @@ Barcode: VoucherID I, AccountID I, ItemID I, OT1-2, ON1 R, OM1 M
 Items: ItemID I, ItemName, ItemCompanyID I, ItemCompanyName, ItemGroupName, UnitName, SaltName, DivisionID I,
   DivisionName, SalePrice R, LabourRate R, SewingRate R, DaamiRate R, MarketFeesRate R, RDFRate R, VatSlabID I,
   SaleAccountID I, SaleAccountName, PurchaseAccountID I, PurchaseAccountName, SGSTPercentage R, CGSTPercentage R,
-  IGSTPercentage R, OpStockQty R, OpStockValue R, ON1 R, OM1-3 M
-ItemCompany: ItemCompanyID I, ItemCompanyName
+  IGSTPercentage R, OpStockQty R, OpStockValue R, ON1 R, OM1-3 M, RowStamp I
+ItemCompany: ItemCompanyID I, ItemCompanyName, RowStamp I
 Batch: ItemCompanyID I, ItemCompanyName, OpStock R, OpStockQty R, ConversionFactor R, BatchID I, ItemName, OpStockValue R
-ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1, ON1 R
-SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1, ON1 R
+ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1, ON1 R, RowStamp I
+SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1, ON1 R, RowStamp I
 PartyRates: PartyID I, PartyName, AccountID I, AccountName, SaleTypeID I, ItemCOmpanyID I, ItemCOmpanyName,
-  SpecialRate R, ON1-2 R
+  SpecialRate R, ON1-2 R, RowStamp I
 Additional: MasterType, NoOfFields R, OT1-30, ON1-10 R
-StdNarration: StdNarrationID I, StdNarrationName, Entry
+StdNarration: StdNarrationID I, StdNarrationName, Entry, RowStamp I
 Material: MaterialName, ON1-2 R, OM1 M
-Pack: PackID I, PackName, OM1 M
+Pack: PackID I, PackName, OM1 M, RowStamp I
 Reminder: ReminderID I, AccountID I, AccountName, Subject, ReminderDate D, Notes M, Completed
 VatSlab: VatSlabID I, VatSlabName, TaxCategory, SGSTPercentage R, CGSTPercentage R, IGSTPercentage R,
   SpecialCess R, AsPer
@@ -85,9 +85,9 @@ Tran: Date D, PostType, AccountID I, DC, Amount R
 Vat: VoucherID I, EntryDate D, TransactionType, Region, TaxationType, InputTaxCredit, ZeroTaxType, IGSTPercentage R
 Serials: SerialID I, SerialNo, TransactionType, Qty1 R
 Diary: Date D, Diary M, OM1-5 M, T1-5
-State: StateID I, StateName, StateType, StateCode, OT1-5, ON1-5 R
-Ward: WardID I, WardName, OT1-5, ON1-5 R
-Bed: BedID I, BedName, OT1-5, ON1-5 R
+State: StateID I, StateName, StateType, StateCode, OT1-5, ON1-5 R, RowStamp I
+Ward: WardID I, WardName, OT1-5, ON1-5 R, RowStamp I
+Bed: BedID I, BedName, OT1-5, ON1-5 R, RowStamp I
 Appointment: AppointmentID I, AppointmentNo I, EntryDate D, PatientName, Address, City, Mobile, Purpose,
   DoctorID I, DoctorName, AppointmentDate D, AppointmentTime D, Status, OM1-5 M, OT1-5, ON1-5 R
 )";
@@ -97,7 +97,7 @@ const char* const registerDb = R"(
 Company: CompanyID I, CompanyName, path, address, Address2, city, phone, mobile, email, Website, StartDate D, EndDate D
 Path: DefaultPath, BackupPath, OT1-13, ON1-11 R, OM1-15 M, OD1 D
 Printing: FromDate D, C1-12, T1-80, N1-15 R, M1-17 M, OT1-34, ON1-16 R, OM1-28 M
-Design: DesignID I, DesignName, TransactionType, SetDefault, path
+Design: DesignID I, DesignName, TransactionType, SetDefault, path, RowStamp I
 VendorSecret: Name, Value
 )";
 

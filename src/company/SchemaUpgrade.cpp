@@ -1,5 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
+#include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "books/RowLinks.h"
 #include "common/VoucherColumns.h"
@@ -459,6 +460,16 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                if (!hasColumn(c, QStringLiteral("Account"), lastYear)) releaseDanglingLinks(c);
            });
     add(c, C, QStringLiteral("Account"), {lastYear});
+    // Each document and master row carries a stamp that its saves compare; a row inserted without
+    // one gets it from a trigger. Rows written before keep none until they are saved again.
+    for (const auto& [file, kind] : {std::pair<Database*, DbKind>{&c, C}, {&r, DbKind::Register}}) {
+        Database& db = *file;
+        for (const QString& t : stampedTables(kind)) {
+            add(db, kind, t, {kRowStamp});
+            change(db, [&db, t](const FileLayout& f) { return f.hasColumn(t, kRowStamp) && !hasStampTrigger(db, t); },
+                   [&db, t] { db.exec(stampTriggerSql(t)); });
+        }
+    }
 
     // Text in the order the system has always given it, then the indexes the books and lists read.
     ruleChanges(changes, c, C);

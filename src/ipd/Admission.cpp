@@ -230,6 +230,11 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         cols.emplace(cols.begin(), QStringLiteral("AccountID"), ids.accountId);
         db.insert(QStringLiteral("Account"), cols);
     } else {
+        // The account and the voucher the screen loaded, not another patient's given their ids since.
+        const HeldRow heldVoucher = heldOr(ids.voucherId, e.heldVoucher);
+        if (heldVoucher.loaded) requireHeldVoucher(db, heldVoucher, RowUse::Save);
+        const HeldRow heldAccount = heldOr(ids.accountId, e.heldAccount);
+        if (heldAccount.loaded) requireHeld(db, kAccountRows, heldAccount, RowUse::Save);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {ids.accountId, kPatientGroup})
                  .isValid())
             throw PostingRefused(QStringLiteral("Admission not found (ID %1)").arg(ids.accountId));
@@ -256,6 +261,7 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         }
         params.push_back(ids.accountId);
         db.exec(QStringLiteral("UPDATE Account SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE AccountID = ?"), params);
+        ids.heldAccount = restampHeld(db, kAccountRows, heldAccount);
         // The patient's other documents carry the account's name.
         keepNameOnVouchers(db, ids.accountId, accountName, ids.voucherId);
         db.exec(QStringLiteral("UPDATE Inventory SET AccountName = ? WHERE AccountID = ?"), {accountName, ids.accountId});
@@ -269,9 +275,10 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         writeAttachments(d, ids.accountId, e.attachments);
     };
     if (isNew) {
-        postVoucher(db, doc, own);
+        postVoucher(db, doc, own, &ids.heldVoucher);
+        ids.heldAccount = heldRow(db, kAccountRows, ids.accountId);
     } else {
-        rewriteVoucher(db, ids.voucherId, doc, own);
+        ids.heldVoucher = rewriteVoucher(db, heldOr(ids.voucherId, e.heldVoucher), doc, own);
     }
     t.commit();
     return ids;
@@ -282,6 +289,7 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (!a.next()) return std::nullopt;
     AdmissionEntry e;
     e.accountId = accountId;
+    e.heldAccount = heldFrom(a, kAccountRows);
     e.voucherId = wholeNumber(a.number(admissionPatientCol::Admission)).value_or(0);
     e.status = a.text(QStringLiteral("Status"));
     e.date = QDate::fromString(a.text(admissionPatientCol::AdmitDate).left(10), Qt::ISODate);
@@ -323,6 +331,7 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
         if (v.next()) {
+            e.heldVoucher = heldFrom(v, kVoucherRows);
             e.regdNoText = v.text(admissionCol::RegdNo);
             e.photo = v.text(admissionCol::Photo);
             for (int i = 0; i < 10; ++i) e.additional << v.text(voucherColumns::additional(i));
@@ -377,8 +386,11 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
                             Refused::Critical);
 }
 
-void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {
+void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher) {
+    const qint64 accountId = account.id, voucherId = voucher.id;
     Transaction t(db);
+    if (voucher.loaded && voucherId != 0) requireHeldVoucher(db, voucher, RowUse::Delete);
+    if (account.loaded) requireHeld(db, kAccountRows, account, RowUse::Delete);
     checkAdmissionDeletable(db, accountId, voucherId);
     const auto own = [&](Database& d, qint64) {
         releaseLinks(d, QStringLiteral("Account"), accountId);
@@ -386,7 +398,7 @@ void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {
         d.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {accountId, AdmissionKind});
     };
     if (isOwnAdmissionVoucher(db, accountId, voucherId))
-        deleteVoucher(db, voucherId, own);
+        deleteVoucher(db, voucher, own);
     else
         own(db, 0);  // a carried-over admission: another year's voucher is left alone
     t.commit();

@@ -56,12 +56,15 @@ struct AdmissionEntry {
     QString photo;
     QStringList additional;  // up to ten, OT11..OT20 of the voucher
     std::vector<AdmissionAttachment> attachments;
+    // The patient's account and the admission voucher as the loader read them.
+    HeldRow heldAccount, heldVoucher;
 };
 
 struct AdmissionIds {
     qint64 accountId = 0;
     qint64 voucherId = 0;
     QString regdNoText;  // the registration number saved
+    HeldRow heldAccount, heldVoucher;  // as the screen now holds them
 };
 
 // Highest registration number of group 56 plus 1.
@@ -80,6 +83,7 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 // write lock. A modify updates the account in place: columns of other screens survive; it keeps the
 // status the account has at the save, and on a discharged patient it refuses a changed net amount or
 // advance (the settled balance would move).
+// A modify or a delete acts only on the account and voucher as they were loaded (books/HeldRows.h).
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);
 
 // The admission of an account, nullopt when there is no such patient account.
@@ -98,7 +102,7 @@ void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus);
 // Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
 // The check again, then account, voucher, ledger and attachment rows in one transaction.
-void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId);
+void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher);
 
 // The amount boxes as each recomputes when a key is released in it (or Enter brings the focus to it):
 // the package amount, the net and the advance the balance (net - advance); the discount per cent the

@@ -304,38 +304,47 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
     } else if (r.in.vchNo <= 0) {
         r.in.vchNo = takeNumber(db, {kDischargeKind});
     }
-    const qint64 id = postVoucher(db, postingOf(r, user), [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
+    HeldRow held;
+    const qint64 id = postVoucher(db, postingOf(r, user), [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); }, &held);
     t.commit();
-    return {id, r.in.vchNo, r.in.slipNo};
+    return {id, r.in.vchNo, r.in.slipNo, held};
 }
 
-void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user) {
+HeldRow rewriteDischarge(Database& db, const HeldRow& voucher, const DischargeInput& in, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
-    const ResolvedDischarge r = resolveDischarge(db, in, voucherId);
+    const qint64 voucherId = voucher.id;
     Transaction t(db);
-    rewriteVoucher(db, voucherId, postingOf(r, user), [&](Database& d, qint64 id) {
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Save);
+    const ResolvedDischarge r = resolveDischarge(db, in, voucherId);
+    const HeldRow held = rewriteVoucher(db, voucher, postingOf(r, user), [&](Database& d, qint64 id) {
         removeRows(d, id);
         writeOwnRows(d, id, r);
     });
     t.commit();
+    return held;
 }
 
-void deleteDischarge(Database& db, qint64 voucherId, const LoginUser& user) {
+void deleteDischarge(Database& db, const HeldRow& voucher, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
+    const qint64 voucherId = voucher.id;
+    Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
     const qint64 accountId =
         db.scalar(QStringLiteral("SELECT PartyID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kDischargeKind})
             .toLongLong();
     if (accountId == 0) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    deleteVoucher(db, voucherId, [&](Database& d, qint64 id) {
+    deleteVoucher(db, voucher, [&](Database& d, qint64 id) {
         removeRows(d, id);
         setStatus(d, accountId, QStringLiteral("Active"));
     });
+    t.commit();
 }
 
 std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     Recordset rs = documentVoucher(db, voucherId, kDischargeKind);
     if (!rs.next()) return std::nullopt;
     DischargeInput in;
+    in.held = heldFrom(rs, kVoucherRows);
     in.date = rs.date(QStringLiteral("EntryDate"));
     in.time = rs.text(dischargeCol::Time);
     in.admitted = rs.date(dischargeCol::AdmissionDate);

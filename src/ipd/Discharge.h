@@ -9,6 +9,7 @@
 //   in.pay.cash = 1000; in.receipt = in.pay.total();
 //   const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
 
+#include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
@@ -85,12 +86,14 @@ struct DischargeInput {
     double finalBalance = 0;   // the unpaid remainder as the screen shows it, typed or computed: saved as it is
     DischargePayments pay;
     std::vector<RunningBillLine> lines;
+    HeldRow held;              // the saved discharge as the loader read it
 };
 
 struct SavedDischarge {
     qint64 voucherId = 0;
     qint64 vchNo = 0;
     QString slipNo;
+    HeldRow held;              // the discharge as the screen now holds it
 };
 
 // The number a new discharge is shown: one more than the highest VchNo of the discharges (1 for none).
@@ -109,10 +112,11 @@ void checkDischargeEntry(const DischargeInput& in);
 // the write lock a patient discharged meanwhile ("Patient already Discharged : <name>"), a balance
 // other than the one shown (another document posted to him since), a date outside the year. The
 // add, modify and delete rights of the "Discharge" area are checked by the action.
+// A rewrite or delete acts only on the discharge as it was loaded (books/HeldRows.h).
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
-void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);
+HeldRow rewriteDischarge(Database& db, const HeldRow& voucher, const DischargeInput& in, const LoginUser& user);
 // Removes the discharge's rows and sets the patient's Status back to "Active".
-void deleteDischarge(Database& db, qint64 voucherId, const LoginUser& user);
+void deleteDischarge(Database& db, const HeldRow& voucher, const LoginUser& user);
 
 // The saved discharge as the screen shows it again; nullopt when no discharge has that id.
 std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId);

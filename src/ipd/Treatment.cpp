@@ -216,46 +216,54 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
     requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kTreatmentKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
+    HeldRow held;
     const qint64 id = postVoucher(db, document(r, user),
-                                  [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r, user), r.bill.lines, r.bill.charges); });
+                                  [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r, user), r.bill.lines, r.bill.charges); },
+                                  &held);
     t.commit();
-    return {id, r.bill.vchNo};
+    return {id, r.bill.vchNo, held};
 }
 
-void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user) {
+HeldRow rewriteTreatmentBill(Database& db, const HeldRow& voucher, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
+    const qint64 voucherId = voucher.id;
+    Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Save);
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     ResolvedTreatment r = resolve(db, bill);
     // A saved bill keeps a number: an empty box is no number to keep it under.
     if (r.bill.vchNo <= 0) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
-    Transaction t(db);
     // Neither the patient the bill charged nor the one it charges now may be settled already.
     requireAdmissionOpen(db, billPatient(db, voucherId), QStringLiteral("cboAccountName"));
     requireAdmissionOpen(db, r.patient.accountId, QStringLiteral("cboAccountName"));
-    rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
+    const HeldRow held = rewriteVoucher(db, voucher, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         writeBillRows(d, id, rowsContext(r, user), r.bill.lines, r.bill.charges);
     });
     t.commit();
+    return held;
 }
 
-void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
+void deleteTreatmentBill(Database& db, const HeldRow& voucher, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
-    if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    const qint64 voucherId = voucher.id;
     Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
+    if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     requireAdmissionOpen(db, billPatient(db, voucherId), QString());
-    deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
+    deleteVoucher(db, voucher, [](Database& d, qint64 id) { deleteBillRows(d, id); });
     t.commit();
 }
 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT v.EntryDate, v.VchNo, v.%1, IFNULL(a.AccountName, v.AccountName) AS Patient"
+    Recordset rs = db.query(QStringLiteral("SELECT v.VoucherID, v.RowStamp, v.EntryDate, v.VchNo, v.%1, IFNULL(a.AccountName, v.AccountName) AS Patient"
                                            " FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
                                            " WHERE v.VoucherID = ? AND v.TransactionType = ?").arg(billCol::BillNo),
                             {voucherId, kTreatmentKind});
     if (!rs.next()) return std::nullopt;
     TreatmentBillInput b;
+    b.held = heldFrom(rs, kVoucherRows);
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
     b.billNo = rs.text(billCol::BillNo);

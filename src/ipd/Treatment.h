@@ -10,6 +10,7 @@
 //   rewriteTreatmentBill(CompanyDb, s.voucherId, *loadTreatmentBill(CompanyDb, s.voucherId), user);
 //   deleteTreatmentBill(CompanyDb, s.voucherId, user);
 
+#include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
 #include "opd/BillPaging.h"
@@ -33,11 +34,13 @@ struct TreatmentBillInput {
     QString patientName;    // the admitted patient's AccountName
     std::vector<BillLine> lines;
     std::vector<BillCharge> charges;
+    HeldRow held;           // the saved bill as the loader read it
 };
 
 struct SavedTreatment {
     qint64 voucherId = 0;
     qint64 vchNo = 0;
+    HeldRow held;           // the bill as the screen now holds it
 };
 
 // One more than the highest VchNo of the treatment bills (1 for none).
@@ -73,9 +76,10 @@ std::optional<qint64> treatmentBillNumber(const QString& typed);
 // under the write lock, a bill that charges, or charged, a patient discharged meanwhile ("Patient
 // already Discharged : <name>"; a delete the same). The add, modify and delete rights of the "Items"
 // area are checked by the action.
+// A rewrite or delete acts only on the bill as it was loaded (books/HeldRows.h).
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
-void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
-void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);
+HeldRow rewriteTreatmentBill(Database& db, const HeldRow& voucher, const TreatmentBillInput& bill, const LoginUser& user);
+void deleteTreatmentBill(Database& db, const HeldRow& voucher, const LoginUser& user);
 
 // The saved bill as the screen shows it again; nullopt when no treatment bill has that id.
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId);

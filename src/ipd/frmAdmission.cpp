@@ -779,6 +779,8 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     AdmissionEntry e;
     e.accountId = updateMode() ? wholeValue(txtAccountID->text()) : 0;
     e.voucherId = updateMode() ? wholeValue(txtVoucherID->text()) : 0;
+    e.heldAccount = heldForBox(e.accountId, heldAccount_);
+    e.heldVoucher = heldForBox(e.voucherId, heldVoucher_);
     e.status = txtStatus->text();
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
@@ -846,6 +848,7 @@ void frmAdmission::CleanBox() {
         b->clear();
     for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
     txtNotes->clear();
+    heldAccount_ = heldVoucher_ = {};
     showPhoto(QString());
     for (QComboBox* c : cboVA) c->setEditText(QString());
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
@@ -865,6 +868,8 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     const AdmissionEntry& e = *found;
     txtAccountID->setText(QString::number(e.accountId));
     txtVoucherID->setText(QString::number(e.voucherId));
+    heldAccount_ = e.heldAccount;
+    heldVoucher_ = e.heldVoucher;
     txtStatus->setText(e.status);
     if (e.date.isValid()) {
         setPickerDate(dtpDate, e.date);
@@ -944,7 +949,8 @@ void frmAdmission::cmdDelete_Click() {
                              QStringLiteral("\r\n\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes)
         return;
-    if (!runGuarded(this, [&] { deleteAdmission(CompanyDb, accountId, voucherId); })) return;
+    if (!runGuarded(this, [&] { deleteAdmission(CompanyDb, heldForBox(accountId, heldAccount_), heldForBox(voucherId, heldVoucher_)); }))
+        return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }

@@ -158,6 +158,7 @@ public:
 private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
     NumberProposal regdNo_;
+    HeldRow heldAccount_, heldVoucher_;  // the admission on screen as it was loaded
 };
 
 } // namespace vantrel

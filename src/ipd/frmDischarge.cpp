@@ -585,10 +585,11 @@ void frmDischarge::GetSaveRecord() {
             checkDischargeEntry(settlement());
             in = settlement(true);
             if (update) {
-                rewriteDischarge(CompanyDb, voucherId_, in, loggedInUser());
+                held_ = rewriteDischarge(CompanyDb, heldForBox(voucherId_, held_), in, loggedInUser());
             } else {
                 const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
                 voucherId_ = s.voucherId;
+                held_ = s.held;
                 in.vchNo = s.vchNo;
                 in.slipNo = s.slipNo;
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
@@ -644,7 +645,7 @@ void frmDischarge::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runGuarded(this, [this] { deleteDischarge(CompanyDb, voucherId_, loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteDischarge(CompanyDb, heldForBox(voucherId_, held_), loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry Delete"));
     CleanBox();
 }
@@ -673,6 +674,7 @@ void frmDischarge::CleanBox() {
                          txteWalletAmt, txtChequeAmt, txtChequeNo, txtBankName})
         e->clear();
     voucherId_ = 0;
+    held_ = {};
     cmdNew->setCaption(kNew);
     cmdDelete->setEnabled(false);
     setPanels(false);
@@ -711,6 +713,7 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
         return;
     }
     voucherId_ = voucherId;
+    held_ = in->held;
     vchNo_ = in->vchNo;
     cmdNew->setCaption(kUpdate);
     cboAccountName->setCurrentText(in->patientName);

@@ -100,6 +100,7 @@ private:
     QLabel* lblClose3;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
+    HeldRow held_;  // the document of voucherId_ as it was loaded or last saved here
     qint64 vchNo_ = 0;
     NumberProposal number_;  // in the slip number box
     qint64 accountId_ = 0;

@@ -350,6 +350,7 @@ void frmTreatment::CleanBox() {
     lines_->clear();
     for (QLineEdit* e : {txtVchNo, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
+    held_ = {};
     setPanels(false);
     cmdNew->setCaption(kNew);
     cmdPrint->setEnabled(false);
@@ -376,7 +377,7 @@ void frmTreatment::cmdNew_Click() {
     qint64 savedId = voucherId_;
     const bool ok = runGuarded(this, [&] {
         if (update) {
-            rewriteTreatmentBill(CompanyDb, voucherId_, b, loggedInUser());
+            held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
         } else {
             const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
             savedId = s.voucherId;
@@ -397,7 +398,7 @@ void frmTreatment::cmdNew_Click() {
 void frmTreatment::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction"))) return;
     // A failure shows its description alone.
-    if (!runGuarded(this, [this] { deleteTreatmentBill(CompanyDb, voucherId_, loggedInUser()); }, descriptionBoxWithoutIcon())) return;
+    if (!runGuarded(this, [this] { deleteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), loggedInUser()); }, descriptionBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
@@ -443,6 +444,7 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
         return;
     }
     voucherId_ = voucherId;
+    held_ = b->held;
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);

@@ -78,6 +78,7 @@ private:
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
+    HeldRow held_;  // the document of voucherId_ as it was loaded or last saved here
     NumberProposal number_;
     BillLinesEditor* lines_ = nullptr;  // a child of the window, made after its boxes and lists
 };

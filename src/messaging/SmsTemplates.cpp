@@ -44,9 +44,12 @@ const QStringList& testReportFields() {
 
 namespace {
 
+// Templates are rows of the other charges' table.
+const StampedTable kTemplateRows{QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), QStringLiteral("template")};
+
 // The rows named for the event (any case), in the table's order.
 Recordset eventRows(Database& db, const QString& event) {
-    return db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
+    return db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2, RowStamp FROM BillSundry "
                                    "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid"),
                     {event});
 }
@@ -55,6 +58,7 @@ void takeRow(SmsTemplateRow& row, const Recordset& rs) {
     row.event = rs.text(QStringLiteral("BillSundryName"));
     row.text = rs.text(QStringLiteral("OM1"));
     row.id = rs.integer(QStringLiteral("BillSundryID"));
+    row.held = heldFrom(rs, kTemplateRows);
 }
 
 double switchOf(const Recordset& rs) { return Val(rs.text(QStringLiteral("ON2"))); }
@@ -77,11 +81,13 @@ std::vector<SmsTemplateRow> listSmsTemplates(Database& db) {
     return out;
 }
 
-qint64 saveSmsTemplate(Database& db, qint64 id, const QString& event, const QString& text) {
+qint64 saveSmsTemplate(Database& db, const HeldRow& row, const QString& event, const QString& text) {
+    const qint64 id = row.id;
     Transaction t(db);
     // A changed text goes out only once the user has switched it on again.
-    if (id != 0 && db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ?, ON2 = 0 WHERE BillSundryID = ?"),
-                           {event, text, id}) > 0) {
+    if (id != 0 && requireHeldUnlessGone(db, kTemplateRows, row, RowUse::Save)) {
+        db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ?, ON2 = 0 WHERE BillSundryID = ?"), {event, text, id});
+        restampHeld(db, kTemplateRows, row);
         t.commit();
         return id;
     }
@@ -94,14 +100,20 @@ qint64 saveSmsTemplate(Database& db, qint64 id, const QString& event, const QStr
     return fresh;
 }
 
-void deleteSmsTemplate(Database& db, qint64 id) {
-    if (id == 0) return;
-    db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
+void deleteSmsTemplate(Database& db, const HeldRow& row) {
+    if (row.id == 0) return;
+    Transaction t(db);
+    if (!requireHeldUnlessGone(db, kTemplateRows, row)) return;
+    db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {row.id});
+    t.commit();
 }
 
-void switchSmsTemplate(Database& db, qint64 id, bool on) {
-    if (id == 0) return;
-    db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, id});
+void switchSmsTemplate(Database& db, const HeldRow& row, bool on) {
+    if (row.id == 0) return;
+    Transaction t(db);
+    if (!requireHeldUnlessGone(db, kTemplateRows, row, RowUse::Save)) return;
+    db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, row.id});
+    t.commit();
 }
 
 SmsTemplateRow smsTemplate(Database& db, const QString& event) {

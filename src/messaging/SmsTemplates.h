@@ -6,6 +6,8 @@
 //     if (const auto t = activeSmsTemplate(CompanyDb, kPatientAtEntry))
 //         sendSmsFromScreen(this, mobile, fillSmsTemplate(*t, {{"Patient Name", name}, ...}));
 
+#include "books/HeldRows.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -33,17 +35,21 @@ struct SmsTemplateRow {
     QString text;
     qint64 id = 0;    // 0: the event has no template yet
     bool on = false;
+    HeldRow held;     // the row as it was read
 };
 
 // One row per event, in list order; an event's first row by name (any case) is the template the
 // window shows and edits.
 std::vector<SmsTemplateRow> listSmsTemplates(Database& companyDb);
-// Saves the text of `event` under `id` (0: a new row, highest BillSundryID + 1). A saved template
-// keeps its identifier and is switched off, new or changed. Returns the identifier.
-qint64 saveSmsTemplate(Database& companyDb, qint64 id, const QString& event, const QString& text);
-void deleteSmsTemplate(Database& companyDb, qint64 id);
-// Switches a saved template on or off; an id of 0 changes nothing.
-void switchSmsTemplate(Database& companyDb, qint64 id, bool on);
+// Saves the text of `event` under the held row (id 0: a new row, highest BillSundryID + 1). A saved
+// template keeps its identifier and is switched off, new or changed. A row gone meanwhile is saved
+// anew; one whose id now holds another row (an other charge shares the table), or saved again at
+// another desk, is refused (books/HeldRows.h). Returns the identifier.
+qint64 saveSmsTemplate(Database& companyDb, const HeldRow& row, const QString& event, const QString& text);
+// Deletes the held row; one gone deletes nothing, one whose id holds another row is refused.
+void deleteSmsTemplate(Database& companyDb, const HeldRow& row);
+// Switches a saved template on or off; an id of 0, or a row gone, changes nothing.
+void switchSmsTemplate(Database& companyDb, const HeldRow& row, bool on);
 
 // The event's template as a sender reads it. Of the rows named for the event (any case), the last
 // one decides the switch, on only when its ON2 is exactly 1; the text and id are those of the last

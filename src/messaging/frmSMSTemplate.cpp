@@ -299,6 +299,7 @@ void frmSMSTemplate::Lvwload() {
         item->setText(0, row.event);
         item->setText(1, row.text);
         item->setText(2, row.id ? QString::number(row.id) : QString());
+        item->setData(2, Qt::UserRole, row.held.stamp);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, row.on ? Qt::Checked : Qt::Unchecked);
     }
@@ -308,9 +309,9 @@ void frmSMSTemplate::Lvwload() {
 
 void frmSMSTemplate::switched(QTreeWidgetItem* item, int column) {
     if (loading_ || column != 0) return;
-    const qint64 id = item->text(2).toLongLong();
+    const HeldRow row(item->text(2).toLongLong(), item->data(2, Qt::UserRole));
     const bool on = item->checkState(0) == Qt::Checked;
-    runGuarded([&] { switchSmsTemplate(CompanyDb, id, on); });
+    runGuarded([&] { switchSmsTemplate(CompanyDb, row, on); });
     // Rebuilt later: the list must not be cleared under the signal that reports the tick.
     QMetaObject::invokeMethod(this, [this] { runGuarded([this] { Lvwload(); }); }, Qt::QueuedConnection);
 }
@@ -321,6 +322,7 @@ void frmSMSTemplate::LV1_DblClick() {
     fraMessage->show();
     txtMessage->setPlainText(item->text(1));
     txtMessageID->setText(item->text(2));
+    held_ = HeldRow(item->text(2).toLongLong(), item->data(2, Qt::UserRole));
     txtMaterialName->setText(item->text(0));
     const QString event = item->text(0);
     const bool patientEntry = event == kPatientAtEntry;
@@ -352,7 +354,7 @@ void frmSMSTemplate::cmdOK_Click() {
     }
     const qint64 id = txtMessageType->text() == QLatin1String("Update") ? txtMessageID->text().toLongLong() : 0;
     qint64 saved = 0;
-    if (!runGuarded([&] { saved = saveSmsTemplate(CompanyDb, id, txtMaterialName->text(), txtMessage->toPlainText()); })) return;
+    if (!runGuarded([&] { saved = saveSmsTemplate(CompanyDb, id != 0 ? heldForBox(id, held_) : HeldRow(), txtMaterialName->text(), txtMessage->toPlainText()); })) return;
     txtMessageID->setText(QString::number(saved));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("SMS Template Saved Sucessfully"));
     txtMessage->clear();
@@ -364,7 +366,7 @@ void frmSMSTemplate::cmdDelete_Click() {
     const qint64 id = txtMessageID->text().toLongLong();
     // An event without a saved template has nothing to delete.
     if (id != 0) {
-        if (!runGuarded([&] { deleteSmsTemplate(CompanyDb, id); })) return;
+        if (!runGuarded([&] { deleteSmsTemplate(CompanyDb, heldForBox(id, held_)); })) return;
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("SMS Template Deleted"));
     }
     fraMessage->hide();

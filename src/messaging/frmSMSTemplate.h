@@ -1,6 +1,7 @@
 #pragma once
 // SMS templates of the four clinic events, with the gateway settings and their help.
 
+#include "books/HeldRows.h"
 #include <QWidget>
 
 class QFrame;
@@ -34,6 +35,7 @@ public slots:
     void cmdOK1_Click();
 
 private:
+    HeldRow held_;  // the template in txtMessageID as the list read it
     QGroupBox* buildTemplateList();
     void buildEditor();
     QFrame* buildWorkingBoxes();

@@ -262,13 +262,17 @@ void requireConsultation(Database& db, qint64 id) {
 
 qint64 nextConsultationNo(Database& db) { return proposedNumber(db, {kPatientEntry}); }
 
-qint64 saveConsultation(Database& db, const Consultation& typed, qint64 existingId, qint64* savedVchNo) {
+qint64 saveConsultation(Database& db, const Consultation& typed, const HeldRow& existing, qint64* savedVchNo, HeldRow* saved) {
+    const qint64 existingId = existing.id;
     if (const auto problem = checkSplit(typed.charges)) throw PostingRefused(problem->text, problem->focus);
     const ChargeTotals totals = chargeTotals(typed.charges);
     if (existingId != 0) requireConsultationRight(db, typed.user, RightAction::Modify, "modify");
     else requireConsultationRight(db, typed.user, RightAction::Add, "add");
     Transaction t(db);
-    if (existingId != 0) requireConsultation(db, existingId);
+    if (existingId != 0) {
+        if (existing.loaded) requireHeldVoucher(db, existing, RowUse::Save);
+        requireConsultation(db, existingId);
+    }
     Consultation c = typed;
     if (existingId == 0 && c.takeNumber) c.vchNo = takeNumber(db, {kPatientEntry});
     const Resolved r = resolveConsultation(db, c, existingId);
@@ -283,20 +287,23 @@ qint64 saveConsultation(Database& db, const Consultation& typed, qint64 existing
         }
         writeOwnRows(db, id, c, r);
     };
-    qint64 id = existingId;
-    if (existingId != 0) rewriteVoucher(db, existingId, doc, own);
-    else id = postVoucher(db, doc, own);
+    HeldRow held;
+    if (existingId != 0) held = rewriteVoucher(db, existing, doc, own);
+    else postVoucher(db, doc, own, &held);
     t.commit();
     if (savedVchNo) *savedVchNo = c.vchNo;
-    return id;
+    if (saved) *saved = held;
+    return held.id;
 }
 
-void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user) {
+void deleteConsultation(Database& db, const HeldRow& voucher, const LoginUser& user) {
     requireConsultationRight(db, user, RightAction::Delete, "delete");
+    const qint64 voucherId = voucher.id;
     Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
     requireConsultation(db, voucherId);
     const qint64 visit = storedVisit(db, voucherId);
-    deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
+    deleteVoucher(db, voucher, [&](Database& db, qint64 id) {
         removeOwnRows(db, id);
         unlinkVisit(db, visit, id);
     });
@@ -307,6 +314,7 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     Recordset v = documentVoucher(db, voucherId, kPatientEntry);
     if (!v.next()) return std::nullopt;
     StoredConsultation s;
+    s.held = heldFrom(v, kVoucherRows);
     auto accountName = [&](qint64 id) {
         if (id == 0) return QString();
         const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});

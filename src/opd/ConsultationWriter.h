@@ -64,13 +64,16 @@ struct Consultation {
 // "Purchase". A visit another consultation holds moves to this one (a copy saved anew takes its
 // source's visit); a visit that is no longer there, or that is neither this consultation's (naming it
 // back) nor of its patient number, is not linked and copies nothing: a saved consultation then keeps
-// the patient it copied. `savedVchNo` receives the number it was saved under.
-qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0, qint64* savedVchNo = nullptr);
-// Deletes the consultation and sets its visit pending again, only while the visit still names it.
-void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});
+// the patient it copied. A rewrite acts only on the consultation as it was loaded (books/HeldRows.h).
+// `savedVchNo` receives the number it was saved under, `saved` the consultation as the screen now holds it.
+qint64 saveConsultation(Database& db, const Consultation& c, const HeldRow& existing = {}, qint64* savedVchNo = nullptr,
+                        HeldRow* saved = nullptr);
+// Deletes the held consultation and sets its visit pending again, only while the visit still names it.
+void deleteConsultation(Database& db, const HeldRow& voucher, const LoginUser& user = {});
 // Reads a stored consultation back (the totals as stored); its visit only while the visit names it back.
 struct StoredConsultation {
     qint64 voucherId = 0;
+    HeldRow held;
     Consultation c;
     ChargeTotals totals;
     bool accountGone = false;  // a payment account number that names no account any more

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "books/Posting.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
@@ -33,16 +34,22 @@ struct ResolvedBill {
     qint64 seriesAccountId = 0;
 };
 
-ResolvedBill resolve(Database& db, const OpdBillInput& in) {
+// A reopened bill (`voucherId`) keeps the payment account it posts to under the name it shows.
+ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0) {
     ResolvedBill r;
     r.bill = in;
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
-    const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode);
-    if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
-    r.paymentId = pay->key;
-    r.paymentName = pay->name;
+    if (const std::optional<AccountRef> own = documentAccount(db, voucherId, in.paymentMode)) {
+        r.paymentId = own->id;
+        r.paymentName = own->name;
+    } else {
+        const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode);
+        if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
+        r.paymentId = pay->key;
+        r.paymentName = pay->name;
+    }
 
     const auto series = findSeries(db, in.seriesName, SameName::Last);
     if (in.seriesName.trimmed().isEmpty() || !series)
@@ -148,36 +155,46 @@ SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser
     Transaction t(db);
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kOpdBillKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = formatOpdBillNo(r.bill.vchNo, billNoFormat);
+    HeldRow held;
     const qint64 id = postVoucher(db, document(r, user), [&](Database& d, qint64 voucherId) {
         writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges);
         logAction(d, voucherId, r.bill, r.totals.bill, TimeLineAction::New);
-    });
+    }, &held);
     t.commit();
-    return {id, r.bill.vchNo, r.bill.billNo};
+    return {id, r.bill.vchNo, r.bill.billNo, held};
 }
 
-void rewriteOpdBill(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user) {
+HeldRow rewriteOpdBill(Database& db, const HeldRow& voucher, const OpdBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
-    const ResolvedBill r = resolve(db, bill);
+    const qint64 voucherId = voucher.id;
+    Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Save);
+    const ResolvedBill r = resolve(db, bill, voucherId);
     // Only an OPD bill is rewritten as one; another document under that id is left alone.
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdBillKind}).isValid())
         throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
+    const HeldRow held = rewriteVoucher(db, voucher, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         writeBillRows(d, id, rowsContext(r), r.bill.lines, r.bill.charges);
         logAction(d, id, r.bill, r.totals.bill, TimeLineAction::Modify);
     });
+    t.commit();
+    return held;
 }
 
-void deleteOpdBill(Database& db, qint64 voucherId, const LoginUser& user) {
+void deleteOpdBill(Database& db, const HeldRow& voucher, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
+    const qint64 voucherId = voucher.id;
+    Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
     const auto bill = loadOpdBill(db, voucherId);
     if (!bill) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     const double amount = billTotals(bill->lines, bill->charges).bill;
-    deleteVoucher(db, voucherId, [&](Database& d, qint64 id) {
+    deleteVoucher(db, voucher, [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         logAction(d, id, *bill, amount, TimeLineAction::Delete);
     });
+    t.commit();
 }
 
 void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser&) {
@@ -188,6 +205,7 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     Recordset rs = documentVoucher(db, voucherId, kOpdBillKind);
     if (!rs.next()) return std::nullopt;
     OpdBillInput b;
+    b.held = heldFrom(rs, kVoucherRows);
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.seriesName = rs.text(QStringLiteral("SaleTypeName"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));

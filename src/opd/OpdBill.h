@@ -6,9 +6,11 @@
 //
 //   OpdBillInput in = ...;                         // what the bill window shows
 //   const SavedOpdBill s = saveOpdBill(CompanyDb, in, user);
-//   rewriteOpdBill(CompanyDb, s.voucherId, *loadOpdBill(CompanyDb, s.voucherId), user);
-//   deleteOpdBill(CompanyDb, s.voucherId, user);
+//   const OpdBillInput b = *loadOpdBill(CompanyDb, s.voucherId);
+//   const HeldRow held = rewriteOpdBill(CompanyDb, b.held, b, user);   // the bill as it was loaded
+//   deleteOpdBill(CompanyDb, held, user);
 
+#include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
 #include "opd/BillPaging.h"
@@ -43,12 +45,14 @@ struct OpdBillInput {
     QStringList additional;  // up to ten additional fields (OT11..OT20)
     std::vector<BillLine> lines;
     std::vector<BillCharge> charges;
+    HeldRow held;            // the saved bill as the loader read it
 };
 
 struct SavedOpdBill {
     qint64 voucherId = 0;
     qint64 vchNo = 0;
     QString billNo;
+    HeldRow held;            // the bill as the window now holds it
 };
 
 // One more than the highest VchNo of the OPD bills (1 for none).
@@ -62,10 +66,12 @@ bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId 
 QStringList opdPaymentModes(Database& db);
 
 // Every refusal is PostingRefused; nothing is written then. The user's add (save), modify (rewrite)
-// and delete rights of the "Sales" area are checked by the action itself.
+// and delete rights of the "Sales" area are checked by the action itself. A rewrite or delete acts
+// only on the bill as it was loaded (books/HeldRows.h); a rewrite returns the bill as now held, and
+// keeps the payment account the bill posts to, whatever was renamed since.
 SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser& user, const QString& billNoFormat = {});
-void rewriteOpdBill(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user);
-void deleteOpdBill(Database& db, qint64 voucherId, const LoginUser& user);
+HeldRow rewriteOpdBill(Database& db, const HeldRow& voucher, const OpdBillInput& bill, const LoginUser& user);
+void deleteOpdBill(Database& db, const HeldRow& voucher, const LoginUser& user);
 // The "Print" row of the activity log.
 void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user);
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/EntryDates.h"
+#include "accounts/VoucherEntry.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
@@ -52,11 +53,20 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }
+    // A reopened visit's payment mode is the account it posts to, however renamed since.
+    if (const std::optional<AccountRef> own = documentAccount(db, v.voucherId, v.paymentMode)) {
+        a.payment.accountId = own->id;
+        a.payment.name = own->name;
+        return a;
+    }
     const std::optional<AccountRow> payment = findAccountByName(db, v.paymentMode);
     if (!payment) throw refused(QStringLiteral("Select a Payment Mode from the list"), QStringLiteral("cboPartyName"));
     a.payment = *payment;
     return a;
 }
+
+// The visit a save or delete acts on: as its screen loaded it, else as it stands.
+HeldRow heldVisit(const OpdVisit& v) { return v.held.id == v.voucherId ? v.held : HeldRow(v.voucherId); }
 
 void checkRight(Database& db, const LoginUser& user, RightAction action) {
     if (!mayDo(db, RightArea::Sales, user.position, action))
@@ -296,6 +306,7 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     const Amounts amt = checkedAmounts(v);
 
     Transaction t(db);
+    if (!isNew) requireHeldVoucher(db, heldVisit(v), RowUse::Save);
     // Looked up again inside the write lock, as they stand now.
     const VisitAccounts acc = lookUp(db, v);
     SavedVisit n;
@@ -326,23 +337,25 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
                                        v.patientName, amt.fee));
     };
     if (isNew) {
-        n.voucherId = postVoucher(db, doc, own);
+        n.voucherId = postVoucher(db, doc, own, &n.held);
     } else {
         n.voucherId = v.voucherId;
-        rewriteVoucher(db, v.voucherId, doc, own);
+        n.held = rewriteVoucher(db, heldVisit(v), doc, own);
     }
     t.commit();
     return n;
 }
 
-void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user) {
+void deleteOpdVisit(Database& db, const HeldRow& voucher, const OpdVisit& shown, const LoginUser& user) {
     checkRight(db, user, RightAction::Delete);
+    const qint64 voucherId = voucher.id;
     Transaction t(db);
+    if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Delete);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind}).isValid())
         throw refused(QStringLiteral("This visit no longer exists"), {});
     const TimeLineEntry row = activity(voucherId, shown.date, TimeLineAction::Delete, wholeValue(shown.vchNo), shown.patientName,
                                        money::round(Val(shown.fee)));
-    deleteVoucher(db, voucherId, [&](Database& d, qint64) { GetAddTimeLine(d, row); });
+    deleteVoucher(db, voucher, [&](Database& d, qint64) { GetAddTimeLine(d, row); });
     t.commit();
 }
 
@@ -359,6 +372,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     auto plain = [](double d) { return numberText(money::round(d)); };
     OpdVisit v;
     v.voucherId = voucherId;
+    v.held = heldFrom(rs, kVoucherRows);
     v.date = rs.date(QStringLiteral("EntryDate"));
     v.nextVisitDate = rs.date(QStringLiteral("DueDate"));
     v.dob = rs.date(QStringLiteral("DOB"));

@@ -11,6 +11,7 @@
 //
 // Refusals are MasterRefused (the message, the box to go back to) and leave the books untouched.
 
+#include "books/HeldRows.h"
 #include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "common/LoginUser.h"
@@ -65,10 +66,13 @@ struct OpdVisit {
     // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
     // without an activity row; the books' checks stay.
     bool imported = false;
+    // The saved visit as the loader read it (a voucherId set without it: the visit as it stands).
+    HeldRow held;
 };
 
 struct SavedVisit {
     qint64 voucherId = 0;
+    HeldRow held;           // the visit as the screen now holds it
     qint64 vchNo = 0;
     qint64 opdNo = 0;
     qint64 patientId = 0;
@@ -88,13 +92,14 @@ struct OpdVisitIds {
 // The checks a save makes, in the order the desk sees them, and the ids the save would write; throws
 // MasterRefused.
 OpdVisitIds checkOpdVisit(Database& db, const OpdVisit& visit);
-// Writes the visit (new when voucherId is 0, else a rewrite under the same key) with its activity
-// row ("New" or "Modify") in one transaction. Needs the add right, and for a modify the modify right.
+// Writes the visit (new when voucherId is 0, else a rewrite of the held visit under the same key) with
+// its activity row ("New" or "Modify") in one transaction. Needs the add right, and for a modify the
+// modify right. A reopened visit keeps the payment account it posts to, whatever was renamed since.
 SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& user);
 // Deletes the visit's Voucher and Ledger rows (its patient stays registered; a consultation that took
 // it keeps its own rows) with the "Delete" activity row, which names the visit as `shown` (the
 // screen's boxes at the click). Refused without the delete right.
-void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user);
+void deleteOpdVisit(Database& db, const HeldRow& voucher, const OpdVisit& shown, const LoginUser& user);
 // The "Print" activity row of what the screen shows (a saved visit or not). Refused without the
 // print right.
 void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user);

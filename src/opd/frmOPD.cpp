@@ -837,6 +837,7 @@ void frmOPD::GetDoctorWiseRate() {
 OpdVisit frmOPD::visitFromScreen() const {
     OpdVisit v;
     v.voucherId = updateMode() ? txtVoucherID->text().toLongLong() : 0;
+    v.held = heldForBox(v.voucherId, held_);
     v.date = dtpDate->date();
     v.nextVisitDate = dtpNextVisitDate->date();
     v.dob = dtpDOB->date();
@@ -908,6 +909,7 @@ bool frmOPD::showVisit(const OpdVisit& v) {
     };
     const bool filled = runGuarded(this, [&] {
         txtVoucherID->setText(numberText(v.voucherId));
+        held_ = v.held;
         showSavedDate(dtpDate, v.date, txtDate);
         txtVchNo->setText(v.vchNo);
         txtOPDNo->setText(v.opdNo);
@@ -989,6 +991,7 @@ void frmOPD::cmdSave_Click() {
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.
     txtVoucherID->setText(numberText(saved.voucherId));
+    held_ = saved.held;
     // The slip shows the numbers saved: one the save took in place of a proposal replaces it, one
     // that reads as the number saved prints as typed.
     auto asSaved = [](QString& shown, qint64 number) {
@@ -1014,8 +1017,8 @@ void frmOPD::cmdDelete_Click() {
                              typedDate(dtpDate->date()) + QStringLiteral("\r\n Patient Name : ") + txtPatientName->text() +
                              QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes) return;
-    const qint64 id = wholeValue(txtVoucherID->text());
-    const bool deleted = runGuarded(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
+    const HeldRow visit = heldForBox(wholeValue(txtVoucherID->text()), held_);
+    const bool deleted = runGuarded(this, [&] { deleteOpdVisit(CompanyDb, visit, visitFromScreen(), loggedInUser()); });
     if (!deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("OPD Voucher Delete"));
     Clean();

@@ -174,6 +174,7 @@ private:
     NumberProposal opdNo_;
     NumberProposal patientId1_;
     NumberProposal patientNo_;
+    HeldRow held_;            // the visit in txtVoucherID as it was loaded or last saved here
     bool recalled_ = false;   // the patient ID box holds a recalled patient, not a proposal
 };
 

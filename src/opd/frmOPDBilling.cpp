@@ -489,6 +489,7 @@ void frmOPDBilling::CleanBox() {
     lines_->clear();
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
+    held_ = {};
     vchNo_ = 0;
     number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -517,7 +518,7 @@ void frmOPDBilling::cmdSave_Click() {
     }
     const bool ok = runGuarded(this, [&] {
         if (update) {
-            rewriteOpdBill(CompanyDb, voucherId_, b, loggedInUser());
+            held_ = rewriteOpdBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
         } else {
             const SavedOpdBill s = saveOpdBill(CompanyDb, b, loggedInUser(), billNoFormat_);
             b.vchNo = s.vchNo;
@@ -547,7 +548,7 @@ void frmOPDBilling::ShowOpdBillPrint() {
 void frmOPDBilling::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction")))
         return;
-    if (!runGuarded(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); }, descriptionBoxWithoutIcon())) return;
+    if (!runGuarded(this, [this] { deleteOpdBill(CompanyDb, heldForBox(voucherId_, held_), loggedInUser()); }, descriptionBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
@@ -610,6 +611,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     // for the next Update to post to.
     const bool header = runGuarded(this, [&] {
         voucherId_ = voucherId;
+        held_ = b->held;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);
         if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));

@@ -98,6 +98,7 @@ private:
     QString additionalCount_ = QStringLiteral("0");  // as the definition reads
     bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
+    HeldRow held_;  // the bill of voucherId_ as it was loaded
     qint64 vchNo_ = 0;
     NumberProposal number_;  // the bill number proposed in txtBillNo for a new bill
     BillLinesEditor* lines_ = nullptr;  // a child of the window, made after its boxes and lists

@@ -674,12 +674,14 @@ void frmPatientEntry::cmdSave_Click() {
     // The receipt prints the figures the save stores and posts.
     ConsultationReceipt slip = receipt(c);
     qint64 id = 0;
+    HeldRow held;
     const bool saved = runGuarded(this, [&] {
         if (!c.takeNumber) c.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No"), QStringLiteral("txtVchNo"));
-        id = saveConsultation(CompanyDb, c, updateMode() ? wholeValue(txtVoucherID->text()) : 0, &slip.c.vchNo);
+        id = saveConsultation(CompanyDb, c, updateMode() ? heldOnScreen() : HeldRow(), &slip.c.vchNo, &held);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
+    held_ = held;
     if (c.takeNumber) number_.showSaved(txtVchNo, slip.c.vchNo);
     // The receipt is staged from what was saved; once the consultation is stored a failing
     // slip is reported and the screen still starts afresh, so nothing is saved twice.
@@ -691,12 +693,14 @@ void frmPatientEntry::cmdSave_Click() {
         runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
+HeldRow frmPatientEntry::heldOnScreen() const { return heldForBox(static_cast<qint64>(Val(txtVoucherID->text())), held_); }
+
 void frmPatientEntry::cmdDelete_Click() {
     const QString text = QStringLiteral("Are you sure to Delete Voucher\r\nVch No. = %1 Dated: %2\r\n Patient Name : %3\r\n"
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, wholeValue(txtVoucherID->text()), loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, heldOnScreen(), loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }
@@ -783,6 +787,7 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     // Up to the payment a step that fails (a date outside the year among them) ends the load.
     const bool filled = runGuarded(this, [&] {
         txtVoucherID->setText(QString::number(voucherId));
+        held_ = s->held;
         // The visit's current values first; the consultation's own patient fields and vitals win.
         for (QLineEdit* e : txtPatientDetails) e->clear();
         // Without its visit the consultation shows the patient it copied.

@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    HeldRow held_;  // the consultation in txtVoucherID as it was loaded or last saved here
+    HeldRow heldOnScreen() const;
     QFrame* buildLeftPanel();
     void buildHeader(QVBoxLayout* body);
     void buildViewButtons(QVBoxLayout* body);

@@ -473,11 +473,13 @@ void frmPatientEntry22::save() {
     qint64 id = 0;
     // A new consultation of this layout is numbered at the save.
     c.takeNumber = !update;
+    HeldRow held;
     const bool saved = runGuarded(this, [&] {
-        id = saveConsultation(CompanyDb, c, update ? wholeValue(txtVoucherID->text()) : 0, &c.vchNo);
+        id = saveConsultation(CompanyDb, c, update ? heldOnScreen() : HeldRow(), &c.vchNo, &held);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
+    held_ = held;
     txtVchNo->setText(QString::number(c.vchNo));
     // What follows the commit never undoes it: a failing print staging or text message is reported
     // and the screen still starts afresh, so the consultation is not saved twice.
@@ -501,13 +503,15 @@ void frmPatientEntry22::save() {
         runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 
+HeldRow frmPatientEntry22::heldOnScreen() const { return heldForBox(static_cast<qint64>(Val(txtVoucherID->text())), held_); }
+
 void frmPatientEntry22::cmdDelete_Click() {
     const QString text = QStringLiteral("Are you sure to Delete Voucher\r\nVch No. = %1 Dated: %2\r\n Patient Name : %3\r\n"
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
     // A failed delete says so under the program's title.
-    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, wholeValue(txtVoucherID->text()), loggedInUser()); },
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, heldOnScreen(), loggedInUser()); },
                     ErrorBoxStyle{.title = applicationTitle()}))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
@@ -545,6 +549,7 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         cmdNew->setCaption(QStringLiteral("&Update"));
         for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(true);
         txtVoucherID->setText(QString::number(voucherId));
+        held_ = s->held;
         txtVchNo->setText(QString::number(c.vchNo));
         showSavedDate(dtpDate, c.date);
         txtStockID->setText(QString::number(c.visitId));

@@ -53,6 +53,8 @@ public slots:
     void cmdEdit_Click(int index);
 
 private:
+    HeldRow held_;  // the consultation in txtVoucherID as it was loaded or last saved here
+    HeldRow heldOnScreen() const;
     void buildHeaderBar(QVBoxLayout* page);
     FaceButton* editButton(QWidget* parent, int index, const QString& caption);
     void buildVisitPanel(QVBoxLayout* page);

@@ -13,9 +13,11 @@ namespace vantrel {
 
 namespace {
 
+const StampedTable kDesignRows{QStringLiteral("Design"), QStringLiteral("DesignID"), QStringLiteral("design")};
+
 DesignRow rowOf(const Recordset& rs) {
     return {rs.integer(QStringLiteral("DesignID")), rs.text(QStringLiteral("DesignName")), rs.text(QStringLiteral("TransactionType")),
-            rs.text(QStringLiteral("SetDefault")), rs.text(QStringLiteral("path"))};
+            rs.text(QStringLiteral("SetDefault")), rs.text(QStringLiteral("path")), heldFrom(rs, kDesignRows)};
 }
 
 QByteArray digest(const QString& path) {
@@ -83,21 +85,34 @@ qint64 nextDesignId(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(DesignID), 0) FROM Design")).toLongLong() + 1;
 }
 
-qint64 saveDesign(Database& db, const DesignRow& d) {
+qint64 saveDesign(Database& db, const DesignRow& d, HeldRow* saved) {
     Transaction tx(db);
     qint64 id = d.id;
     // A new design takes its key inside the transaction, so two windows saving at once get two designs;
-    // an update writes the design again under its key, also after it was deleted.
-    if (id == 0) id = nextDesignId(db);
-    else db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {id});
-    db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
-            {id, d.name, d.kind, d.setDefault, d.path});
+    // an update changes the design its window loaded, never one that took its key since.
+    if (id == 0) {
+        id = nextDesignId(db);
+        db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
+                {id, d.name, d.kind, d.setDefault, d.path});
+        if (saved) *saved = heldRow(db, kDesignRows, id);
+    } else {
+        const HeldRow held = heldOr(id, d.held);
+        requireHeld(db, kDesignRows, held, RowUse::Save);
+        db.exec(QStringLiteral("UPDATE Design SET DesignName = ?, TransactionType = ?, SetDefault = ?, path = ? WHERE DesignID = ?"),
+                {d.name, d.kind, d.setDefault, d.path, id});
+        const HeldRow now = restampHeld(db, kDesignRows, held);
+        if (saved) *saved = now;
+    }
     tx.commit();
     return id;
 }
 
-bool deleteDesign(Database& db, qint64 id) {
-    return db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {id}) > 0;
+bool deleteDesign(Database& db, const HeldRow& design) {
+    Transaction tx(db);
+    if (!requireHeldUnlessGone(db, kDesignRows, design)) return false;
+    const bool deleted = db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {design.id}) > 0;
+    tx.commit();
+    return deleted;
 }
 
 QString designReportPath(const QString& storedPath) {

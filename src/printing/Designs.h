@@ -2,6 +2,8 @@
 // Print designs: a titled report file offered for one document kind, kept in the register's
 // `Design` table so that every company sees the same designs.
 
+#include "books/HeldRows.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +19,7 @@ struct DesignRow {
     QString kind;        // TransactionType, one of designKinds()
     QString setDefault;  // "Y" or "N"
     QString path;        // report file name inside the program home
+    HeldRow held;        // the row as it was read (a design made from an id alone: as it stands)
 };
 
 const QStringList& designKinds();
@@ -32,10 +35,12 @@ std::optional<DesignRow> loadDesign(Database& registerDb, qint64 id);
 std::optional<DesignRow> designByTitle(Database& registerDb, const QString& title);
 qint64 nextDesignId(Database& registerDb);
 // Writes the design in one transaction and returns its id: id 0 adds it under a new id taken inside
-// that transaction; another id updates that row in place (DbError when it is gone).
-qint64 saveDesign(Database& registerDb, const DesignRow& design);
-// True when a design of that id was there and is deleted.
-bool deleteDesign(Database& registerDb, qint64 id);
+// that transaction; another id updates that row in place, only as it was loaded (books/HeldRows.h):
+// a design deleted or saved again meanwhile at another desk is refused, never written again. `saved`
+// receives the design as the window now holds it.
+qint64 saveDesign(Database& registerDb, const DesignRow& design, HeldRow* saved = nullptr);
+// True when the held design was there and is deleted; refused when its id holds another since.
+bool deleteDesign(Database& registerDb, const HeldRow& design);
 
 // The full path of a design's report file: inside the program home, whatever the stored text says.
 QString designReportPath(const QString& storedPath);

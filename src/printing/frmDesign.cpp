@@ -150,23 +150,29 @@ void frmDesign::save() {
         // A new design gets its id when it is written; an update keeps the loaded one.
         const qint64 id = mode_ == Mode::Add ? 0 : wholeValue(txtDesignID->text());
         const DesignRow d{id, txtDesignName->text(), cboTransactionType->currentText(),
-                          chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
-        txtDesignID->setText(QString::number(saveDesign(RegisterDb, d)));
+                          chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text(), heldForBox(id, held_)};
+        txtDesignID->setText(QString::number(saveDesign(RegisterDb, d, &held_)));
         setMode(Mode::Add);
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
         txtDesignName->setFocus();
-    }, [this](const Failure& f) { reportError(f.number, f.description); });
+    }, [this](const Failure& f) { reportFailure(f); });
     Lvwload();
+}
+
+void frmDesign::reportFailure(const Failure& f) {
+    // A design changed at another desk is refused in its own words, not as an error.
+    if (f.refusal) showRefusal(*f.refusal, this);
+    else reportError(f.number, f.description);
 }
 
 void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     runGuarded([&] {
         // The same words when the box names no saved design and nothing goes.
-        deleteDesign(RegisterDb, wholeValue(txtDesignID->text()));
+        deleteDesign(RegisterDb, heldForBox(wholeValue(txtDesignID->text()), held_));
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
-    }, [this](const Failure& f) { reportError(f.number, f.description); });
+    }, [this](const Failure& f) { reportFailure(f); });
     Lvwload();
 }
 
@@ -177,6 +183,7 @@ void frmDesign::loadItem(QTreeWidgetItem* item) {
         const auto d = loadDesign(RegisterDb, item->text(0).toLongLong());
         if (!d) return;
         txtDesignID->setText(QString::number(d->id));
+        held_ = d->held;
         txtDesignName->setText(d->name);
         const int kind = cboTransactionType->findText(d->kind);
         if (kind < 0) {

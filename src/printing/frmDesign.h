@@ -2,6 +2,8 @@
 // The print designs window: titles, document kinds and report files of the designs the print bill
 // window offers.
 
+#include "books/HeldRows.h"
+#include "common/GuardedAction.h"
 #include "ui/FaceButton.h"
 #include <QWidget>
 
@@ -47,6 +49,8 @@ protected:
 
 private:
     void reportError(int number, const QString& description);
+    void reportFailure(const Failure& failure);
+    HeldRow held_;  // the design in txtDesignID as it was loaded
     Mode mode_ = Mode::Add;
 };
 

@@ -115,40 +115,36 @@ TEST_F(MasterDepthsTest, NarrationsClosedRefillTheBankEntrysRemarks) {
     EXPECT_EQ(items(remarks), QStringList{QStringLiteral("Cheque to Mehta Agencies")});
 }
 
-// A record opened for a change and removed at another desk meanwhile is written again under its
-// own key when the change is saved, never under a new one.
-TEST_F(MasterDepthsTest, AChangedRecordGoneMeanwhileIsWrittenAgainUnderItsKey) {
+// A record opened for a change and removed at another desk meanwhile is not written again under its
+// key when the change is saved: the save is refused in words and nothing is written.
+TEST_F(MasterDepthsTest, AChangedRecordGoneMeanwhileIsNotWrittenAgain) {
+    const AccountEntry account = accountEntry(QStringLiteral("Lab Supplies"), QStringLiteral("CUSTOMERS"), QStringLiteral("150"), QStringLiteral("C"));
+    const qint64 narration = saveNarration(db(), 0, QStringLiteral("Rent"), QStringLiteral("Payment"));
+    const qint64 charge = saveBillSundry(db(), 0, sundry(QStringLiteral("Packing")));
+    const qint64 accountId = addAccount(db(), account);
+    const qint64 group = addGroup(db(), groupEntry(QStringLiteral("Lab Deposits"), QStringLiteral("Current Assets"), true, QStringLiteral("Y")));
     struct Case {
         const char* what;
-        std::function<void()> save;
-        const char* written;  // the row under its key afterwards
-        const char* rows;     // how many rows of the table
-        const char* expected;
+        const char* table;
+        const char* key;
+        qint64 id;
+        std::function<void(const HeldRow&)> save;
     };
-    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Account"));
-    const qint64 groupsBefore = count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup"));
-    const AccountEntry account = accountEntry(QStringLiteral("Lab Supplies"), QStringLiteral("CUSTOMERS"), QStringLiteral("150"), QStringLiteral("C"));
     const Case cases[] = {
-        {"narration", [&] { saveNarration(db(), 7, QStringLiteral("Rent paid"), QStringLiteral("Payment")); },
-         "SELECT StdNarrationName || '/' || Entry FROM StdNarration WHERE StdNarrationID = 7", "SELECT COUNT(*) FROM StdNarration",
-         "Rent paid/Payment"},
-        {"bill sundry", [&] { saveBillSundry(db(), 9, sundry(QStringLiteral("Cash Discount"))); },
-         "SELECT BillSundryName || '/' || AccountName FROM BillSundry WHERE BillSundryID = 9", "SELECT COUNT(*) FROM BillSundry",
-         "Cash Discount/Discount"},
-        {"account", [&] { updateAccount(db(), 700, account); },
-         "SELECT AccountName || '/' || AccountsGroupName || '/' || OpBal1 || '/' || Tag FROM Account WHERE AccountID = 700",
-         "SELECT COUNT(*) FROM Account", "Lab Supplies/CUSTOMERS/-150.0/Y"},
-        {"group", [&] { updateGroup(db(), 90, groupEntry(QStringLiteral("Lab Deposits"), QStringLiteral("Current Assets"), true, QStringLiteral("Y"))); },
-         "SELECT AccountsGroupName || '/' || UnderGroup || '/' || OT1 || '/' || Tag FROM AccountsGroup WHERE AccountsGroupID = 90",
-         "SELECT COUNT(*) FROM AccountsGroup", "Lab Deposits/Current Assets/Annexure/Y"},
+        {"narration", "StdNarration", "StdNarrationID", narration,
+         [&](const HeldRow& r) { saveNarration(db(), r, QStringLiteral("Rent paid"), QStringLiteral("Payment")); }},
+        {"bill sundry", "BillSundry", "BillSundryID", charge, [&](const HeldRow& r) { saveBillSundry(db(), r, sundry(QStringLiteral("Cash Discount"))); }},
+        {"account", "Account", "AccountID", accountId, [&](const HeldRow& r) { updateAccount(db(), r, account); }},
+        {"group", "AccountsGroup", "AccountsGroupID", group,
+         [&](const HeldRow& r) { updateGroup(db(), r, groupEntry(QStringLiteral("Lab Deposits 2"), QStringLiteral("Current Assets"), true, {})); }},
     };
-    const qint64 rowsAfter[] = {1, 1, before + 1, groupsBefore + 1};
-    int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NO_THROW(c.save());
-        EXPECT_EQ(text(QLatin1String(c.written)), QLatin1String(c.expected));
-        EXPECT_EQ(count(QLatin1String(c.rows)), rowsAfter[i++]);
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key);
+        const HeldRow loaded = heldRow(db(), {table, key, QStringLiteral("record")}, c.id);
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {c.id});
+        EXPECT_TRUE(refusal([&] { c.save(loaded); }).contains(QStringLiteral("deleted or changed at another desk")));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key), {c.id}), 0);
     }
 }
 

@@ -75,7 +75,9 @@ protected:
             Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(QLatin1String(table), key), {id});
             while (rs.next()) {
                 QStringList cells{QLatin1String(table)};
-                for (int c = 0; c < rs.columnCount(); ++c) cells << rs.columnName(c) + QLatin1Char('=') + rs.value(c).toString();
+                // A save stamps its Voucher row anew (HeldRows): the stamp is no content.
+                for (int c = 0; c < rs.columnCount(); ++c)
+                    if (rs.columnName(c) != QLatin1String("RowStamp")) cells << rs.columnName(c) + QLatin1Char('=') + rs.value(c).toString();
                 out << cells.join(QLatin1Char('|'));
             }
         }

@@ -1,5 +1,6 @@
 #include "ByteOrderFiles.h"
 #include "TempHome.h"
+#include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
@@ -856,4 +857,30 @@ TEST_F(SchemaUpgradeTest, AnOlderFileLetsGoOfTheIdsOfRowsDeletedBefore) {
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || StockID, ',') FROM Voucher")).toString(),
               QStringLiteral("5:0,7:5,8:7"));
     EXPECT_TRUE(company.scalar(QStringLiteral("SELECT UserID FROM Login")).isNull());
+}
+
+// An older file takes the rows' stamps at its opening: its rows keep none until saved again, and are
+// held as they are; a row inserted afterwards by any writer carries one, so a deleted top id given to a
+// new row is told apart from the row a screen held.
+TEST_F(SchemaUpgradeTest, AnOlderFileTakesTheRowStampsItsSavesCompare) {
+    makeOldFiles();
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (const QString& t : stampedTables(DbKind::Company)) {
+        if (!company.tableExists(t)) continue;
+        EXPECT_TRUE(has(company, t, kRowStamp)) << t.toStdString();
+        EXPECT_TRUE(hasStampTrigger(company, t)) << t.toStdString();
+    }
+    const HeldRow old = heldRow(company, kVoucherRows, 3);
+    EXPECT_TRUE(old.stamp.isNull());
+    {
+        Transaction t(company);
+        EXPECT_NO_THROW(requireHeld(company, kVoucherRows, old, RowUse::Save));
+    }
+    company.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 3"));
+    company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (3, 'Payment')"));
+    company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (2, 'Dr. Mehta Lab')"));
+    EXPECT_FALSE(heldRow(company, kVoucherRows, 3).stamp.isNull());
+    EXPECT_FALSE(heldRow(company, kAccountRows, 2).stamp.isNull());
+    Transaction t(company);
+    EXPECT_THROW(requireHeld(company, kVoucherRows, old, RowUse::Save), RowChangedElsewhere);
 }

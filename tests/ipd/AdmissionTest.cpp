@@ -139,6 +139,7 @@ TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
     EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 1);
     // Still admitted, the amounts are posted again as the screen has them.
     db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {ids.accountId});
+    e = *loadAdmission(db(), ids.accountId);
     e.net = 12000;
     e.advance = 0;
     saveAdmission(db(), e, user());
@@ -309,6 +310,7 @@ TEST_F(AdmissionTest, ARegistrationNumberIsCheckedOrTakenAtTheSave) {
     again.net = again.amount = 14000;
     again.balance = 9000;
     EXPECT_EQ(refusedWith(again), QString());
+    again = *loadAdmission(db(), first.accountId);  // as saved: a save acts on the admission as loaded
     EXPECT_EQ(saveAdmission(db(), again, user()).regdNoText, QStringLiteral("007"));
     expectBooksBalanced(db());
 }

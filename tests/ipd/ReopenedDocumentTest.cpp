@@ -44,7 +44,9 @@ protected:
     static QStringList changes(const QStringList& before, const QStringList& after) {
         QStringList out;
         for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
-            if (before.value(i) != after.value(i)) out << before.value(i) + QStringLiteral(" -> ") + after.value(i);
+            // Every save writes its row a new stamp; that is how another desk's save is told apart.
+            if (before.value(i) != after.value(i) && !before.value(i).contains(QStringLiteral(".RowStamp=")))
+                out << before.value(i) + QStringLiteral(" -> ") + after.value(i);
         return out;
     }
 };

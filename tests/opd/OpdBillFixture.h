@@ -58,7 +58,9 @@ protected:
         vantrel::Recordset rs = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE VoucherID = ? ORDER BY rowid").arg(columns, table), {voucherId});
         while (rs.next()) {
             QStringList cells;
-            for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
+            // A save stamps its Voucher row anew (HeldRows): the stamp is no content.
+            for (int i = 0; i < rs.columnCount(); ++i)
+                if (rs.columnName(i) != QLatin1String("RowStamp")) cells << rs.value(i).toString();
             out << cells.join(QLatin1Char('|'));
         }
         return out.join(QLatin1Char('\n'));

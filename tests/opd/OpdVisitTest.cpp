@@ -395,6 +395,7 @@ TEST_F(OpdVisitTest, ATypedNumberAnotherVisitOfTheSeriesHoldsIsRefusedAtTheSave)
     OpdVisit reopened = *loadOpdVisit(db(), held.voucherId);
     reopened.fee = QStringLiteral("250");
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), reopened, desk()); }), QString());
+    reopened = *loadOpdVisit(db(), held.voucherId);
     reopened.vchNo = QStringLiteral("10");
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), reopened, desk()); }), QStringLiteral("Vch No. 10 is already used in the series General"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher GROUP BY SaleTypeName, VchNo HAVING COUNT(*) > 1)")), 0);

@@ -58,7 +58,9 @@ QStringList storedRows(Database& db, qint64 id) {
         Recordset rs = db.query(QString::fromLatin1(sql), {id});
         while (rs.next()) {
             QStringList row;
-            for (int i = 0; i < rs.columnCount(); ++i) row << rs.value(i).toString();
+            // A save stamps its Voucher row anew (HeldRows): the stamp is no content.
+            for (int i = 0; i < rs.columnCount(); ++i)
+                if (rs.columnName(i) != QLatin1String("RowStamp")) row << rs.value(i).toString();
             out << QString::fromLatin1(table) + QLatin1Char(':') + row.join(QLatin1Char('|'));
         }
     }

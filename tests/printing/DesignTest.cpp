@@ -125,7 +125,7 @@ TEST_F(DesignTest, KindListOffersEveryKindThatPrintsThroughDesigns) {
     EXPECT_EQ(w.cboTransactionType->currentText(), QStringLiteral("Cheque"));
 }
 
-TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayInPlace) {
+TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayOnTheRowLoaded) {
     // Two windows saving new designs each get one of their own.
     const qint64 a = saveDesign(RegisterDb, {0, QStringLiteral("One"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")});
     const qint64 b = saveDesign(RegisterDb, {0, QStringLiteral("Two"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("b.rpt")});
@@ -134,15 +134,30 @@ TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayInPlace) {
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString(),
               QStringLiteral("One,Two"));
 
-    // An update writes that row only; one deleted meanwhile is written again under its key.
+    // An update writes that row only.
     EXPECT_EQ(saveDesign(RegisterDb, {b, QStringLiteral("Two A5"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("b.rpt")}), b);
     EXPECT_EQ(loadDesign(RegisterDb, b)->name, QStringLiteral("Two A5"));
     EXPECT_EQ(loadDesign(RegisterDb, a)->name, QStringLiteral("One"));
+    const auto names = [] {
+        return RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString();
+    };
+
+    // A window's design deleted at another desk, and a new one given its key there: the window's
+    // update and delete leave the new one alone.
+    DesignRow open = *loadDesign(RegisterDb, b);
+    RegisterDb.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {b});
+    ASSERT_EQ(saveDesign(RegisterDb, {0, QStringLiteral("Three"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("c.rpt")}), b);
+    open.name = QStringLiteral("Two A4");
+    EXPECT_THROW(saveDesign(RegisterDb, open), RowChangedElsewhere);
+    EXPECT_THROW(deleteDesign(RegisterDb, open.held), RowChangedElsewhere);
+    EXPECT_EQ(names(), QStringLiteral("One,Three"));
+
+    // One deleted meanwhile is not written again under its key.
     EXPECT_TRUE(deleteDesign(RegisterDb, a));
     EXPECT_FALSE(deleteDesign(RegisterDb, a));
-    EXPECT_EQ(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}), a);
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString(),
-              QStringLiteral("One again,Two A5"));
+    EXPECT_THROW(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}),
+                 RowChangedElsewhere);
+    EXPECT_EQ(names(), QStringLiteral("Three"));
 }
 
 TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {

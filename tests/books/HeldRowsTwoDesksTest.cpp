@@ -1,0 +1,616 @@
+// Two desks on one company file, each a connection of its own. Desk A has a document or a master row
+// open on its screen; meanwhile desk B deletes it and saves another that takes its id (ids are the
+// highest plus one), or saves it again. Desk A's save and delete act only on the row its screen
+// loaded: refused in words, and nothing written. Its own save, saved again, goes through.
+#include "../ipd/SettlementFixture.h"
+#include "../opd/OpdFixture.h"
+#include "Books.h"
+#include "Refusal.h"
+
+#include "accounts/AccountGroups.h"
+#include "accounts/AccountMaster.h"
+#include "accounts/BankEntry.h"
+#include "accounts/QuickEntry.h"
+#include "accounts/States.h"
+#include "accounts/StdNarrations.h"
+#include "accounts/VoucherEntry.h"
+#include "clinic/Medicines.h"
+#include "clinic/Series.h"
+#include "clinic/ShortCodes.h"
+#include "messaging/SmsTemplates.h"
+#include "opd/ConsultationWriter.h"
+#include "opd/OpdBill.h"
+#include "opd/OpdVisit.h"
+
+#include <functional>
+#include <memory>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kSaveRefused =
+    QStringLiteral("This entry was deleted or changed at another desk after it was opened here. Nothing was saved: open it again.");
+const QString kDeleteRefused =
+    QStringLiteral("This entry was deleted or changed at another desk after it was opened here. Nothing was deleted: open it again.");
+
+// A document as desk A's screen handles it: `make` saves a new one (the latest, so the top id) and
+// returns its id; `load` opens it on the screen; `save` saves what is open with an amount changed and
+// holds it as saved; `remove` deletes what is open. `saveAt` is another desk opening it and saving it
+// unchanged.
+struct DocumentCase {
+    const char* kind;
+    std::function<qint64()> make;
+    std::function<void(qint64)> load;
+    std::function<void()> save;
+    std::function<void()> remove;
+    std::function<void(Database&, qint64)> saveAt;
+};
+
+class HeldRowsTwoDesksTest : public SettlementFixture {
+protected:
+    void SetUp() override {
+        SettlementFixture::SetUp();
+        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
+        supplier = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+        account(supplier, QStringLiteral("Old Supplier"), 17, 0, QStringLiteral("C"), 0);
+        saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+        deskB = Database::open(db().path(), QStringLiteral("k"));
+    }
+    void TearDown() override {
+        deskB.close();
+        SettlementFixture::TearDown();
+    }
+
+    // Every row the documents and masters write, for "nothing was written".
+    QString everything() {
+        QStringList out;
+        for (const char* table : {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
+                                  "Barcode", "Patient", "AccountsGroup", "SaleType", "ServiceHead", "Items", "ItemCompany", "Ward", "Bed",
+                                  "Pack", "StdNarration", "BillSundry", "State"}) {
+            Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table)));
+            while (rs.next()) {
+                QStringList cells{QLatin1String(table)};
+                for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // Desk B's new payment of 650 to the supplier; it takes the top id.
+    qint64 paymentAt(Database& desk) {
+        VoucherEntry e;
+        e.kind = QStringLiteral("Payment");
+        e.vchNo = 90;
+        e.date = QDate(2025, 6, 7);
+        e.lines = {{supplier, QStringLiteral("D"), QStringLiteral("Old Supplier"), 650, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 650, {}}};
+        return saveVoucherEntry(desk, e, user());
+    }
+
+    // A new admission, open for treatment and discharge: its patient's account name.
+    QString admitted(int n) {
+        AdmissionEntry e = entry(1000, 0);
+        e.regdNoText = QString::number(500 + n);
+        e.name = QStringLiteral("Patient %1").arg(n);
+        e.bed = QStringLiteral("B-2");
+        saveAdmission(db(), e, user());
+        return admissionAccountName(e.regdNoText, e.name);
+    }
+
+    std::vector<DocumentCase> documents();
+
+    Database deskB;
+    qint64 supplier = 0;
+    int admissions = 0;
+};
+
+std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
+    std::vector<DocumentCase> out;
+    {
+        auto open = std::make_shared<VoucherEntry>();
+        out.push_back({"voucher",
+                       [this] {
+                           VoucherEntry e;
+                           e.kind = QStringLiteral("Payment");
+                           e.vchNo = 1;
+                           e.date = QDate(2025, 6, 6);
+                           e.lines = {{supplier, QStringLiteral("D"), QStringLiteral("Old Supplier"), 750, {}},
+                                      {1, QStringLiteral("C"), QStringLiteral("Cash"), 750, {}}};
+                           return saveVoucherEntry(db(), e, user());
+                       },
+                       [this, open](qint64 id) { *open = *loadVoucherEntry(db(), id); },
+                       [this, open] {
+                           open->lines[0].amount = open->lines[1].amount = open->lines[0].amount + 1;
+                           saveVoucherEntry(db(), *open, user(), open->held, nullptr, &open->held);
+                       },
+                       [this, open] { deleteVoucherEntry(db(), open->held); },
+                       [this](Database& b, qint64 id) {
+                           const VoucherEntry e = *loadVoucherEntry(b, id);
+                           saveVoucherEntry(b, e, user(), e.held);
+                       }});
+    }
+    {
+        auto open = std::make_shared<BankEntryInput>();
+        out.push_back({"bank entry",
+                       [this] {
+                           BankEntryInput in;
+                           in.caption = QStringLiteral("Cheque / Draft / RTGS Received");
+                           in.date = QDate(2025, 6, 6);
+                           in.bankName = QStringLiteral("Card Bank");
+                           in.partyName = QStringLiteral("Old Supplier");
+                           in.amount = QStringLiteral("950");
+                           return saveBankEntry(db(), in, user());
+                       },
+                       [this, open](qint64 id) { *open = *loadBankEntry(db(), id); },
+                       [this, open] {
+                           open->amount = QString::number(Val(open->amount) + 1);
+                           saveBankEntry(db(), *open, user(), open->held, &open->held);
+                       },
+                       [this, open] { deleteBankEntry(db(), open->held); },
+                       [this](Database& b, qint64 id) {
+                           const BankEntryInput in = *loadBankEntry(b, id);
+                           saveBankEntry(b, in, user(), in.held);
+                       }});
+    }
+    {
+        auto open = std::make_shared<QuickEntryInput>();
+        out.push_back({"quick entry",
+                       [this] {
+                           QuickEntryInput in;
+                           in.kind = QuickReceiptKind;
+                           in.date = QDate(2025, 6, 6);
+                           in.vchNo = QStringLiteral("1");
+                           in.cashName = QStringLiteral("Cash");
+                           in.partyName = QStringLiteral("Old Supplier");
+                           in.amount = QStringLiteral("500");
+                           return saveQuickEntry(db(), in, user());
+                       },
+                       [this, open](qint64 id) { *open = *loadQuickEntry(db(), id); },
+                       [this, open] {
+                           open->amount = QString::number(Val(open->amount) + 1);
+                           open->cashAmount.clear();
+                           QuickSaved saved;
+                           saveQuickEntry(db(), *open, user(), open->held, true, &saved);
+                           open->held = saved.held;
+                       },
+                       [this, open] { deleteQuickEntry(db(), open->held); },
+                       [this](Database& b, qint64 id) {
+                           const QuickEntryInput in = *loadQuickEntry(b, id);
+                           saveQuickEntry(b, in, user(), in.held);
+                       }});
+    }
+    {
+        auto open = std::make_shared<OpdVisit>();
+        out.push_back({"OPD visit",
+                       [this] {
+                           OpdVisit v = visitAsADeskFillsIt();
+                           v.doctorName = QStringLiteral("Dr Rao");
+                           return saveOpdVisit(db(), v, user()).voucherId;
+                       },
+                       [this, open](qint64 id) { *open = *loadOpdVisit(db(), id); },
+                       [this, open] {
+                           open->fee = QString::number(Val(open->fee) + 1);
+                           open->held = saveOpdVisit(db(), *open, user()).held;
+                       },
+                       [this, open] { deleteOpdVisit(db(), open->held, *open, user()); },
+                       [this](Database& b, qint64 id) { saveOpdVisit(b, *loadOpdVisit(b, id), user()); }});
+    }
+    {
+        auto open = std::make_shared<StoredConsultation>();
+        out.push_back({"consultation",
+                       [this] {
+                           Consultation c;
+                           c.takeNumber = true;
+                           c.date = QDate(2025, 6, 6);
+                           c.patientId = 1;
+                           c.patientIdText = QStringLiteral("P-1");
+                           c.charges.services = {{0, QStringLiteral("Dressing"), 200}};
+                           c.charges.split.cash = 200;
+                           c.user = user();
+                           return saveConsultation(db(), c);
+                       },
+                       [this, open](qint64 id) { *open = *loadConsultation(db(), id); },
+                       [this, open] {
+                           Consultation& c = open->c;
+                           c.user = user();
+                           c.charges.services[0].amount += 1;
+                           c.charges.split.cash += 1;
+                           saveConsultation(db(), c, open->held, nullptr, &open->held);
+                       },
+                       [this, open] { deleteConsultation(db(), open->held, user()); },
+                       [this](Database& b, qint64 id) {
+                           StoredConsultation s = *loadConsultation(b, id);
+                           s.c.user = user();
+                           saveConsultation(b, s.c, s.held);
+                       }});
+    }
+    {
+        auto open = std::make_shared<OpdBillInput>();
+        out.push_back({"OPD bill",
+                       [this] {
+                           OpdBillInput b;
+                           b.date = QDate(2025, 6, 6);
+                           b.seriesName = QStringLiteral("General");
+                           b.patientName = QStringLiteral("Asha Devi");
+                           b.doctorName = QStringLiteral("Dr Rao");
+                           b.paymentMode = QStringLiteral("Cash");
+                           b.lines = {line(QStringLiteral("Dressing"), 1, 200)};
+                           return saveOpdBill(db(), b, user()).voucherId;
+                       },
+                       [this, open](qint64 id) { *open = *loadOpdBill(db(), id); },
+                       [this, open] {
+                           open->lines[0] = line(QStringLiteral("Dressing"), 2, 200);
+                           open->held = rewriteOpdBill(db(), open->held, *open, user());
+                       },
+                       [this, open] { deleteOpdBill(db(), open->held, user()); },
+                       [this](Database& b, qint64 id) {
+                           const OpdBillInput in = *loadOpdBill(b, id);
+                           rewriteOpdBill(b, in.held, in, user());
+                       }});
+    }
+    {
+        auto open = std::make_shared<AdmissionEntry>();
+        out.push_back({"admission",
+                       [this] {
+                           AdmissionEntry e = entry(2000, 500);
+                           e.regdNoText = QString::number(300 + ++admissions);
+                           e.name = QStringLiteral("Admitted %1").arg(admissions);
+                           e.bed = QStringLiteral("B-2");
+                           return saveAdmission(db(), e, user()).voucherId;
+                       },
+                       [this, open](qint64 id) { *open = *loadAdmission(db(), *admissionOfVoucher(db(), id)); },
+                       [this, open] {
+                           open->advance += 1;
+                           open->balance -= 1;
+                           const AdmissionIds ids = saveAdmission(db(), *open, user());
+                           open->heldAccount = ids.heldAccount;
+                           open->heldVoucher = ids.heldVoucher;
+                       },
+                       [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher); },
+                       [this](Database& b, qint64 id) { saveAdmission(b, *loadAdmission(b, *admissionOfVoucher(b, id)), user()); }});
+    }
+    {
+        auto open = std::make_shared<TreatmentBillInput>();
+        out.push_back({"treatment bill",
+                       [this] { return saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}), user()).voucherId; },
+                       [this, open](qint64 id) { *open = *loadTreatmentBill(db(), id); },
+                       [this, open] {
+                           open->lines[0] = line(QStringLiteral("Dressing"), 2, 200);
+                           open->held = rewriteTreatmentBill(db(), open->held, *open, user());
+                       },
+                       [this, open] { deleteTreatmentBill(db(), open->held, user()); },
+                       [this](Database& b, qint64 id) {
+                           const TreatmentBillInput in = *loadTreatmentBill(b, id);
+                           rewriteTreatmentBill(b, in.held, in, user());
+                       }});
+    }
+    {
+        auto open = std::make_shared<DischargeInput>();
+        out.push_back({"discharge",
+                       [this] {
+                           // Each discharge settles a patient of its own, admitted for it.
+                           DischargeInput in;
+                           in.date = QDate(2025, 6, 9);
+                           in.time = QStringLiteral("11:30:00");
+                           in.slipNo = QStringLiteral("1");
+                           in.patientName = admitted(++admissions);
+                           in.debit = in.balance = in.net = 1000;
+                           in.pay.cash = in.receipt = 1000;
+                           return saveDischarge(db(), in, user()).voucherId;
+                       },
+                       [this, open](qint64 id) { *open = *loadDischarge(db(), id); },
+                       [this, open] {
+                           open->discount += 1;
+                           open->held = rewriteDischarge(db(), open->held, *open, user());
+                       },
+                       [this, open] { deleteDischarge(db(), open->held, user()); },
+                       [this](Database& b, qint64 id) {
+                           const DischargeInput in = *loadDischarge(b, id);
+                           rewriteDischarge(b, in.held, in, user());
+                       }});
+    }
+    return out;
+}
+
+TEST_F(HeldRowsTwoDesksTest, ADocumentDeletedAndItsIdGivenToANewOneIsNeitherSavedNorDeleted) {
+    for (const DocumentCase& c : documents()) {
+        SCOPED_TRACE(c.kind);
+        const qint64 id = c.make();
+        c.load(id);
+        // Desk B deletes it and saves a payment, which takes its id.
+        deskB.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
+        deskB.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+        ASSERT_EQ(paymentAt(deskB), id);
+        const QString before = everything();
+        EXPECT_EQ(refusal([&] { c.save(); }), kSaveRefused);
+        EXPECT_EQ(refusal([&] { c.remove(); }), kDeleteRefused);
+        EXPECT_EQ(everything(), before);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(HeldRowsTwoDesksTest, ADocumentSavedAgainAtAnotherDeskIsNotWrittenOver) {
+    for (const DocumentCase& c : documents()) {
+        SCOPED_TRACE(c.kind);
+        const qint64 id = c.make();
+        c.load(id);
+        c.saveAt(deskB, id);
+        const QString before = everything();
+        EXPECT_EQ(refusal([&] { c.save(); }), kSaveRefused);
+        EXPECT_EQ(refusal([&] { c.remove(); }), kDeleteRefused);
+        EXPECT_EQ(everything(), before);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(HeldRowsTwoDesksTest, AScreenSavesWhatItSavedAgainAndDeletesIt) {
+    for (const DocumentCase& c : documents()) {
+        SCOPED_TRACE(c.kind);
+        const qint64 id = c.make();
+        c.load(id);
+        EXPECT_EQ(refusal([&] { c.save(); }), QString());
+        EXPECT_EQ(refusal([&] { c.save(); }), QString());
+        EXPECT_EQ(refusal([&] { c.remove(); }), QString());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    }
+    expectBooksBalanced(db());
+}
+
+// A master as its screen handles it: `add` writes a new row of the name at a desk and returns its key;
+// `save` writes the held row under a name; `remove` deletes the held row.
+struct MasterCase {
+    const char* what;
+    const char* table;
+    const char* key;
+    const char* nameColumn;
+    std::function<qint64(Database&, const QString&)> add;
+    std::function<void(Database&, const HeldRow&, const QString&)> save;
+    std::function<void(Database&, const HeldRow&)> remove;
+};
+
+TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWrittenAgainNorDeleted) {
+    const auto accountEntry = [](const QString& name) {
+        return AccountEntry{name, QStringLiteral("CUSTOMERS"), QStringLiteral("2500"), QStringLiteral("D"), {}, {}, {}};
+    };
+    const auto medicine = [](const QString& name) {
+        MedicineEntry m;
+        m.name = name;
+        m.companyName = QStringLiteral("Acme Pharma");
+        return m;
+    };
+    const auto sundry = [](const QString& name) {
+        BillSundryEntry s;
+        s.name = name;
+        s.accountName = QStringLiteral("Discount");
+        return s;
+    };
+    const auto group = [](const QString& name) { return GroupEntry{name, false, QStringLiteral("Current Assets"), false, {}}; };
+    const MasterCase cases[] = {
+        {"account", "Account", "AccountID", "AccountName", [&](Database& d, const QString& n) { return addAccount(d, accountEntry(n)); },
+         [&](Database& d, const HeldRow& r, const QString& n) { updateAccount(d, r, accountEntry(n)); },
+         [](Database& d, const HeldRow& r) { deleteAccount(d, r); }},
+        {"doctor", "Account", "AccountID", "AccountName", [](Database& d, const QString& n) { return saveDoctor(d, 0, DoctorEntry{n}); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveDoctor(d, r, DoctorEntry{n}); }, [](Database& d, const HeldRow& r) { deleteDoctor(d, r); }},
+        {"series", "SaleType", "SaleTypeID", "SaleTypeName",
+         [](Database& d, const QString& n) { return saveSeries(d, 0, SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("50"), true, true}); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveSeries(d, r, SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("60"), true, true}); },
+         [](Database& d, const HeldRow& r) { deleteSeries(d, r); }},
+        {"service head", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
+         [](Database& d, const QString& n) { return saveServiceHead(d, 0, n, QStringLiteral("IPD Income"), QStringLiteral("100")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveServiceHead(d, r, n, QStringLiteral("IPD Income"), QStringLiteral("120")); },
+         [](Database& d, const HeldRow& r) { deleteServiceHead(d, r); }},
+        {"ward", "Ward", "WardID", "WardName", [](Database& d, const QString& n) { return saveWard(d, 0, n); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveWard(d, r, n); }, [](Database& d, const HeldRow& r) { deleteWard(d, r); }},
+        {"bed", "Bed", "BedID", "BedName", [](Database& d, const QString& n) { return saveBed(d, 0, n); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveBed(d, r, n); }, [](Database& d, const HeldRow& r) { deleteBed(d, r); }},
+        {"medicine", "Items", "ItemID", "ItemName", [&](Database& d, const QString& n) { return saveMedicine(d, 0, medicine(n)); },
+         [&](Database& d, const HeldRow& r, const QString& n) { saveMedicine(d, r, medicine(n)); },
+         [](Database& d, const HeldRow& r) { deleteMedicine(d, r); }},
+        {"test", "Items", "ItemID", "ItemName", [](Database& d, const QString& n) { return saveTest(d, 0, n, QStringLiteral("1"), QStringLiteral("300")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveTest(d, r, n, QStringLiteral("2"), QStringLiteral("350")); },
+         [](Database& d, const HeldRow& r) { deleteTest(d, r); }},
+        {"medicine company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", [](Database& d, const QString& n) { return saveItemCompany(d, 0, n); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveItemCompany(d, r, n); },
+         [](Database& d, const HeldRow& r) { deleteItemCompany(d, r); }},
+        {"short code", "Pack", "PackID", "PackName", [](Database& d, const QString& n) { return saveShortCode(d, 0, n, QStringLiteral("twice a day")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveShortCode(d, r, n, QStringLiteral("thrice a day")); },
+         [](Database& d, const HeldRow& r) { deleteShortCode(d, r); }},
+        {"narration", "StdNarration", "StdNarrationID", "StdNarrationName",
+         [](Database& d, const QString& n) { return saveNarration(d, 0, n, QStringLiteral("Payment")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveNarration(d, r, n, QStringLiteral("Receipt")); },
+         [](Database& d, const HeldRow& r) { deleteNarration(d, r); }},
+        {"other charge", "BillSundry", "BillSundryID", "BillSundryName", [&](Database& d, const QString& n) { return saveBillSundry(d, 0, sundry(n)); },
+         [&](Database& d, const HeldRow& r, const QString& n) { saveBillSundry(d, r, sundry(n)); },
+         [](Database& d, const HeldRow& r) { deleteBillSundry(d, r); }},
+        {"state", "State", "StateID", "StateName",
+         [](Database& d, const QString& n) { return saveState(d, 0, n, QStringLiteral("W"), QStringLiteral("27")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveState(d, r, n, QStringLiteral("O"), QStringLiteral("29")); },
+         [](Database& d, const HeldRow& r) { deleteState(d, r); }},
+        {"SMS template", "BillSundry", "BillSundryID", "BillSundryName",
+         [](Database& d, const QString& n) { return saveSmsTemplate(d, 0, n, QStringLiteral("Dear {Party Name}")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveSmsTemplate(d, r, n, QStringLiteral("Dear {Patient Name}")); },
+         [](Database& d, const HeldRow& r) { deleteSmsTemplate(d, r); }},
+        {"account group", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", [&](Database& d, const QString& n) { return addGroup(d, group(n)); },
+         [&](Database& d, const HeldRow& r, const QString& n) { updateGroup(d, r, group(n)); },
+         [](Database& d, const HeldRow& r) { deleteGroup(d, r); }},
+    };
+    for (const MasterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StampedTable t{QLatin1String(c.table), QLatin1String(c.key), QStringLiteral("record")};
+        const QString name = QStringLiteral("Lab %1").arg(QLatin1String(c.what));
+        const QString named = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.table, QLatin1String(c.nameColumn));
+
+        // Deleted at desk B and added again there, under its old key: two rows of one name never.
+        const qint64 id = c.add(db(), name);
+        const HeldRow loaded = heldRow(db(), t, id);
+        deskB.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, t.key), {id});
+        ASSERT_EQ(c.add(deskB, name), id);
+        const QString before = everything();
+        EXPECT_TRUE(refusal([&] { c.save(db(), loaded, name + QStringLiteral(" 2")); }).contains(QStringLiteral("deleted or changed at another desk")));
+        EXPECT_TRUE(refusal([&] { c.remove(db(), loaded); }).contains(QStringLiteral("Nothing was deleted")));
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(count(named, {name}), 1);
+
+        // Saved again at desk B: desk A's save writes nothing over it.
+        const HeldRow again = heldRow(db(), t, id);
+        c.save(deskB, heldRow(deskB, t, id), name);
+        const QString saved = everything();
+        EXPECT_FALSE(refusal([&] { c.save(db(), again, name + QStringLiteral(" 3")); }).isEmpty());
+        EXPECT_EQ(everything(), saved);
+
+        // As its screen loads it now: saved and deleted.
+        EXPECT_EQ(refusal([&] { c.save(db(), heldRow(db(), t, id), name + QStringLiteral(" 4")); }), QString());
+        EXPECT_EQ(refusal([&] { c.remove(db(), heldRow(db(), t, id)); }), QString());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.table, t.key), {id}), 0);
+    }
+}
+
+TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {
+    const qint64 id = saveDoctorRate(db(), 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("300"), QStringLiteral("50"));
+    const HeldRow loaded = loadDoctorRate(db(), id)->held;
+    deskB.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id});
+    ASSERT_EQ(saveDoctorRate(deskB, 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("400"), QStringLiteral("0")), id);
+    const QString before = everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates"));
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), loaded, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("350"), {}); }),
+              QStringLiteral("This record was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));
+    EXPECT_FALSE(refusal([&] { deleteDoctorRate(db(), loaded); }).isEmpty());
+    EXPECT_EQ(everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates")), before);
+}
+
+TEST_F(HeldRowsTwoDesksTest, AVoucherLineIsPostedOnlyToTheAccountItWasChosenAs) {
+    // On screen: a payment with a line to the latest account, chosen by its name.
+    VoucherEntry e;
+    e.kind = QStringLiteral("Payment");
+    e.vchNo = 1;
+    e.date = QDate(2025, 6, 6);
+    const AccountRef chosen = resolveAccount(db(), QStringLiteral("Old Supplier"));
+    e.lines = {{chosen.id, QStringLiteral("D"), QStringLiteral("Old Supplier"), 650, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 650, {}}};
+    // Desk B deletes that account and adds another, which takes its id.
+    ASSERT_TRUE(deleteAccount(deskB, heldRow(deskB, kAccountRows, chosen.id)));
+    ASSERT_EQ(addAccount(deskB, AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("2500"),
+                                             QStringLiteral("D"), {}, {}, {}}),
+              chosen.id);
+    const QString before = everything();
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), e, user()); }),
+              QStringLiteral("The account \"Old Supplier\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
+    EXPECT_EQ(everything(), before);
+
+    // A saved voucher reopened after its account was renamed keeps its line as it was saved.
+    e.lines[0] = {chosen.id, QStringLiteral("D"), QStringLiteral("Dr. Mehta Lab"), 650, {}};
+    const qint64 id = saveVoucherEntry(db(), e, user());
+    updateAccount(db(), loadAccount(db(), chosen.id)->held, AccountEntry{QStringLiteral("Mehta Diagnostics"), QStringLiteral("CUSTOMERS"),
+                                                                          QStringLiteral("2500"), QStringLiteral("D"), {}, {}, {}});
+    VoucherEntry reopened = *loadVoucherEntry(db(), id);
+    reopened.lines[0].amount = reopened.lines[1].amount = 700;
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), reopened, user(), reopened.held); }), QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountID || ':' || AccountName || ':' || Amount1 FROM Ledger WHERE VoucherID = ? AND DC = 'D'"), {id}),
+              QStringLiteral("%1:Dr. Mehta Lab:700.0").arg(chosen.id));
+    expectBooksBalanced(db());
+}
+
+// A document saved to "Ravi Traders", reopened after that account was renamed "Ravi Traders Old" and
+// a new "Ravi Traders" added: its screen shows the name it was saved with, and the save keeps the
+// entry on its own account.
+TEST_F(HeldRowsTwoDesksTest, AReopenedEntryKeepsItsOwnAccountWhateverWasRenamedSince) {
+    const qint64 party = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(party, QStringLiteral("Ravi Traders"), 16, 0, QStringLiteral("D"), 0);
+    struct Case {
+        const char* kind;
+        std::function<qint64()> make;                 // saved to "Ravi Traders"
+        std::function<void(qint64)> reopenAndChange;  // reopened, its amount changed, saved
+    };
+    const Case cases[] = {
+        {"cheque received",
+         [&] {
+             BankEntryInput in;
+             in.caption = QStringLiteral("Cheque / Draft / RTGS Received");
+             in.date = QDate(2025, 6, 6);
+             in.bankName = QStringLiteral("Card Bank");
+             in.partyName = QStringLiteral("Ravi Traders");
+             in.amount = QStringLiteral("1000");
+             return saveBankEntry(db(), in, user());
+         },
+         [&](qint64 id) {
+             BankEntryInput in = *loadBankEntry(db(), id);
+             in.amount = QStringLiteral("1100");
+             saveBankEntry(db(), in, user(), in.held);
+         }},
+        {"quick receipt",
+         [&] {
+             QuickEntryInput in;
+             in.kind = QuickReceiptKind;
+             in.date = QDate(2025, 6, 6);
+             in.vchNo = QStringLiteral("1");
+             in.cashName = QStringLiteral("Cash");
+             in.partyName = QStringLiteral("Ravi Traders");
+             in.amount = QStringLiteral("1000");
+             return saveQuickEntry(db(), in, user());
+         },
+         [&](qint64 id) {
+             QuickEntryInput in = *loadQuickEntry(db(), id);
+             in.amount = QStringLiteral("1100");
+             in.cashAmount.clear();
+             saveQuickEntry(db(), in, user(), in.held);
+         }},
+        {"OPD visit on credit",
+         [&] {
+             OpdVisit v = visitAsADeskFillsIt(QStringLiteral("Asha"), QStringLiteral("1000"));
+             v.doctorName = QStringLiteral("Dr Rao");
+             v.paymentMode = QStringLiteral("Ravi Traders");
+             return saveOpdVisit(db(), v, user()).voucherId;
+         },
+         [&](qint64 id) {
+             OpdVisit v = *loadOpdVisit(db(), id);
+             v.fee = QStringLiteral("1100");
+             saveOpdVisit(db(), v, user());
+         }},
+        {"OPD bill on credit",
+         [&] {
+             OpdBillInput b;
+             b.date = QDate(2025, 6, 6);
+             b.seriesName = QStringLiteral("General");
+             b.patientName = QStringLiteral("Asha Devi");
+             b.doctorName = QStringLiteral("Dr Rao");
+             b.paymentMode = QStringLiteral("Ravi Traders");
+             b.lines = {line(QStringLiteral("Dressing"), 1, 1000)};
+             return saveOpdBill(db(), b, user()).voucherId;
+         },
+         [&](qint64 id) {
+             OpdBillInput b = *loadOpdBill(db(), id);
+             b.lines[0] = line(QStringLiteral("Dressing"), 1, 1100);
+             rewriteOpdBill(db(), b.held, b, user());
+         }},
+        {"voucher line taken up again",
+         [&] {
+             VoucherEntry e;
+             e.kind = QStringLiteral("Receipt");
+             e.vchNo = 1;
+             e.date = QDate(2025, 6, 6);
+             e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 1000, {}}, {party, QStringLiteral("C"), QStringLiteral("Ravi Traders"), 1000, {}}};
+             return saveVoucherEntry(db(), e, user());
+         },
+         [&](qint64 id) {
+             // The screen takes the party's line up and adds it again under the name it shows.
+             VoucherEntry e = *loadVoucherEntry(db(), id);
+             const AccountRef again = resolveAccountOf(db(), e.lines[1].accountName, id);
+             e.lines[1] = {again.id, QStringLiteral("C"), e.lines[1].accountName, 1100, {}};
+             e.lines[0].amount = 1100;
+             saveVoucherEntry(db(), e, user(), e.held);
+         }},
+    };
+    std::vector<qint64> saved;
+    for (const Case& c : cases) saved.push_back(c.make());
+    updateAccount(db(), loadAccount(db(), party)->held,
+                  AccountEntry{QStringLiteral("Ravi Traders Old"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 fresh = addAccount(db(), AccountEntry{QStringLiteral("Ravi Traders"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].kind);
+        EXPECT_EQ(refusal([&] { cases[i].reopenAndChange(saved[i]); }), QString());
+        EXPECT_EQ(number(QStringLiteral("SELECT ABS(SUM(Amount1)) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {saved[i], party}), 1100);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {fresh}), 0);
+    expectBooksBalanced(db());
+}
+
+} // namespace
