@@ -169,11 +169,9 @@ void frmDoctorList::cmdSelectExcelFile_Click() {
 
 void frmDoctorList::proposeRecordCount() {
     // A file that cannot be read leaves the count as it was, without a word.
-    try {
-        txtNoofRecords->setText(QString::number(usedSheetRows(txtPath->text())));
-    } catch (const std::exception&) {
-        logCaught(QStringLiteral("doctor list import: counting the rows of '%1'").arg(txtPath->text()));
-    }
+    const QString path = txtPath->text();
+    if (const auto rows = readSheetRowCount(this, path, QStringLiteral("doctor list import: counting the rows of '%1'").arg(path)))
+        txtNoofRecords->setText(QString::number(*rows));
 }
 
 void frmDoctorList::GetImportNewRecord() {

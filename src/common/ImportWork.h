@@ -47,4 +47,9 @@ R companyWork(QWidget* window, const QString& status, std::function<R(Database& 
     return std::move(*r.value->value);
 }
 
+// The number of the last used row of the first sheet of `path` (0 for an empty sheet), the sheet read
+// off the window's thread with the windows held; nothing for a file that is no workbook (logged
+// under `where`).
+std::optional<int> readSheetRowCount(QWidget* window, const QString& path, const QString& where);
+
 } // namespace vantrel
