@@ -587,7 +587,8 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::ve
     return result;
 }
 
-QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user) {
+QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user,
+                                     const WorkProgress& progress) {
     requireEntryRight(db, user, RightAction::Add, "save");
     QuickImportResult result;
     if (rows <= 0) return result;
@@ -595,8 +596,11 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     // Rows 2 to rows + 1, those that hold a cell: a count far beyond the sheet, or a lone far-away
     // cell, costs nothing for the empty rows between.
     const qint64 lastIndex = qint64(rows);  // the 0-based index of sheet row rows + 1
+    qint64 entries = 0, done = 0;
+    for (int index = sheet.nextUsedRow(1); index >= 0 && index <= lastIndex; index = sheet.nextUsedRow(index + 1)) ++entries;
     for (int index = sheet.nextUsedRow(1); index >= 0 && index <= lastIndex; index = sheet.nextUsedRow(index + 1)) {
         const int row = index + 1;
+        if (progress) progress(int(done++ * 100 / entries));
         try {
             QuickEntryInput in;
             in.kind = kind;
@@ -625,6 +629,7 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
             break;
         }
     }
+    if (progress && !result.failure) progress(100);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "books/BalanceService.h"
 #include "books/Posting.h"
 #include "common/LoginUser.h"
+#include "common/Worker.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -192,6 +193,7 @@ inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");
 // that is no date, an amount that is no amount, a name that is no account, amounts that do not add
 // up) ends the import: the rows before it stay saved, and `failure` holds why, its row named. A
 // workbook that cannot be read, or a user without the add right, saves nothing and throws.
+// `progress` hears the share of the rows done.
 struct QuickImportResult {
     int saved = 0;
     std::optional<QuickEntryInput> last;  // the last row saved, as the screen takes it afterwards
@@ -199,6 +201,6 @@ struct QuickImportResult {
     std::exception_ptr failure;           // a Refused or an Error, to be shown as such
 };
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows,
-                                     const LoginUser& user);
+                                     const LoginUser& user, const WorkProgress& progress = {});
 
 } // namespace vantrel

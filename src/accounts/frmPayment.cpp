@@ -11,13 +11,13 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/ImportWork.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "platform/SheetReader.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -312,12 +312,10 @@ void frmPayment::closeOrHideImport() {
 
 void frmPayment::readImportWorkbook(const QString& path) {
     txtPath->setText(path);
-    try {
-        txtToRow->setText(QString::number(readFirstSheet(path).lastRow() + 1));
+    // A file that is no workbook fills no rows.
+    if (const auto rows = readSheetRowCount(this, path, QStringLiteral("payment import: reading '%1'").arg(path))) {
+        txtToRow->setText(QString::number(*rows));
         txtFromRow->setText(QStringLiteral("2"));
-    } catch (const std::exception&) {
-        // A file that is no workbook fills no rows.
-        logCaught(QStringLiteral("payment import: reading '%1'").arg(path));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/ImportWork.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SmsGateway.h"
@@ -1440,7 +1441,16 @@ void frmQuickPayment::cmdImportData_Click() {
     // Past the last row a workbook can have there is nothing to read: a larger count reads as that.
     const int n = static_cast<int>(std::clamp(std::nearbyint(Val(txtNoOfRecords->text())), 0.0, double(kMaxSheetRows)));
     QuickImportResult r;
-    if (!runGuarded(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] {
+            const QString path = txtExcelFilePath->text();
+            const QString entryKind = kind();
+            const LoginUser user = loggedInUser();
+            r = companyWork<QuickImportResult>(this, QStringLiteral("Importing..."),
+                                               [path, entryKind, n, user](Database& company, const WorkProgress& progress) {
+                                                   return importQuickEntries(company, path, entryKind, n, user, progress);
+                                               });
+        }))
+        return;
     // The line was filled row by row: the last row saved leaves its date, account and party taken.
     if (r.last) {
         setPickerDate(dtpDate, r.last->date);

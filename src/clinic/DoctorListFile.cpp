@@ -33,14 +33,21 @@ void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& comp
 
 int usedSheetRows(const QString& path) { return readFirstSheet(path).lastRow() + 1; }
 
-DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow) {
+DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow, const WorkProgress& progress) {
     const Sheet sheet = readFirstSheet(path);
     std::vector<DoctorEntry> good;
     DoctorImportResult result;
     QStringList seen;
     // Only rows that hold a cell are walked; the count typed may run far beyond the sheet's last row.
     const int last = std::max(lastRow, kFirstRow + 1);
+    // Each row is checked, then each good one written: twice the rows at most.
+    qint64 steps = 0, done = 0;
+    for (int r = sheet.nextUsedRow(kFirstRow); r >= 0 && r < last; r = sheet.nextUsedRow(r + 1)) steps += 2;
+    const auto step = [&] {
+        if (progress) progress(int(done++ * 100 / std::max<qint64>(steps, 1)));
+    };
     for (int r = sheet.nextUsedRow(kFirstRow); r >= 0 && r < last; r = sheet.nextUsedRow(r + 1)) {
+        step();
         DoctorEntry e;
         QString* fields[] = {&e.name, &e.degree, &e.address, &e.address2, &e.city, &e.email, &e.contactNo, &e.commission};
         bool empty = true;
@@ -73,10 +80,16 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
         }
     }
     if (good.empty() && result.refused.isEmpty()) throw AppError(1004, QStringLiteral("The sheet has no doctors to import."));
+    // Refused rows are not written: what is left of the share goes to those that are.
+    steps = done + qint64(good.size());
     Transaction tx(db);
     // Unlike the doctor master, the import leaves the side and the tag to the table.
-    for (const DoctorEntry& e : good) saveDoctor(db, 0, e, NewDoctorColumns::TableDefaults);
+    for (const DoctorEntry& e : good) {
+        step();
+        saveDoctor(db, 0, e, NewDoctorColumns::TableDefaults);
+    }
     tx.commit();
+    if (progress) progress(100);
     result.imported = int(good.size());
     return result;
 }

@@ -3,6 +3,7 @@
 // doctor per row from row 4, columns B to I) and the import that reads that layout back.
 
 #include "clinic/Doctors.h"
+#include "common/Worker.h"
 
 #include <QStringList>
 
@@ -27,6 +28,7 @@ int usedSheetRows(const QString& path);
 // value), 0 for an empty cell. The good rows are written in one
 // transaction, without the master's side and tag. A file that is not a workbook or is beyond what an
 // import reads (SheetError), or a range with no doctor rows (AppError), throws and writes nothing.
-DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow);
+// `progress` hears the share done, the rows checked and then those written.
+DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow, const WorkProgress& progress = {});
 
 } // namespace vantrel

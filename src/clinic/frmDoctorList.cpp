@@ -8,6 +8,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/ImportWork.h"
 #include "common/Session.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
@@ -168,11 +169,9 @@ void frmDoctorList::cmdSelectExcelFile_Click() {
 
 void frmDoctorList::proposeRecordCount() {
     // A file that cannot be read leaves the count as it was, without a word.
-    try {
-        txtNoofRecords->setText(QString::number(usedSheetRows(txtPath->text())));
-    } catch (const std::exception&) {
-        logCaught(QStringLiteral("doctor list import: counting the rows of '%1'").arg(txtPath->text()));
-    }
+    const QString path = txtPath->text();
+    if (const auto rows = readSheetRowCount(this, path, QStringLiteral("doctor list import: counting the rows of '%1'").arg(path)))
+        txtNoofRecords->setText(QString::number(*rows));
 }
 
 void frmDoctorList::GetImportNewRecord() {
@@ -183,7 +182,14 @@ void frmDoctorList::GetImportNewRecord() {
     }
     DoctorImportResult r;
     const int lastRow = static_cast<int>(std::clamp(Val(txtNoofRecords->text()), 0.0, 1048576.0));
-    if (!runGuarded(this, [&] { r = importDoctorList(CompanyDb, txtPath->text(), lastRow); })) return;
+    if (!runGuarded(this, [&] {
+            const QString path = txtPath->text();
+            r = companyWork<DoctorImportResult>(this, QStringLiteral("Importing..."),
+                                                [path, lastRow](Database& company, const WorkProgress& progress) {
+                                                    return importDoctorList(company, path, lastRow, progress);
+                                                });
+        }))
+        return;
     QString text = QString::number(r.imported) + QStringLiteral(" records sucessfully fetched");
     if (!r.refused.isEmpty()) text += QStringLiteral("\r\n\r\nNot imported:\r\n") + r.refused.join(QStringLiteral("\r\n"));
     showMessageBox(r.refused.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);

@@ -103,12 +103,16 @@ void exportOpdDay(Database& db, const QDate& day, const QString& companyName, co
     writeSheet(path, columns, opdExportRows(db, day), titles, style);
 }
 
-OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user) {
+OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user,
+                                const WorkProgress& progress) {
     if (!mayDo(db, RightArea::Sales, user.position, RightAction::Add))
         throw MasterRefused(QStringLiteral("You are not allowed to do this"));
     const Sheet sheet = readFirstSheet(path);
+    int rows = 0;
+    while (!sheet.text(kFirstDataRow + rows, 0).isEmpty()) ++rows;
     OpdImportResult result;
     for (int r = kFirstDataRow; !sheet.text(r, 0).isEmpty(); ++r) {
+        if (progress) progress(int(qint64(r - kFirstDataRow) * 100 / rows));
         auto cell = [&](int column) { return sheet.text(r, column - 1); };
         try {
             OpdVisit v = base;
@@ -157,6 +161,7 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             break;
         }
     }
+    if (progress && result.failedRow == 0) progress(100);
     return result;
 }
 

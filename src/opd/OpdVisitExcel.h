@@ -4,6 +4,7 @@
 // import reads such a sheet back from row 4 until the first row without a serial number.
 
 #include "common/LoginUser.h"
+#include "common/Worker.h"
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
 
@@ -38,7 +39,8 @@ struct OpdImportResult {
 // one whose number cell is no such number ("abc", 12.7, 0 or empty for the slip and OPD numbers; "abc"
 // for an amount). A row without a patient number or ID is a new patient with an ID of his own.
 // The first row that cannot be saved ends the import; the rows before it stay saved. Without the add right nothing is
-// saved (MasterRefused). A file that is no workbook throws SheetError.
-OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user);
+// saved (MasterRefused). A file that is no workbook throws SheetError. `progress` hears the share of the rows done.
+OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user,
+                                const WorkProgress& progress = {});
 
 } // namespace vantrel

@@ -11,6 +11,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/ImportWork.h"
 #include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -1106,7 +1107,17 @@ void frmOPD::lblImport_Click() {
     if (!chosen || chosen->isEmpty()) return;
     txtPath->setText(*chosen);
     OpdImportResult result;
-    if (!runGuarded(this, [&] { result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser()); })) return;
+    if (!runGuarded(this, [&] {
+            // What the rows take from the screen is read here; the rows are read and saved off the window's thread.
+            const OpdVisit base = visitFromScreen();
+            const LoginUser user = loggedInUser();
+            const QString path = txtPath->text();
+            result = companyWork<OpdImportResult>(this, QStringLiteral("Importing..."),
+                                                  [base, user, path](Database& company, const WorkProgress& progress) {
+                                                      return importOpdVisits(company, path, base, user, progress);
+                                                  });
+        }))
+        return;
     // The screen shows the last visit imported as saved, for Update: a Save would store it a second
     // time. With none imported it stays as it was.
     if (result.saved > 0) LoadOpdEntryForEdit(result.lastVoucherId);

@@ -103,6 +103,7 @@ bool closedCleanSinceCheck(const QString& path) {
 struct Database::Conn {
     sqlite3* db = nullptr;
     QString path;
+    QString key;  // the password it was opened under, for another connection to the file (opener)
     int savepointSeq = 0;
     // How long a busy file is waited for: a save waits longer than a read, so that a desk's entry
     // goes through while another desk commits a long one.
@@ -774,6 +775,7 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     for (;;) {
         db.c_ = std::make_shared<Conn>();
         db.c_->path = path;
+        db.c_->key = key;
         passwordKeyed = false;
         // A new file gets today's pages; one that is there may have today's or the older ones, and one
         // with a log left behind is read first at the log's size.
@@ -1121,6 +1123,16 @@ void TempTablesWork::commit() {
 
 QString Database::path() const { return c_ ? c_->path : QString(); }
 void Database::close() { c_.reset(); }
+
+std::function<Database()> Database::opener() const {
+    if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    return [path = c_->path, key = c_->key, readWaitMs = c_->readWaitMs] {
+        Database db = Database::open(path, key);
+        db.setBusyTimeout(readWaitMs);
+        return db;
+    };
+}
+
 sqlite3* Database::handle() const { return c_ ? c_->db : nullptr; }
 
 void Database::fail(int rc, const QString& context) const {
@@ -1248,6 +1260,7 @@ void Database::rekey(const QString& newKey) {
     c_->clearIdle();
     const int rc = sqlite3_rekey(c_->db, k.constData(), static_cast<int>(k.size()));
     if (rc != SQLITE_OK) fail(rc, QStringLiteral("change the password of '%1'").arg(c_->path));
+    c_->key = newKey;
 }
 
 void Database::attach(const QString& path, const QString& schema, const QString& key) {

@@ -122,6 +122,10 @@ public:
     bool isOpen() const { return static_cast<bool>(c_); }
     QString path() const;
     void close();
+    // What opens another connection to this file under its key, with the same waits: made here, it is
+    // called on the thread that will use the connection (a connection serves only the thread that
+    // opened it), so long work on the open company needs neither this connection nor the settings.
+    std::function<Database()> opener() const;
 
     // Runs one statement with bound parameters; returns the number of rows it changed. Text holding a
     // second statement is refused. Statements are prepared once and kept for the next call.

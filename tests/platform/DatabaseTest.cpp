@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace vantrel;
 
@@ -56,6 +57,30 @@ TEST_F(DatabaseTest, RekeyChangesThePassword) {
     { make().rekey(QStringLiteral("newer")); }
     EXPECT_THROW(Database::open(dbPath, QStringLiteral("secret")), DbError);
     EXPECT_NO_THROW(Database::open(dbPath, QStringLiteral("newer")));
+}
+
+// Another connection to an open file, made on another thread, reads it under the key the file has
+// now (also after a password change) and waits for another desk as long as the first one does.
+TEST_F(DatabaseTest, AnOpenerMadeFromAConnectionOpensTheFileOnAnotherThread) {
+    Database db = make();
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'Cash')"));
+    db.setBusyTimeout(120);
+    db.rekey(QStringLiteral("newer"));
+    const std::function<Database()> open = db.opener();
+    QString read;
+    int saveWait = 0;
+    std::thread([&] {
+        try {
+            Database other = open();
+            read = other.scalar(QStringLiteral("SELECT AccountName FROM Account")).toString();
+            saveWait = other.saveWaitMs();
+        } catch (const std::exception& e) {
+            read = QString::fromUtf8(e.what());
+        }
+    }).join();
+    EXPECT_EQ(read, QStringLiteral("Cash"));
+    EXPECT_EQ(saveWait, db.saveWaitMs());
+    EXPECT_THROW(Database().opener(), DbError);
 }
 
 TEST_F(DatabaseTest, ApostrophesAndNullsRoundTrip) {
