@@ -267,7 +267,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            open->heldAccount = ids.heldAccount;
                            open->heldVoucher = ids.heldVoucher;
                        },
-                       [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher); },
+                       [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher, user()); },
                        [this](Database& b, qint64 id) { saveAdmission(b, *loadAdmission(b, *admissionOfVoucher(b, id)), user()); }});
     }
     {
