@@ -89,7 +89,7 @@ State: StateID I, StateName, StateType, StateCode, OT1-5, ON1-5 R, RowStamp I
 Ward: WardID I, WardName, OT1-5, ON1-5 R, RowStamp I
 Bed: BedID I, BedName, OT1-5, ON1-5 R, RowStamp I
 Appointment: AppointmentID I, AppointmentNo I, EntryDate D, PatientName, Address, City, Mobile, Purpose,
-  DoctorID I, DoctorName, AppointmentDate D, AppointmentTime D, Status, OM1-5 M, OT1-5, ON1-5 R
+  DoctorID I, DoctorName, AppointmentDate D, AppointmentTime D, Status, OM1-5 M, OT1-5, ON1-5 R, RowStamp I
 )";
 
 // The register (Rirurizur12.mdb); the info database starts as a copy of it.
