@@ -28,7 +28,7 @@ std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const
     const LikeCondition c1 = likeCondition(filterColumn(f1.column, false), f1.start + QLatin1Char('*'));
     const LikeCondition c2 = likeCondition(filterColumn(f2.column, false), f2.start + QLatin1Char('*'));
     const LikeCondition c3 = likeCondition(filterColumn(f3.column, true), f3.start + QLatin1Char('*'));
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, mobile, OpBal, DC FROM Account"
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, mobile, OpBal, DC, RowStamp FROM Account"
                                            " WHERE %1 AND %2 AND %3 ORDER BY AccountName COLLATE NOCASE")
                                 .arg(c1.sql, c2.sql, c3.sql),
                             {c1.param, c2.param, c3.param});
@@ -40,6 +40,7 @@ std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const
         r.group = rs.text(QStringLiteral("AccountsGroupName"));
         r.city = rs.text(QStringLiteral("city"));
         r.mobile = rs.text(QStringLiteral("mobile"));
+        r.held = heldFrom(rs, kAccountRows);
         const QString dc = rs.text(QStringLiteral("DC"));
         const QString amount = amountText(rs.number(QStringLiteral("OpBal")));
         if (dc == QLatin1String("D")) {
@@ -54,9 +55,9 @@ std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const
     return out;
 }
 
-int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows) {
+int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows, QHash<qint64, HeldRow>* saved) {
     struct Write {
-        qint64 id;
+        const OpeningEntry* row;
         double amount;
         QString dc;
     };
@@ -65,16 +66,32 @@ int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows) {
     for (const OpeningEntry& e : rows) {
         const double dr = typedAmount(e.debit, QStringLiteral("Dr. Balance"), QStringLiteral("Grid"));
         const double cr = typedAmount(e.credit, QStringLiteral("Cr. Balance"), QStringLiteral("Grid"));
-        if (dr > 0) writes.push_back({e.accountId, dr, QStringLiteral("D")});
-        else if (cr > 0) writes.push_back({e.accountId, cr, QStringLiteral("C")});
-        else if (dr == 0 && cr == 0) writes.push_back({e.accountId, 0, QStringLiteral("C")});
+        if (dr > 0) writes.push_back({&e, dr, QStringLiteral("D")});
+        else if (cr > 0) writes.push_back({&e, cr, QStringLiteral("C")});
+        else if (dr == 0 && cr == 0) writes.push_back({&e, 0, QStringLiteral("C")});
     }
     Transaction tx(db);
     int n = 0;
-    for (const Write& w : writes)
-        n += db.exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = ?, OpBal1 = ? WHERE AccountID = ?"),
-                     {w.amount, w.dc, typedOpening(w.amount, w.dc).value(), w.id});
+    QHash<qint64, HeldRow> written;
+    for (const Write& w : writes) {
+        // Ids are the highest plus one: an account deleted at another desk may have given its id to a
+        // new one, which must not take the opening typed for the old.
+        try {
+            requireHeld(db, kAccountRows, w.row->account, RowUse::Save);
+        } catch (const RowChangedElsewhere&) {
+            throw Refused(QStringLiteral("The account \"%1\" was deleted or changed at another desk after the list was opened here. "
+                                         "Nothing was saved: open the list again.")
+                              .arg(w.row->name),
+                          {}, Refused::Information, QStringLiteral("Grid"));
+        }
+        // A new stamp: a desk holding the account loaded writes its older opening over this one no more.
+        const HeldRow now(w.row->account.id, newRowStamp());
+        n += db.exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = ?, OpBal1 = ?, RowStamp = ? WHERE AccountID = ?"),
+                     {w.amount, w.dc, typedOpening(w.amount, w.dc).value(), now.stamp, now.id});
+        written.insert(now.id, now);
+    }
     tx.commit();
+    if (saved) saved->insert(written);
     return n;
 }
 

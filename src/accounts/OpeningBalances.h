@@ -3,6 +3,7 @@
 // typed amount checked before anything is written) and the carry-forward of last year's closing
 // balances to the accounts carried from last year.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@ struct OpeningRow {
     QString mobile;
     QString debit;   // "0.00" style text, empty when DC is neither "D" nor "C"
     QString credit;
+    HeldRow held;    // the account as listed
 };
 
 // Every account matching all three filters, by name. An empty city or address reads "0" for the
@@ -32,13 +34,17 @@ struct OpeningRow {
 std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const OpeningFilter& f2, const OpeningFilter& f3);
 
 struct OpeningEntry {
-    qint64 accountId = 0;
-    QString debit;   // as typed
+    HeldRow account;  // as listed (books/HeldRows.h)
+    QString debit;    // as typed
     QString credit;
+    QString name;     // as listed, for a refusal
 };
 // Debit above 0 wins, else credit above 0, else both 0 writes 0 "C"; a negative amount leaves the
-// account as it is. Returns the number of accounts written.
-int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows);
+// account as it is. Returns the number of accounts written. An account is written only as the list
+// read it: when one was deleted meanwhile (its id perhaps given to a new account), saved again at
+// another desk, or its id holds another account, the save is refused naming it and nothing is written.
+// Into `saved`, by id, each account written as the screen now holds it.
+int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows, QHash<qint64, HeldRow>* saved = nullptr);
 
 // Closing balances of last year's main book for the accounts outside groups 22 to 27, by AccountID
 // (debit positive). `previousDb` is last year's company database.

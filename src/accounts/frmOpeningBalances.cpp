@@ -149,7 +149,9 @@ void frmOpeningBalances::Lvwload() {
                                       {cboSearch2->currentText(), txtSearch2->text()});
         Grid->setRedraw(false);
         Grid->Clear();
+        listed_.clear();
         for (const OpeningRow& r : rows) {
+            listed_.insert(r.accountId, r.held);
             const int row = Grid->AddItem(r.name);
             Grid->setCellText(row, cId, QString::number(r.accountId));
             Grid->setCellText(row, cGroup, r.group);
@@ -179,9 +181,12 @@ void frmOpeningBalances::TotAmt() {
 
 void frmOpeningBalances::cmdSave_Click() {
     std::vector<OpeningEntry> rows;
-    for (int r = 0; r < Grid->Rows(); ++r)
-        rows.push_back({Grid->CellText(r, cId).toLongLong(), Grid->CellText(r, cDr), Grid->CellText(r, cCr)});
-    if (!runGuarded(this, [&] { saveOpeningBalances(CompanyDb, rows); }, titledErrorBox())) return;
+    for (int r = 0; r < Grid->Rows(); ++r) {
+        const qint64 id = Grid->CellText(r, cId).toLongLong();
+        rows.push_back({heldForBox(id, listed_.value(id)), Grid->CellText(r, cDr), Grid->CellText(r, cCr), Grid->CellText(r, cName)});
+    }
+    // The list is not read again: it holds the accounts as this save left them.
+    if (!runGuarded(this, [&] { saveOpeningBalances(CompanyDb, rows, &listed_); }, titledErrorBox())) return;
     showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Opening Balance Updated Sucessfully"));
 }
 

@@ -2,6 +2,9 @@
 // The opening-balance editor: every account's opening balance as a debit and a credit cell, running
 // totals, the save, and the carry-forward of last year's closing balances.
 
+#include "books/HeldRows.h"
+
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -46,6 +49,7 @@ private:
     FaceButton* cmdSave;
     FaceButton* cmdClose;
     FaceButton* cmdExcel;
+    QHash<qint64, HeldRow> listed_;  // the accounts as the list read them, by id
 };
 
 } // namespace vantrel

@@ -12,6 +12,8 @@ const QString kColumns = QStringLiteral(
     "AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile, Purpose, DoctorID, DoctorName,"
     " AppointmentDate, AppointmentTime, Status");
 
+const StampedTable kAppointmentRows{QStringLiteral("Appointment"), QStringLiteral("AppointmentID"), QStringLiteral("appointment")};
+
 // A stored time is "HH:mm:ss", or a date and time ending in it. The common shape is read off the
 // characters; anything else goes through the ISO parser, which gives the same time for that shape.
 QTime storedTime(QStringView text) {
@@ -68,7 +70,7 @@ void checkTexts(const AppointmentEntry& e) {
 
 qint64 proposeAppointmentNo(Database& db) { return db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentNo")); }
 
-qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
+qint64 saveAppointment(Database& db, const AppointmentEntry& e, HeldRow* saved) {
     checkTexts(e);
     const QString status = e.cleared ? kStatusDone : kStatusActive;
 
@@ -78,6 +80,8 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
     // stored, one deleted since included; any other doctor is one of the doctors' list.
     bool keptAsStored = false;
     if (e.id != 0) {
+        // Ids are the highest plus one: a deleted appointment's id may hold another one by now.
+        requireHeld(db, kAppointmentRows, heldOr(e.id, e.held), RowUse::Save);
         Recordset stored = db.query(QStringLiteral("SELECT DoctorID, DoctorName FROM Appointment WHERE AppointmentID = ?"), {e.id});
         if (stored.next() && stored.text(1) == e.doctorName) {
             keptAsStored = true;
@@ -98,39 +102,42 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
                         e.appointmentTime.isValid() ? QVariant(e.appointmentTime.toString(QStringLiteral("HH:mm:ss"))) : QVariant(),
                         status};
     qint64 id = e.id;
-    int changed = 0;
+    HeldRow held;
     if (id != 0) {
         Params p = values;
         p.push_back(id);
-        changed = db.exec(
-            QStringLiteral("UPDATE Appointment SET AppointmentNo = ?, EntryDate = ?, PatientName = ?, Address = ?, City = ?,"
-                           " Mobile = ?, Purpose = ?, DoctorID = ?, DoctorName = ?, AppointmentDate = ?, AppointmentTime = ?,"
-                           " Status = ? WHERE AppointmentID = ?"),
-            p);
+        db.exec(QStringLiteral("UPDATE Appointment SET AppointmentNo = ?, EntryDate = ?, PatientName = ?, Address = ?, City = ?,"
+                               " Mobile = ?, Purpose = ?, DoctorID = ?, DoctorName = ?, AppointmentDate = ?, AppointmentTime = ?,"
+                               " Status = ? WHERE AppointmentID = ?"),
+                p);
+        held = restampHeld(db, kAppointmentRows, heldOr(e.id, e.held));
     } else {
         id = db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentID"));
-    }
-    // A new appointment, or a modified one that was deleted meanwhile: written anew under its id.
-    if (changed == 0) {
         Params p{id};
         p.insert(p.end(), values.begin(), values.end());
         db.exec(QStringLiteral("INSERT INTO Appointment (") + kColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"), p);
+        held = heldRow(db, kAppointmentRows, id);
     }
     t.commit();
+    if (saved) *saved = held;
     return id;
 }
 
-void deleteAppointment(Database& db, qint64 id) {
+bool deleteAppointment(Database& db, const HeldRow& appointment) {
     Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {id});
+    if (!requireHeldUnlessGone(db, kAppointmentRows, appointment)) return false;
+    db.exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {appointment.id});
     t.commit();
+    return true;
 }
 
 std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
-    Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE AppointmentID = ?"), {id});
+    Recordset r =
+        db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(", RowStamp FROM Appointment WHERE AppointmentID = ?"), {id});
     if (!r.next()) return std::nullopt;
     AppointmentRow a;
     readRow(r, a);
+    a.held = heldFrom(r, kAppointmentRows);
     return a;
 }
 

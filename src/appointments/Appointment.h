@@ -2,6 +2,7 @@
 // The appointment book: patients booked to doctors. A desk diary beside the accounts: no voucher and
 // no ledger line. Every write is one transaction; new ids and proposed numbers are taken inside it.
 
+#include "books/HeldRows.h"
 #include "platform/Database.h"
 #include "platform/TextPool.h"
 
@@ -31,6 +32,7 @@ struct AppointmentEntry {
     QDate appointmentDate;
     QTime appointmentTime;
     bool cleared = false;      // "Appointment Clear": stored as "Done"
+    HeldRow held;              // the stored appointment as the screen loaded it
 };
 
 struct AppointmentRow {
@@ -47,6 +49,7 @@ struct AppointmentRow {
     QDate appointmentDate;
     QTime appointmentTime;
     QString status;
+    HeldRow held;  // the row as read
 };
 
 // One line of the appointment list: what the list shows and colours by; its texts are views into
@@ -70,12 +73,16 @@ enum class AppointmentFilter { EntryDate, AppointmentDate };
 // The number "&New" proposes: the highest AppointmentNo + 1 (1 for an empty book).
 qint64 proposeAppointmentNo(Database& db);
 
-// Saves a new appointment (entry.id 0) or modifies a stored one in place under its id (one deleted
-// meanwhile is written anew under it); returns the id. Refuses (MasterRefused) a blank patient name,
+// Saves a new appointment (entry.id 0) or modifies a stored one in place under its id, only as the
+// screen loaded it (entry.held, books/HeldRows.h): one deleted meanwhile, saved again at another desk,
+// or whose id now holds another appointment is refused, nothing written. Returns the id, and into
+// `saved` the row as the screen now holds it. Refuses (MasterRefused) a blank patient name,
 // texts over 255 characters and a doctor name that is no doctor's (group 55), unless it is the
 // doctor the stored appointment names: he is kept as stored.
-qint64 saveAppointment(Database& db, const AppointmentEntry& entry);
-void deleteAppointment(Database& db, qint64 id);
+qint64 saveAppointment(Database& db, const AppointmentEntry& entry, HeldRow* saved = nullptr);
+// False when the appointment is gone already (nothing to delete); one saved again or replaced since
+// it was loaded is refused.
+bool deleteAppointment(Database& db, const HeldRow& appointment);
 
 std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id);
 

@@ -378,6 +378,7 @@ void frmAppointment::forgetStoredDoctor() {
 void frmAppointment::Clean() {
     forgetStoredDoctor();
     txtAppointmentID->clear();
+    held_ = {};
     txtVchNo->clear();
     txtName->clear();
     cboAddress->setEditText(QString());
@@ -431,6 +432,7 @@ bool frmAppointment::eventFilter(QObject* watched, QEvent* event) {
 void frmAppointment::cmdSave_Click() {
     AppointmentEntry e;
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
+    e.held = heldForBox(e.id, held_);
     // A new appointment whose box holds its proposal, or no number at all, is numbered at the save.
     e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode()) || (!updateMode() && txtVchNo->text().trimmed().isEmpty());
     e.entryDate = dtpDate->date();
@@ -446,7 +448,7 @@ void frmAppointment::cmdSave_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] {
             e.number = typedWhole(txtVchNo->text(), QStringLiteral("No."), QStringLiteral("txtVchNo"));
-            id = saveAppointment(CompanyDb, e);
+            id = saveAppointment(CompanyDb, e, &held_);
         }))
         return;
     txtAppointmentID->setText(QString::number(id));
@@ -458,9 +460,11 @@ void frmAppointment::cmdSave_Click() {
 void frmAppointment::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Fees Transaction")))
         return;
-    const qint64 id = txtAppointmentID->text().toLongLong();
-    if (!runGuarded([&] { deleteAppointment(CompanyDb, id); }, descriptionBoxWithoutIcon())) return;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment Delete Sucessfully"));
+    const HeldRow appointment = heldForBox(txtAppointmentID->text().toLongLong(), held_);
+    bool deleted = false;
+    if (!runGuarded([&] { deleted = deleteAppointment(CompanyDb, appointment); }, descriptionBoxWithoutIcon())) return;
+    // One deleted at another desk meanwhile: nothing was deleted here, and nothing is said.
+    if (deleted) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment Delete Sucessfully"));
     Clean();
     Clean1();
 }
@@ -486,6 +490,7 @@ bool frmAppointment::loadForEdit(qint64 appointmentId) {
         return false;
     }
     txtAppointmentID->setText(QString::number(a->id));
+    held_ = a->held;
     dtpDate->setDate(a->entryDate);
     txtVchNo->setText(QString::number(a->number));
     txtName->setText(a->patientName);

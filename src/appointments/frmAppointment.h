@@ -2,6 +2,7 @@
 // The appointment book window: the list of appointments with its date filter and details band, and
 // the entry panel over it for a new or a modified appointment.
 
+#include "books/HeldRows.h"
 #include "common/NumberProposal.h"
 
 #include <QWidget>
@@ -87,6 +88,7 @@ private:
     KeyPreview* keys_;
     NumberProposal number_;  // the number "&New" put into the box
     QString doctorBeforeLoad_;  // the doctor chosen before a stored appointment showed its own
+    HeldRow held_;              // the stored appointment as the panel loaded or last saved it
 };
 
 } // namespace vantrel

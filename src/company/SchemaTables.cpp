@@ -37,9 +37,9 @@ FinancialYear: StartDate D, EndDate D
 Options: AskForBillPrinting, AllowRestrictedEntries, BillFooter1, ClosingStockValuation, ItemValuationPrice,
   OT1-78, ON1-30 R, OM1 M, YN1-3 I, SMSPart2
 VoucherNumbering: Purchase, Sale, PurchaseReturn, SaleReturn, SaleChallan, Payment, Receipt, Journal, CashPayment
-Users: UserID I, UserName, UserFullName, UserPosition, Password, Password1, OT1
+Users: UserID I, UserName, UserFullName, UserPosition, Password, Password1, OT1, RowStamp I
 Login: LoginNo I, UserID I, LoginDateTime D, LogOut D
-UserProfile: PositionID I, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1
+UserProfile: PositionID I, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1, RowStamp I
 TimeLine: VoucherID I, EntryDate D, EntryTime, UserID I, UserName, LoginNo I, TransactionType, ActionTaken,
   VchNo I, Description, TotalAmount R, OT1-2, OD1 D
 Patient: PatientID I, PatientNo I, PatientID1, PatientName, FName, Address, Address2, City, Mobile, Gender,
@@ -89,7 +89,7 @@ State: StateID I, StateName, StateType, StateCode, OT1-5, ON1-5 R, RowStamp I
 Ward: WardID I, WardName, OT1-5, ON1-5 R, RowStamp I
 Bed: BedID I, BedName, OT1-5, ON1-5 R, RowStamp I
 Appointment: AppointmentID I, AppointmentNo I, EntryDate D, PatientName, Address, City, Mobile, Purpose,
-  DoctorID I, DoctorName, AppointmentDate D, AppointmentTime D, Status, OM1-5 M, OT1-5, ON1-5 R
+  DoctorID I, DoctorName, AppointmentDate D, AppointmentTime D, Status, OM1-5 M, OT1-5, ON1-5 R, RowStamp I
 )";
 
 // The register (Rirurizur12.mdb); the info database starts as a copy of it.

@@ -12,6 +12,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "users/DatePickers.h"
+#include "users/Rights.h"
 
 namespace vantrel {
 
@@ -19,6 +20,12 @@ namespace admissionCol = voucherColumns::admission;
 namespace admissionPatientCol = voucherColumns::admittedPatient;
 
 namespace {
+
+// The admission's own rights, asked by its actions as its buttons show them.
+void requireAdmissionRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::Customer, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 admissions").arg(QLatin1String(what)));
+}
 
 struct Resolved {
     QVariant doctorId, doctorName, wardId, wardName, bedId, bedName, payeeId, payeeName, serviceId, serviceName;
@@ -213,8 +220,10 @@ bool regdNoTaken(Database& db, double regdNo) {
 QString admissionAccountName(const QString& regdNoText, const QString& name) { return regdNoText + QStringLiteral(" - ") + name; }
 
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const LoginUser& user) {
-    const Resolved r = resolve(db, typed);
     const bool isNew = typed.accountId <= 0;
+    if (isNew) requireAdmissionRight(db, user, RightAction::Add, "add");
+    else requireAdmissionRight(db, user, RightAction::Modify, "change");
+    const Resolved r = resolve(db, typed);
 
     Transaction t(db);
     // Under the write lock, so that two desks never register one number twice.
@@ -386,7 +395,8 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
                             Refused::Critical);
 }
 
-void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher) {
+void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher, const LoginUser& user) {
+    requireAdmissionRight(db, user, RightAction::Delete, "delete");
     const qint64 accountId = account.id, voucherId = voucher.id;
     Transaction t(db);
     if (voucher.loaded && voucherId != 0) requireHeldVoucher(db, voucher, RowUse::Delete);

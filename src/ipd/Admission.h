@@ -6,7 +6,7 @@
 //   AdmissionEntry e; e.date = day; e.regdNoText = "7"; e.name = "Asha"; e.doctor = "Dr Rao"; ...
 //   const AdmissionIds ids = saveAdmission(CompanyDb, e, loggedInUser());
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
-//   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId);
+//   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId, loggedInUser());
 
 #include "books/Posting.h"
 #include "common/LoginUser.h"
@@ -84,6 +84,7 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 // status the account has at the save, and on a discharged patient it refuses a changed net amount or
 // advance (the settled balance would move).
 // A modify or a delete acts only on the account and voucher as they were loaded (books/HeldRows.h).
+// The user's rights of the area "Customer" are asked first: add for a new admission, modify for a change.
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);
 
 // The admission of an account, nullopt when there is no such patient account.
@@ -101,8 +102,9 @@ void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus);
 
 // Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
-// The check again, then account, voucher, ledger and attachment rows in one transaction.
-void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher);
+// The user's delete right ("Customer"), the check again, then account, voucher, ledger and attachment
+// rows in one transaction.
+void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher, const LoginUser& user);
 
 // The amount boxes as each recomputes when a key is released in it (or Enter brings the focus to it):
 // the package amount, the net and the advance the balance (net - advance); the discount per cent the

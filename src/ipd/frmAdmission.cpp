@@ -949,7 +949,9 @@ void frmAdmission::cmdDelete_Click() {
                              QStringLiteral("\r\n\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes)
         return;
-    if (!runGuarded(this, [&] { deleteAdmission(CompanyDb, heldForBox(accountId, heldAccount_), heldForBox(voucherId, heldVoucher_)); }))
+    if (!runGuarded(this, [&] {
+            deleteAdmission(CompanyDb, heldForBox(accountId, heldAccount_), heldForBox(voucherId, heldVoucher_), loggedInUser());
+        }))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();

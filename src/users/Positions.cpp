@@ -28,11 +28,17 @@ qint64 nextPositionId(Database& db) {
     return db.nextNumber(QStringLiteral("UserProfile"), QStringLiteral("PositionID"));
 }
 
+namespace {
+// A position is the rows of one number; every save writes one stamp on them all.
+const StampedTable kPositionRows{QStringLiteral("UserProfile"), QStringLiteral("PositionID"), QStringLiteral("position")};
+} // namespace
+
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = ? ORDER BY rowid"), {positionId});
     bool any = false;
     out = PositionRights{};
     while (rs.next()) {
+        if (!any) out.held = heldFrom(rs, kPositionRows);
         any = true;
         out.positionId = rs.integer(QStringLiteral("PositionID"));
         out.name = rs.text(QStringLiteral("Position1"));
@@ -52,16 +58,16 @@ namespace {
 
 QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
-void writeRows(Database& db, qint64 id, const QString& name, const QHash<QString, AreaRights>& areas) {
+void writeRows(Database& db, qint64 id, const QString& name, const QHash<QString, AreaRights>& areas, qint64 stamp) {
     for (const QString& area : rightAreas()) {
         const AreaRights r = areas.value(area);
         if (area == RightArea::AccountReports) {
-            db.exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, View1) VALUES (?, ?, ?, ?)"),
-                    {id, name, area, flag(r.view)});
+            db.exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, View1, RowStamp) VALUES (?, ?, ?, ?, ?)"),
+                    {id, name, area, flag(r.view), stamp});
         } else {
-            db.exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, name, area, flag(r.add), flag(r.modify), flag(r.del), flag(r.view), flag(r.print)});
+            db.exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1, RowStamp)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, name, area, flag(r.add), flag(r.modify), flag(r.del), flag(r.view), flag(r.print), stamp});
         }
     }
 }
@@ -91,28 +97,36 @@ int deleteByName(Database& db, const QString& name) {
 
 } // namespace
 
-qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas) {
+qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas, HeldRow* saved) {
     requireKeeper(by);
     requireName(name);
     Transaction t(db);
     const qint64 id = nextPositionId(db);
-    writeRows(db, id, name, areas);
+    const qint64 stamp = newRowStamp();
+    writeRows(db, id, name, areas, stamp);
     t.commit();
+    if (saved) *saved = HeldRow(id, stamp);
     return id;
 }
 
-void updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
+void updatePosition(Database& db, const LoginUser& by, const HeldRow& position, const QString& name, const QHash<QString, AreaRights>& areas,
+                    HeldRow* saved) {
     requireKeeper(by);
     requireName(name);
     Transaction t(db);
+    // Numbers are the highest plus one: a deleted position's number may hold another by now. A screen
+    // that loaded none writes under number 0, as it always has.
+    const HeldRow held = position.id > 0 ? restampHeld(db, kPositionRows, position) : HeldRow(position.id, newRowStamp());
     deleteByName(db, name);
-    writeRows(db, positionId, name, areas);
+    writeRows(db, held.id, name, areas, held.stamp.toLongLong());
     t.commit();
+    if (saved) *saved = held;
 }
 
-int deletePosition(Database& db, const LoginUser& by, const QString& name) {
+int deletePosition(Database& db, const LoginUser& by, const HeldRow& position, const QString& name) {
     requireKeeper(by);
     Transaction t(db);
+    if (position.id > 0 && !requireHeldUnlessGone(db, kPositionRows, position)) return 0;
     const int n = deleteByName(db, name);
     t.commit();
     return n;

@@ -26,9 +26,14 @@ qint64 nextUserId(Database& db) {
     return db.nextNumber(QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
+namespace {
+const StampedTable kUserRows{QStringLiteral("Users"), QStringLiteral("UserID"), QStringLiteral("user")};
+} // namespace
+
 bool loadUser(Database& db, qint64 userId, UserRecord& out) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), {userId});
     if (!rs.next()) return false;
+    out.held = heldFrom(rs, kUserRows);
     out.userId = rs.integer(QStringLiteral("UserID"));
     out.userName = rs.text(QStringLiteral("UserName"));
     out.position = rs.text(QStringLiteral("UserPosition"));
@@ -62,14 +67,18 @@ UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QSt
     rec.userId = nextUserId(db);
     db.exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition, Password, Password1, OT1) VALUES (?, ?, ?, ?, ?, ?)"),
             {rec.userId, rec.userName, rec.position, hash, hash, rec.userCode});
+    rec.held = heldRow(db, kUserRows, rec.userId);
     t.commit();
     return UserChange::Done;
 }
 
-UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password) {
+UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password, HeldRow* saved) {
     if (!mayUpdateUsers(db, by)) return UserChange::NotAllowed;
     const QString newHash = password.isEmpty() ? QString() : storedPassword(password);
     Transaction t(db);
+    // Numbers are the highest plus one: a deleted user's number may hold another user by now.
+    const HeldRow held = heldOr(rec.userId, rec.held);
+    requireHeld(db, kUserRows, held, RowUse::Save);
     Recordset rs = db.query(QStringLiteral("SELECT UserPosition, Password FROM Users WHERE UserID = ?"), {rec.userId});
     if (!rs.next()) return UserChange::NotFound;
     const QString oldPosition = rs.text(QStringLiteral("UserPosition"));
@@ -84,13 +93,17 @@ UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, 
     else if (hadPassword) hash = isPasswordHash(oldPassword) ? oldPassword : storedPassword(oldPassword);
     db.exec(QStringLiteral("UPDATE Users SET UserName = ?, UserPosition = ?, Password = ?, Password1 = ?, OT1 = ? WHERE UserID = ?"),
             {rec.userName, rec.position, hash, hash, rec.userCode, rec.userId});
+    const HeldRow now = restampHeld(db, kUserRows, held);
     t.commit();
+    if (saved) *saved = now;
     return UserChange::Done;
 }
 
-UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId) {
+UserChange deleteUser(Database& db, const LoginUser& by, const HeldRow& user) {
     if (!mayDeleteUsers(db, by)) return UserChange::NotAllowed;
+    const qint64 userId = user.id;
     Transaction t(db);
+    if (!requireHeldUnlessGone(db, kUserRows, user)) return UserChange::NotFound;
     const QVariant position = db.scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {userId});
     if (!position.isValid()) return UserChange::NotFound;
     // Without a SUPER USER nobody could manage the users again; without any user nobody could log in.

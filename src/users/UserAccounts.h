@@ -3,6 +3,7 @@
 // upper-cased password, which is what the login compares. Every change asks the rights of the user
 // it is made for (`by`) itself, not only the screen's buttons.
 
+#include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
@@ -22,6 +23,7 @@ struct UserRecord {
     QString userName;
     QString position;
     QString userCode;  // OT1
+    HeldRow held;      // the row as the screen loaded or last saved it
 };
 
 enum class UserChange {
@@ -40,12 +42,15 @@ std::vector<UserListItem> listUsers(Database& db, const QString& prefix);
 qint64 nextUserId(Database& db);
 bool loadUser(Database& db, qint64 userId, UserRecord& out);
 
-// Adds a user under a new number (set into rec.userId).
+// Adds a user under a new number (set into rec.userId, the row as saved into rec.held).
 UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QString& password);
 // Changes the user in place; an empty `password` keeps the stored one. Other columns (the full
-// name) are kept.
-UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password);
-UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId);
+// name) are kept. Only the user as the screen loaded it (rec.held, books/HeldRows.h): one deleted
+// meanwhile, saved again at another desk, or whose number now holds another user is refused
+// (RowChangedElsewhere), nothing written. Into `saved` the row as the screen now holds it.
+UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password, HeldRow* saved = nullptr);
+// NotFound when the user is gone already; one saved again or replaced since it was loaded is refused.
+UserChange deleteUser(Database& db, const LoginUser& by, const HeldRow& user);
 
 // Whether `by` may change or delete a loaded user (the screen's button rules).
 bool mayUpdateUsers(Database& db, const LoginUser& by);

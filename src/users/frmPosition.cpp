@@ -176,6 +176,7 @@ void frmPosition::LV1_DblClick() {
         PositionRights p;
         if (!loadPosition(CompanyDb, item->text(0).toLongLong(), p)) return;
         txtPositionID->setText(QString::number(p.positionId));
+        held_ = p.held;
         txtPositionName->setText(p.name);
         // Areas the position has no row for keep the ticks they show.
         for (auto it = p.areas.cbegin(); it != p.areas.cend(); ++it) {
@@ -212,7 +213,7 @@ void frmPosition::cmdAdd_Click() {
         return;
     }
     runGuarded([&] {
-        const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
+        const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked(), &held_);
         txtPositionID->setText(QString::number(id));
         setMode(Mode::View);
         setFramesEnabled(false);
@@ -230,7 +231,8 @@ void frmPosition::cmdUpdate_Click() {
     }
     runGuarded([&] {
         // Under the number last saved or loaded here (0 in a fresh screen), by the name in the box.
-        updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked());
+        updatePosition(CompanyDb, loggedInUser(), heldForBox(txtPositionID->text().toLongLong(), held_), txtPositionName->text(), ticked(),
+                       &held_);
         setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
@@ -253,7 +255,7 @@ void frmPosition::cmdDelete_Click() {
     }
     runGuarded([&] {
         // A name that no row answers to deletes nothing, and nothing is reported deleted.
-        if (deletePosition(CompanyDb, loggedInUser(), txtPositionName->text()) > 0)
+        if (deletePosition(CompanyDb, loggedInUser(), heldForBox(txtPositionID->text().toLongLong(), held_), txtPositionName->text()) > 0)
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();

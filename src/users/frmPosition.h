@@ -1,6 +1,7 @@
 #pragma once
 // The positions screen: positions (roles) and their rights per area.
 
+#include "books/HeldRows.h"
 #include "users/Rights.h"
 
 #include <QHash>
@@ -54,6 +55,7 @@ private:
     // By area key, the five boxes add, modify, delete, view, print.
     QHash<QString, std::array<QCheckBox*, 5>> boxes;
     Mode mode_ = Mode::View;
+    HeldRow held_;  // the position as loaded or last saved here, whose number txtPositionID holds
 };
 
 } // namespace vantrel

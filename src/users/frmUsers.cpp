@@ -168,6 +168,7 @@ void frmUsers::LV1_DblClick() {
         UserRecord u;
         if (!loadUser(CompanyDb, item->text(0).toLongLong(), u)) return;
         txtUserID->setText(QString::number(u.userId));
+        held_ = u.held;
         txtUserName->setText(u.userName);
         // A position no longer offered (or "SUPER USER", which has no rows) is shown as it is.
         if (cboPosition->findText(u.position, Qt::MatchExactly) < 0) cboPosition->addItem(u.position);
@@ -209,9 +210,10 @@ void frmUsers::cmdAdd_Click() {
     u.userName = txtUserName->text();
     u.position = cboPosition->currentText();
     u.userCode = txtUserCode->text();
+    u.held = heldForBox(u.userId, held_);
     UserChange result;
     const bool ran = runGuarded([&] {
-        result = mode_ == Mode::Modify ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
+        result = mode_ == Mode::Modify ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text(), &u.held)
                                                     : addUser(CompanyDb, loggedInUser(), u, txtPassword->text());
     });
     if (!ran) return;
@@ -226,6 +228,7 @@ void frmUsers::cmdAdd_Click() {
         return;
     }
     txtUserID->setText(QString::number(u.userId));
+    held_ = u.held;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
     setMode(Mode::View);
@@ -237,7 +240,7 @@ void frmUsers::cmdDelete_Click() {
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete User"), QMessageBox::Question)) return;
     UserChange result;
     const bool ran = runGuarded([&] {
-        result = deleteUser(CompanyDb, loggedInUser(), txtUserID->text().toLongLong());
+        result = deleteUser(CompanyDb, loggedInUser(), heldForBox(txtUserID->text().toLongLong(), held_));
     });
     if (!ran) return;
     switch (result) {

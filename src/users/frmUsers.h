@@ -1,6 +1,8 @@
 #pragma once
 // The user accounts screen.
 
+#include "books/HeldRows.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -51,6 +53,7 @@ private:
     FaceButton* cmdDelete;
     FaceButton* cmdClose;
     Mode mode_ = Mode::View;
+    HeldRow held_;  // the user as loaded or last saved here, whose number txtUserID holds
 };
 
 } // namespace vantrel

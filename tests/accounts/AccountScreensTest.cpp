@@ -238,6 +238,38 @@ TEST_F(AccountScreensTest, OpeningBalanceEditorSavesTheGrid) {
     EXPECT_FALSE(grid->TotalsLineShow());
 }
 
+// The editor writes the accounts as it listed them. Its own save, saved again from the same list,
+// goes through; an account another desk deleted and whose id it gave to a new account is refused in
+// words, naming it, and nothing is written.
+TEST_F(AccountScreensTest, OpeningBalanceEditorSavesOnlyTheAccountsItListed) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID > 2"));
+    account(3, QStringLiteral("Old Supplier"), 17, 0, QStringLiteral("C"), 0);
+    auto* w = Screens::get<frmOpeningBalances>();
+    activate(w);
+    auto* grid = child<EditGrid>(w, "Grid");
+    ASSERT_EQ(grid->Rows(), 3);
+    ASSERT_EQ(grid->CellText(2, 0), QStringLiteral("Old Supplier"));
+    const auto openings = [&] { return text(QStringLiteral("SELECT group_concat(AccountName || ':' || OpBal || DC, ', ') FROM Account")); };
+
+    grid->setCellText(2, 6, QStringLiteral("700"));
+    click(w, "cmdSave");
+    grid->setCellText(2, 6, QStringLiteral("750"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.texts(), QStringList(2, QStringLiteral("Opening Balance Updated Sucessfully")));
+    EXPECT_EQ(openings(), QStringLiteral("Capital Account:0.0C, Cash:0.0C, Old Supplier:750.0C"));
+
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    deskB.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 3"));
+    deskB.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (3, 'Dr. Mehta Lab', 16, 2500, 'D')"));
+    deskB.close();
+    grid->setCellText(2, 6, QStringLiteral("800"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("The account \"Old Supplier\" was deleted or changed at another desk after the list was opened"
+                                               " here. Nothing was saved: open the list again."));
+    EXPECT_EQ(openings(), QStringLiteral("Capital Account:0.0C, Cash:0.0C, Dr. Mehta Lab:2500.0D"));
+}
+
 // The editor's list and save show a failure in the error box with the information icon, under the
 // program's title.
 TEST_F(AccountScreensTest, OpeningBalanceEditorFailuresCarryTheProgramsTitle) {

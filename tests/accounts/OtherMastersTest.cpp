@@ -118,11 +118,11 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     account(503, QStringLiteral("D"), 16, 7, QStringLiteral("X"), 7);
     account(504, QStringLiteral("E"), 16, 7, QStringLiteral("D"), 7);
     // Debit wins over credit; a negative leaves the account; both 0 (or empty) writes 0 "C".
-    saveOpeningBalances(db(), {{500, QStringLiteral("1500"), QStringLiteral("200")},
-                               {501, QStringLiteral("-5"), QStringLiteral("300")},
-                               {502, QStringLiteral("-5"), QStringLiteral("0")},
-                               {503, QString(), QString()},
-                               {504, QStringLiteral("0"), QStringLiteral("0.5")}});
+    saveOpeningBalances(db(), {{500, QStringLiteral("1500"), QStringLiteral("200"), {}},
+                               {501, QStringLiteral("-5"), QStringLiteral("300"), {}},
+                               {502, QStringLiteral("-5"), QStringLiteral("0"), {}},
+                               {503, QString(), QString(), {}},
+                               {504, QStringLiteral("0"), QStringLiteral("0.5"), {}}});
     auto row = [&](qint64 id) {
         return text(QStringLiteral("SELECT OpBal || '/' || DC || '/' || OpBal1 FROM Account WHERE AccountID = ?"), {id});
     };
@@ -132,11 +132,11 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     EXPECT_EQ(row(503), QStringLiteral("0.0/C/0.0"));
     EXPECT_EQ(row(504), QStringLiteral("0.5/C/-0.5"));
     // A cell reads its leading number.
-    saveOpeningBalances(db(), {{504, QStringLiteral("250abc"), QString()}});
+    saveOpeningBalances(db(), {{504, QStringLiteral("250abc"), QString(), {}}});
     EXPECT_EQ(row(504), QStringLiteral("250.0/D/250.0"));
     // One bad cell: nothing is written, not even the rows before it.
     EXPECT_EQ(refusal([&] {
-                  saveOpeningBalances(db(), {{500, QStringLiteral("1"), QString()}, {501, QStringLiteral("1,500"), QString()}});
+                  saveOpeningBalances(db(), {{500, QStringLiteral("1"), QString(), {}}, {501, QStringLiteral("1,500"), QString(), {}}});
               }),
               QStringLiteral("Enter Valid Dr. Balance"));
     EXPECT_EQ(row(500), QStringLiteral("1500.0/D/1500.0"));

@@ -68,6 +68,41 @@ TEST_F(AppointmentScreen, DetailsBandHoldsItsLabelsAndAnIdleProgressBar) {
     EXPECT_EQ(bars.front()->value(), bars.front()->minimum());
 }
 
+// The panel updates and deletes only the appointment it loaded: one another desk deleted, giving its
+// id to a new appointment, is refused in words and left alone; one gone altogether is not reported
+// deleted.
+TEST_F(AppointmentScreen, UpdateAndDeleteActOnlyOnTheAppointmentLoaded) {
+    DialogScript boxes;
+    const auto booked = [](Database& d, const QString& name) {
+        AppointmentEntry e;
+        e.entryDate = e.appointmentDate = QDate(2025, 6, 2);
+        e.patientName = name;
+        e.numberProposed = true;
+        return saveAppointment(d, e);
+    };
+    const qint64 id = booked(db(), QStringLiteral("Asha"));
+    auto* w = Screens::get<frmAppointment>();
+    ASSERT_TRUE(w->loadForEdit(id));
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    deskB.exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {id});
+    ASSERT_EQ(booked(deskB, QStringLiteral("Bina")), id);
+    const QString refused = QStringLiteral("This appointment was deleted or changed at another desk after it was opened here. Nothing was %1: open it again.");
+
+    at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Asha Rani"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), refused.arg(QStringLiteral("saved")));
+    click(w, "cmdDelete");
+    EXPECT_EQ(boxes.lastText(), refused.arg(QStringLiteral("deleted")));
+    EXPECT_EQ(loadAppointment(db(), id)->patientName, QStringLiteral("Bina"));
+
+    ASSERT_TRUE(w->loadForEdit(id));
+    deskB.exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {id});
+    boxes.shown.clear();
+    click(w, "cmdDelete");
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Are you sure you want to Delete this Fees Transaction")});
+    deskB.close();
+}
+
 TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     DialogScript boxes;
     auto* w = Screens::get<frmAppointment>();

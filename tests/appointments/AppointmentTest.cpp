@@ -173,24 +173,22 @@ TEST_F(AppointmentBook, FailingModifyLeavesTheOldRow) {
     EXPECT_EQ(row->doctorName, QStringLiteral("Dr. Mehta"));
 }
 
-// Updating an appointment that another desk deleted meanwhile writes it anew under its own id.
-TEST_F(AppointmentBook, ModifyOfADeletedAppointmentWritesItAnewUnderItsId) {
+// Updating an appointment deleted meanwhile is refused in words: it is not written anew under its id.
+TEST_F(AppointmentBook, ModifyOfADeletedAppointmentIsRefusedAndWritesNothing) {
     saveAppointment(db(), entry(QStringLiteral("Bina")));
     const qint64 id = saveAppointment(db(), entry(QStringLiteral("Asha")));
-    deleteAppointment(db(), id);
     AppointmentEntry e = entry(QStringLiteral("Asha Rani"), QStringLiteral("Dr. Mehta"));
     e.id = id;
+    e.held = loadAppointment(db(), id)->held;
     e.numberProposed = false;
     e.number = 9;
-    e.cleared = true;
-    EXPECT_EQ(saveAppointment(db(), e), id);
-    const auto row = loadAppointment(db(), id);
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->patientName, QStringLiteral("Asha Rani"));
-    EXPECT_EQ(row->number, 9);
-    EXPECT_EQ(row->doctorId, 501);
-    EXPECT_EQ(row->status, kStatusDone);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 2);
+    EXPECT_TRUE(deleteAppointment(db(), e.held));
+    EXPECT_EQ(refusal([&] { saveAppointment(db(), e); }),
+              QStringLiteral("This appointment was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));
+    EXPECT_FALSE(loadAppointment(db(), id));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
+    // Deleting it again finds nothing to delete.
+    EXPECT_FALSE(deleteAppointment(db(), e.held));
 }
 
 TEST_F(AppointmentBook, ListFiltersByEitherDateAndOrdersByEntryDateAndNumber) {

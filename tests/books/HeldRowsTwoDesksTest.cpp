@@ -10,10 +10,12 @@
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
 #include "accounts/BankEntry.h"
+#include "accounts/OpeningBalances.h"
 #include "accounts/QuickEntry.h"
 #include "accounts/States.h"
 #include "accounts/StdNarrations.h"
 #include "accounts/VoucherEntry.h"
+#include "appointments/Appointment.h"
 #include "clinic/Medicines.h"
 #include "clinic/Series.h"
 #include "clinic/ShortCodes.h"
@@ -21,6 +23,8 @@
 #include "opd/ConsultationWriter.h"
 #include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
+#include "users/Positions.h"
+#include "users/UserAccounts.h"
 
 #include <functional>
 #include <memory>
@@ -67,7 +71,7 @@ protected:
         QStringList out;
         for (const char* table : {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
                                   "Barcode", "Patient", "AccountsGroup", "SaleType", "ServiceHead", "Items", "ItemCompany", "Ward", "Bed",
-                                  "Pack", "StdNarration", "BillSundry", "State"}) {
+                                  "Pack", "StdNarration", "BillSundry", "State", "Appointment", "Users", "UserProfile"}) {
             Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table)));
             while (rs.next()) {
                 QStringList cells{QLatin1String(table)};
@@ -267,7 +271,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            open->heldAccount = ids.heldAccount;
                            open->heldVoucher = ids.heldVoucher;
                        },
-                       [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher); },
+                       [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher, user()); },
                        [this](Database& b, qint64 id) { saveAdmission(b, *loadAdmission(b, *admissionOfVoucher(b, id)), user()); }});
     }
     {
@@ -386,6 +390,17 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
         return s;
     };
     const auto group = [](const QString& name) { return GroupEntry{name, false, QStringLiteral("Current Assets"), false, {}}; };
+    const auto appointment = [](const HeldRow& row, const QString& name) {
+        AppointmentEntry e;
+        e.id = row.id;
+        e.held = row;
+        e.entryDate = e.appointmentDate = QDate(2025, 6, 6);
+        e.patientName = name;
+        e.numberProposed = row.id == 0;
+        e.number = 1;
+        return e;
+    };
+    const auto userNamed = [](const HeldRow& row, const QString& name) { return UserRecord{row.id, name, QStringLiteral("Nurse"), {}, row}; };
     const MasterCase cases[] = {
         {"account", "Account", "AccountID", "AccountName", [&](Database& d, const QString& n) { return addAccount(d, accountEntry(n)); },
          [&](Database& d, const HeldRow& r, const QString& n) { updateAccount(d, r, accountEntry(n)); },
@@ -434,6 +449,17 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
         {"account group", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", [&](Database& d, const QString& n) { return addGroup(d, group(n)); },
          [&](Database& d, const HeldRow& r, const QString& n) { updateGroup(d, r, group(n)); },
          [](Database& d, const HeldRow& r) { deleteGroup(d, r); }},
+        {"appointment", "Appointment", "AppointmentID", "PatientName", [&](Database& d, const QString& n) { return saveAppointment(d, appointment({}, n)); },
+         [&](Database& d, const HeldRow& r, const QString& n) { saveAppointment(d, appointment(r, n)); },
+         [](Database& d, const HeldRow& r) { deleteAppointment(d, r); }},
+        {"user", "Users", "UserID", "UserName",
+         [&](Database& d, const QString& n) {
+             UserRecord u = userNamed({}, n);
+             addUser(d, user(), u, QStringLiteral("x"));
+             return u.userId;
+         },
+         [&](Database& d, const HeldRow& r, const QString& n) { updateUser(d, user(), userNamed(r, n), QString()); },
+         [this](Database& d, const HeldRow& r) { deleteUser(d, user(), r); }},
     };
     for (const MasterCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +490,98 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
         EXPECT_EQ(refusal([&] { c.remove(db(), heldRow(db(), t, id)); }), QString());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.table, t.key), {id}), 0);
     }
+}
+
+// A position is the rows of one number, saved and deleted by its name. Desk A's save or delete of the
+// position it loaded reaches no position that took its number at desk B, nor writes its rights over a
+// save made there since.
+TEST_F(HeldRowsTwoDesksTest, APositionDeletedOrSavedAgainAtAnotherDeskIsNeitherWrittenNorDeleted) {
+    const QString refusedSave =
+        QStringLiteral("This position was deleted or changed at another desk after it was opened here. Nothing was saved: open it again.");
+    QHash<QString, AreaRights> sales;
+    sales.insert(RightArea::Sales, AreaRights{true, true, true, true, true});
+    const auto loaded = [&](Database& d, qint64 id) {
+        PositionRights p;
+        EXPECT_TRUE(loadPosition(d, id, p));
+        return p.held;
+    };
+    const qint64 desk = addPosition(db(), user(), QStringLiteral("Desk"), {});
+    const qint64 nurse = addPosition(db(), user(), QStringLiteral("Nurse"), {});
+    const HeldRow nurseHeld = loaded(db(), nurse);
+
+    // Deleted at desk B, its number given to "Clerk" there.
+    ASSERT_EQ(deletePosition(deskB, user(), loaded(deskB, nurse), QStringLiteral("Nurse")), 8);
+    ASSERT_EQ(addPosition(deskB, user(), QStringLiteral("Clerk"), sales), nurse);
+    QString before = everything();
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), nurseHeld, QStringLiteral("Nurse"), sales); }), refusedSave);
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), nurseHeld, QStringLiteral("Clerk"), {}); }), refusedSave);  // renamed onto it
+    EXPECT_TRUE(refusal([&] { deletePosition(db(), user(), nurseHeld, QStringLiteral("Clerk")); }).contains(QStringLiteral("Nothing was deleted")));
+    EXPECT_EQ(everything(), before);
+    // Gone altogether: not written again under its number, and nothing to delete.
+    ASSERT_EQ(deletePosition(deskB, user(), 0, QStringLiteral("Clerk")), 8);
+    before = everything();
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), nurseHeld, QStringLiteral("Nurse"), sales); }), refusedSave);
+    EXPECT_EQ(deletePosition(db(), user(), nurseHeld, QStringLiteral("Nurse")), 0);
+    EXPECT_EQ(everything(), before);
+
+    // Saved again at desk B: desk A's rights are not written over it.
+    const HeldRow deskHeld = loaded(db(), desk);
+    updatePosition(deskB, user(), loaded(deskB, desk), QStringLiteral("Desk"), sales);
+    before = everything();
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), deskHeld, QStringLiteral("Desk"), {}); }), refusedSave);
+    EXPECT_EQ(everything(), before);
+
+    // As loaded now: renamed, saved again as saved, and deleted.
+    HeldRow held = loaded(db(), desk);
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), held, QStringLiteral("Front Desk"), {}, &held); }), QString());
+    EXPECT_EQ(refusal([&] { updatePosition(db(), user(), held, QStringLiteral("Front Desk"), sales, &held); }), QString());
+    EXPECT_EQ(deletePosition(db(), user(), held, QStringLiteral("Front Desk")), 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Front Desk'")), 0);
+}
+
+// The opening balances as desk A listed them: an account deleted at desk B and its id given to a new
+// account does not take the opening typed for the old one, nor is an account saved again there
+// meanwhile written over; the refusal names the account and nothing is written. The save stamps what
+// it writes, so a desk holding one of those accounts loaded writes its older opening no more.
+TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed) {
+    const auto listed = [&](const QString& typedFor, const QString& debit) {
+        std::vector<OpeningEntry> out;
+        for (const OpeningRow& r : openingRows(db(), {QStringLiteral("AccountName"), {}}, {QStringLiteral("Group"), {}},
+                                               {QStringLiteral("Address"), {}}))
+            out.push_back({r.held, r.name == typedFor ? debit : r.debit, r.name == typedFor ? QStringLiteral("0") : r.credit, r.name});
+        return out;
+    };
+    const auto mehta = [](const QString& opening) {
+        return AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), opening, QStringLiteral("D"), {}, {}, {}};
+    };
+    const auto refusedFor = [](const QString& name) {
+        return QStringLiteral("The account \"%1\" was deleted or changed at another desk after the list was opened here. "
+                              "Nothing was saved: open the list again.")
+            .arg(name);
+    };
+
+    // Deleted at desk B, its id given to a new account with an opening of its own.
+    std::vector<OpeningEntry> typed = listed(QStringLiteral("Old Supplier"), QStringLiteral("1200"));
+    ASSERT_TRUE(deleteAccount(deskB, heldRow(deskB, kAccountRows, supplier)));
+    ASSERT_EQ(addAccount(deskB, mehta(QStringLiteral("2500"))), supplier);
+    QString before = everything();
+    EXPECT_EQ(refusal([&] { saveOpeningBalances(db(), typed); }), refusedFor(QStringLiteral("Old Supplier")));
+    EXPECT_EQ(everything(), before);
+
+    // Saved again at desk B after the list was read: its opening there stands.
+    typed = listed(QStringLiteral("Dr. Mehta Lab"), QStringLiteral("1200"));
+    updateAccount(deskB, loadAccount(deskB, supplier)->held, mehta(QStringLiteral("3000")));
+    before = everything();
+    EXPECT_EQ(refusal([&] { saveOpeningBalances(db(), typed); }), refusedFor(QStringLiteral("Dr. Mehta Lab")));
+    EXPECT_EQ(everything(), before);
+
+    // As listed now: written; desk B, holding the account loaded from before, no longer writes over it.
+    const HeldRow atB = loadAccount(deskB, supplier)->held;
+    typed = listed(QStringLiteral("Dr. Mehta Lab"), QStringLiteral("1200"));
+    EXPECT_EQ(refusal([&] { saveOpeningBalances(db(), typed); }), QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountID = ?"), {supplier}), QStringLiteral("1200.0D"));
+    EXPECT_FALSE(refusal([&] { updateAccount(deskB, atB, mehta(QStringLiteral("3000"))); }).isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountID = ?"), {supplier}), QStringLiteral("1200.0D"));
 }
 
 TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {

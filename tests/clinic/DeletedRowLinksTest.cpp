@@ -24,7 +24,7 @@ protected:
     qint64 doctorNamed(const QString& name) { return saveDoctor(db(), 0, DoctorEntry{name, {}, {}, {}, {}, {}, {}, {}}); }
     qint64 partyNamed(const QString& name) { return addAccount(db(), AccountEntry{name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}}); }
     qint64 userNamed(const QString& name) {
-        UserRecord u{0, name, QStringLiteral("Reception"), {}};
+        UserRecord u{0, name, QStringLiteral("Reception"), {}, {}};
         EXPECT_EQ(addUser(db(), super, u, QStringLiteral("pw")), UserChange::Done);
         return u.userId;
     }

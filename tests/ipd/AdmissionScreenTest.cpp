@@ -581,7 +581,8 @@ TEST_F(AdmissionScreenTest, ANewEntrysPrintAsksTheRolesPrintRight) {
 
 // The rights show or hide the buttons; pressed all the same, Save and Delete test no right
 // themselves, while Print asks its own.
-TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
+// A button the rights hid, pressed all the same: its action asks the right itself and writes nothing.
+TEST_F(AdmissionScreenTest, TheHiddenButtonsActionsAskTheirRightsThemselves) {
     const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
@@ -589,29 +590,32 @@ TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
     auto* s = new frmAdmission;
     ScreenDriver d(s);
     ASSERT_TRUE(d.active());
-    DialogScript dialogs;
+    DialogScript dialogs;  // every question answered Yes
     s->LoadAdmissionForEdit(ids.accountId);
     for (const char* button : {"cmdSave", "cmdDelete", "cmdPrint"}) EXPECT_FALSE(d.control(QLatin1String(button))->isVisible()) << button;
+    const QString stored = text(QStringLiteral("SELECT group_concat(AccountName || ':' || RowStamp) FROM Account WHERE AccountID = ?"), {ids.accountId}) +
+                           text(QStringLiteral("SELECT group_concat(VoucherID || ':' || RowStamp) FROM Voucher"));
     struct Case {
         const char* press;
-        const char* firstBox;  // what the press says first
+        QStringList said;
     };
     const Case cases[] = {
-        {"cmdPrint", "You have no right to print admissions"},
-        {"cmdDelete", "Are you sure to Delete Voucher"},
-        {"cmdSave", "New Patient Registration Saved "},
+        {"cmdPrint", {QStringLiteral("You have no right to print admissions")}},
+        {"cmdDelete", {QStringLiteral("Are you sure to Delete Voucher\r\nPatient Name  = Asha Devi Dated: 05-06-2025\r\n\r\n"
+                                      "Deleting this voucher will erase all information about this voucher"),
+                       QStringLiteral("You have no right to delete admissions")}},
+        {"cmdSave", {QStringLiteral("You have no right to change admissions")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
         s->LoadAdmissionForEdit(ids.accountId);
         const int before = dialogs.texts().size();
-        dialogs.answer(QMessageBox::No);  // the delete question, or the print question after the save
         s->findChild<FaceButton*>(QLatin1String(c.press))->click();  // hidden, yet pressed
-        const QStringList said = dialogs.texts().mid(before);
-        ASSERT_FALSE(said.isEmpty());
-        EXPECT_TRUE(said[0].startsWith(QLatin1String(c.firstBox))) << said[0].toStdString();
+        EXPECT_EQ(dialogs.texts().mid(before), c.said);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {ids.accountId}), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || ':' || RowStamp) FROM Account WHERE AccountID = ?"), {ids.accountId}) +
+                  text(QStringLiteral("SELECT group_concat(VoucherID || ':' || RowStamp) FROM Voucher")),
+              stored);
     s->close();
     Screens::resetForTests();
     expectBooksBalanced(db());

@@ -101,8 +101,8 @@ TEST_F(RightsTest, PositionsAreChangedAndDeletedByTheirWholeName) {
     for (const auto& p : listPositions(db(), QString())) listed << QStringLiteral("%1 %2").arg(p.positionId).arg(p.name);
     EXPECT_EQ(listed, QStringList({"1 Desk", "2 DESK", "3 Desk%", "4 Front Desk", "4 Reception"}));
     // Saving a name replaces every row answering to it, whatever its number or letter case.
-    updatePosition(db(), by, 9, QStringLiteral("desk"), addOnly);
-    EXPECT_EQ(kept(), QStringList({"3 Desk% x8", "4 Front Desk x8", "4 Reception x8", "9 desk x8"}));
+    updatePosition(db(), by, 1, QStringLiteral("desk"), addOnly);
+    EXPECT_EQ(kept(), QStringList({"1 desk x8", "3 Desk% x8", "4 Front Desk x8", "4 Reception x8"}));
     EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Desk"), RightAction::Add));
     updatePosition(db(), by, 0, QStringLiteral("Lab"), none);  // a fresh screen's number
     EXPECT_EQ(kept().first(), QStringLiteral("0 Lab x8"));
@@ -116,7 +116,7 @@ TEST_F(RightsTest, PositionsAreChangedAndDeletedByTheirWholeName) {
         {"RECEPTION", 8},
         {"Desk", 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(deletePosition(db(), by, QString::fromUtf8(c.name)), c.deleted) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(deletePosition(db(), by, 0, QString::fromUtf8(c.name)), c.deleted) << c.name;
     EXPECT_EQ(kept(), QStringList({"0 Lab x8", "4 Front Desk x8"}));
     // Users are left holding the deleted name and are unrestricted now.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("desk"));
@@ -132,7 +132,7 @@ TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
         actAs(QStringLiteral("3"), QString::fromUtf8(position));
         EXPECT_THROW(addPosition(db(), by, QStringLiteral("Mine"), {}), Refused);
         EXPECT_THROW(updatePosition(db(), by, id, QStringLiteral("Lab"), {}), Refused);
-        EXPECT_THROW(deletePosition(db(), by, QStringLiteral("Lab")), Refused);
+        EXPECT_THROW(deletePosition(db(), by, id, QStringLiteral("Lab")), Refused);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
 }

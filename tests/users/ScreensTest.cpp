@@ -3,6 +3,7 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 #include "common/SharedRoutines.h"
+#include "users/Positions.h"
 #include "users/UserAccounts.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -304,6 +305,71 @@ TEST_F(ScreensTest, PositionsScreenSavesByNumberAndChangesAndDeletesByName) {
     name->setText(QStringLiteral("Lab"));
     update->click();
     EXPECT_EQ(listed(), QStringList({"1 Front Office", "1 Lab"}));
+}
+
+// The users and roles screens change and delete only the user or position they hold. One another desk
+// deleted, giving its number to another, or saved again, is refused in words and nothing is written;
+// loaded again, it is changed; a Delete right after a save deletes what was saved.
+TEST_F(ScreensTest, UsersAndPositionsScreensActOnlyOnTheRowTheyHold) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Nurse"), QStringLiteral("r"));
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    const LoginUser super{QStringLiteral("Admin"), QStringLiteral("2"), SuperUserPosition};
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    const auto usersNamed = [&] { return db().scalar(QStringLiteral("SELECT group_concat(UserID || ' ' || UserName, ', ') FROM Users")).toString(); };
+
+    frmUsers users;
+    users.show();
+    auto* userList = child<QTreeWidget>(&users, "LV1");
+    doubleClickRow(userList, 1);  // Ravi
+    deskB.exec(QStringLiteral("DELETE FROM Users WHERE UserID = 3"));
+    UserRecord meena{0, QStringLiteral("Meena"), QStringLiteral("Nurse"), {}, {}};
+    ASSERT_EQ(addUser(deskB, super, meena, QStringLiteral("m")), UserChange::Done);
+    ASSERT_EQ(meena.userId, 3);
+    child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Ravi K"));
+    dialogs.shown.clear();
+    child<QAbstractButton>(&users, "cmdAdd")->click();
+    EXPECT_EQ(shown(), QStringList({"|This user was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."}));
+    EXPECT_EQ(usersNamed(), QStringLiteral("2 Admin, 3 Meena"));
+    users.Lv1Load();
+    doubleClickRow(userList, 1);  // Meena
+    child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Meena K"));
+    child<QAbstractButton>(&users, "cmdAdd")->click();
+    EXPECT_EQ(usersNamed(), QStringLiteral("2 Admin, 3 Meena K"));
+    dialogs.shown.clear();
+    child<QAbstractButton>(&users, "cmdDelete")->click();
+    EXPECT_EQ(shown().last(), QStringLiteral("|User Delete"));
+    EXPECT_EQ(usersNamed(), QStringLiteral("2 Admin"));
+
+    frmPosition positions;
+    positions.show();
+    auto* add = child<QAbstractButton>(&positions, "cmdAdd");
+    auto* update = child<QAbstractButton>(&positions, "cmdUpdate");
+    auto* name = child<QLineEdit>(&positions, "txtPositionName");
+    const auto rights = [&] {
+        return db().scalar(QStringLiteral("SELECT group_concat(PositionID || ' ' || Position1 || ' ' || ADD1, ', ') FROM UserProfile"
+                                          " WHERE Entry = 'Sales'")).toString();
+    };
+    add->click();
+    name->setText(QStringLiteral("Desk"));
+    add->click();
+    PositionRights atB;
+    ASSERT_TRUE(loadPosition(deskB, 1, atB));
+    QHash<QString, AreaRights> sales;
+    sales.insert(RightArea::Sales, AreaRights{true, true, true, true, true});
+    updatePosition(deskB, super, atB.held, QStringLiteral("Desk"), sales);
+    // Update right after Add writes under the number saved, as the screen saved it: saved again since.
+    update->setEnabled(true);
+    name->setText(QStringLiteral("Desk"));
+    dialogs.shown.clear();
+    update->click();
+    EXPECT_EQ(shown(), QStringList({"|This position was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."}));
+    EXPECT_EQ(rights(), QStringLiteral("1 Desk Y"));
+    doubleClickRow(child<QTreeWidget>(&positions, "Lv1"), 0);
+    child<QCheckBox>(&positions, "chkSalesAdd")->setChecked(false);
+    update->click();
+    EXPECT_EQ(rights(), QStringLiteral("1 Desk N"));
+    deskB.close();
 }
 
 // The roles screen says in words that the first user's position is no name to take, on a new

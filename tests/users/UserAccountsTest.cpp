@@ -19,7 +19,7 @@ TEST_F(UserAccountsTest, AnyUserButTheLastSuperUserMayBeDeleted) {
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     // The last SUPER USER may not be moved to another position on an update.
-    UserRecord admin{2, QStringLiteral("Admin"), QStringLiteral("Front Office"), {}};
+    UserRecord admin{2, QStringLiteral("Admin"), QStringLiteral("Front Office"), {}, {}};
     EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
 
     EXPECT_EQ(deleteUser(db(), by, 3), UserChange::Done);
@@ -37,7 +37,7 @@ TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
 
-    UserRecord u{0, QString(), QStringLiteral("Nurse"), {}};
+    UserRecord u{0, QString(), QStringLiteral("Nurse"), {}, {}};
     EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
     u.userName = QStringLiteral("ADMIN");
     EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
@@ -60,7 +60,7 @@ TEST_F(UserAccountsTest, UpdateChangesTheRowInPlace) {
     ASSERT_TRUE(loadUser(db(), 3, r));
     r.userName = QStringLiteral("Ravi K");
     r.userCode = QStringLiteral("RK");
-    ASSERT_EQ(updateUser(db(), by, r, QString()), UserChange::Done);  // password left as it was
+    ASSERT_EQ(updateUser(db(), by, r, QString(), &r.held), UserChange::Done);  // password left as it was
     Recordset rs = db().query(QStringLiteral("SELECT rowid, * FROM Users WHERE UserID = 3"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.integer(QStringLiteral("rowid")), 2);  // the same row, not a new one
@@ -83,8 +83,8 @@ TEST_F(UserAccountsTest, ChangesFollowTheRightsOfTheLoggedInPosition) {
     addRight(1, QStringLiteral("Front Office"), QStringLiteral("User"), QStringLiteral("NYYYY"));
     addRight(2, QStringLiteral("Nurse"), QStringLiteral("User"), QStringLiteral("YYNYY"));
 
-    UserRecord r{4, QStringLiteral("Asha"), QStringLiteral("Nurse"), {}};
-    UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}};
+    UserRecord r{4, QStringLiteral("Asha"), QStringLiteral("Nurse"), {}, {}};
+    UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}, {}};
 
     actAs(QStringLiteral("3"), QStringLiteral("Front Office"));  // may delete, may not add, never update
     EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
@@ -107,8 +107,8 @@ TEST_F(UserAccountsTest, TheUserActedForDecidesNotTheOneLoggedIn) {
     addRight(1, QStringLiteral("Front Office"), QStringLiteral("User"), QStringLiteral("NNNYY"));
     logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));  // the desk's session
 
-    UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}};
-    UserRecord ravi{3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), {}};
+    UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}, {}};
+    UserRecord ravi{3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), {}, {}};
     actAs(QStringLiteral("3"), QStringLiteral("Front Office"));
     EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
     EXPECT_EQ(updateUser(db(), by, ravi, QString()), UserChange::NotAllowed);
