@@ -6,6 +6,7 @@
 #include "../opd/OpdFixture.h"
 #include "Books.h"
 #include "Refusal.h"
+#include "StoredRows.h"
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
@@ -68,18 +69,9 @@ protected:
 
     // Every row the documents and masters write, for "nothing was written".
     QString everything() {
-        QStringList out;
-        for (const char* table : {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
-                                  "Barcode", "Patient", "AccountsGroup", "SaleType", "ServiceHead", "Items", "ItemCompany", "Ward", "Bed",
-                                  "Pack", "StdNarration", "BillSundry", "State", "Appointment", "Users", "UserProfile"}) {
-            Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table)));
-            while (rs.next()) {
-                QStringList cells{QLatin1String(table)};
-                for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
-                out << cells.join(QLatin1Char('|'));
-            }
-        }
-        return out.join(QLatin1Char('\n'));
+        return storedRows(db(), {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
+                                 "Barcode", "Patient", "AccountsGroup", "SaleType", "ServiceHead", "Items", "ItemCompany", "Ward", "Bed",
+                                 "Pack", "StdNarration", "BillSundry", "State", "Appointment", "Users", "UserProfile"});
     }
 
     // Desk B's new payment of 650 to the supplier; it takes the top id.

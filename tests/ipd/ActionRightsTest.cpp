@@ -6,6 +6,7 @@
 #include "../opd/OpdFixture.h"
 #include "Books.h"
 #include "Refusal.h"
+#include "StoredRows.h"
 
 #include "accounts/QuickEntry.h"
 #include "clinic/Series.h"
@@ -43,17 +44,8 @@ protected:
 
     // Every row a document writes, for "nothing was written".
     QString documentRows() {
-        QStringList out;
-        for (const char* table : {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
-                                  "Barcode", "Patient"}) {
-            Recordset rs = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table)));
-            while (rs.next()) {
-                QStringList cells{QLatin1String(table)};
-                for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
-                out << cells.join(QLatin1Char('|'));
-            }
-        }
-        return out.join(QLatin1Char('\n'));
+        return storedRows(db(), {"Voucher", "Ledger", "Inventory", "Transaction", "BillSundryTransaction", "TimeLine", "Account", "Ref",
+                                 "Barcode", "Patient"});
     }
 
     // A patient of his own, admitted by the SUPER USER: his account name.

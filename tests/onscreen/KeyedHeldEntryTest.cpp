@@ -4,6 +4,7 @@
 // meanwhile, its id then taken by a new account, is not posted. Each is refused in words, and nothing
 // is written.
 #include "OnScreenFixture.h"
+#include "StoredRows.h"
 
 #include "accounts/AccountMaster.h"
 #include "accounts/VoucherEntry.h"
@@ -29,18 +30,7 @@ protected:
     static LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition}; }
 
     // Every voucher and ledger row, for "nothing was written".
-    QString books() {
-        QStringList out;
-        for (const char* table : {"Voucher", "Ledger"}) {
-            Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
-            while (rs.next()) {
-                QStringList cells;
-                for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
-                out << cells.join(QLatin1Char('|'));
-            }
-        }
-        return out.join(QLatin1Char('\n'));
-    }
+    QString books() { return storedRows(db(), {"Voucher", "Ledger"}); }
     static VoucherEntry payment(qint64 party, const QString& name, double amount) {
         VoucherEntry e;
         e.kind = QStringLiteral("Payment");
