@@ -2,8 +2,7 @@
 // open on its screen; meanwhile desk B deletes it and saves another that takes its id (ids are the
 // highest plus one), or saves it again. Desk A's save and delete act only on the row its screen
 // loaded: refused in words, and nothing written. Its own save, saved again, goes through.
-#include "../ipd/SettlementFixture.h"
-#include "../opd/OpdFixture.h"
+#include "../ipd/EveryDocumentFixture.h"
 #include "Books.h"
 #include "Refusal.h"
 #include "StoredRows.h"
@@ -52,11 +51,10 @@ struct DocumentCase {
     std::function<void(Database&, qint64)> saveAt;
 };
 
-class HeldRowsTwoDesksTest : public SettlementFixture {
+class HeldRowsTwoDesksTest : public EveryDocumentFixture {
 protected:
     void SetUp() override {
-        SettlementFixture::SetUp();
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
+        EveryDocumentFixture::SetUp();
         supplier = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(supplier, QStringLiteral("Old Supplier"), 17, 0, QStringLiteral("C"), 0);
         saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
@@ -82,16 +80,6 @@ protected:
         e.date = QDate(2025, 6, 7);
         e.lines = {{supplier, QStringLiteral("D"), QStringLiteral("Old Supplier"), 650, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 650, {}}};
         return saveVoucherEntry(desk, e, user());
-    }
-
-    // A new admission, open for treatment and discharge: its patient's account name.
-    QString admitted(int n) {
-        AdmissionEntry e = entry(1000, 0);
-        e.regdNoText = QString::number(500 + n);
-        e.name = QStringLiteral("Patient %1").arg(n);
-        e.bed = QStringLiteral("B-2");
-        saveAdmission(db(), e, user());
-        return admissionAccountName(e.regdNoText, e.name);
     }
 
     std::vector<DocumentCase> documents();
@@ -153,14 +141,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
         auto open = std::make_shared<QuickEntryInput>();
         out.push_back({"quick entry",
                        [this] {
-                           QuickEntryInput in;
-                           in.kind = QuickReceiptKind;
-                           in.date = QDate(2025, 6, 6);
-                           in.vchNo = QStringLiteral("1");
-                           in.cashName = QStringLiteral("Cash");
-                           in.partyName = QStringLiteral("Old Supplier");
-                           in.amount = QStringLiteral("500");
-                           return saveQuickEntry(db(), in, user());
+                           return saveQuickEntry(db(), quickReceipt(QStringLiteral("Old Supplier")), user());
                        },
                        [this, open](qint64 id) { *open = *loadQuickEntry(db(), id); },
                        [this, open] {
@@ -196,15 +177,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
         auto open = std::make_shared<StoredConsultation>();
         out.push_back({"consultation",
                        [this] {
-                           Consultation c;
-                           c.takeNumber = true;
-                           c.date = QDate(2025, 6, 6);
-                           c.patientId = 1;
-                           c.patientIdText = QStringLiteral("P-1");
-                           c.charges.services = {{0, QStringLiteral("Dressing"), 200}};
-                           c.charges.split.cash = 200;
-                           c.user = user();
-                           return saveConsultation(db(), c);
+                           return saveConsultation(db(), consultation(user()));
                        },
                        [this, open](qint64 id) { *open = *loadConsultation(db(), id); },
                        [this, open] {
@@ -225,14 +198,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
         auto open = std::make_shared<OpdBillInput>();
         out.push_back({"OPD bill",
                        [this] {
-                           OpdBillInput b;
-                           b.date = QDate(2025, 6, 6);
-                           b.seriesName = QStringLiteral("General");
-                           b.patientName = QStringLiteral("Asha Devi");
-                           b.doctorName = QStringLiteral("Dr Rao");
-                           b.paymentMode = QStringLiteral("Cash");
-                           b.lines = {line(QStringLiteral("Dressing"), 1, 200)};
-                           return saveOpdBill(db(), b, user()).voucherId;
+                           return saveOpdBill(db(), opdBill(), user()).voucherId;
                        },
                        [this, open](qint64 id) { *open = *loadOpdBill(db(), id); },
                        [this, open] {
@@ -249,11 +215,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
         auto open = std::make_shared<AdmissionEntry>();
         out.push_back({"admission",
                        [this] {
-                           AdmissionEntry e = entry(2000, 500);
-                           e.regdNoText = QString::number(300 + ++admissions);
-                           e.name = QStringLiteral("Admitted %1").arg(admissions);
-                           e.bed = QStringLiteral("B-2");
-                           return saveAdmission(db(), e, user()).voucherId;
+                           ++admissions;
+                           return saveAdmission(db(), admission(300 + admissions, QStringLiteral("Admitted %1").arg(admissions)), user()).voucherId;
                        },
                        [this, open](qint64 id) { *open = *loadAdmission(db(), *admissionOfVoucher(db(), id)); },
                        [this, open] {
@@ -286,14 +249,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
         out.push_back({"discharge",
                        [this] {
                            // Each discharge settles a patient of its own, admitted for it.
-                           DischargeInput in;
-                           in.date = QDate(2025, 6, 9);
-                           in.time = QStringLiteral("11:30:00");
-                           in.slipNo = QStringLiteral("1");
-                           in.patientName = admitted(++admissions);
-                           in.debit = in.balance = in.net = 1000;
-                           in.pay.cash = in.receipt = 1000;
-                           return saveDischarge(db(), in, user()).voucherId;
+                           ++admissions;
+                           return saveDischarge(db(), settling(admitted(500 + admissions, QStringLiteral("Patient %1").arg(admissions))), user()).voucherId;
                        },
                        [this, open](qint64 id) { *open = *loadDischarge(db(), id); },
                        [this, open] {
@@ -648,12 +605,7 @@ TEST_F(HeldRowsTwoDesksTest, AReopenedEntryKeepsItsOwnAccountWhateverWasRenamedS
          }},
         {"quick receipt",
          [&] {
-             QuickEntryInput in;
-             in.kind = QuickReceiptKind;
-             in.date = QDate(2025, 6, 6);
-             in.vchNo = QStringLiteral("1");
-             in.cashName = QStringLiteral("Cash");
-             in.partyName = QStringLiteral("Ravi Traders");
+             QuickEntryInput in = quickReceipt(QStringLiteral("Ravi Traders"));
              in.amount = QStringLiteral("1000");
              return saveQuickEntry(db(), in, user());
          },
@@ -677,11 +629,7 @@ TEST_F(HeldRowsTwoDesksTest, AReopenedEntryKeepsItsOwnAccountWhateverWasRenamedS
          }},
         {"OPD bill on credit",
          [&] {
-             OpdBillInput b;
-             b.date = QDate(2025, 6, 6);
-             b.seriesName = QStringLiteral("General");
-             b.patientName = QStringLiteral("Asha Devi");
-             b.doctorName = QStringLiteral("Dr Rao");
+             OpdBillInput b = opdBill();
              b.paymentMode = QStringLiteral("Ravi Traders");
              b.lines = {line(QStringLiteral("Dressing"), 1, 1000)};
              return saveOpdBill(db(), b, user()).voucherId;

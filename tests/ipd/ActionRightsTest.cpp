@@ -2,16 +2,11 @@
 // rights hide are not the only guard. A position with a row for that area alone, every right but view
 // and print withheld, is refused in words and nothing is written; given the rights, the same actions
 // go through.
-#include "SettlementFixture.h"
-#include "../opd/OpdFixture.h"
+#include "EveryDocumentFixture.h"
 #include "Books.h"
 #include "Refusal.h"
 #include "StoredRows.h"
 
-#include "accounts/QuickEntry.h"
-#include "clinic/Series.h"
-#include "opd/ConsultationWriter.h"
-#include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
 #include "users/Rights.h"
 
@@ -33,11 +28,10 @@ struct ActionRightsCase {
     QString addRefused, changeRefused, deleteRefused;
 };
 
-class ActionRightsTest : public SettlementFixture {
+class ActionRightsTest : public EveryDocumentFixture {
 protected:
     void SetUp() override {
-        SettlementFixture::SetUp();
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
+        EveryDocumentFixture::SetUp();
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Ravi Traders"), 16, 0,
                 QStringLiteral("D"), 0);
     }
@@ -50,12 +44,8 @@ protected:
 
     // A patient of his own, admitted by the SUPER USER: his account name.
     QString admittedPatient() {
-        AdmissionEntry e = entry(1000, 0);
-        e.regdNoText = QString::number(800 + ++patients);
-        e.name = QStringLiteral("Patient %1").arg(patients);
-        e.bed = QStringLiteral("B-2");
-        saveAdmission(db(), e, user());
-        return admissionAccountName(e.regdNoText, e.name);
+        ++patients;
+        return admitted(800 + patients, QStringLiteral("Patient %1").arg(patients));
     }
 
     std::vector<ActionRightsCase> cases();
@@ -86,15 +76,7 @@ std::vector<ActionRightsCase> ActionRightsTest::cases() {
          visitRefused, visitRefused, visitRefused},
         {"consultation", RightArea::Purchase,
          [this](const LoginUser& who) {
-             Consultation c;
-             c.takeNumber = true;
-             c.date = QDate(2025, 6, 6);
-             c.patientId = 1;
-             c.patientIdText = QStringLiteral("P-1");
-             c.charges.services = {{0, QStringLiteral("Dressing"), 200}};
-             c.charges.split.cash = 200;
-             c.user = who;
-             return saveConsultation(db(), c);
+             return saveConsultation(db(), consultation(who));
          },
          [this](qint64 id, const LoginUser& who) {
              StoredConsultation s = *loadConsultation(db(), id);
@@ -108,14 +90,7 @@ std::vector<ActionRightsCase> ActionRightsTest::cases() {
          QStringLiteral("You have no right to delete consultations")},
         {"OPD bill", RightArea::Sales,
          [this](const LoginUser& who) {
-             OpdBillInput b;
-             b.date = QDate(2025, 6, 6);
-             b.seriesName = QStringLiteral("General");
-             b.patientName = QStringLiteral("Asha Devi");
-             b.doctorName = QStringLiteral("Dr Rao");
-             b.paymentMode = QStringLiteral("Cash");
-             b.lines = {line(QStringLiteral("Dressing"), 1, 200)};
-             return saveOpdBill(db(), b, who).voucherId;
+             return saveOpdBill(db(), opdBill(), who).voucherId;
          },
          [this](qint64 id, const LoginUser& who) {
              OpdBillInput b = *loadOpdBill(db(), id);
@@ -127,11 +102,8 @@ std::vector<ActionRightsCase> ActionRightsTest::cases() {
          QStringLiteral("You have no right to delete OPD bills")},
         {"admission", RightArea::Customer,
          [this](const LoginUser& who) {
-             AdmissionEntry e = entry(2000, 500);
-             e.regdNoText = QString::number(900 + ++patients);
-             e.name = QStringLiteral("Admitted %1").arg(patients);
-             e.bed = QStringLiteral("B-2");
-             return saveAdmission(db(), e, who).accountId;
+             ++patients;
+             return saveAdmission(db(), admission(900 + patients, QStringLiteral("Admitted %1").arg(patients)), who).accountId;
          },
          [this](qint64 id, const LoginUser& who) {
              AdmissionEntry e = *loadAdmission(db(), id);
@@ -157,14 +129,7 @@ std::vector<ActionRightsCase> ActionRightsTest::cases() {
          QStringLiteral("You have no right to delete treatment bills")},
         {"discharge", RightArea::Discharge,
          [this, toDischarge](const LoginUser& who) {
-             DischargeInput in;
-             in.date = QDate(2025, 6, 9);
-             in.time = QStringLiteral("11:30:00");
-             in.slipNo = QStringLiteral("1");
-             in.patientName = toDischarge->first();
-             in.debit = in.balance = in.net = 1000;
-             in.pay.cash = in.receipt = 1000;
-             const qint64 id = saveDischarge(db(), in, who).voucherId;
+             const qint64 id = saveDischarge(db(), settling(toDischarge->first()), who).voucherId;
              toDischarge->removeFirst();
              return id;
          },
@@ -179,14 +144,7 @@ std::vector<ActionRightsCase> ActionRightsTest::cases() {
         // The quick entry's screen names one right, the add right, for a new entry and a change alike.
         {"quick entry", RightArea::AccountVouchers,
          [this](const LoginUser& who) {
-             QuickEntryInput in;
-             in.kind = QuickReceiptKind;
-             in.date = QDate(2025, 6, 6);
-             in.vchNo = QStringLiteral("1");
-             in.cashName = QStringLiteral("Cash");
-             in.partyName = QStringLiteral("Ravi Traders");
-             in.amount = QStringLiteral("500");
-             return saveQuickEntry(db(), in, who);
+             return saveQuickEntry(db(), quickReceipt(QStringLiteral("Ravi Traders")), who);
          },
          [this](qint64 id, const LoginUser& who) {
              QuickEntryInput in = *loadQuickEntry(db(), id);
