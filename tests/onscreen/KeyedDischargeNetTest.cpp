@@ -1,10 +1,8 @@
 // The discharge's net balance after the patient is loaded again, by keys on the real platform: a
 // discount typed first stands against whichever balance is loaded, and the slip the save stages
 // carries the figures it stored.
-#include "OnScreenFixture.h"
+#include "WardFixture.h"
 
-#include "clinic/Wards.h"
-#include "ipd/Admission.h"
 #include "ipd/frmDischarge.h"
 
 #include <QComboBox>
@@ -13,28 +11,12 @@ using namespace vantrel;
 
 namespace keyedDischargeNet {
 
-class KeyedDischargeNetTest : public OnScreenFixture {
+class KeyedDischargeNetTest : public WardFixture {
 protected:
     void SetUp() override {
-        OnScreenFixture::SetUp();
-        saveWard(db(), 0, QStringLiteral("General"));
-        saveBed(db(), 0, QStringLiteral("B-1"));
-        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+        WardFixture::SetUp();
         admit(QStringLiteral("7"), QStringLiteral("Asha Devi"), 10000);
         admit(QStringLiteral("8"), QStringLiteral("Binu Rao"), 4000);
-    }
-    void admit(const QString& regdNo, const QString& name, double net) {
-        AdmissionEntry e;
-        e.date = QDate(2025, 6, 5);
-        e.time = QStringLiteral("10:15:00");
-        e.regdNoText = regdNo;
-        e.name = name;
-        e.doctor = QStringLiteral("Dr. Rao");
-        e.ward = QStringLiteral("General");
-        e.bed = QStringLiteral("B-1");
-        e.package = QStringLiteral("Delivery");
-        e.amount = e.net = e.balance = net;
-        saveAdmission(db(), e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition});
     }
 };
 

@@ -1,9 +1,7 @@
 // A saved discharge reopened and changed by keys on the real platform: Enter walks from the date to
 // the save past the patient, who stays fixed, and the update rewrites the settlement.
-#include "OnScreenFixture.h"
+#include "WardFixture.h"
 
-#include "clinic/Wards.h"
-#include "ipd/Admission.h"
 #include "ipd/Discharge.h"
 #include "ipd/frmDischarge.h"
 
@@ -13,29 +11,11 @@ using namespace vantrel;
 
 namespace keyedSettlementChange {
 
-class KeyedSettlementChangeTest : public OnScreenFixture {
-protected:
-    void SetUp() override {
-        OnScreenFixture::SetUp();
-        saveWard(db(), 0, QStringLiteral("General"));
-        saveBed(db(), 0, QStringLiteral("B-1"));
-        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
-    }
-};
+class KeyedSettlementChangeTest : public WardFixture {};
 
 TEST_F(KeyedSettlementChangeTest, AReopenedDischargeIsWalkedByEnterPastItsFixedPatientAndUpdated) {
     ASSERT_REAL_PLATFORM();
-    AdmissionEntry e;
-    e.date = QDate(2025, 6, 5);
-    e.time = QStringLiteral("10:15:00");
-    e.regdNoText = QStringLiteral("7");
-    e.name = QStringLiteral("Asha Devi");
-    e.doctor = QStringLiteral("Dr. Rao");
-    e.ward = QStringLiteral("General");
-    e.bed = QStringLiteral("B-1");
-    e.package = QStringLiteral("Delivery");
-    e.amount = e.net = e.balance = 15000;
-    const AdmissionIds ids = saveAdmission(db(), e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition});
+    const AdmissionIds ids = admit(QStringLiteral("7"), QStringLiteral("Asha Devi"), 15000);
     DischargeInput in;
     in.date = QDate(2025, 6, 9);
     in.time = QStringLiteral("11:30:00");

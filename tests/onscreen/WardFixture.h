@@ -1,0 +1,33 @@
+#pragma once
+// The on-screen fixture with a ward, a bed and the "Delivery" package, and patients admitted to them
+// as the admission screen saves them.
+#include "OnScreenFixture.h"
+
+#include "clinic/Wards.h"
+#include "ipd/Admission.h"
+
+class WardFixture : public OnScreenFixture {
+protected:
+    void SetUp() override {
+        using namespace vantrel;
+        OnScreenFixture::SetUp();
+        saveWard(db(), 0, QStringLiteral("General"));
+        saveBed(db(), 0, QStringLiteral("B-1"));
+        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+    }
+    // Admitted on 5 June under the package, owing `net`.
+    vantrel::AdmissionIds admit(const QString& regdNo, const QString& name, double net) {
+        using namespace vantrel;
+        AdmissionEntry e;
+        e.date = QDate(2025, 6, 5);
+        e.time = QStringLiteral("10:15:00");
+        e.regdNoText = regdNo;
+        e.name = name;
+        e.doctor = QStringLiteral("Dr. Rao");
+        e.ward = QStringLiteral("General");
+        e.bed = QStringLiteral("B-1");
+        e.package = QStringLiteral("Delivery");
+        e.amount = e.net = e.balance = net;
+        return saveAdmission(db(), e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition});
+    }
+};
