@@ -774,17 +774,18 @@ void frmQuickPayment::GridTotAmt() {
     lblRefBalAmt->setText(money::text(balance.value()));
 }
 
-void frmQuickPayment::storeAdjustment() {
+bool frmQuickPayment::storeAdjustment(bool moveOn) {
     const int row = txtIndex->text().toInt() - 1;  // the row the amount was opened on
-    if (row < 0 || row >= static_cast<int>(bills_.size())) return;
+    if (row < 0 || row >= static_cast<int>(bills_.size())) return true;
     double adjusted = 0;
     if (!runGuarded(this, [&] { adjusted = typedAmount(txtAdjAmt->text(), QStringLiteral("Adj. Amt."), QStringLiteral("txtAdjAmt")); }))
-        return;
+        return false;
     bills_[static_cast<size_t>(row)].adjusted = adjusted;
     billTyped_.resize(bills_.size(), false);
     billTyped_[static_cast<size_t>(row)] = true;
     txtAdjAmt->hide();
     showBills();
+    if (!moveOn) return true;
     if (row + 1 < static_cast<int>(bills_.size())) {
         LvRef->setRow(row + 1);
         txtIndex->setText(QString::number(row + 2));
@@ -792,9 +793,12 @@ void frmQuickPayment::storeAdjustment() {
     } else {
         cmdContinue->setFocus();
     }
+    return true;
 }
 
 void frmQuickPayment::cmdContinue_Click() {
+    // An amount typed over a bill and not ended by Enter counts as Enter would take it.
+    if (txtAdjAmt->isVisible() && !storeAdjustment(false)) return;
     money::Sum adjusted;
     for (const QuickBill& b : bills_) adjusted += b.adjusted;
     double amount = 0;

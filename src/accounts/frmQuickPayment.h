@@ -95,7 +95,9 @@ private:
     void LvLoadRef();
     void showBills();
     void GridTotAmt();
-    void storeAdjustment();
+    // The amount typed over a bill's row taken; with moveOn the focus goes to the next row. False
+    // when it is no amount (said in words).
+    bool storeAdjustment(bool moveOn = true);
     void updateCash();
     void sendPartySms(const QuickParty& party, QString& reply);
     QuickEntryInput input() const;

@@ -1,7 +1,9 @@
 #include "common/Application.h"
 
 #include "common/Globals.h"
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
+#include "ui/FaceButton.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -25,6 +27,8 @@ public:
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(new StarPasswordStyle(QStyleFactory::create(style()->name())));
+    // A button acts on what its screen shows: a date typed, a cell edited, and not yet confirmed.
+    FaceButton::setBeforeActing([](FaceButton* b) { return takeWhatIsTyped(screenOf(b)); });
 }
 
 Application::~Application() {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's application object. Its last safety net: a failure that escapes an event handler
 // (a slot, a paint, a timer) is shown in the error box and the program goes on. Its style masks every
-// password box with "*".
+// password box with "*". Every button first takes what its screen holds typed and not confirmed.
 
 #include <QApplication>
 

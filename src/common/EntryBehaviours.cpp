@@ -1,13 +1,16 @@
 #include "common/EntryBehaviours.h"
 
 #include "common/Dialogs.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
 #include "platform/TextLength.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -276,29 +279,37 @@ private:
     QLineEdit* box_;
 };
 
+// How a typed date is taken: by Enter, which then moves on; by leaving the box; at a button's act.
+enum class DateTaking { Enter, Leaving, Acting };
+
 class DateBoxKeys : public QObject {
 public:
     DateBoxKeys(QLineEdit* box, QDateEdit* picker, DateBox options)
-        : QObject(box), box_(box), picker_(picker), options_(std::move(options)) {}
+        : QObject(box), box_(box), picker_(picker), options_(std::move(options)) {
+        // Text set by the program is no typing; textEdited follows textChanged for the desk's own.
+        connect(box, &QLineEdit::textChanged, this, [this] { typed_ = false; });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            typed_ = true;
+            told_ = false;
+        });
+    }
 
-    bool complete() {
-        TypedDateContext c;
-        c.startYear = Session.FYStartYear.toInt();
-        c.endYear = Session.FYEndYear.toInt();
-        c.earliest = picker_->minimumDate();
-        c.latest = picker_->maximumDate();
-        c.current = picker_->date();
-        if (c.startYear == 0 || c.endYear == 0) {
-            // Before a login: the years the picker is bounded to, else this year.
-            const bool bounded = c.earliest.year() > 1900 && c.latest.year() < 9999;
-            c.startYear = bounded ? c.earliest.year() : c.today.year();
-            c.endYear = bounded ? c.latest.year() : c.today.year();
+    // The box holds text the desk typed that no Enter, leaving or act has taken yet.
+    bool typed() const { return typed_; }
+
+    bool complete(DateTaking how = DateTaking::Enter) {
+        if (how != DateTaking::Enter && options_.emptyMovesOn && box_->text().trimmed().isEmpty()) {
+            typed_ = false;
+            return true;
         }
-        TypedDateRules rules = options_.rules;
-        if (options_.variant) options_.variant(rules, c);
-        const TypedDateOutcome out = completeTypedDate(box_->text(), rules, c);
-        if (!out.valid) {
+        const TypedDateOutcome out = outcome();
+        // Left without Enter, a date the bounds hold none of is refused, not swapped silently for
+        // the picker's: the save would store a day the desk never saw.
+        if (!out.valid || (how != DateTaking::Enter && !out.taken)) {
             box_->setText(out.text);
+            // Text that is no date stays untaken: a later leaving or save refuses it again.
+            typed_ = !out.valid;
+            told_ = true;
             showMessageBox(QMessageBox::Information, options_.messageTitle, QStringLiteral("Date not valid!!!"));
             box_->setFocus();
             return false;
@@ -306,7 +317,7 @@ public:
         picker_->setDate(out.date);
         // The box shows the date the picker took (or kept): the one a save reads.
         box_->setText(typedDate(picker_->date()));
-        if (options_.next) options_.next->setFocus(Qt::TabFocusReason);
+        if (how == DateTaking::Enter && options_.next) options_.next->setFocus(Qt::TabFocusReason);
         if (options_.weekday && (out.inYear || !options_.weekdayOnlyInYear))
             options_.weekday->setText(QLatin1Char('(') + QLocale::c().toString(picker_->date(), QStringLiteral("ddd")) + QLatin1Char(')'));
         if (options_.accepted) options_.accepted();
@@ -315,6 +326,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            leave(static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         if (isEnter(e)) {
@@ -333,9 +348,50 @@ protected:
     }
 
 private:
+    TypedDateOutcome outcome() const {
+        TypedDateContext c;
+        c.startYear = Session.FYStartYear.toInt();
+        c.endYear = Session.FYEndYear.toInt();
+        c.earliest = picker_->minimumDate();
+        c.latest = picker_->maximumDate();
+        c.current = picker_->date();
+        if (c.startYear == 0 || c.endYear == 0) {
+            // Before a login: the years the picker is bounded to, else this year.
+            const bool bounded = c.earliest.year() > 1900 && c.latest.year() < 9999;
+            c.startYear = bounded ? c.earliest.year() : c.today.year();
+            c.endYear = bounded ? c.latest.year() : c.today.year();
+        }
+        TypedDateRules rules = options_.rules;
+        if (options_.variant) options_.variant(rules, c);
+        return completeTypedDate(box_->text(), rules, c);
+    }
+
+    // Leaving the box takes the typed date as Enter does, the focus going where the desk sent it. A
+    // text that is no date says so once the move is over (a press on a button has then ended) and
+    // takes the focus back, unless the desk went to another screen or the window is going.
+    void leave(Qt::FocusReason why) {
+        if (!typed_ || why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || why == Qt::MenuBarFocusReason) return;
+        const TypedDateOutcome out = outcome();
+        if (out.valid && out.taken) {
+            complete(DateTaking::Leaving);
+            return;
+        }
+        if (options_.emptyMovesOn && box_->text().trimmed().isEmpty()) return;
+        told_ = false;
+        QTimer::singleShot(0, this, [this, text = box_->text()] {
+            if (!typed_ || told_ || box_->text() != text || box_->hasFocus() || !box_->isVisible()) return;
+            if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+            QWidget* now = QApplication::focusWidget();
+            if (now && screenOf(now) != screenOf(box_)) return;
+            complete(DateTaking::Leaving);
+        });
+    }
+
     QLineEdit* box_;
     QDateEdit* picker_;
     DateBox options_;
+    bool typed_ = false;  // typed and not yet taken
+    bool told_ = false;   // refused in words since it was last typed or left
 };
 
 // Runs the opener's refresh once when the master closes still holding the opener's tag.
@@ -514,6 +570,20 @@ void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options) {
 bool completeDateBox(QLineEdit* box) {
     auto* keys = box ? helperOf<DateBoxKeys>(box) : nullptr;
     return keys && keys->complete();
+}
+
+bool takeWhatIsTyped(QWidget* screen) {
+    if (!screen) return true;
+    // Only the screen's own boxes (not those of the screens inside a main window), and only those it
+    // shows: a frame the current choice hides holds nothing a save uses.
+    const auto own = [screen](QWidget* w) { return screenOf(w) == screen && w->isVisibleTo(screen); };
+    for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+        auto* keys = helperOf<DateBoxKeys>(box);
+        if (keys && keys->typed() && own(box) && !keys->complete(DateTaking::Acting)) return false;
+    }
+    for (EditGrid* grid : screen->findChildren<EditGrid*>())
+        if (grid->EditPending() && own(grid) && !grid->UpdateCell(false)) return false;
+    return true;
 }
 
 QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent) {

@@ -117,13 +117,20 @@ struct DateBox {
 
 // Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed (Ctrl keys
 // such as copy and paste work as in any box), the text is selected when the box takes the focus,
-// and Enter completes the date by `options.rules` from the
+// and Enter (or leaving the box, or a button acting) completes the date by `options.rules` from the
 // financial year (the login's years, else the picker's bounds): a good date goes into the picker,
 // and the box then shows the picker's date as "dd-MM-yyyy" (the date it kept when it refused the
 // typed one); anything else shows "Date not valid!!!" and keeps the focus.
 void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options = {});
 // What Enter in such a box does, for a box set up by typedDateBox; false for "Date not valid!!!".
+// Leaving the box takes a typed date the same way (the focus going where the desk sent it); a date
+// the year cannot hold is refused there, not replaced by the picker's.
 bool completeDateBox(QLineEdit* box);
+// What the desk typed into `screen` and nothing has taken yet, taken as leaving its box takes it:
+// typed dates, and a grid cell's edit. A date that is not one is refused in words with the focus in
+// its box, and this returns false. Every button runs it before it acts (FaceButton::setBeforeActing,
+// set by the application), so a save or a report's load uses what its boxes show.
+bool takeWhatIsTyped(QWidget* screen);
 // The picker's drop-down button alone, for a picker that stands hidden behind its typed box: a click
 // opens the calendar within the picker's bounds; the day chosen goes into the picker and the box.
 QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent);

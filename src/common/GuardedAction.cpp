@@ -14,20 +14,18 @@ namespace vantrel {
 
 namespace {
 
-// The screen around `box`: the widget just inside its sub-window or its own window, so that a box of
-// the same name in another screen is never taken.
-QWidget* screenOf(QWidget* box) {
-    QWidget* w = box;
-    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) w = w->parentWidget();
-    return w;
-}
-
 void focusBox(QWidget* screen, const QString& name) {
     if (!screen || name.isEmpty()) return;
     if (auto* box = screen->findChild<QWidget*>(name)) box->setFocus();
 }
 
 } // namespace
+
+QWidget* screenOf(QWidget* box) {
+    QWidget* w = box;
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) w = w->parentWidget();
+    return w;
+}
 
 Failure currentFailure() {
     try {

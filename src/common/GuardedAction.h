@@ -22,6 +22,10 @@ struct Failure {
     std::optional<Refused> refusal;  // set when the failure is a refusal
 };
 
+// The screen around `box`: the widget just inside its sub-window, or its own window, so that a box of
+// the same name in another screen is never taken.
+QWidget* screenOf(QWidget* box);
+
 // The failure being handled; call only inside a catch block.
 Failure currentFailure();
 

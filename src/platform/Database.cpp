@@ -33,6 +33,8 @@
 #include <time.h>
 #include <unistd.h>
 #include <functional>
+#include <future>
+#include <chrono>
 #include <limits>
 #include <list>
 #include <map>
@@ -993,13 +995,32 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         // A file cut short within its last page passes the check (the engine reads by whole pages).
         QString verdict = QStringLiteral("ok");
         try {
-            const WorkPulse working(db, wait.pulse);
             const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
             if (!(pageSize > 0 && QFileInfo(path).size() % pageSize == 0)) {
                 verdict = QStringLiteral("a part of a page");
             } else if (!clean) {
                 db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCheckCacheKiB));
-                verdict = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+                // The engine checks a whole tree in one step that no progress handler breaks into:
+                // the check runs on a thread of its own, this one pulsing until it ends. What it
+                // waits for there (another desk's hold) is waited for without the pulse, which
+                // belongs to this thread.
+                const auto check = [&db] { return db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString(); };
+                if (!wait.pulse) {
+                    verdict = check();
+                } else {
+                    const DeskWait quiet{wait.deadline, {}};
+                    db.c_->opening = &quiet;
+                    std::future<QString> checked = std::async(std::launch::async, check);
+                    while (checked.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+                        try {
+                            wait.pulse();
+                        } catch (...) {
+                            logCaught(QStringLiteral("a pulse while a file was checked"));
+                        }
+                    }
+                    waiting(db);
+                    verdict = checked.get();
+                }
                 db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
             }
         } catch (const DbError& e) {

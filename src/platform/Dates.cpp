@@ -157,6 +157,7 @@ TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& r
         out.inYear = i == 0;
         taken = true;
     }
+    out.taken = taken;
     // The box shows the date the picker holds, which is the date a save takes.
     out.text = typedDate(out.date);
     return out;

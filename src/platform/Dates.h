@@ -59,6 +59,7 @@ struct TypedDateOutcome {
     QString text;          // what the box shows afterwards
     QDate date;            // the picker's date afterwards
     bool inYear = false;   // the date as completed lay within the bounds (it was not moved into them)
+    bool taken = false;    // a good date went into the picker (false: the bounds hold none of its tries)
 };
 
 // Enter in a date box. A date the bounds cannot hold at all leaves the picker's date. After a good

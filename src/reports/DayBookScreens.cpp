@@ -89,7 +89,10 @@ void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, con
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
     // The To box's next stop is set after the dates are made (setAfterTo).
-    typedPeriod(period, nullptr, {.rules = rules, .toAccepted = [this] { (afterTo_ ? afterTo_ : cmdOK)->setFocus(Qt::TabFocusReason); }});
+    // A To date taken by Enter moves on; one taken as the box is left goes where the desk went.
+    typedPeriod(period, nullptr, {.rules = rules, .toAccepted = [this] {
+                                      if (txtToDate->hasFocus()) (afterTo_ ? afterTo_ : cmdOK)->setFocus(Qt::TabFocusReason);
+                                  }});
     for (QLineEdit* b : {txtFromDate, txtToDate}) b->setMaximumWidth(100);
     top->addWidget(new QLabel(captions.first, this));
     top->addWidget(txtFromDate);

@@ -502,6 +502,8 @@ public:
     void PlaceEditor();
     bool ToggleCellEdit(bool bAllowMove);
     void CancelEdit();
+    // The focus leaving `editor` (the edit box or a bound control) goes outside the grid.
+    bool leavesGrid(const QWidget* editor, Qt::FocusReason why) const;
     bool GridKeyDown(int keyCode, int shift);   // true when the grid consumed the key
     bool GridKeyPress(int& keyAscii);           // true when the character was swallowed
     void GridKeyUp(int keyCode, int shift);

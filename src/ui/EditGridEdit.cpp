@@ -603,6 +603,12 @@ bool EditGrid::event(QEvent* e) {
     return QAbstractScrollArea::event(e);
 }
 
+bool EditGrid::leavesGrid(const QWidget* editor, Qt::FocusReason why) const {
+    if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || why == Qt::MenuBarFocusReason) return false;
+    const QWidget* to = QApplication::focusWidget();
+    return !(to && (to == this || isAncestorOf(to) || to == editor || editor->isAncestorOf(to)));
+}
+
 bool EditGrid::eventFilter(QObject* watched, QEvent* e) {
     const bool editor = watched == m_edit
         || (m_editPending && m_editCol >= 0 && m_editCol < m_model.columnCount()
@@ -623,6 +629,11 @@ bool EditGrid::eventFilter(QObject* watched, QEvent* e) {
                 gridDoubleClick();
                 return true;
             }
+            break;
+        case QEvent::FocusOut:
+            // An edit left for another control (a button, a box, Save) is kept as Enter keeps it;
+            // a list or menu opening, or another window taking the focus, is no leaving.
+            if (m_editPending && leavesGrid(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(e)->reason())) UpdateCell(false);
             break;
         default:
             break;

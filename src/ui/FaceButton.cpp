@@ -492,8 +492,21 @@ bool FaceButton::OptionGroup(GroupOp op) {
 
 // ---- clicks, mouse, keys, hover, focus -----------------------------------------------------
 
+namespace {
+std::function<bool(FaceButton*)>& buttonsBeforeActing() {
+    static std::function<bool(FaceButton*)> check;
+    return check;
+}
+} // namespace
+
+void FaceButton::setBeforeActing(std::function<bool(FaceButton*)> check) { buttonsBeforeActing() = std::move(check); }
+
 void FaceButton::acceptClick() {
     if (lastButton_ != 1) return;
+    if (const auto& check = buttonsBeforeActing()) {
+        const QPointer<FaceButton> self(this);
+        if (!check(this) || !self || !isEnabled()) return;
+    }
     switch (mode_) {
     case ButtonMode::Command:
         break;

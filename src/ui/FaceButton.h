@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -130,6 +131,11 @@ public:
     // only when the focus reached it (a box that keeps the focus keeps the key from acting). A button
     // that takes no focus clicks at once, as under the mouse.
     void pressAccessKey();
+
+    // Runs before any button acts, however it was pressed: what the desk typed into the button's
+    // screen and has not confirmed is taken first. False keeps the button from acting (the check has
+    // said why). One for the program; none by default.
+    static void setBeforeActing(std::function<bool(FaceButton*)> check);
 
     // Drag and drop as the host reports it. Effects are the classic values: 0 none, 1 copy, 2 move,
     // 4 link. The button takes drops while acceptDrops() is on; OLEDrag starts a drag from it.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -29,9 +31,21 @@ public:
                 return true;
             }
             return false;
+        case QEvent::InputMethodQuery:
+            // A held window takes no text: the input method is told so and composes nothing for it.
+            if (auto* q = static_cast<QInputMethodQueryEvent*>(event); (q->queries() & Qt::ImEnabled) && held(watched)) {
+                q->setValue(Qt::ImEnabled, false);
+                q->accept();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -43,8 +57,12 @@ public:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
         case QEvent::TabletPress:
+        case QEvent::TabletMove:
         case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
             if (!held(watched)) return false;
             event->ignore();
             return true;
@@ -86,6 +104,8 @@ InputHold::InputHold() {
     InputHolder& h = InputHolder::instance();
     if (h.holds.empty()) qApp->installEventFilter(&h);
     h.holds.push_back(this);
+    // The input method asks again whether the focus takes text: no longer, while the hold stands.
+    if (h.holds.size() == 1) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 InputHold::~InputHold() {
@@ -93,7 +113,10 @@ InputHold::~InputHold() {
     const auto it = std::find(h.holds.begin(), h.holds.end(), this);
     if (it == h.holds.end()) return;
     h.holds.erase(it);
-    if (h.holds.empty() && qApp) qApp->removeEventFilter(&h);
+    if (h.holds.empty() && qApp) {
+        qApp->removeEventFilter(&h);
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    }
 }
 
 bool InputHold::active() { return !InputHolder::instance().holds.empty(); }

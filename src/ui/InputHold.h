@@ -1,8 +1,10 @@
 #pragma once
 // While a window's work runs and the event loop goes on meanwhile (a worker, another desk's lock, a
 // network answer, a long loop on this thread), the windows keep painting, timers and queued calls
-// run, but no key, click or close request acts: what is typed or clicked meanwhile is dropped. So no
-// window is closed or deleted, and no second action starts, before the work ends.
+// run, but no input of any kind acts (a key, a click, the wheel, touch, a pen, text an input method
+// commits, a drop of dragged text, a close request): what comes meanwhile is dropped, and the input
+// method is told that the held windows take no text. So no window is closed or deleted, no second
+// action starts, and no box changes before the work ends.
 //
 //   InputHold hold;                          // from the first moment of the work
 //   while (!done) { step(); InputHold::pulse(); }

@@ -328,6 +328,16 @@ TEST_F(QuickPaymentScreenTest, TheTotalIsSpreadOverThePartysBillsAndATypedAmount
     EXPECT_EQ(row(2), QStringLiteral("250.00|0|250"));
     EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1150.00"));
     EXPECT_TRUE(child(w, "txtAdjAmt")->isVisible());
+
+    // 50 typed and Continue clicked without Enter: taken as Enter takes it, and the bills then add
+    // up to the total, so the frame closes.
+    child<QLineEdit>(w, "txtAdjAmt")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    auto* next = child<QWidget>(w, "cmdContinue");
+    QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
+    EXPECT_EQ(row(2), QStringLiteral("250.00|50.00|200.00"));
+    EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1200.00"));
+    EXPECT_FALSE(child(w, "fraRef")->isVisible());
 }
 
 TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTemplateIsOn) {

@@ -14,6 +14,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThread>
@@ -161,6 +163,34 @@ std::vector<Attempt> attempts() {
         {"typing", [](DeskWindow& d) { QTest::keyClicks(d.box, QStringLiteral("x")); }, [](DeskWindow& d) { return !d.box->text().isEmpty(); }},
         {"a click", [](DeskWindow& d) { QTest::mouseClick(d.button, Qt::LeftButton); }, [](DeskWindow& d) { return d.clicks > 0; }},
         {"the space bar on the button", [](DeskWindow& d) { d.button->setFocus(); QTest::keyClick(d.button, Qt::Key_Space); }, [](DeskWindow& d) { return d.clicks > 0; }},
+        // Text an input method commits (an Indic keyboard, a dead key), as the platform hands it over.
+        {"an input method's text",
+         [](DeskWindow& d) {
+             QInputMethodEvent e;
+             e.setCommitString(QStringLiteral("\u096F\u096F\u096F"));
+             QSpontaneKeyEvent::setSpontaneous(&e);
+             QCoreApplication::sendEvent(d.box, &e);
+         },
+         [](DeskWindow& d) { return !d.box->text().isEmpty(); }},
+        {"text dragged and dropped",
+         [](DeskWindow& d) {
+             QMimeData text;
+             text.setText(QStringLiteral("999"));
+             const QPointF at = d.box->rect().center();
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(d.box, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(d.box, &drop);
+         },
+         [](DeskWindow& d) { return !d.box->text().isEmpty(); }},
+        // The input method asks whether the focus takes text before it composes any.
+        {"the input method asking whether the box takes text",
+         [](DeskWindow& d) { d.box->setFocus(); },
+         [](DeskWindow& d) {
+             QInputMethodQueryEvent q(Qt::ImEnabled);
+             QCoreApplication::sendEvent(d.box, &q);
+             return q.value(Qt::ImEnabled).toBool();
+         }},
         {"Escape", [](DeskWindow& d) { QTest::keyClick(d.box, Qt::Key_Escape); }, [](DeskWindow& d) { return !d.window.isVisible(); }},
         {"the window system's close", [](DeskWindow& d) { askToClose(&d.window); }, [](DeskWindow& d) { return !d.window.isVisible(); }},
     };
@@ -169,8 +199,9 @@ std::vector<Attempt> attempts() {
 } // namespace
 
 // While a wait runs, from its first moment (long before its progress dialog would show), no key,
-// click or close request acts on any window; a box that the wait itself brings up can still be
-// answered. Once it has ended, the same input acts again.
+// click, input-method text, drop or close request acts on any window, and its boxes take no text; a
+// box that the wait itself brings up can still be answered. Once it has ended, the same input acts
+// again.
 TEST(WorkerTest, AWaitHoldsTheWindowsFromItsFirstMomentUntilItEnds) {
     for (const Attempt& a : attempts()) {
         SCOPED_TRACE(a.what);
