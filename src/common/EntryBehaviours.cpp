@@ -286,20 +286,16 @@ class DateBoxKeys : public QObject {
 public:
     DateBoxKeys(QLineEdit* box, QDateEdit* picker, DateBox options)
         : QObject(box), box_(box), picker_(picker), options_(std::move(options)) {
-        // Text set by the program is no typing; textEdited follows textChanged for the desk's own.
-        connect(box, &QLineEdit::textChanged, this, [this] { typed_ = false; });
-        connect(box, &QLineEdit::textEdited, this, [this] {
-            typed_ = true;
-            told_ = false;
-        });
+        connect(box, &QLineEdit::textEdited, this, [this] { told_ = false; });
     }
 
-    // The box holds text the desk typed that no Enter, leaving or act has taken yet.
-    bool typed() const { return typed_; }
+    // The box holds text the desk typed that no Enter, leaving or act has taken yet: the box's own
+    // mark of typing, which text set by the program clears.
+    bool typed() const { return box_->isModified(); }
 
     bool complete(DateTaking how = DateTaking::Enter) {
         if (how != DateTaking::Enter && options_.emptyMovesOn && box_->text().trimmed().isEmpty()) {
-            typed_ = false;
+            box_->setModified(false);
             return true;
         }
         const TypedDateOutcome out = outcome();
@@ -308,7 +304,7 @@ public:
         if (!out.valid || (how != DateTaking::Enter && !out.taken)) {
             box_->setText(out.text);
             // Text that is no date stays untaken: a later leaving or save refuses it again.
-            typed_ = !out.valid;
+            box_->setModified(!out.valid);
             told_ = true;
             showMessageBox(QMessageBox::Information, options_.messageTitle, QStringLiteral("Date not valid!!!"));
             box_->setFocus();
@@ -370,7 +366,7 @@ private:
     // text that is no date says so once the move is over (a press on a button has then ended) and
     // takes the focus back, unless the desk went to another screen or the window is going.
     void leave(Qt::FocusReason why) {
-        if (!typed_ || why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || why == Qt::MenuBarFocusReason) return;
+        if (!typed() || why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || why == Qt::MenuBarFocusReason) return;
         const TypedDateOutcome out = outcome();
         if (out.valid && out.taken) {
             complete(DateTaking::Leaving);
@@ -379,7 +375,7 @@ private:
         if (options_.emptyMovesOn && box_->text().trimmed().isEmpty()) return;
         told_ = false;
         QTimer::singleShot(0, this, [this, text = box_->text()] {
-            if (!typed_ || told_ || box_->text() != text || box_->hasFocus() || !box_->isVisible()) return;
+            if (!typed() || told_ || box_->text() != text || box_->hasFocus() || !box_->isVisible()) return;
             if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
             QWidget* now = QApplication::focusWidget();
             if (now && screenOf(now) != screenOf(box_)) return;
@@ -390,7 +386,6 @@ private:
     QLineEdit* box_;
     QDateEdit* picker_;
     DateBox options_;
-    bool typed_ = false;  // typed and not yet taken
     bool told_ = false;   // refused in words since it was last typed or left
 };
 

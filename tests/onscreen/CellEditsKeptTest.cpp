@@ -31,8 +31,7 @@ struct TypedGrid {
     const char* screen;
     std::function<void(QWidget*)> open;  // brings the grid up with a row to type into
     int titleColumn;
-    const char* outside;  // a box beyond the grid
-    const char* button;   // a button of the screen, pressed by its letter or clicked
+    const char* button;  // a button of the screen, pressed by its letter or clicked
 };
 
 enum class Leaving { ClickOnABox, AccessKey, ClickOnAButton };
@@ -45,8 +44,8 @@ TEST_F(CellEditsKeptTest, ATitleTypedAndLeftWithoutEnterIsKept) {
              child<FaceButton>(w, "cmdAttachment")->click();
              child<FaceButton>(w, "cmdEdit(8)")->click();  // Add: a row
          },
-         1, "txtName", "cmdSave"},
-        {"frmPatientEntry", [](QWidget* w) { child<FaceButton>(w, "cmdAttachment")->click(); }, 1, "txtPatientName", "cmdSave"},
+         1, "cmdSave"},
+        {"frmPatientEntry", [](QWidget* w) { child<FaceButton>(w, "cmdAttachment")->click(); }, 1, "cmdSave"},
     };
     for (const TypedGrid& g : grids) {
         for (const Leaving how : {Leaving::ClickOnABox, Leaving::AccessKey, Leaving::ClickOnAButton}) {
@@ -67,8 +66,15 @@ TEST_F(CellEditsKeptTest, ATitleTypedAndLeftWithoutEnterIsKept) {
             win.type(QStringLiteral("xray chest"));
             ASSERT_EQ(grid->EditBox()->text(), QStringLiteral("xray chest"));
             if (how == Leaving::ClickOnABox) {
-                auto* box = child<QLineEdit>(w, g.outside);
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+                // Another box of the screen takes the focus as a click gives it.
+                QLineEdit* box = nullptr;
+                for (QLineEdit* b : w->findChildren<QLineEdit*>())
+                    if (!grid->isAncestorOf(b) && b->isVisible() && b->isEnabled() && !b->isReadOnly() && (b->focusPolicy() & Qt::ClickFocus)) {
+                        box = b;
+                        break;
+                    }
+                ASSERT_TRUE(box);
+                box->setFocus(Qt::MouseFocusReason);
             } else if (how == Leaving::AccessKey) {
                 win.key(Qt::Key_S, Qt::AltModifier);
             } else {
@@ -77,7 +83,7 @@ TEST_F(CellEditsKeptTest, ATitleTypedAndLeftWithoutEnterIsKept) {
             }
             RealWindow::settle(100);
             if (!w) continue;
-            EXPECT_FALSE(grid->EditPending());
+            EXPECT_FALSE(grid->EditPending()) << focusedName(w).toStdString();
             EXPECT_EQ(grid->CellText(0, g.titleColumn), QStringLiteral("xray chest"));
             while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             Screens::close(w);

@@ -3,6 +3,7 @@
 // on the opening's own thread, so the window keeps painting.
 #include "TempHome.h"
 #include "platform/Database.h"
+#include "platform/SharedFiles.h"
 
 #include <sqlcipher/sqlite3.h>
 
