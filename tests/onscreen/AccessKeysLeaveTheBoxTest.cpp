@@ -31,22 +31,6 @@ using namespace vantrel;
 
 namespace {
 
-// The desk at the program's boxes: a message is taken, a question (print?) answered No.
-class TakeAndDecline {
-public:
-    TakeAndDecline() {
-        previous_ = setDialogHandler([this](const DialogCall& c) {
-            texts << c.text;
-            return DialogAnswer{c.kind == DialogCall::Kind::Question ? QMessageBox::No : QMessageBox::Ok, std::nullopt};
-        });
-    }
-    ~TakeAndDecline() { setDialogHandler(previous_); }
-    QStringList texts;
-
-private:
-    DialogHandler previous_;
-};
-
 class AccessKeysLeaveTheBoxTest : public MainWindowFixture {
 protected:
     // The entry in a dropped list clicked, as the desk picks it with the mouse: the list closes and
@@ -201,7 +185,7 @@ TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
         for (const bool byKey : {false, true}) {
             SCOPED_TRACE(std::string(e.label) + (byKey ? ", ended by the access key" : ", ended by Tab and a click"));
             ++n;
-            TakeAndDecline boxes;
+            DialogScript boxes(QMessageBox::No);  // a question (print?) answered No
             QPointer<QWidget> w = e.open();
             ASSERT_TRUE(w);
             RealWindow win(w);
@@ -210,7 +194,7 @@ TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
             e.fill(win, w, n);
             if (HasFatalFailure()) return;
             ASSERT_EQ(focusedName(w), QLatin1String(e.box));
-            const qsizetype before = boxes.texts.size();
+            const qsizetype before = boxes.texts().size();
             if (byKey) {
                 win.key(e.key, Qt::AltModifier);
             } else {
@@ -219,9 +203,9 @@ TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
                 auto* button = child<FaceButton>(w, e.button);
                 QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() > before; })) << "nothing said after the ending";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() > before; })) << "nothing said after the ending";
             RealWindow::settle(100);
-            EXPECT_EQ(e.stored(n), e.expected) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(e.stored(n), e.expected) << boxes.texts().join(QLatin1Char('|')).toStdString();
             while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             if (w) e.close(w);
             CompanyDb = clinic;  // a company made here became the open one

@@ -29,22 +29,6 @@ using namespace vantrel;
 
 namespace {
 
-// The desk at the program's boxes: each message taken, each question (print?) answered No.
-class DeskSaysNo {
-public:
-    DeskSaysNo() {
-        previous_ = setDialogHandler([this](const DialogCall& c) {
-            texts << c.text;
-            return DialogAnswer{c.kind == DialogCall::Kind::Question ? QMessageBox::No : QMessageBox::Ok, std::nullopt};
-        });
-    }
-    ~DeskSaysNo() { setDialogHandler(previous_); }
-    QStringList texts;
-
-private:
-    DialogHandler previous_;
-};
-
 enum class Ending { Tab, AccessKey, TabAndClick };
 
 const char* endingName(Ending e) {
@@ -145,7 +129,7 @@ TEST_F(TypedDatesTakenTest, EveryTypedDateBoxGivesItsPickerTheDayItShows) {
     for (const DateScreen& s : screens) {
         for (const Ending how : {Ending::Tab, Ending::AccessKey, Ending::TabAndClick}) {
             SCOPED_TRACE(std::string(s.name) + " " + s.box + ", " + endingName(how));
-            DeskSaysNo boxes;
+            DialogScript boxes(QMessageBox::No);  // a question (print?) answered No
             QPointer<QWidget> w = Screens::show(QLatin1String(s.name));
             if (how == Ending::AccessKey && w && accessKey(child<FaceButton>(w, s.button)) == Qt::Key_unknown) {
                 Screens::close(w);
@@ -167,8 +151,8 @@ TEST_F(TypedDatesTakenTest, EveryTypedDateBoxGivesItsPickerTheDayItShows) {
             }
             end(win, w, how, button);
             if (!w) continue;  // the button closed the screen: its date was read before
-            EXPECT_EQ(picker->date(), typed) << boxes.texts.join(QLatin1Char('|')).toStdString();
-            EXPECT_FALSE(boxes.texts.contains(QStringLiteral("Date not valid!!!")));
+            EXPECT_EQ(picker->date(), typed) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Date not valid!!!")));
             while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             Screens::close(w);
         }
@@ -195,7 +179,7 @@ TEST_F(TypedDatesTakenTest, AVisitIsStoredOnTheDayItsBoxShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + ", " + endingName(c.how));
         ++n;
-        DeskSaysNo boxes;
+        DialogScript boxes(QMessageBox::No);  // a question (print?) answered No
         QPointer<QWidget> w = Screens::show(QStringLiteral("frmOPD"));
         ASSERT_TRUE(w);
         RealWindow win(main);
@@ -211,18 +195,18 @@ TEST_F(TypedDatesTakenTest, AVisitIsStoredOnTheDayItsBoxShows) {
         typeInto(win, w, box, QLatin1String(c.typed));
         if (HasFatalFailure()) return;
         end(win, w, c.how, child<FaceButton>(w, "cmdSave"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); })) << "nothing said";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); })) << "nothing said";
         RealWindow::settle(100);
         const QString dates = text(QStringLiteral("SELECT group_concat(DISTINCT d) FROM (SELECT EntryDate AS d FROM Voucher WHERE PatientName = ?"
                                                   " UNION ALL SELECT l.EntryDate FROM Ledger l JOIN Voucher v ON v.VoucherID = l.VoucherID"
                                                   " WHERE v.PatientName = ?)"),
                                    {patient, patient});
-        EXPECT_EQ(dates, QLatin1String(c.stored)) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dates, QLatin1String(c.stored)) << boxes.texts().join(QLatin1Char('|')).toStdString();
         if (*c.stored) {
-            EXPECT_EQ(boxes.texts.first(), QStringLiteral("O.P.D Entry Saved"));
+            EXPECT_EQ(boxes.texts().first(), QStringLiteral("O.P.D Entry Saved"));
         } else {
             // Said as the box is left by Tab, and again as the button is pressed.
-            EXPECT_EQ(boxes.texts.filter(QStringLiteral("Date not valid!!!")).size(), boxes.texts.size()) << boxes.texts.join('|').toStdString();
+            EXPECT_EQ(boxes.texts().filter(QStringLiteral("Date not valid!!!")).size(), boxes.texts().size()) << boxes.texts().join('|').toStdString();
             EXPECT_EQ(focusedName(w), QStringLiteral("txtDate"));
         }
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();

@@ -8,12 +8,12 @@
 
 class DialogScript {
 public:
-    DialogScript() {
-        previous_ = vantrel::setDialogHandler([this](const vantrel::DialogCall& c) {
+    // `questions`: the answer to a question when the queue is empty (No: the desk declines to print).
+    explicit DialogScript(QMessageBox::StandardButton questions = QMessageBox::Yes) {
+        previous_ = vantrel::setDialogHandler([this, questions](const vantrel::DialogCall& c) {
             shown.append(c);
             if (answers.empty())
-                return vantrel::DialogAnswer{c.kind == vantrel::DialogCall::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok,
-                                             std::nullopt};
+                return vantrel::DialogAnswer{c.kind == vantrel::DialogCall::Kind::Question ? questions : QMessageBox::Ok, std::nullopt};
             const vantrel::DialogAnswer next = answers.front();
             answers.pop_front();
             return next;
