@@ -553,10 +553,22 @@ QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
     return w;
 }
 
+bool holdsTyping(const QWidget* window) {
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (box->isModified() && !box->text().isEmpty()) return true;
+    return false;
+}
+
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh,
                     std::function<void(QWidget*)> preset) {
+    const bool wasOpen = Screens::find(master) != nullptr;
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
+    // "Add new" adds: a master left open on a row for editing would otherwise save over that row. A
+    // master just opened stands on a new entry already.
+    if (auto* n = dynamic_cast<NewEntryMaster*>(m); n && wasOpen) {
+        if (!holdsTyping(m) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) n->startNewEntry();
+    }
     if (preset) preset(m);
     return openMaster(opener, m, tag, std::move(refresh));
 }
