@@ -553,6 +553,13 @@ QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
     return w;
 }
 
+void readyNewEntry(QWidget* master, bool wasOpen) {
+    // "Add new" adds: a master left open on a row for editing would otherwise save over that row.
+    auto* n = dynamic_cast<NewEntryMaster*>(master);
+    if (!n || !wasOpen) return;
+    if (!holdsTyping(master) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) n->startNewEntry();
+}
+
 bool holdsTyping(const QWidget* window) {
     for (const QLineEdit* box : window->findChildren<QLineEdit*>())
         if (box->isModified() && !box->text().isEmpty()) return true;
@@ -564,11 +571,7 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
     const bool wasOpen = Screens::find(master) != nullptr;
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
-    // "Add new" adds: a master left open on a row for editing would otherwise save over that row. A
-    // master just opened stands on a new entry already.
-    if (auto* n = dynamic_cast<NewEntryMaster*>(m); n && wasOpen) {
-        if (!holdsTyping(m) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) n->startNewEntry();
-    }
+    readyNewEntry(m, wasOpen);
     if (preset) preset(m);
     return openMaster(opener, m, tag, std::move(refresh));
 }

@@ -21,6 +21,7 @@
 // Escape closing a screen and Enter moving along a fixed order are the screen's KeyPreview
 // (ui/KeyPreview.h); the date box handles its own Enter, so it is left out of that order.
 
+#include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 
@@ -153,6 +154,18 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
 // The same for a master already shown and filled by its caller (an entry loaded for editing, or made
 // ready for a new one); returns `master`, nullptr for none.
 QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::function<void()> refresh = {});
+// An "add new" path's master: one that `wasOpen` already starts a new entry (asking first when its
+// boxes hold typing; No keeps it as it stands); one just opened stands on a new entry already.
+void readyNewEntry(QWidget* master, bool wasOpen);
+// openMaster of the master screen T for a new entry, T got through the screen registry.
+template <class T>
+QWidget* openMasterForNew(QWidget* opener, const QString& tag, std::function<void()> refresh = {}) {
+    const bool wasOpen = Screens::find<T>() != nullptr;
+    T* master = Screens::get<T>();
+    if (!master) return nullptr;
+    readyNewEntry(master, wasOpen);
+    return openMaster(opener, master, tag, std::move(refresh));
+}
 // F3 in `field` opens the master as openMaster does, with the field as the opener.
 void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},
                 std::function<void(QWidget*)> preset = {});

@@ -72,8 +72,9 @@ void stageAdmissionSlip(Database& registerDb, Database& companyDb, const Admissi
 
 void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, const HeldRow& account, const HeldRow& voucher) {
     TempTablesWork read(companyDb);
-    requireHeldToPrint(registerDb, companyDb, kAccountRows, account);
+    // In the order its save checks them.
     requireHeldToPrint(registerDb, companyDb, kVoucherRows, voucher);
+    requireHeldToPrint(registerDb, companyDb, kAccountRows, account);
     const auto saved = loadAdmission(companyDb, account.id);
     if (!saved) throw DbError(3021, QStringLiteral("No current record."));
     stageAdmissionSlip(registerDb, companyDb, *saved);

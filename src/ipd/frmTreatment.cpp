@@ -310,11 +310,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == boxes_.item || target == boxes_.item->lineEdit())) {
-        openMaster(this, Screens::nameOf<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
+        openMasterForNew<frmServicesHead>(this, kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == boxes_.sundry || target == boxes_.sundry->lineEdit())) {
-        openMaster(this, Screens::nameOf<frmBillSundry>(), kMasterTag, [this] { LoadAllBillSundry(); });
+        // Straight into Save mode, as a bill's F3 always opened it.
+        if (QWidget* m = openMasterForNew<frmBillSundry>(this, kMasterTag, [this] { LoadAllBillSundry(); }))
+            static_cast<frmBillSundry*>(m)->StartNew();
         return true;
     }
     if (key == Qt::Key_Delete) return lines_->remove(target);

@@ -1,5 +1,6 @@
 #include "PrintingFixture.h"
 #include "app/MDIForm1.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Settings.h"
@@ -157,16 +158,18 @@ TEST_F(PreviewTest, EveryActionUsesTheRowsThePreviewRendered) {
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
 }
 
+// A layout gone before its preview is reported with its number; once shown, the preview prints what
+// it rendered.
 TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
-    previewReport(layout);
     QFile::remove(layout);
-    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
+    runGuarded([&] { previewReport(layout); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("|Error 53\r Report file not found: ") + layout);
     EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
 
     // A printer that cannot be used is reported the same way, and nothing else changes.
     writeFile(QStringLiteral("Reports/OPDRegister.rpt"), kRegister);
+    previewReport(layout);
     frmPrint1::printerFactory() = [] {
         auto p = std::make_unique<QPrinter>();
         p->setOutputFormat(QPrinter::PdfFormat);
