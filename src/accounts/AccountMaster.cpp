@@ -1,6 +1,7 @@
 #include "accounts/AccountMaster.h"
 
 #include "books/BookRules.h"
+#include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
@@ -109,6 +110,7 @@ HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& 
                                          " WHERE AccountID = ?"),
                           {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1,
                            accountId});
+    keepAccountOnPatients(db, accountId, e.name);
     const HeldRow held = restampHeld(db, kAccountRows, account);
     tx.commit();
     return held;
@@ -124,6 +126,8 @@ void checkAccountDeletable(Database& db, qint64 accountId) {
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM ServiceHead WHERE ON1 = ? LIMIT 1"), {accountId}, used);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), {accountId},
                    QStringLiteral("This Test has been use in Party Rates Can't be Deleted"));
+    for (const QString column : {QStringLiteral("DoctorID"), QStringLiteral("PayeeID")})
+        refuseWhenUsed(db, usedByAdmittedSql(column), {accountId}, usedByAdmittedMessage(QStringLiteral("This account")));
     // A document that names it (a visit's doctor, a receipt's agent, a card account) or a master
     // that posts to it holds it too.
     refuseWhileLinked(db, QStringLiteral("Account"), accountId, used);

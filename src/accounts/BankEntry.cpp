@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
 #include "platform/Dates.h"
+#include "platform/SharedFiles.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
@@ -248,12 +249,12 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
 
 std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date) {
     std::vector<BankDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TransactionType, PartyName, ChequeNo, ChequeDate, BasicAmount,"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, RowStamp, EntryDate, TransactionType, PartyName, ChequeNo, ChequeDate, BasicAmount,"
                                            " BillSundryAmount, TotalAmount, LongNarration FROM Voucher WHERE AccountID = ?"
                                            " AND TransactionType = ? AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
                             {bankId, code, isoDate(date)});
     while (rs.next()) {
-        BankDayRow r{rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
+        BankDayRow r{rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
                      rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
                      rs.number(QStringLiteral("BasicAmount")), rs.number(QStringLiteral("BillSundryAmount")),
                      rs.number(QStringLiteral("TotalAmount")), rs.text(QStringLiteral("LongNarration"))};
@@ -269,6 +270,10 @@ std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& 
 }
 
 void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked) {
+    // The entries as the list read them, or nothing: one changed or gone since is not printed.
+    TempTablesWork read(company);
+    for (size_t i = 0; i < rows.size() && i < ticked.size(); ++i)
+        if (ticked[i]) requireHeldToPrint(reg, company, kVoucherRows, rows[i].held);
     const QVariantMap header = companyHeader(readCompanyRow(company));
     std::vector<QVariantMap> staged;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -72,6 +72,7 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
 
 struct BankDayRow {
     qint64 voucherId = 0;
+    HeldRow held;  // the entry as the list read it
     QDate date;
     QString partyName, chequeNo, chequeDate;  // the cheque date as the screen shows it
     double amount = 0, expenses = 0, total = 0;  // expenses only where the kind posts them

@@ -79,7 +79,8 @@ int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows, QHa
         try {
             requireHeld(db, kAccountRows, w.row->account, RowUse::Save);
         } catch (const RowChangedElsewhere&) {
-            throw Refused(QStringLiteral("The account \"%1\" was deleted or changed at another desk after the list was opened here. "
+            // Whichever desk changed it (this one too, in the account master): the words say only what happened.
+            throw Refused(QStringLiteral("The account \"%1\" was deleted or changed after the list was opened. "
                                          "Nothing was saved: open the list again.")
                               .arg(w.row->name),
                           {}, Refused::Information, QStringLiteral("Grid"));

@@ -13,6 +13,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
+#include "platform/SharedFiles.h"
 #include "platform/SheetReader.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
@@ -80,16 +81,24 @@ struct Resolved {
     bool billWise = false;
 };
 
-// Refuses an adjustment of a bill the party does not have (a list left from another party), which
-// would write the other party's bill under this one. An amount above the bill's pending stands.
+// Inside the save's transaction, against what is pending now: refuses an adjustment of a bill the
+// party does not have (a list left from another party), which would write the other party's bill
+// under this one, and one beyond what the bill still has pending (another desk may have settled part
+// of it since the list was read), which would settle it twice.
 void checkAdjustments(Database& db, const QuickEntryInput& in, const Resolved& r, std::optional<qint64> updateId) {
     if (!r.billWise) return;
-    QSet<qint64> pending;
-    for (const QuickBill& b : pendingBills(db, r.party.id, updateId.value_or(0))) pending.insert(b.refId);
+    QHash<qint64, money::Amount> pending;
+    for (const QuickBill& b : pendingBills(db, r.party.id, updateId.value_or(0))) pending.insert(b.refId, money::Amount::rounded(b.pending));
+    QHash<qint64, money::Amount> adjusted;
     for (const QuickBill& b : in.bills) {
         if (money::round(b.adjusted) <= 0) continue;
         if (!pending.contains(b.refId))
             throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, r.party.name), QStringLiteral("LvRef"));
+        adjusted[b.refId] += money::Amount::rounded(b.adjusted);
+        if (adjusted[b.refId] > pending[b.refId])
+            throw PostingRefused(QStringLiteral("Bill %1 of %2 has only %3 pending now, less than the %4 set against it here")
+                                     .arg(b.billNo, r.party.name, money::text(pending[b.refId]), money::text(adjusted[b.refId])),
+                                 QStringLiteral("LvRef"));
     }
 }
 
@@ -508,6 +517,10 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::ve
     std::vector<QVariantMap> staged;
     // A row that fails is not staged; the rows built before it are.
     try {
+        // The entries as the list read them, or nothing: one changed or gone since is not printed.
+        TempTablesWork read(company);
+        for (size_t i = 0; i < rows.size() && i < ticked.size(); ++i)
+            if (ticked[i]) requireHeldToPrint(reg, company, kVoucherRows, rows[i].held);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i >= ticked.size() || !ticked[i]) continue;
             // The entry as it was saved: its kind, date and mode, whatever the screen's boxes show by now.

@@ -147,7 +147,7 @@ void frmAccounts::cmdUpdate_Click() {
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdAdd->setEnabled(true);
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account has been Updated"));
     Clean();
     cmdAdd->setCaption(QStringLiteral("&Add"));
     cmdAdd->setFocus();
@@ -221,6 +221,15 @@ void editAccountNamed(QWidget* caller, const QString& name, SameName which, cons
     if (which == SameName::Last) master->LoadAccountForEditByName(name);
     else master->LoadAccountForEdit(a->accountId);
     if (!tag.isEmpty()) master->setEntryFocus(tag);
+}
+
+void frmAccounts::startNewEntry() {
+    held_ = {};
+    txtAccountID->clear();
+    Clean();
+    cmdUpdate->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    StartNewAccount();
 }
 
 void frmAccounts::StartNewAccount() {

@@ -1,6 +1,7 @@
 #pragma once
 // The account master: creates, changes and deletes accounts.
 
+#include "common/EntryBehaviours.h"
 #include "accounts/AccountMaster.h"
 
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace vantrel {
 
 class FaceButton;
 
-class frmAccounts : public QWidget {
+class frmAccounts : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmAccounts(QWidget* parent = nullptr);
@@ -25,6 +26,7 @@ public:
 
 public slots:
     void LoadAccountForEdit(qint64 accountId);
+    void startNewEntry() override;  // a document's "add new"
     void LoadAccountForEditByName(const QString& name);
     void StartNewAccount();  // the address book's New: straight into new-account mode
     void LoadGroups();

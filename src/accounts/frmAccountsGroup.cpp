@@ -197,6 +197,15 @@ void frmAccountsGroup::L1_DblClick() {
     });
 }
 
+void frmAccountsGroup::startNewEntry() {
+    held_ = {};
+    txtAccountsGroupID->clear();
+    txtAccountsGroupName->clear();
+    cmdAdd->setCaption(QStringLiteral("&Save"));
+    fraInformation->setEnabled(true);
+    txtAccountsGroupName->setFocus();
+}
+
 void frmAccountsGroup::cmdAdd_Click() {
     const QString caption = cmdAdd->text();
     if (caption == QLatin1String("&Add")) {
@@ -217,7 +226,9 @@ void frmAccountsGroup::cmdAdd_Click() {
         }
     });
     if (!ok) return;
-    showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New AccountsGroup has been Added"));
+    showMessageBox(QMessageBox::Information, applicationTitle(),
+                   caption == QLatin1String("&Update") ? QStringLiteral("AccountsGroup has been Updated")
+                                                       : QStringLiteral("New AccountsGroup has been Added"));
     txtAccountsGroupName->clear();
     cmdAdd->setCaption(QStringLiteral("&Add"));
     fraInformation->setEnabled(false);

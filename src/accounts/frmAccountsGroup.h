@@ -2,6 +2,7 @@
 // The account-group master: lists the groups, adds, changes and deletes one.
 
 #include "books/HeldRows.h"
+#include "common/EntryBehaviours.h"
 #include <QWidget>
 
 #include <functional>
@@ -17,11 +18,12 @@ namespace vantrel {
 class EditGrid;
 class FaceButton;
 
-class frmAccountsGroup : public QWidget {
+class frmAccountsGroup : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmAccountsGroup(QWidget* parent = nullptr);
     void setEntryFocus(const QString& tag);
+    void startNewEntry() override;  // a document's "add new"
 
 public slots:
     void loaderGroup();

@@ -197,6 +197,13 @@ void frmBillSundry::StartNew() {
     txtBillSundryName->setFocus();
 }
 
+void frmBillSundry::startNewEntry() {
+    held_ = {};
+    txtBillSundryID->clear();
+    Clean();
+    StartNew();
+}
+
 void frmBillSundry::LoadAccount() {
     runGuarded(this, [this] {
         cboAccountName->clear();
@@ -301,7 +308,8 @@ void frmBillSundry::cmdNew_Click() {
     qint64 saved = 0;
     if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e, &held_); })) return;
     txtBillSundryID->setText(QString::number(saved));
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New BillSundry has been Added."));
+    showMessageBox(QMessageBox::Information, QString(),
+                   id > 0 ? QStringLiteral("BillSundry has been Updated.") : QStringLiteral("New BillSundry has been Added."));
     Clean();
     fraInformation->setEnabled(false);
     cmdNew->setCaption(QStringLiteral("&New"));

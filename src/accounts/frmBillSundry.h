@@ -1,6 +1,7 @@
 #pragma once
 // The bill sundry (other charges) master.
 
+#include "common/EntryBehaviours.h"
 #include "books/HeldRows.h"
 #include <QStringList>
 #include <QWidget>
@@ -16,7 +17,7 @@ namespace vantrel {
 class EditGrid;
 class FaceButton;
 
-class frmBillSundry : public QWidget {
+class frmBillSundry : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmBillSundry(QWidget* parent = nullptr);
@@ -29,6 +30,7 @@ public slots:
     void TaxSlabLoad();
     void Lvwload();
     void LoadBillSundryForEdit(qint64 id);
+    void startNewEntry() override;  // a document's "add new"
     void LV1_DblClick();
     void cmdNew_Click();
     void cmdDelete_Click();

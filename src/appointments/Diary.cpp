@@ -1,5 +1,7 @@
 #include "appointments/Diary.h"
 
+#include "books/HeldRows.h"
+
 namespace vantrel {
 
 // A stored day may carry a time of day; the day alone is compared.
@@ -16,8 +18,10 @@ std::optional<QString> latestDiaryNote(Database& db, const QDate& day) {
     return rs.text(QStringLiteral("Diary"));
 }
 
-void saveDiaryNote(Database& db, const QDate& day, const QString& text) {
+void saveDiaryNote(Database& db, const QDate& day, const QString& text, const std::optional<QString>& asRead) {
     Transaction t(db);
+    // Another desk's line is not written over unseen.
+    if (asRead && diaryNote(db, day) != *asRead) throw RowChangedElsewhere(QStringLiteral("diary note"), RowUse::Save);
     const int changed = db.exec(QStringLiteral("UPDATE Diary SET Diary = ? WHERE rowid = (SELECT MAX(rowid) FROM Diary"
                                                " WHERE Date >= ? AND Date < ?)"),
                                 {text, day, day.addDays(1)});

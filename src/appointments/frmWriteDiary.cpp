@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,6 +56,7 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
     Lvwload();
     runGuarded([this] { Check1->setChecked(diaryShownAtStartup(CompanyDb)); });
 
+    connect(dtp1, &QDateEdit::dateChanged, this, [this] { readDayNote(); });
     connect(cmdnew, &FaceButton::clicked, this, &frmWriteDiary::cmdNew_Click);
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { runGuarded([&] { setDiaryShownAtStartup(CompanyDb, on); }); });
@@ -66,10 +68,17 @@ void frmWriteDiary::Lvwload() {
     runGuarded([this] {
         if (const std::optional<QString> note = latestDiaryNote(CompanyDb, dtp1->date())) txtDiary->setPlainText(*note);
     });
+    readDayNote();
+}
+
+void frmWriteDiary::readDayNote() {
+    runGuarded([this] { dayNote_ = diaryNote(CompanyDb, dtp1->date()); });
 }
 
 void frmWriteDiary::cmdNew_Click() {
-    if (!runGuarded([this] { saveDiaryNote(CompanyDb, dtp1->date(), txtDiary->toPlainText()); })) return;
+    const QString text = txtDiary->toPlainText();
+    if (!runGuarded([&] { saveDiaryNote(CompanyDb, dtp1->date(), text, dayNote_); })) return;
+    dayNote_ = text;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Record has been saved"));
     txtDiary->clear();
 }

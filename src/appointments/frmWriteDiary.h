@@ -28,6 +28,8 @@ private:
     FaceButton* cmdnew;
     FaceButton* FaceButton1;
     QCheckBox* Check1;
+    QString dayNote_;  // the stored note of the picked day as this window read it
+    void readDayNote();
 };
 
 } // namespace vantrel

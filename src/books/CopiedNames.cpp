@@ -24,6 +24,13 @@ void keepHeadOnLines(Database& db, qint64 groupId, qint64 headId, const QString&
 void keepDoctorOnVouchers(Database& db, qint64 doctorId, const QString& name) {
     requireSave(db, "keepDoctorOnVouchers");
     db.exec(QStringLiteral("UPDATE Voucher SET DoctorName = ? WHERE DoctorID = ?"), {name, doctorId});
+    keepAccountOnPatients(db, doctorId, name);
+}
+
+void keepAccountOnPatients(Database& db, qint64 accountId, const QString& name) {
+    requireSave(db, "keepAccountOnPatients");
+    db.exec(QStringLiteral("UPDATE Account SET DoctorName = ? WHERE DoctorID = ? AND AccountsGroupID = 56"), {name, accountId});
+    db.exec(QStringLiteral("UPDATE Account SET PayeeName = ? WHERE PayeeID = ? AND AccountsGroupID = 56"), {name, accountId});
 }
 
 void keepSeriesOnVouchers(Database& db, qint64 seriesId, const QString& name) {

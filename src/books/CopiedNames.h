@@ -23,8 +23,10 @@ public:
 void keepGroupOnLines(Database& db, qint64 groupId, const QString& name);
 // Ledger lines of the group's accounts roll up under `headId`/`headName` (the group moved).
 void keepHeadOnLines(Database& db, qint64 groupId, qint64 headId, const QString& headName);
-// Voucher rows: DoctorName of the doctor's documents.
+// Voucher rows: DoctorName of the doctor's documents; and the patients' rows as keepAccountOnPatients.
 void keepDoctorOnVouchers(Database& db, qint64 doctorId, const QString& name);
+// Patients' accounts (admissions): DoctorName and PayeeName of the doctor and treating staff they name.
+void keepAccountOnPatients(Database& db, qint64 accountId, const QString& name);
 // Voucher rows: SaleTypeName of the series' documents.
 void keepSeriesOnVouchers(Database& db, qint64 seriesId, const QString& name);
 // Voucher rows: ItemName of the admissions of the service head.

@@ -1,12 +1,21 @@
 #include "books/HeldRows.h"
 
+#include "platform/SharedFiles.h"
+
 #include <QRandomGenerator>
 
 namespace vantrel {
 
 namespace {
 
-QString whatWasNot(RowUse use) { return use == RowUse::Delete ? QStringLiteral("deleted") : QStringLiteral("saved"); }
+QString whatWasNot(RowUse use) {
+    switch (use) {
+    case RowUse::Delete: return QStringLiteral("deleted");
+    case RowUse::Print: return QStringLiteral("printed");
+    case RowUse::Save: break;
+    }
+    return QStringLiteral("saved");
+}
 
 bool sameStamp(const QVariant& a, const QVariant& b) {
     const bool aNull = a.isNull() || !a.isValid();
@@ -64,6 +73,13 @@ bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& h
         return false;
     requireHeld(db, t, held, use);
     return true;
+}
+
+void requirePrintable(Database& db, const StampedTable& t, const HeldRow& held) {
+    if (held.id <= 0) return;
+    if (db.inTransaction()) return requireHeld(db, t, held, RowUse::Print);
+    TempTablesWork read(db);  // a read: no desk's save waits for it
+    requireHeld(db, t, held, RowUse::Print);
 }
 
 HeldRow restampHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUse use) {

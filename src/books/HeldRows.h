@@ -51,7 +51,7 @@ HeldRow heldForBox(qint64 shownId, const HeldRow& held);
 // The held row when it is the row of `id`; else `id` as it stands (a caller that loaded nothing).
 inline HeldRow heldOr(qint64 id, const HeldRow& held) { return held.id == id ? held : HeldRow(id); }
 
-enum class RowUse { Save, Delete };
+enum class RowUse { Save, Delete, Print };
 
 class RowChangedElsewhere : public Refused {
 public:
@@ -72,6 +72,11 @@ void requireHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUs
 // False when the row is gone (a delete has nothing to delete, nothing to say); refuses as
 // requireHeld when its id now holds another row or the row was saved again since it was read.
 bool requireHeldUnlessGone(Database& db, const StampedTable& t, const HeldRow& held, RowUse use = RowUse::Delete);
+// A print from a held screen or list: inside the caller's read (TempTablesWork), else a read of its
+// own, refused as requireHeld ("Nothing was printed") when the row went or was saved again since it was
+// read, so the stale copy is never printed. A screen that holds no saved row (id 0) prints what it
+// shows, and nothing is checked.
+void requirePrintable(Database& db, const StampedTable& t, const HeldRow& held);
 // requireHeld, then a new stamp on the row: the row as its saver now holds it.
 HeldRow restampHeld(Database& db, const StampedTable& t, const HeldRow& held, RowUse use = RowUse::Save);
 

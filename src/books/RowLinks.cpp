@@ -17,6 +17,10 @@ using R = LinkRule;
 // names them: card, e-wallet and bank accounts; the discharge's second card).
 constexpr const char* kPaidIntoBoth = "TransactionType IN ('Patient Entry', 'Discharge')";
 
+// A patient in bed: an account of the patients' group (56) not yet closed by a discharge.
+constexpr const char* kAdmitted = "AccountsGroupID = 56 AND IFNULL(Status, '') <> 'Close'";
+constexpr const char* kNotAdmitted = "NOT (AccountsGroupID = 56 AND IFNULL(Status, '') <> 'Close')";
+
 QString quoted(const char* table) { return Database::quoteIdentifier(QString::fromLatin1(table)); }
 
 QString holderCondition(const RowLink& l) {
@@ -60,10 +64,13 @@ const std::vector<RowLink>& rowLinks() {
         {"TradingSettings", "AccountID", "Account", R::Holds},
         {"Items", "SaleAccountID", "Account", R::Holds},
         {"Items", "PurchaseAccountID", "Account", R::Holds},
-        // A patient's doctor and treating staff, an appointment's doctor, a reminder's party: the
-        // name stays on the row, the id goes with the account.
-        {"Account", "DoctorID", "Account", R::Released},
-        {"Account", "PayeeID", "Account", R::Released},
+        // An admitted patient keeps his doctor and treating staff by id; once discharged, as an
+        // appointment's doctor and a reminder's party, the name stays on the row and the id goes with
+        // the account.
+        {"Account", "DoctorID", "Account", R::Holds, kAdmitted},
+        {"Account", "PayeeID", "Account", R::Holds, kAdmitted},
+        {"Account", "DoctorID", "Account", R::Released, kNotAdmitted},
+        {"Account", "PayeeID", "Account", R::Released, kNotAdmitted},
         {"Appointment", "DoctorID", "Account", R::Released},
         {"Reminder", "AccountID", "Account", R::Released},
         {"Barcode", "ItemID", "Account", R::OwnRows, "OT2 = 'Admission'"},
@@ -97,7 +104,8 @@ const std::vector<RowLink>& rowLinks() {
         {"Account", "WardID", "Ward", R::Holds},
         {"Account", "BedID", "Bed", R::Holds},
         {"Inventory", "MasterPlanID", "ServiceHead", R::Holds},
-        {"Account", "ServiceID", "ServiceHead", R::Released},
+        {"Account", "ServiceID", "ServiceHead", R::Holds, kAdmitted},
+        {"Account", "ServiceID", "ServiceHead", R::Released, kNotAdmitted},
         {"Voucher", "ItemId", "ServiceHead", R::Released, "TransactionType = 'Admission'"},
         {"Transaction", "ItemId", "ServiceHead", R::Released},
         {"Inventory", "ItemID", "Items", R::Holds},
@@ -167,6 +175,13 @@ void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QSt
                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(Database::quoteIdentifier(table), where.first.join(QStringLiteral(" OR "))),
                        where.second, message, focus);
 }
+
+QString usedByAdmittedSql(const QString& column) {
+    Database::requireIdentifier(column);
+    return QStringLiteral("SELECT 1 FROM Account WHERE %1 = ? AND %2 LIMIT 1").arg(column, QString::fromLatin1(kAdmitted));
+}
+
+QString usedByAdmittedMessage(const QString& what) { return what + QStringLiteral(" is used by an admitted patient and can't be deleted"); }
 
 void releaseLinks(Database& db, const QString& target, qint64 id) {
     if (!db.inTransaction()) throw ProgramError(QStringLiteral("the links to a row of '%1' are released only inside its delete").arg(target));

@@ -53,6 +53,12 @@ const std::vector<TableKey>& ownKeys();
 // critical icon, focus on `focus`) while a row keeps it by a link that holds it.
 void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QString& message, const QString& focus = {});
 
+// A master an admitted patient (not yet discharged) names by `column` of his account (DoctorID,
+// PayeeID, ServiceID) is held: the query that finds such a patient for the master's id, and the words
+// of the refusal ("<what> is used by an admitted patient and can't be deleted").
+QString usedByAdmittedSql(const QString& column);
+QString usedByAdmittedMessage(const QString& what);
+
 // Empties every released link to `id` of `target`. Run inside the delete's transaction; outside one
 // it is a ProgramError.
 void releaseLinks(Database& db, const QString& target, qint64 id);

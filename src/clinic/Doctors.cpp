@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
+#include "books/RowLinks.h"
 #include "clinic/Series.h"
 #include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
@@ -41,9 +42,12 @@ const MasterShape& doctorShape() {
         m.cascades = {QStringLiteral("UPDATE Appointment SET DoctorName = ? WHERE DoctorID = ?")};
         m.keepCopies = keepDoctorOnVouchers;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+        const QString admitted = usedByAdmittedMessage(QStringLiteral("This doctor"));
         m.inUse = {{QStringLiteral("SELECT 1 FROM Voucher WHERE DoctorID = ? LIMIT 1"), used},
                    {QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), used},
-                   {QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), used}};
+                   {QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), used},
+                   {usedByAdmittedSql(QStringLiteral("DoctorID")), admitted},
+                   {usedByAdmittedSql(QStringLiteral("PayeeID")), admitted}};
         return m;
     }();
     return s;

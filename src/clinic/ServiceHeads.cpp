@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "books/CopiedNames.h"
+#include "books/RowLinks.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -31,8 +32,10 @@ const MasterShape& serviceHeadShape() {
                       QStringLiteral("UPDATE Inventory SET MasterPlanName = ? WHERE MasterPlanID = ?")};
         m.keepCopies = keepServiceOnAdmissions;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
-        // Only OPD bill and treatment lines hold a head: admissions and consultations keep its name.
-        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used}};
+        // OPD bill and treatment lines hold a head, and so does a patient in bed; discharged
+        // admissions and consultations keep its name.
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used},
+                   {usedByAdmittedSql(QStringLiteral("ServiceID")), usedByAdmittedMessage(QStringLiteral("This package"))}};
         return m;
     }();
     return s;

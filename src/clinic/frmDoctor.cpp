@@ -85,7 +85,14 @@ void frmDoctor::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? HeldRow() : heldForBox(txtAccountID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
     txtAccountID->setText(QString::number(id));
-    showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Doctor has been Added"));
+    showMessageBox(QMessageBox::Information, applicationTitle(),
+                   newMode ? QStringLiteral("Doctor has been Added") : QStringLiteral("Doctor has been Updated"));
+    Clean();
+}
+
+void frmDoctor::startNewEntry() {
+    held_ = {};
+    txtAccountID->clear();
     Clean();
 }
 

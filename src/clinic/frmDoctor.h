@@ -2,17 +2,19 @@
 
 // The doctor master: one doctor (an account of the doctors' group) added, changed or deleted.
 
+#include "common/EntryBehaviours.h"
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
 namespace vantrel {
 
-class frmDoctor : public ClinicMasterScreen {
+class frmDoctor : public ClinicMasterScreen, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmDoctor(QWidget* parent = nullptr);
     // Opens the doctor with that account key for modify (the mode switches even when none has it).
     void LoadDoctorForEdit(qint64 accountId);
+    void startNewEntry() override;  // a document's "add new"
     void Clean();
 
 public slots:

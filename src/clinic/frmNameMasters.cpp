@@ -103,9 +103,18 @@ void NameMasterScreen::cmdNew_Click() {
         return;
     txtID->setText(QString::number(id));
     cmdNew->setCaption(QStringLiteral("&Save"));
-    showMessageBox(QMessageBox::Information, applicationTitle(), texts_.added);
+    showMessageBox(QMessageBox::Information, applicationTitle(), newMode ? texts_.added : texts_.kind + QStringLiteral(" has been Updated"));
     loader();
     txtName->clear();
+    cmdDelete->setEnabled(false);
+    txtName->setFocus();
+}
+
+void NameMasterScreen::startNewEntry() {
+    held_ = {};
+    txtID->clear();
+    txtName->clear();
+    cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtName->setFocus();
 }

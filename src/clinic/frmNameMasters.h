@@ -2,6 +2,7 @@
 
 // The plainest masters, one name per row in a grid: wards, beds and medicine companies.
 
+#include "common/EntryBehaviours.h"
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
@@ -25,11 +26,12 @@ struct NameMasterTexts {
     QString find;       // the find box's label
 };
 
-class NameMasterScreen : public ClinicMasterScreen {
+class NameMasterScreen : public ClinicMasterScreen, public NewEntryMaster {
     Q_OBJECT
 public:
     // Opens the row with `key` for modify (the mode switches even when no row has the key).
     void LoadForEdit(qint64 key);
+    void startNewEntry() override;  // a document's "add new"
     void loader();
 
 public slots:

@@ -126,7 +126,8 @@ bool frmSeries::save(qint64 id) {
     if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon()))
         return false;
     txtSeriesID->setText(QString::number(key));
-    showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Series has been Added"));
+    showMessageBox(QMessageBox::Information, applicationTitle(),
+                   id > 0 ? QStringLiteral("Series has been Updated") : QStringLiteral("New Series has been Added"));
     return true;
 }
 
@@ -150,6 +151,18 @@ void frmSeries::cmdAdd_Click() {
         return;
     }
     if (save(0)) backToIdle();
+}
+
+void frmSeries::startNewEntry() {
+    held_ = {};
+    txtSeriesID->clear();
+    txtSeriesName->clear();
+    txtCharges->clear();
+    cmdUpdate->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdAdd->setEnabled(true);
+    cmdAdd->setCaption(QStringLiteral("&Save"));
+    txtSeriesName->setFocus();
 }
 
 void frmSeries::cmdUpdate_Click() {

@@ -2,6 +2,7 @@
 
 // The series master: "&New" opens an entry, "&Save" adds it, "&Update" rewrites an opened series.
 
+#include "common/EntryBehaviours.h"
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
@@ -10,11 +11,12 @@ class QComboBox;
 
 namespace vantrel {
 
-class frmSeries : public ClinicMasterScreen {
+class frmSeries : public ClinicMasterScreen, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmSeries(QWidget* parent = nullptr);
     void LoadSeriesForEdit(qint64 id);
+    void startNewEntry() override;  // a document's "add new"
 
 public slots:
     void AccountLoad();

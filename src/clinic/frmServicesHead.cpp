@@ -114,9 +114,16 @@ void frmServicesHead::cmdSave_Click() {
         }, errorBoxWithoutIcon()))
         return;
     txtServiceID->setText(QString::number(id));
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Service has been Added"));
+    showMessageBox(QMessageBox::Information, QString(),
+                   newMode ? QStringLiteral("New Service has been Added") : QStringLiteral("Service has been Updated"));
     CleanBox();
     Lvwload();
+}
+
+void frmServicesHead::startNewEntry() {
+    held_ = {};
+    txtServiceID->clear();
+    CleanBox();
 }
 
 void frmServicesHead::cmdDelete_Click() {

@@ -2,6 +2,7 @@
 
 // The service-head master: priced services with their income account.
 
+#include "common/EntryBehaviours.h"
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
 
@@ -9,11 +10,12 @@ class QComboBox;
 
 namespace vantrel {
 
-class frmServicesHead : public ClinicMasterScreen {
+class frmServicesHead : public ClinicMasterScreen, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmServicesHead(QWidget* parent = nullptr);
     void LoadServiceHeadForEdit(qint64 id);
+    void startNewEntry() override;  // a document's "add new"
 
 public slots:
     void AccountLoad();

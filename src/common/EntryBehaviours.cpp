@@ -618,10 +618,25 @@ QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
     return w;
 }
 
+void readyNewEntry(QWidget* master, bool wasOpen) {
+    // "Add new" adds: a master left open on a row for editing would otherwise save over that row.
+    auto* n = dynamic_cast<NewEntryMaster*>(master);
+    if (!n || !wasOpen) return;
+    if (!holdsTyping(master) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) n->startNewEntry();
+}
+
+bool holdsTyping(const QWidget* window) {
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (box->isModified() && !box->text().isEmpty()) return true;
+    return false;
+}
+
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh,
                     std::function<void(QWidget*)> preset) {
+    const bool wasOpen = Screens::find(master) != nullptr;
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
+    readyNewEntry(m, wasOpen);
     if (preset) preset(m);
     return openMaster(opener, m, tag, std::move(refresh));
 }

@@ -21,6 +21,7 @@
 // Escape closing a screen and Enter moving along a fixed order are the screen's KeyPreview
 // (ui/KeyPreview.h); the date box handles its own Enter, so it is left out of that order.
 
+#include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 
@@ -138,16 +139,40 @@ QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent
 QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button);
 
 // ---- masters --------------------------------------------------------------------------------------
-// Shows the master screen `master` (loading it when needed), runs `preset` on it, then writes `tag`
+// A master window that a document's "add new" opens: whatever row it holds (an entry loaded for
+// editing), startNewEntry leaves it and readies the window for a new entry, so the save adds a row.
+class NewEntryMaster {
+public:
+    virtual ~NewEntryMaster() = default;
+    virtual void startNewEntry() = 0;
+};
+// Whether a box of `window` holds text the desk typed (not text a load or a list put there).
+bool holdsTyping(const QWidget* window);
+
+// Shows the master screen `master` (loading it when needed) on a new entry (a NewEntryMaster already
+// open starts one, asking first, "Do You Want to Cancel Entry?", when its boxes hold typing; No keeps
+// the window as it stands), runs `preset` on it, then writes `tag`
 // into its hidden txtEntryFocus. When that master closes still holding the tag, `refresh` runs once,
 // provided `opener` still exists; a later openMaster of the same master takes the refresh over.
 // Returns the master, or nullptr when no screen of that name is registered. Do not also listen
 // under the same tag through MasterRefresh, or the list loads twice.
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh = {},
                     std::function<void(QWidget*)> preset = {});
-// The same for a master already shown and filled by its caller (an entry loaded for editing);
-// returns `master`, nullptr for none.
+// The same for a master already shown and filled by its caller (an entry loaded for editing, or made
+// ready for a new one); returns `master`, nullptr for none.
 QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::function<void()> refresh = {});
+// An "add new" path's master: one that `wasOpen` already starts a new entry (asking first when its
+// boxes hold typing; No keeps it as it stands); one just opened stands on a new entry already.
+void readyNewEntry(QWidget* master, bool wasOpen);
+// openMaster of the master screen T for a new entry, T got through the screen registry.
+template <class T>
+QWidget* openMasterForNew(QWidget* opener, const QString& tag, std::function<void()> refresh = {}) {
+    const bool wasOpen = Screens::find<T>() != nullptr;
+    T* master = Screens::get<T>();
+    if (!master) return nullptr;
+    readyNewEntry(master, wasOpen);
+    return openMaster(opener, master, tag, std::move(refresh));
+}
 // F3 in `field` opens the master as openMaster does, with the field as the opener.
 void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},
                 std::function<void(QWidget*)> preset = {});

@@ -40,6 +40,17 @@ std::optional<IdName> accountByName(Database& db, const QString& name) {
     return IdName{a->accountId, a->name};
 }
 
+// Whether the box still shows the master as it was loaded: then the admission keeps it by id.
+bool heldMasterKept(const QString& shown, const HeldMaster& held) { return held.id > 0 && shown == held.shown; }
+
+// The account the admission held, by id, while its box shows it as loaded; else the one the name finds.
+std::optional<IdName> heldOrNamedAccount(Database& db, const QString& shown, const HeldMaster& held) {
+    if (!heldMasterKept(shown, held)) return accountByName(db, shown);
+    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {held.id});
+    if (!name.isValid()) return std::nullopt;
+    return IdName{held.id, name.toString()};
+}
+
 bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.trimmed() == NotApplicable.trimmed(); }
 
 void checkAmount(double value, const QString& focus) {
@@ -68,13 +79,13 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
 
     Resolved r;
     if (!namesNoOne(e.doctor)) {
-        const auto d = accountByName(db, e.doctor);
+        const auto d = heldOrNamedAccount(db, e.doctor, e.heldDoctor);
         if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor), QStringLiteral("cboDoctorName"));
         r.doctorId = d->id;
         r.doctorName = d->name;
     }
     if (!namesNoOne(e.treatmentBy)) {
-        const auto p = accountByName(db, e.treatmentBy);
+        const auto p = heldOrNamedAccount(db, e.treatmentBy, e.heldTreatmentBy);
         if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy), QStringLiteral("cboTreatmentBy"));
         r.payeeId = p->id;
         r.payeeName = p->name;
@@ -87,7 +98,7 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
-    const auto service = findServiceHead(db, e.package.trimmed());
+    const auto service = heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id) : findServiceHead(db, e.package.trimmed());
     if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package), QStringLiteral("cboPackageName"));
     r.serviceId = service->id;
     r.serviceName = service->name;
@@ -223,9 +234,9 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
     const bool isNew = typed.accountId <= 0;
     if (isNew) requireAdmissionRight(db, user, RightAction::Add, "add");
     else requireAdmissionRight(db, user, RightAction::Modify, "change");
+    Transaction t(db);
     const Resolved r = resolve(db, typed);
 
-    Transaction t(db);
     // Under the write lock, so that two desks never register one number twice.
     AdmissionEntry e = typed;
     if (isNew && e.takeRegdNo) e.regdNoText = QString::number(nextRegdNo(db));
@@ -319,11 +330,24 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.gender = a.text(admissionPatientCol::Gender);
     e.age = a.text(admissionPatientCol::Age);
     e.weight = a.text(admissionPatientCol::Weight);
-    e.doctor = a.text(QStringLiteral("DoctorName"));
+    // The masters it holds by id, under their present names; a link released by a delete keeps the
+    // name it had.
+    const auto held = [&](const char* idColumn, const char* nameColumn, const QString& presentSql) {
+        HeldMaster m{wholeNumber(a.number(QLatin1String(idColumn))).value_or(0), a.text(QLatin1String(nameColumn))};
+        if (m.id <= 0) return HeldMaster{0, m.shown};
+        const QVariant present = db.scalar(presentSql, {m.id});
+        if (!present.isValid()) return HeldMaster{0, m.shown};
+        return HeldMaster{m.id, present.toString()};
+    };
+    const QString accountNameSql = QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?");
+    e.heldDoctor = held("DoctorID", "DoctorName", accountNameSql);
+    e.heldTreatmentBy = held("PayeeID", "PayeeName", accountNameSql);
+    e.heldPackage = held("ServiceID", "ServiceName", QStringLiteral("SELECT ServiceHeadName FROM ServiceHead WHERE ServiceHeadID = ?"));
+    e.doctor = e.heldDoctor.shown;
     e.ward = a.text(QStringLiteral("WardName"));
     e.bed = a.text(QStringLiteral("BedName"));
-    e.treatmentBy = a.text(QStringLiteral("PayeeName"));
-    e.package = a.text(QStringLiteral("ServiceName"));
+    e.treatmentBy = e.heldTreatmentBy.shown;
+    e.package = e.heldPackage.shown;
     e.amount = a.number(admissionPatientCol::Amount);
     e.discountPercent = a.number(admissionPatientCol::DiscountPercent);
     e.discountAmount = a.number(admissionPatientCol::DiscountAmount);

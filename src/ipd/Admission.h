@@ -37,6 +37,13 @@ struct AdmissionAttachment {
     QString path;   // OM1
 };
 
+// A master a reopened admission names, as it was loaded: its id and the name the screen showed. A
+// save whose box still shows that name keeps the master by its id, whatever it was renamed since.
+struct HeldMaster {
+    qint64 id = 0;
+    QString shown;
+};
+
 struct AdmissionEntry {
     qint64 accountId = 0;  // 0: a new admission
     qint64 voucherId = 0;
@@ -58,6 +65,7 @@ struct AdmissionEntry {
     std::vector<AdmissionAttachment> attachments;
     // The patient's account and the admission voucher as the loader read them.
     HeldRow heldAccount, heldVoucher;
+    HeldMaster heldDoctor, heldTreatmentBy, heldPackage;
 };
 
 struct AdmissionIds {

@@ -5,6 +5,7 @@
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "platform/SharedFiles.h"
 #include "printing/Staging.h"
 
 
@@ -69,8 +70,12 @@ void stageAdmissionSlip(Database& registerDb, Database& companyDb, const Admissi
     stagePrintingRows(registerDb, {admissionSlipRow(e, companyRowToPrint(registerDb, companyDb))});
 }
 
-void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, qint64 accountId) {
-    const auto saved = loadAdmission(companyDb, accountId);
+void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, const HeldRow& account, const HeldRow& voucher) {
+    TempTablesWork read(companyDb);
+    // In the order its save checks them.
+    requireHeldToPrint(registerDb, companyDb, kVoucherRows, voucher);
+    requireHeldToPrint(registerDb, companyDb, kAccountRows, account);
+    const auto saved = loadAdmission(companyDb, account.id);
     if (!saved) throw DbError(3021, QStringLiteral("No current record."));
     stageAdmissionSlip(registerDb, companyDb, *saved);
 }

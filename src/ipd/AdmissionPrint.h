@@ -17,8 +17,9 @@ namespace vantrel {
 QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyRow);
 // Empties Printing and stages the slip of `e`.
 void stageAdmissionSlip(Database& registerDb, Database& companyDb, const AdmissionEntry& e);
-// The same for a saved admission, as it is stored; one gone meanwhile is DbError 3021.
-void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, qint64 accountId);
+// The same for the saved admission the screen holds (its patient's account and its voucher), as it is
+// stored; one gone or saved again since it was read is not printed.
+void stageSavedAdmissionSlip(Database& registerDb, Database& companyDb, const HeldRow& account, const HeldRow& voucher);
 // The company row the admission's prints carry. Without one nothing can be printed: Printing is
 // emptied and DbError 3021 thrown.
 QVariantMap companyRowToPrint(Database& registerDb, Database& companyDb);

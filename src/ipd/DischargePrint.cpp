@@ -9,6 +9,7 @@
 #include "platform/Dates.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/SharedFiles.h"
 #include "printing/AmountInWords.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
@@ -87,8 +88,10 @@ void stageDischargeSlip(Database& registerDb, Database& companyDb, const Dischar
     stagePrintingRows(registerDb, dischargeSlipRows(companyDb, in, days));
 }
 
-void stageSavedDischargeSlip(Database& registerDb, Database& companyDb, qint64 voucherId) {
-    const auto saved = loadDischarge(companyDb, voucherId);
+void stageSavedDischargeSlip(Database& registerDb, Database& companyDb, const HeldRow& voucher) {
+    TempTablesWork read(companyDb);
+    requireHeldToPrint(registerDb, companyDb, kVoucherRows, voucher);
+    const auto saved = loadDischarge(companyDb, voucher.id);
     if (!saved) throw DbError(3021, QStringLiteral("No current record."));
     stageDischargeSlip(registerDb, companyDb, *saved, saved->admitted.isValid() ? saved->admitted.daysTo(saved->date) : 0);
 }

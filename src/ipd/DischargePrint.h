@@ -16,9 +16,9 @@ namespace vantrel {
 std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeInput& in, double days);
 // A slip of at least one line needs the company's own row (requireCompanyRow).
 void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days);
-// The slip of a saved discharge as it is stored, the stay counted from its admission date to its
-// date; one gone meanwhile is DbError 3021.
-void stageSavedDischargeSlip(Database& registerDb, Database& companyDb, qint64 voucherId);
+// The slip of the saved discharge the screen holds, as it is stored, the stay counted from its
+// admission date to its date; one gone or saved again since it was read is not printed.
+void stageSavedDischargeSlip(Database& registerDb, Database& companyDb, const HeldRow& voucher);
 // Without the company's row the staging table is emptied and DbError 3021 "No current record." thrown.
 void requireCompanyRow(Database& registerDb, Database& companyDb);
 QString dischargeSlipFile();

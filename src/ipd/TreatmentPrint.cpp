@@ -2,6 +2,7 @@
 
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
+#include "platform/SharedFiles.h"
 #include "printing/Staging.h"
 
 namespace vantrel {
@@ -35,8 +36,10 @@ void stageTreatmentBill(Database& registerDb, Database& companyDb, const Treatme
     stagePrintingRows(registerDb, treatmentBillRows(companyDb, bill, userName));
 }
 
-void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, qint64 voucherId, const QString& userName) {
-    const auto saved = loadTreatmentBill(companyDb, voucherId);
+void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, const HeldRow& voucher, const QString& userName) {
+    TempTablesWork read(companyDb);
+    requireHeldToPrint(registerDb, companyDb, kVoucherRows, voucher);
+    const auto saved = loadTreatmentBill(companyDb, voucher.id);
     if (!saved) throw DbError(3021, QStringLiteral("No current record."));
     stageTreatmentBill(registerDb, companyDb, *saved, userName);
 }

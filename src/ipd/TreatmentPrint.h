@@ -14,8 +14,9 @@ namespace vantrel {
 std::vector<QVariantMap> treatmentBillRows(Database& companyDb, const TreatmentBillInput& bill, const QString& userName);
 // Empties Printing and stages the bill (nothing for a bill without lines).
 void stageTreatmentBill(Database& registerDb, Database& companyDb, const TreatmentBillInput& bill, const QString& userName);
-// The same for a saved bill, as it is stored; one gone meanwhile is DbError 3021.
-void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, qint64 voucherId, const QString& userName);
+// The same for the saved bill the screen holds, as it is stored; one gone or saved again since it was
+// read is not printed (RowChangedElsewhere).
+void stageSavedTreatmentBill(Database& registerDb, Database& companyDb, const HeldRow& voucher, const QString& userName);
 QString treatmentBillFile();
 
 std::vector<QVariantMap> treatmentRegisterRows(const std::vector<TreatmentRegisterRow>& rows, const QDate& from, const QDate& to,

@@ -781,6 +781,11 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.voucherId = updateMode() ? wholeValue(txtVoucherID->text()) : 0;
     e.heldAccount = heldForBox(e.accountId, heldAccount_);
     e.heldVoucher = heldForBox(e.voucherId, heldVoucher_);
+    if (updateMode()) {
+        e.heldDoctor = heldDoctor_;
+        e.heldTreatmentBy = heldTreatmentBy_;
+        e.heldPackage = heldPackage_;
+    }
     e.status = txtStatus->text();
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
@@ -835,7 +840,7 @@ void frmAdmission::cmdSave_Click() {
     e.voucherId = ids.voucherId;
     e.regdNoText = ids.regdNoText;
     regdNo_.showSaved(txtPatientRegdNo, ids.regdNoText);
-    const bool staged = runGuarded(this, [&] { stageSavedAdmissionSlip(RegisterDb, CompanyDb, ids.accountId); });
+    const bool staged = runGuarded(this, [&] { stageSavedAdmissionSlip(RegisterDb, CompanyDb, ids.heldAccount, ids.heldVoucher); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
     if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
@@ -849,6 +854,7 @@ void frmAdmission::CleanBox() {
     for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
     txtNotes->clear();
     heldAccount_ = heldVoucher_ = {};
+    heldDoctor_ = heldTreatmentBy_ = heldPackage_ = {};
     showPhoto(QString());
     for (QComboBox* c : cboVA) c->setEditText(QString());
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
@@ -870,6 +876,9 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtVoucherID->setText(QString::number(e.voucherId));
     heldAccount_ = e.heldAccount;
     heldVoucher_ = e.heldVoucher;
+    heldDoctor_ = e.heldDoctor;
+    heldTreatmentBy_ = e.heldTreatmentBy;
+    heldPackage_ = e.heldPackage;
     txtStatus->setText(e.status);
     if (e.date.isValid()) {
         setPickerDate(dtpDate, e.date);
@@ -964,7 +973,9 @@ void frmAdmission::cmdPrint_Click() {
         this,
         [&] {
             // A saved admission prints as it is stored; a new entry as it is typed.
-            if (updateMode()) stageSavedAdmissionSlip(RegisterDb, CompanyDb, wholeValue(txtAccountID->text()));
+            if (updateMode())
+                stageSavedAdmissionSlip(RegisterDb, CompanyDb, heldForBox(wholeValue(txtAccountID->text()), heldAccount_),
+                                        heldForBox(wholeValue(txtVoucherID->text()), heldVoucher_));
             else stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
             printStagedSlip();
         },

@@ -159,6 +159,7 @@ private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
     NumberProposal regdNo_;
     HeldRow heldAccount_, heldVoucher_;  // the admission on screen as it was loaded
+    HeldMaster heldDoctor_, heldTreatmentBy_, heldPackage_;  // the masters it named then
 };
 
 } // namespace vantrel

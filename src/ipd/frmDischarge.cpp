@@ -606,7 +606,7 @@ void frmDischarge::GetSaveRecord() {
     if (!ok) return;
     bool staged = false;
     // The slip carries the figures the save stored.
-    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageSavedDischargeSlip(RegisterDb, CompanyDb, voucherId_); });
+    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageSavedDischargeSlip(RegisterDb, CompanyDb, held_); });
     showMessageBox(QMessageBox::Information, QString(), kDischargeKind + QStringLiteral(" Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint();
@@ -630,7 +630,7 @@ void frmDischarge::cmdPrint_Click() {
     const double stay = admitted_.isValid() ? days() : 0;
     // A click prints what the screen holds (a reopened discharge as it is stored), given the print right.
     if (!runGuarded(this, [&] {
-            if (voucherId_ != 0) stageSavedDischargeSlip(RegisterDb, CompanyDb, voucherId_);
+            if (voucherId_ != 0) stageSavedDischargeSlip(RegisterDb, CompanyDb, heldForBox(voucherId_, held_));
             else stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
         }))
         return;

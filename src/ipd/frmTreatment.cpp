@@ -310,13 +310,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == boxes_.item || target == boxes_.item->lineEdit())) {
-        openMaster(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
+        openMasterForNew<frmServicesHead>(this, kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == boxes_.sundry || target == boxes_.sundry->lineEdit())) {
-        auto* master = Screens::get<frmBillSundry>();
-        master->StartNew();
-        openMaster(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
+        // Straight into Save mode, as a bill's F3 always opened it.
+        if (QWidget* m = openMasterForNew<frmBillSundry>(this, kMasterTag, [this] { LoadAllBillSundry(); }))
+            static_cast<frmBillSundry*>(m)->StartNew();
         return true;
     }
     if (key == Qt::Key_Delete) return lines_->remove(target);
@@ -374,13 +374,14 @@ void frmTreatment::cmdNew_Click() {
         b.vchNo = 0;
         b.billNo.clear();
     }
-    qint64 savedId = voucherId_;
+    HeldRow saved;
     const bool ok = runGuarded(this, [&] {
         if (update) {
             held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
+            saved = held_;
         } else {
             const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
-            savedId = s.voucherId;
+            saved = s.held;
             b.vchNo = s.vchNo;
             if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
             number_.showSaved(txtVchNo, b.billNo);
@@ -389,7 +390,7 @@ void frmTreatment::cmdNew_Click() {
     if (!ok) return;
     bool staged = false;
     if (RegisterDb.isOpen())
-        staged = runGuarded(this, [&] { stageSavedTreatmentBill(RegisterDb, CompanyDb, savedId, Session.LoginUserName); });
+        staged = runGuarded(this, [&] { stageSavedTreatmentBill(RegisterDb, CompanyDb, saved, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kTreatmentKind + QStringLiteral(" Entry Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this] { showBill(); });
@@ -406,7 +407,7 @@ void frmTreatment::cmdDelete_Click() {
 void frmTreatment::cmdPrint_Click() {
     // A click prints what the screen holds (a reopened bill as it is stored), given the print right.
     runGuarded(this, [&] {
-        if (voucherId_ != 0) stageSavedTreatmentBill(RegisterDb, CompanyDb, voucherId_, Session.LoginUserName);
+        if (voucherId_ != 0) stageSavedTreatmentBill(RegisterDb, CompanyDb, heldForBox(voucherId_, held_), Session.LoginUserName);
         else stageTreatmentBill(RegisterDb, CompanyDb, bill(), Session.LoginUserName);
         showBill();
     });

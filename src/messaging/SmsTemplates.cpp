@@ -85,12 +85,15 @@ qint64 saveSmsTemplate(Database& db, const HeldRow& row, const QString& event, c
     const qint64 id = row.id;
     Transaction t(db);
     // A changed text goes out only once the user has switched it on again.
-    if (id != 0 && requireHeldUnlessGone(db, kTemplateRows, row, RowUse::Save)) {
+    if (id != 0) {
+        requireHeld(db, kTemplateRows, row, RowUse::Save);
         db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ?, ON2 = 0 WHERE BillSundryID = ?"), {event, text, id});
         restampHeld(db, kTemplateRows, row);
         t.commit();
         return id;
     }
+    // One row per event: a template another desk wrote for it since the list was read is not doubled.
+    if (eventRows(db, event).next()) throw RowChangedElsewhere(kTemplateRows.noun, RowUse::Save);
     const qint64 fresh = db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
     db.insert(QStringLiteral("BillSundry"), {{QStringLiteral("BillSundryID"), fresh},
                                              {QStringLiteral("BillSundryName"), event},
@@ -111,21 +114,20 @@ void deleteSmsTemplate(Database& db, const HeldRow& row) {
 void switchSmsTemplate(Database& db, const HeldRow& row, bool on) {
     if (row.id == 0) return;
     Transaction t(db);
-    if (!requireHeldUnlessGone(db, kTemplateRows, row, RowUse::Save)) return;
+    requireHeld(db, kTemplateRows, row, RowUse::Save);
     db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, row.id});
     t.commit();
 }
 
 SmsTemplateRow smsTemplate(Database& db, const QString& event) {
-    // A sender reads every row named for the event, in the table's order: each one's switch
-    // replaces the one before, so the last row decides; only a switch of exactly 1 sends.
+    // The row the window shows and edits (an older file may hold more than one for the event); only
+    // a switch of exactly 1 sends.
     SmsTemplateRow out;
     out.event = event;
     Recordset rs = eventRows(db, event);
-    while (rs.next()) {
-        out.on = switchOf(rs) == 1;
-        if (out.on) takeRow(out, rs);
-    }
+    if (!rs.next()) return out;
+    out.on = switchOf(rs) == 1;
+    if (out.on) takeRow(out, rs);
     return out;
 }
 

@@ -39,21 +39,22 @@ struct SmsTemplateRow {
 };
 
 // One row per event, in list order; an event's first row by name (any case) is the template the
-// window shows and edits.
+// window shows and edits, and the one a sender reads.
 std::vector<SmsTemplateRow> listSmsTemplates(Database& companyDb);
 // Saves the text of `event` under the held row (id 0: a new row, highest BillSundryID + 1). A saved
-// template keeps its identifier and is switched off, new or changed. A row gone meanwhile is saved
-// anew; one whose id now holds another row (an other charge shares the table), or saved again at
-// another desk, is refused (books/HeldRows.h). Returns the identifier.
+// template keeps its identifier and is switched off, new or changed. A row gone meanwhile, one whose
+// id now holds another row (an other charge shares the table), or saved again at another desk, is
+// refused (books/HeldRows.h); so is a new row for an event that has one by then (one row per event).
+// Returns the identifier.
 qint64 saveSmsTemplate(Database& companyDb, const HeldRow& row, const QString& event, const QString& text);
 // Deletes the held row; one gone deletes nothing, one whose id holds another row is refused.
 void deleteSmsTemplate(Database& companyDb, const HeldRow& row);
-// Switches a saved template on or off; an id of 0, or a row gone, changes nothing.
+// Switches a saved template on or off; an id of 0 changes nothing; the held row gone or changed is
+// refused as a save is.
 void switchSmsTemplate(Database& companyDb, const HeldRow& row, bool on);
 
-// The event's template as a sender reads it. Of the rows named for the event (any case), the last
-// one decides the switch, on only when its ON2 is exactly 1; the text and id are those of the last
-// row switched on (empty text, id 0, when no row is).
+// The event's template as a sender reads it: the event's first row (any case), as the window shows
+// it, on only when its ON2 is exactly 1; empty text and id 0 when it is not on or there is none.
 SmsTemplateRow smsTemplate(Database& companyDb, const QString& event);
 // The sender's text of the event's template when it is switched on and not empty.
 std::optional<QString> activeSmsTemplate(Database& companyDb, const QString& event);

@@ -15,7 +15,7 @@ bool consultationSmsSwitchedOn(Database& companyDb) {
 }
 
 QString consultationSmsTemplate(Database& companyDb, const QString& earlier) {
-    // The text of the last row switched on, even when a later row is off; no such row keeps the earlier text.
+    // The text of the event's row when it is on; otherwise the earlier text stays.
     const SmsTemplateRow row = smsTemplate(companyDb, kPatientAtEntry);
     return row.on || row.id != 0 ? row.text : earlier;
 }

@@ -22,8 +22,8 @@ struct ConsultationSmsFields {
 
 // The patient's text is switched on: read once as the screen opens, any failure reading as off.
 bool consultationSmsSwitchedOn(Database& companyDb);
-// The template as a sending reads it: the text of the last row switched on (empty when it holds
-// none), whether or not a later row is off; `earlier` when no row is switched on.
+// The template as a sending reads it: the text of the event's row (smsTemplate) when it is switched
+// on (empty when it holds none); `earlier` when it is not.
 QString consultationSmsTemplate(Database& companyDb, const QString& earlier);
 // The text sent: the template with its placeholders filled; an empty template gives an empty text.
 QString consultationSms(const QString& templateText, const ConsultationSmsFields& f);

@@ -359,10 +359,13 @@ void deleteOpdVisit(Database& db, const HeldRow& voucher, const OpdVisit& shown,
     t.commit();
 }
 
-void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user) {
+void logOpdPrint(Database& db, const HeldRow& visit, const OpdVisit& shown, const LoginUser& user) {
     checkRight(db, user, RightAction::Print);
-    GetAddTimeLine(db, activity(voucherId, shown.date, TimeLineAction::Print, wholeValue(shown.vchNo), shown.patientName,
+    Transaction t(db);
+    requirePrintable(db, kVoucherRows, visit);
+    GetAddTimeLine(db, activity(visit.id, shown.date, TimeLineAction::Print, wholeValue(shown.vchNo), shown.patientName,
                                 money::round(Val(shown.fee))));
+    t.commit();
 }
 
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {

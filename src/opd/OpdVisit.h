@@ -100,9 +100,10 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& us
 // it keeps its own rows) with the "Delete" activity row, which names the visit as `shown` (the
 // screen's boxes at the click). Refused without the delete right.
 void deleteOpdVisit(Database& db, const HeldRow& voucher, const OpdVisit& shown, const LoginUser& user);
-// The "Print" activity row of what the screen shows (a saved visit or not). Refused without the
-// print right.
-void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user);
+// The "Print" activity row of what the screen shows (a saved visit or not), naming the visit held.
+// Refused without the print right, and (nothing written) when the held visit went or was saved again
+// since it was loaded.
+void logOpdPrint(Database& db, const HeldRow& visit, const OpdVisit& shown, const LoginUser& user);
 // The visit as saved, for modification; nullopt when there is no such OPD visit.
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
 

@@ -1035,7 +1035,7 @@ void frmOPD::cmdPrint_Click() {
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
-    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, wholeValue(txtVoucherID->text()), shown, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, heldForBox(wholeValue(txtVoucherID->text()), held_), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
     runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
     runGuarded(this, [this] { runOpdSlipOutput(CompanyDb, loggedInUser(), slipChoice_); });

@@ -15,6 +15,7 @@
 #include "opd/ConsultationPanels.h"
 #include "opd/OpdVisitSearch.h"
 #include "printing/Designs.h"
+#include "printing/Staging.h"
 #include "printing/BillValues.h"
 #include "printing/frmPrintBill.h"
 #include "common/Dialogs.h"
@@ -555,8 +556,9 @@ void frmOPDBilling::cmdDelete_Click() {
 
 void frmOPDBilling::cmdPrint_Click() {
     const OpdBillInput b = bill();
-    // The print is noted once it was made.
+    // The print is noted once it was made; a bill changed or gone since it was loaded is not printed.
     runGuarded(this, [&] {
+        requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldForBox(voucherId_, held_));
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         ShowOpdBillPrint();
         logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());

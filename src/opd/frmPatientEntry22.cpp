@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "ui/EditGrid.h"
+#include "printing/Staging.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -519,7 +520,11 @@ void frmPatientEntry22::cmdDelete_Click() {
 }
 
 void frmPatientEntry22::cmdPrint_Click() {
-    if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
+    // A consultation changed or gone since it was loaded is not printed.
+    if (runGuarded(this, [this] {
+            requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldOnScreen());
+            stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation()));
+        }))
         runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
 }
 

@@ -64,21 +64,37 @@ void writeCopySettings(Database& registerDb, const QString& designPath, const Co
     tx.commit();
 }
 
-int printCopiesFromSettings(Database& registerDb) {
+std::vector<ReportRow> keptStagedRows(Database& registerDb) {
+    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    auto names = std::make_shared<QStringList>();
+    for (int i = 0; i < rs.columnCount(); ++i) *names << rs.columnName(i).toUpper();
+    const std::shared_ptr<const QStringList> shared = names;
+    std::vector<ReportRow> rows;
+    while (rs.next()) {
+        std::vector<QVariant> values;
+        values.reserve(static_cast<size_t>(shared->size()));
+        for (int i = 0; i < shared->size(); ++i) values.push_back(rs.value(i));
+        rows.emplace_back(shared, std::move(values));
+    }
+    return rows;
+}
+
+std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString& title) {
+    for (ReportRow& r : rows) r.insert(QStringLiteral("T33"), title);
+    return rows;
+}
+
+int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows) {
     Recordset rs = registerDb.query(QStringLiteral("SELECT OT7, OT11, OT12, OT13 FROM Path LIMIT 1"));
     if (!rs.next()) throw DbError(3021, QStringLiteral("The register has no settings row."));
     const QString file = designReportPath(rs.text(QStringLiteral("OT7")));
     const bool wanted[3] = {rs.text(QStringLiteral("OT11")) == QLatin1String("Y"), rs.text(QStringLiteral("OT12")) == QLatin1String("Y"),
                             rs.text(QStringLiteral("OT13")) == QLatin1String("Y")};
     Report report = Report::open(file);
-    report.readStagedRows(registerDb);
-    const std::vector<ReportRow> staged = report.rows();
     int printed = 0;
     for (int copy = 0; copy < 3; ++copy) {
         if (!wanted[copy]) continue;
-        std::vector<ReportRow> rows = staged;
-        for (ReportRow& r : rows) r.insert(QStringLiteral("T33"), copyTitleOf(copy));
-        report.setRows(std::move(rows));
+        report.setRows(withCopyTitle(rows, copyTitleOf(copy)));
         std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
         report.preparePrinter(*printer);
         report.print(*printer);

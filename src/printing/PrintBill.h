@@ -2,8 +2,11 @@
 // The print bill window's work on the databases: copy presets, copy titles, the register's copy
 // settings and the multi-copy print that takes them.
 
+#include "printing/ReportEngine.h"
+
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -32,9 +35,15 @@ void setStagedCopyTitle(Database& registerDb, const QString& title);
 // Writes the chosen design and copies into the register's Path row (OT7, OT11, OT12, OT13).
 void writeCopySettings(Database& registerDb, const QString& designPath, const CopyChoice& copies);
 
-// Prints the copies the Path row asks for, one after another, each with its title in T33, over the
-// staged rows; the staging table itself is not changed. Returns the number of copies printed.
+// The staged rows as they are now, every column: what the bill window keeps from its opening on, so
+// that its actions print the bill it was opened for whatever this desk stages afterwards.
+std::vector<ReportRow> keptStagedRows(Database& registerDb);
+// `rows` with `title` in T33.
+std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString& title);
+
+// Prints the copies the Path row asks for, one after another, each with its title in T33, over
+// `rows`; the staging table itself is not changed. Returns the number of copies printed.
 // Throws ReportError or DbError.
-int printCopiesFromSettings(Database& registerDb);
+int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows);
 
 } // namespace vantrel

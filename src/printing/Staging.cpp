@@ -44,6 +44,15 @@ void useDeskStaging(Database& db) {
 
 void dropDeskStaging(Database& db) { db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.Printing")); }
 
+void requireHeldToPrint(Database& registerDb, Database& companyDb, const StampedTable& t, const HeldRow& held) {
+    try {
+        requirePrintable(companyDb, t, held);
+    } catch (const RowChangedElsewhere&) {
+        stagePrintingRows(registerDb, {});
+        throw;
+    }
+}
+
 void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
     useDeskStaging(db);
     // Column names come from the program, but only the staging table's own columns may form SQL:

@@ -2,6 +2,8 @@
 // The report staging table `Printing` of the register database: every printing screen empties it,
 // writes its report's rows (each with the company header) and opens a report file over it.
 
+#include "books/HeldRows.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -14,6 +16,10 @@ class Database;
 // Empties `Printing` and writes `rows` (column name -> value) in one transaction: either every row
 // is staged or the table is left as it was. A name that is not a staging column throws DbError.
 void stagePrintingRows(Database& registerDb, const std::vector<QVariantMap>& rows);
+
+// A print from a held screen or list (requirePrintable): a row gone or saved again since it was read
+// empties `Printing`, so no stale copy is left to print, and the refusal goes on.
+void requireHeldToPrint(Database& registerDb, Database& companyDb, const StampedTable& t, const HeldRow& held);
 
 // The first row of "Select * From [Company]" of a company database, by column name; empty when the
 // table has no row.

@@ -133,10 +133,15 @@ QString frmPrint1::reportFilePath() const {
     return path;
 }
 
+const Report& frmPrint1::shownReport() const {
+    // The rows rendered, never the staging table again: this desk may have staged the next paper since.
+    if (!CRViewer1->hasReport()) throw ProgramError(QStringLiteral("the preview shows no report"));
+    return CRViewer1->report();
+}
+
 void frmPrint1::printStaged(bool withDialog) {
     runGuarded([&] {
-        Report report = Report::open(reportFilePath());
-        report.readStagedRows(RegisterDb);
+        const Report& report = shownReport();
         std::unique_ptr<QPrinter> printer = printerFactory()();
         report.preparePrinter(*printer);
         if (withDialog) {
@@ -152,7 +157,7 @@ void frmPrint1::PrinterSetup() { printStaged(true); }
 
 QString frmPrint1::exportPdf(PdfsFolder folder, const QString& suffix) {
     const QString path = newPdfPath(QDateTime::currentDateTime(), suffix, folder);
-    exportStagedReport(RegisterDb, reportFilePath(), path);
+    shownReport().exportPdf(path);
     return path;
 }
 
@@ -225,6 +230,10 @@ void previewReport(const QString& reportPath, int zoomPercent) {
 void printReportNow(const QString& reportPath) {
     Report report = Report::open(reportPath);
     report.readStagedRows(RegisterDb);
+    printReportNow(report);
+}
+
+void printReportNow(const Report& report) {
     std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
     report.preparePrinter(*printer);
     report.print(*printer);

@@ -47,7 +47,7 @@ public:
     void showReport(const Report& report, int zoomPercent);
 
     QString reportFilePath() const;   // the label without its "RPT File :" prefix
-    // The staged rows as they are now, as a new file of the PDFs folder; throws.
+    // The rows the preview rendered, as a new file of the PDFs folder; throws.
     QString exportPdf(PdfsFolder folder, const QString& suffix = {});
     void Print();
     void PrinterSetup();
@@ -68,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What every action of the window uses: the report with the rows it rendered.
+    const Report& shownReport() const;
     void printStaged(bool withDialog);
     void keepHeight(QWidget* frame);
     bool placed_ = false;
@@ -77,5 +79,7 @@ private:
 // in the preview, or printed at once (one copy, no dialog). Both throw ReportError or DbError.
 void previewReport(const QString& reportPath, int zoomPercent = frmPrint1::ZoomDefault);
 void printReportNow(const QString& reportPath);
+// A report with its rows, printed at once.
+void printReportNow(const Report& report);
 
 } // namespace vantrel

@@ -191,6 +191,7 @@ frmPrintBill::frmPrintBill() {
 
 void frmPrintBill::loadformat() {
     runGuarded([&] {
+        rows_ = keptStagedRows(RegisterDb);
         const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
         QSignalBlocker block(cboFormat);
         cboFormat->clear();
@@ -233,12 +234,21 @@ CopyChoice frmPrintBill::copies() const {
     return {chkOriginalCopy->isChecked(), chkTransporterCopy->isChecked(), chkDuplicatecopy->isChecked(), chkBlankCopy->isChecked()};
 }
 
+Report frmPrintBill::keptReport() const {
+    Report report = Report::open(reportFilePath());
+    report.setRows(rows_);
+    return report;
+}
+
+void frmPrintBill::takeCopyTitle(const QString& title) {
+    setStagedCopyTitle(RegisterDb, title);
+    rows_ = withCopyTitle(std::move(rows_), title);
+}
+
 void frmPrintBill::preview() {
     runGuarded([&] {
-        if (const auto title = copyTitle(copies())) setStagedCopyTitle(RegisterDb, *title);
-        Report report = Report::open(reportFilePath());
-        report.readStagedRows(RegisterDb);
-        Screens::get<frmPrint1>()->showReport(report, frmPrint1::ZoomDocument);
+        if (const auto title = copyTitle(copies())) takeCopyTitle(*title);
+        Screens::get<frmPrint1>()->showReport(keptReport(), frmPrint1::ZoomDocument);
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
@@ -246,11 +256,11 @@ void frmPrintBill::GetDirectPrint() {
     formatlocation();
     runGuarded([&] {
         if (printMode_ == QLatin1String("Y")) {
-            setStagedCopyTitle(RegisterDb, copyTitleOf(0));
-            printReportNow(reportFilePath());
+            takeCopyTitle(copyTitleOf(0));
+            printReportNow(keptReport());
         } else {
             writeCopySettings(RegisterDb, txtRPTName->text(), copies());
-            printCopiesFromSettings(RegisterDb);
+            printCopiesFromSettings(RegisterDb, rows_);
         }
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
@@ -258,14 +268,14 @@ void frmPrintBill::GetDirectPrint() {
 void frmPrintBill::GetContinueBillDirectPrint() {
     formatlocation();
     runGuarded([&] {
-        printReportNow(reportFilePath());
+        printReportNow(keptReport());
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
 void frmPrintBill::email() {
     const QString path = newPdfPath();
     try {
-        exportStagedReport(RegisterDb, reportFilePath(), path);
+        keptReport().exportPdf(path);
     } catch (const std::exception&) {
         // The mail below reports the missing attachment.
         logCaught(QStringLiteral("print bill: the PDF for the mail"));
@@ -287,7 +297,7 @@ void frmPrintBill::PartnerInfo() {
 QString frmPrintBill::billPdf(QString* error) {
     try {
         const QString path = newPdfPath();
-        exportStagedReport(RegisterDb, reportFilePath(), path);
+        keptReport().exportPdf(path);
         return path;
     } catch (...) {
         *error = errorBoxText(currentFailure(), ErrorBoxStyle::Text::Standard);

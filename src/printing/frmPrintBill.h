@@ -70,6 +70,11 @@ private:
     QString billLink(QString* error);
     QString preparedBillLink();
     QString printMode_;
+    // The bill as staged when the window was opened for it: every action prints, mails or sends these
+    // rows, never what this desk staged since.
+    std::vector<ReportRow> rows_;
+    Report keptReport() const;
+    void takeCopyTitle(const QString& title);
 };
 
 } // namespace vantrel

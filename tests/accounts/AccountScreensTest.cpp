@@ -265,8 +265,8 @@ TEST_F(AccountScreensTest, OpeningBalanceEditorSavesOnlyTheAccountsItListed) {
     deskB.close();
     grid->setCellText(2, 6, QStringLiteral("800"));
     click(w, "cmdSave");
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("The account \"Old Supplier\" was deleted or changed at another desk after the list was opened"
-                                               " here. Nothing was saved: open the list again."));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("The account \"Old Supplier\" was deleted or changed after the list was opened."
+                                               " Nothing was saved: open the list again."));
     EXPECT_EQ(openings(), QStringLiteral("Capital Account:0.0C, Cash:0.0C, Dr. Mehta Lab:2500.0D"));
 }
 

@@ -209,9 +209,14 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     hugeNumber.partyName = QStringLiteral("Mohan Traders");
     hugeNumber.takeNumber = false;
     hugeNumber.vchNo = QStringLiteral("99999999999999999999");
+    QuickEntryInput overBill = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    overBill.partyName = QStringLiteral("Mohan Traders");
+    overBill.bills = pendingBills(db(), 201);
+    overBill.bills[1].adjusted = 600;  // the bill of 500
     struct Case { const char* what; QuickEntryInput in; const char* message; };
     const Case cases[] = {
         {"another party's bill", otherParty, "Bill B-4 is not pending for Sita Stores"},
+        {"more than a bill has pending", overBill, "Bill B-4 of Mohan Traders has only 500.00 pending now, less than the 600.00 set against it here"},
         {"a discount below 0", negativeDiscount, "Enter Valid Discount Amount"},
         {"amounts that do not add up", unbalanced, "Total 1000 is not cash 900 + discount 50"},
         {"a name matching two accounts by case", twoByCase, "\"ramesh\" matches 2 accounts; type the name as it is spelt"},
@@ -228,22 +233,43 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     expectBooksBalanced(db());
 }
 
-// Nothing else stops the save: a discount above the total posts a negative cash amount, a bill set
-// against with more than it has pending goes below 0, and the cash account may be the party.
+// Nothing else stops the save: a discount above the total posts a negative cash amount, and the cash
+// account may be the party.
 TEST_F(QuickPaymentTest, SavesWhatTheScreenDoesNotCheck) {
     const qint64 over = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150")), kAdmin);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger WHERE VoucherID = ?"), {over}),
               QStringLiteral("200 -100.0; 1 -50.0; 42 150.0"));
-    QuickEntryInput bill = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
-    bill.partyName = QStringLiteral("Mohan Traders");
-    bill.bills = pendingBills(db(), 201);
-    bill.bills[1].adjusted = 600;  // the bill of 500
-    saveQuickEntry(db(), bill, kAdmin);
-    EXPECT_EQ(pendingBills(db(), 201).back().pending, -100);
     QuickEntryInput self = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("10"), {});
     self.partyName = QStringLiteral("Cash");
     EXPECT_NE(saveQuickEntry(db(), self, kAdmin), 0);
     expectBooksBalanced(db());
+}
+
+// Both desks list B-3 as pending 1000; desk B receives 600 against it, then desk A receives the 1000
+// it listed: refused against what is pending now, naming the bill, nothing written. What is left
+// pending can still be received, and a reopened entry may keep its own adjustment.
+TEST_F(QuickPaymentTest, TwoDesksDoNotSettleOneBillBeyondItsAmount) {
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    const auto receipt = [](const QString& amount, std::vector<QuickBill> bills, double onB3) {
+        QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), amount, {});
+        in.partyName = QStringLiteral("Mohan Traders");
+        in.bills = std::move(bills);
+        in.bills[0].adjusted = onB3;
+        return in;
+    };
+    const std::vector<QuickBill> listedAtA = pendingBills(db(), 201);
+    const qint64 atB = saveQuickEntry(deskB, receipt(QStringLiteral("600"), pendingBills(deskB, 201), 600), kAdmin);
+    const qint64 before = writtenRows();
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), receipt(QStringLiteral("1000"), listedAtA, 1000), kAdmin); }),
+              QStringLiteral("Bill B-3 of Mohan Traders has only 400.00 pending now, less than the 1000.00 set against it here"));
+    EXPECT_EQ(writtenRows(), before);
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), receipt(QStringLiteral("400"), listedAtA, 400), kAdmin); }), QString());
+    const auto reopened = loadQuickEntry(deskB, atB);
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ(refusal([&] { saveQuickEntry(deskB, *reopened, kAdmin, reopened->held); }), QString());
+    EXPECT_EQ(pendingBills(db(), 201).front().refId, 2);
+    expectBooksBalanced(db());
+    deskB.close();
 }
 
 TEST_F(QuickPaymentTest, ReopenedAndSavedUnchangedWritesTheSameRows) {

@@ -1,5 +1,6 @@
 #include "AppointmentsFixture.h"
 
+#include "Refusal.h"
 #include "appointments/Diary.h"
 #include "appointments/MonthCalendar.h"
 #include "appointments/Reminders.h"
@@ -192,6 +193,23 @@ TEST_F(ReminderBook, DiaryKeepsOneNotePerDay) {
     saveDiaryNote(db(), monday, QString());
     EXPECT_EQ(diaryNote(db(), monday), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Diary")), 2);
+}
+
+// Both desks open one day's diary; desk B adds its line and saves, then desk A saves its own: refused
+// in words, B's line kept. Read again, A's save takes both lines.
+TEST_F(ReminderBook, TheDiaryKeepsAnotherDesksLineOrRefuses) {
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    const QDate day(2025, 6, 2);
+    saveDiaryNote(db(), day, QStringLiteral("Morning: ward round"));
+    const QString readAtA = diaryNote(db(), day), readAtB = diaryNote(deskB, day);
+    saveDiaryNote(deskB, day, readAtB + QStringLiteral("\nB: call the lab"), readAtB);
+    EXPECT_EQ(refusal([&] { saveDiaryNote(db(), day, readAtA + QStringLiteral("\nA: order gauze"), readAtA); }),
+              QStringLiteral("This diary note was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));
+    EXPECT_EQ(diaryNote(db(), day), QStringLiteral("Morning: ward round\nB: call the lab"));
+    const QString again = diaryNote(db(), day);
+    EXPECT_EQ(refusal([&] { saveDiaryNote(db(), day, again + QStringLiteral("\nA: order gauze"), again); }), QString());
+    EXPECT_EQ(diaryNote(deskB, day), QStringLiteral("Morning: ward round\nB: call the lab\nA: order gauze"));
+    deskB.close();
 }
 
 TEST_F(ReminderBook, DiaryStartupChoiceIsKeptInOptions) {

@@ -3,6 +3,7 @@
 // highest plus one), or saves it again. Desk A's save and delete act only on the row its screen
 // loaded: refused in words, and nothing written. Its own save, saved again, goes through.
 #include "../ipd/EveryDocumentFixture.h"
+#include "../ipd/IpdScreenFixture.h"
 #include "Books.h"
 #include "Refusal.h"
 #include "StoredRows.h"
@@ -16,6 +17,9 @@
 #include "accounts/StdNarrations.h"
 #include "accounts/VoucherEntry.h"
 #include "appointments/Appointment.h"
+#include "ipd/AdmissionPrint.h"
+#include "ipd/DischargePrint.h"
+#include "ipd/TreatmentPrint.h"
 #include "clinic/Medicines.h"
 #include "clinic/Series.h"
 #include "clinic/ShortCodes.h"
@@ -23,6 +27,7 @@
 #include "opd/ConsultationWriter.h"
 #include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
+#include "printing/Staging.h"
 #include "users/Positions.h"
 #include "users/UserAccounts.h"
 
@@ -38,10 +43,14 @@ const QString kSaveRefused =
 const QString kDeleteRefused =
     QStringLiteral("This entry was deleted or changed at another desk after it was opened here. Nothing was deleted: open it again.");
 
+const QString kPrintRefused =
+    QStringLiteral("This entry was deleted or changed at another desk after it was opened here. Nothing was printed: open it again.");
+
 // A document as desk A's screen handles it: `make` saves a new one (the latest, so the top id) and
-// returns its id; `load` opens it on the screen; `save` saves what is open with an amount changed and
-// holds it as saved; `remove` deletes what is open. `saveAt` is another desk opening it and saving it
-// unchanged.
+// returns its id; `load` opens it on the screen (and in its day list, where it has one); `save` saves
+// what is open with an amount changed and holds it as saved; `remove` deletes what is open. `saveAt`
+// is another desk opening it and saving it unchanged. `print` prints what is open as the screen's
+// Print (or its day list's) does; none where the screen prints nothing.
 struct DocumentCase {
     const char* kind;
     std::function<qint64()> make;
@@ -49,12 +58,13 @@ struct DocumentCase {
     std::function<void()> save;
     std::function<void()> remove;
     std::function<void(Database&, qint64)> saveAt;
+    std::function<void()> print = {};
 };
 
-class HeldRowsTwoDesksTest : public EveryDocumentFixture {
+class HeldRowsTwoDesksTest : public IpdScreenFixture<EveryDocumentFixture> {
 protected:
     void SetUp() override {
-        EveryDocumentFixture::SetUp();
+        IpdScreenFixture<EveryDocumentFixture>::SetUp();
         supplier = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(supplier, QStringLiteral("Old Supplier"), 17, 0, QStringLiteral("C"), 0);
         saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
@@ -62,7 +72,7 @@ protected:
     }
     void TearDown() override {
         deskB.close();
-        SettlementFixture::TearDown();
+        IpdScreenFixture<EveryDocumentFixture>::TearDown();
     }
 
     // Every row the documents and masters write, for "nothing was written".
@@ -116,6 +126,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
     }
     {
         auto open = std::make_shared<BankEntryInput>();
+        auto list = std::make_shared<std::vector<BankDayRow>>();
         out.push_back({"bank entry",
                        [this] {
                            BankEntryInput in;
@@ -126,7 +137,10 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            in.amount = QStringLiteral("950");
                            return saveBankEntry(db(), in, user());
                        },
-                       [this, open](qint64 id) { *open = *loadBankEntry(db(), id); },
+                       [this, open, list](qint64 id) {
+                           *open = *loadBankEntry(db(), id);
+                           *list = bankDayList(db(), open->bankId, bankKindByCaption(open->caption)->code, open->date);
+                       },
                        [this, open] {
                            open->amount = QString::number(Val(open->amount) + 1);
                            saveBankEntry(db(), *open, user(), open->held, &open->held);
@@ -135,15 +149,20 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        [this](Database& b, qint64 id) {
                            const BankEntryInput in = *loadBankEntry(b, id);
                            saveBankEntry(b, in, user(), in.held);
-                       }});
+                       },
+                       [this, list] { stageBankPrint(db(), RegisterDb, *list, std::vector<bool>(list->size(), true)); }});
     }
     {
         auto open = std::make_shared<QuickEntryInput>();
+        auto list = std::make_shared<std::vector<QuickDayRow>>();
         out.push_back({"quick entry",
                        [this] {
                            return saveQuickEntry(db(), quickReceipt(QStringLiteral("Old Supplier")), user());
                        },
-                       [this, open](qint64 id) { *open = *loadQuickEntry(db(), id); },
+                       [this, open, list](qint64 id) {
+                           *open = *loadQuickEntry(db(), id);
+                           *list = quickDayList(db(), open->kind, open->date, open->cashName);
+                       },
                        [this, open] {
                            open->amount = QString::number(Val(open->amount) + 1);
                            open->cashAmount.clear();
@@ -155,7 +174,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        [this](Database& b, qint64 id) {
                            const QuickEntryInput in = *loadQuickEntry(b, id);
                            saveQuickEntry(b, in, user(), in.held);
-                       }});
+                       },
+                       [this, list] { stageQuickPrint(db(), RegisterDb, *list, std::vector<bool>(list->size(), true), QStringLiteral("admin")); }});
     }
     {
         auto open = std::make_shared<OpdVisit>();
@@ -171,7 +191,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            open->held = saveOpdVisit(db(), *open, user()).held;
                        },
                        [this, open] { deleteOpdVisit(db(), open->held, *open, user()); },
-                       [this](Database& b, qint64 id) { saveOpdVisit(b, *loadOpdVisit(b, id), user()); }});
+                       [this](Database& b, qint64 id) { saveOpdVisit(b, *loadOpdVisit(b, id), user()); },
+                       [this, open] { logOpdPrint(db(), open->held, *open, user()); }});
     }
     {
         auto open = std::make_shared<StoredConsultation>();
@@ -192,7 +213,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            StoredConsultation s = *loadConsultation(b, id);
                            s.c.user = user();
                            saveConsultation(b, s.c, s.held);
-                       }});
+                       },
+                       [this, open] { requireHeldToPrint(RegisterDb, db(), kVoucherRows, open->held); }});
     }
     {
         auto open = std::make_shared<OpdBillInput>();
@@ -209,7 +231,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        [this](Database& b, qint64 id) {
                            const OpdBillInput in = *loadOpdBill(b, id);
                            rewriteOpdBill(b, in.held, in, user());
-                       }});
+                       },
+                       [this, open] { requireHeldToPrint(RegisterDb, db(), kVoucherRows, open->held); }});
     }
     {
         auto open = std::make_shared<AdmissionEntry>();
@@ -227,7 +250,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                            open->heldVoucher = ids.heldVoucher;
                        },
                        [this, open] { deleteAdmission(db(), open->heldAccount, open->heldVoucher, user()); },
-                       [this](Database& b, qint64 id) { saveAdmission(b, *loadAdmission(b, *admissionOfVoucher(b, id)), user()); }});
+                       [this](Database& b, qint64 id) { saveAdmission(b, *loadAdmission(b, *admissionOfVoucher(b, id)), user()); },
+                       [this, open] { stageSavedAdmissionSlip(RegisterDb, db(), open->heldAccount, open->heldVoucher); }});
     }
     {
         auto open = std::make_shared<TreatmentBillInput>();
@@ -242,7 +266,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        [this](Database& b, qint64 id) {
                            const TreatmentBillInput in = *loadTreatmentBill(b, id);
                            rewriteTreatmentBill(b, in.held, in, user());
-                       }});
+                       },
+                       [this, open] { stageSavedTreatmentBill(RegisterDb, db(), open->held, QStringLiteral("admin")); }});
     }
     {
         auto open = std::make_shared<DischargeInput>();
@@ -261,7 +286,8 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        [this](Database& b, qint64 id) {
                            const DischargeInput in = *loadDischarge(b, id);
                            rewriteDischarge(b, in.held, in, user());
-                       }});
+                       },
+                       [this, open] { stageSavedDischargeSlip(RegisterDb, db(), open->held); }});
     }
     return out;
 }
@@ -295,6 +321,37 @@ TEST_F(HeldRowsTwoDesksTest, ADocumentSavedAgainAtAnotherDeskIsNotWrittenOver) {
         EXPECT_EQ(everything(), before);
     }
     expectBooksBalanced(db());
+}
+
+// Desk A prints what it holds (a document on its screen, the entries of its day list) after desk B
+// saved it again, or deleted it and saved another under its id: nothing stale is printed, nothing is
+// left staged to print, and no print is logged; held as it is stored, it prints.
+TEST_F(HeldRowsTwoDesksTest, ADocumentChangedOrReplacedAtAnotherDeskIsNotPrinted) {
+    const auto staged = [] { return RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(); };
+    const auto printsLogged = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Print'")); };
+    const std::function<void(DocumentCase&, qint64)> changes[] = {
+        [this](DocumentCase& c, qint64 id) { c.saveAt(deskB, id); },
+        [this](DocumentCase&, qint64 id) {
+            deskB.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
+            deskB.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+            ASSERT_EQ(paymentAt(deskB), id);
+        },
+    };
+    for (DocumentCase& c : documents()) {
+        if (!c.print) continue;
+        for (const auto& change : changes) {
+            SCOPED_TRACE(c.kind);
+            const qint64 id = c.make();
+            c.load(id);
+            EXPECT_EQ(refusal([&] { c.print(); }), QString());
+            const int logged = printsLogged();
+            stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), QStringLiteral("the last paper")}}});
+            change(c, id);
+            EXPECT_EQ(refusal([&] { c.print(); }), kPrintRefused);
+            EXPECT_EQ(printsLogged(), logged);
+            if (std::string(c.kind) != "OPD visit") EXPECT_EQ(staged(), 0);
+        }
+    }
 }
 
 TEST_F(HeldRowsTwoDesksTest, AScreenSavesWhatItSavedAgainAndDeletesIt) {
@@ -504,7 +561,7 @@ TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed)
         return AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), opening, QStringLiteral("D"), {}, {}, {}};
     };
     const auto refusedFor = [](const QString& name) {
-        return QStringLiteral("The account \"%1\" was deleted or changed at another desk after the list was opened here. "
+        return QStringLiteral("The account \"%1\" was deleted or changed after the list was opened. "
                               "Nothing was saved: open the list again.")
             .arg(name);
     };
@@ -531,6 +588,12 @@ TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed)
     EXPECT_EQ(text(QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountID = ?"), {supplier}), QStringLiteral("1200.0D"));
     EXPECT_FALSE(refusal([&] { updateAccount(deskB, atB, mehta(QStringLiteral("3000"))); }).isEmpty());
     EXPECT_EQ(text(QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountID = ?"), {supplier}), QStringLiteral("1200.0D"));
+
+    // Changed at this very desk in the account master after the list was read: the same words, which
+    // name no other desk.
+    typed = listed(QStringLiteral("Dr. Mehta Lab"), QStringLiteral("1500"));
+    updateAccount(db(), loadAccount(db(), supplier)->held, mehta(QStringLiteral("1200")));
+    EXPECT_EQ(refusal([&] { saveOpeningBalances(db(), typed); }), refusedFor(QStringLiteral("Dr. Mehta Lab")));
 }
 
 TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {

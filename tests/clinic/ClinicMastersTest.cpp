@@ -272,12 +272,13 @@ TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppoin
 // Only OPD bill and treatment lines hold a service head. A head named only by an admission or a
 // consultation follows renames there while it lives, can be deleted, and its documents keep the name
 // they show: a head added later under the same key renames none of them.
-TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByAnAdmissionOrAConsultationIsDeletedAndTheyKeepItsName) {
+// A patient in bed holds his package (AdmissionTest); a discharged one keeps only its name.
+TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByADischargedAdmissionOrAConsultationIsDeletedAndTheyKeepItsName) {
     const qint64 billed = saveServiceHead(db(), 0, QStringLiteral("X-Ray"), {}, QStringLiteral("300"));
     const qint64 package = saveServiceHead(db(), 0, QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
     const qint64 consult = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("100"));
     db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, MasterPlanID, MasterPlanName) VALUES (4, ?, 'X-Ray')"), {billed});
-    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName) VALUES (9000, 'P', 56, ?, 'Delivery Package')"), {package});
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName, Status) VALUES (9000, 'P', 56, ?, 'Delivery Package', 'Close')"), {package});
     db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ItemId, ItemName) VALUES (7, 'Admission', 9000, ?, 'Delivery Package')"), {package});
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'Dressing')"), {consult});
     saveServiceHead(db(), consult, QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));

@@ -22,6 +22,8 @@
 #include "clinic/frmShortCodes.h"
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
+#include "common/EntryBehaviours.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/SheetReader.h"
 #include "ui/EditGrid.h"
@@ -180,6 +182,66 @@ TEST_F(ClinicScreensTest, EveryMasterScreenSavesARowTypedIntoItsNamedControls) {
         EXPECT_EQ(boxes.lastText(), QLatin1String(c.message));
         EXPECT_EQ(count(QLatin1String(c.check)), 1);
         if (QLatin1String(c.label) == QLatin1String("doctor") || QLatin1String(c.label) == QLatin1String("ward")) shoot(w);
+        w->close();
+    }
+}
+
+// A document's "add new" opens a master that another use left on a row for editing: the master
+// starts a new entry, the save adds a row and says so, and the row it held keeps its name. A master
+// holding typing asks first; No leaves it as it stands.
+TEST_F(ClinicScreensTest, AddNewFromADocumentAddsWhateverRowTheMasterHeld) {
+    registerClinicScreens();
+    const qint64 income = incomeAccount();
+    Q_UNUSED(income);
+    struct Case {
+        const char* label;
+        std::function<void()> loadForEdit;  // the master open on its old row
+        const char* master;
+        const char* nameBox;
+        const char* save;
+        const char* added;
+        const char* names;  // counts the rows of a name (bound)
+    };
+    const Case cases[] = {
+        {"doctor", [this] { Screens::get<frmDoctor>()->LoadDoctorForEdit(saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Old Name")})); },
+         "frmDoctor", "txtDoctorName", "cmdSave", "Doctor has been Added", "SELECT COUNT(*) FROM Account WHERE AccountName = ?"},
+        {"ward", [this] { Screens::get<frmWard>()->LoadWardForEdit(saveWard(db(), HeldRow(), QStringLiteral("Old Name"))); }, "frmWard",
+         "txtWardName", "cmdNew", "New Ward has been Added", "SELECT COUNT(*) FROM Ward WHERE WardName = ?"},
+        {"bed", [this] { Screens::get<frmBed>()->LoadBedForEdit(saveBed(db(), HeldRow(), QStringLiteral("Old Name"))); }, "frmBed",
+         "txtBedName", "cmdNew", "New Bed has been Added", "SELECT COUNT(*) FROM Bed WHERE BedName = ?"},
+        {"service head",
+         [this] {
+             Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(
+                 saveServiceHead(db(), HeldRow(), QStringLiteral("Old Name"), QStringLiteral("OPD Income"), QStringLiteral("80")));
+         },
+         "frmServicesHead", "txtServiceName", "cmdSave", "New Service has been Added", "SELECT COUNT(*) FROM ServiceHead WHERE ServiceHeadName = ?"},
+        {"series",
+         [this] {
+             Screens::get<frmSeries>()->LoadSeriesForEdit(
+                 saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Old Name"), QStringLiteral("OPD Income"), QStringLiteral("100"), true, true}));
+         },
+         "frmSeries", "txtSeriesName", "cmdAdd", "New Series has been Added", "SELECT COUNT(*) FROM SaleType WHERE SaleTypeName = ?"},
+    };
+    QWidget opener;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        c.loadForEdit();
+        QWidget* w = openMaster(&opener, QLatin1String(c.master), QStringLiteral("OPD"));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.nameBox))->text(), QString());
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.type(QLatin1String(c.nameBox), QStringLiteral("New Name")));
+        // Typing held: the desk is asked, and No keeps it.
+        boxes.answer(QMessageBox::No);
+        openMaster(&opener, QLatin1String(c.master), QStringLiteral("OPD"));
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.nameBox))->text(), QStringLiteral("New Name"));
+        click(w, c.save);
+        EXPECT_EQ(boxes.lastText(), QLatin1String(c.added));
+        EXPECT_EQ(count(QLatin1String(c.names), {QStringLiteral("Old Name")}), 1);
+        EXPECT_EQ(count(QLatin1String(c.names), {QStringLiteral("New Name")}), 1);
         w->close();
     }
 }

@@ -113,9 +113,9 @@ TEST_F(DeletedRowLinksTest, TheRowsThatNameADeletedRowKeepTheNameAndLetGoOfItsId
         const char* expected;
     };
     const Case cases[] = {
-        {"an admitted patient's doctor and treating staff", [&] { return doctorNamed(QStringLiteral("Dr. Kaur")); }, "",
-         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, DoctorID, DoctorName, PayeeID, PayeeName)"
-         " VALUES (20, '1 - Meena', 56, ?1, 'Dr. Kaur', ?1, 'Dr. Kaur')",
+        {"a discharged patient's doctor and treating staff", [&] { return doctorNamed(QStringLiteral("Dr. Kaur")); }, "",
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, DoctorID, DoctorName, PayeeID, PayeeName, Status)"
+         " VALUES (20, '1 - Meena', 56, ?1, 'Dr. Kaur', ?1, 'Dr. Kaur', 'Close')",
          [&](qint64 id) { deleteDoctor(db(), id); },
          [&](qint64 id) { saveDoctor(db(), id, DoctorEntry{QStringLiteral("Dr. Singh"), {}, {}, {}, {}, {}, {}, {}}); },
          "SELECT IFNULL(DoctorID, '-') || '|' || DoctorName || '|' || IFNULL(PayeeID, '-') || '|' || PayeeName FROM Account WHERE AccountID = 20",

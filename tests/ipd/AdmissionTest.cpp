@@ -4,6 +4,7 @@
 
 #include "books/Posting.h"
 #include "common/Documents.h"
+#include "accounts/AccountMaster.h"
 
 #include <QStringList>
 
@@ -101,6 +102,49 @@ TEST_F(AdmissionTest, RecordKeepsTypedRegistrationTextAndResolvedMasters) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->regdNoText, QStringLiteral("007"));
     EXPECT_EQ(back->attachments.size(), 2u);
+    expectBooksBalanced(db());
+}
+
+// A desk reopens an admission; meanwhile its doctor, treating staff and package are renamed in their
+// masters and a new doctor takes the old name. The admission shows the present names, its save keeps
+// each master by id, and none of them can be deleted while the patient is in bed; once he is
+// discharged the package can go, and the admission keeps its name.
+TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePatientIsIn) {
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
+    AdmissionEntry open = *loadAdmission(db(), ids.accountId);
+    const StampedTable heads{QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("service")};
+    const qint64 packageId = count(QStringLiteral("SELECT ServiceHeadID FROM ServiceHead WHERE ServiceHeadName = 'Delivery'"));
+    saveDoctor(db(), heldRow(db(), kAccountRows, doctorId), DoctorEntry{QStringLiteral("Dr Rao K")});
+    updateAccount(db(), heldRow(db(), kAccountRows, staffId),
+                  AccountEntry{QStringLiteral("Sister Mary"), text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 99")),
+                               {}, QStringLiteral("D"), {}, {}, {}});
+    saveServiceHead(db(), heldRow(db(), heads, packageId), QStringLiteral("Normal Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+    const qint64 newcomer = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Rao")});
+
+    const QString names = QStringLiteral("SELECT DoctorID || '|' || DoctorName || '|' || PayeeID || '|' || PayeeName || '|' || ServiceID"
+                                         " || '|' || ServiceName FROM Account WHERE AccountID = ?");
+    const QString kept = QStringLiteral("%1|Dr Rao K|%2|Sister Mary|%3|Normal Delivery").arg(doctorId).arg(staffId).arg(packageId);
+    EXPECT_EQ(text(names, {ids.accountId}), kept);
+    open.notes = QStringLiteral("changed notes only");
+    EXPECT_EQ(refusal([&] { saveAdmission(db(), open, user()); }), QString());
+    EXPECT_EQ(text(names, {ids.accountId}), kept);
+    EXPECT_NE(count(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}), newcomer);
+    const AdmissionEntry again = *loadAdmission(db(), ids.accountId);
+    EXPECT_EQ(QStringList({again.doctor, again.treatmentBy, again.package}),
+              QStringList({QStringLiteral("Dr Rao K"), QStringLiteral("Sister Mary"), QStringLiteral("Normal Delivery")}));
+
+    const std::pair<const char*, std::function<void()>> deletes[] = {
+        {"This doctor is used by an admitted patient and can't be deleted", [&] { deleteDoctor(db(), heldRow(db(), kAccountRows, doctorId)); }},
+        {"This account is used by an admitted patient and can't be deleted", [&] { deleteAccount(db(), heldRow(db(), kAccountRows, staffId)); }},
+        {"This package is used by an admitted patient and can't be deleted", [&] { deleteServiceHead(db(), heldRow(db(), heads, packageId)); }},
+    };
+    for (const auto& [words, remove] : deletes) EXPECT_EQ(refusal([&] { remove(); }), QLatin1String(words));
+    EXPECT_EQ(text(names, {ids.accountId}), kept);
+
+    db().exec(QStringLiteral("UPDATE Account SET Status = ? WHERE AccountID = ?"), {kDischargedStatus, ids.accountId});
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), heads, packageId)); }), QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(ServiceID, 0) || '|' || ServiceName FROM Account WHERE AccountID = ?"), {ids.accountId}),
+              QStringLiteral("0|Normal Delivery"));
     expectBooksBalanced(db());
 }
 

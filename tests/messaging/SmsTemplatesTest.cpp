@@ -1,4 +1,5 @@
 #include "MessagingFixture.h"
+#include "Refusal.h"
 #include "messaging/SmsTemplates.h"
 
 using namespace vantrel;
@@ -58,7 +59,7 @@ TEST_F(SmsTemplatesTest, SavingKeepsTheIdentifierAndTheSwitch) {
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundry")).toInt(), 1);
 }
 
-TEST_F(SmsTemplatesTest, SenderTakesTheLastRowsSwitchAndOnlyASwitchOfOne) {
+TEST_F(SmsTemplatesTest, SenderReadsTheRowTheWindowShowsAndOnlyASwitchOfOne) {
     struct Row {
         QVariant on;  // ON2 as stored
         const char* text;
@@ -75,9 +76,9 @@ TEST_F(SmsTemplatesTest, SenderTakesTheLastRowsSwitchAndOnlyASwitchOfOne) {
         {{{QStringLiteral("2"), "A"}}, false, ""},
         {{{QStringLiteral("-1"), "A"}}, false, ""},
         {{{none, "A"}}, false, ""},
-        {{{QStringLiteral("1"), "A"}, {QStringLiteral("0"), "B"}}, false, "A"},
-        {{{QStringLiteral("0"), "A"}, {QStringLiteral("1"), "B"}}, true, "B"},
-        {{{QStringLiteral("1"), "A"}, {QStringLiteral("1"), "B"}}, true, "B"},
+        {{{QStringLiteral("1"), "A"}, {QStringLiteral("0"), "B"}}, true, "A"},
+        {{{QStringLiteral("0"), "A"}, {QStringLiteral("1"), "B"}}, false, ""},
+        {{{QStringLiteral("1"), "A"}, {QStringLiteral("1"), "B"}}, true, "A"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -92,7 +93,40 @@ TEST_F(SmsTemplatesTest, SenderTakesTheLastRowsSwitchAndOnlyASwitchOfOne) {
         EXPECT_EQ(sent.text, QString::fromLatin1(c.text));
         EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry).value_or(QStringLiteral("-")),
                   c.on ? QString::fromLatin1(c.text) : QStringLiteral("-"));
-        // The window still shows and edits the first row.
+        // The window shows and edits the same row.
         EXPECT_EQ(listSmsTemplates(CompanyDb)[0].id, 50);
+        EXPECT_EQ(listSmsTemplates(CompanyDb)[0].text, QStringLiteral("A"));
     }
 }
+
+namespace {
+
+// Desk A has the patient "at Entry" template open; desk B deletes it, writes a new one and switches it
+// on. Desk A's save and switch are refused, and so is a second desk adding the event's first template:
+// one row per event, which the window shows and the sender reads.
+TEST_F(SmsTemplatesTest, ATemplateReplacedAtAnotherDeskIsNotSavedBesideIt) {
+    Database deskB = Database::open(CompanyDb.path(), commonDbPassword());
+    const HeldRow none;
+    const SmsTemplateRow listedAtA = listSmsTemplates(CompanyDb)[0];
+    const qint64 first = saveSmsTemplate(deskB, none, kPatientAtEntry, QStringLiteral("B's first"));
+    const QString refused =
+        QStringLiteral("This template was deleted or changed at another desk after it was opened here. Nothing was saved: open it again.");
+    EXPECT_EQ(refusal([&] { saveSmsTemplate(CompanyDb, listedAtA.held, kPatientAtEntry, QStringLiteral("A's first")); }), refused);
+
+    const SmsTemplateRow openAtA = listSmsTemplates(CompanyDb)[0];
+    ASSERT_EQ(openAtA.id, first);
+    deleteSmsTemplate(deskB, listSmsTemplates(deskB)[0].held);
+    const qint64 again = saveSmsTemplate(deskB, none, kPatientAtEntry, QStringLiteral("B's text"));
+    switchSmsTemplate(deskB, listSmsTemplates(deskB)[0].held, true);
+    EXPECT_EQ(refusal([&] { saveSmsTemplate(CompanyDb, openAtA.held, kPatientAtEntry, QStringLiteral("A's text")); }), refused);
+    EXPECT_EQ(refusal([&] { switchSmsTemplate(CompanyDb, openAtA.held, false); }), refused);
+
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundry WHERE BillSundryName = ?"), {kPatientAtEntry}).toInt(), 1);
+    const SmsTemplateRow shown = listSmsTemplates(CompanyDb)[0];
+    EXPECT_EQ(shown.id, again);
+    EXPECT_TRUE(shown.on);
+    EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry), QStringLiteral("B's text"));
+    deskB.close();
+}
+
+} // namespace

@@ -461,13 +461,13 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
     db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 0"));
     EXPECT_FALSE(consultationSmsSwitchedOn(db()));
     EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("earlier"));
-    // An earlier row switched on and the last one off: the switch reads off, yet a sending (the
-    // screen opened while it was on) takes the earlier row's text, not the text kept before.
+    // An older file's second row of the event, switched off: the first row, which the template
+    // window shows, decides the switch and gives the text.
     db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 1"));
     db().exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, OM1, ON2)"
                              " SELECT MAX(BillSundryID) + 1, ?, 'Later {Date}', 0 FROM BillSundry"),
               {kPatientAtEntry});
-    EXPECT_FALSE(consultationSmsSwitchedOn(db()));
+    EXPECT_TRUE(consultationSmsSwitchedOn(db()));
     EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("Now {Age}"));
 
     // The search lists any visit, taken up or not, by the typed beginnings.

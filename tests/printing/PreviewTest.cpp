@@ -1,5 +1,6 @@
 #include "PrintingFixture.h"
 #include "app/MDIForm1.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Settings.h"
@@ -129,37 +130,46 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 3);
 }
 
-TEST_F(PreviewTest, PrintUsesTheRowsStagedWhenPressed) {
+// The preview is left open while this desk stages the next paper: its Print and its PDF (which its
+// Email and WhatsApp attach) give the rows it shows, never the staging table's rows of the moment.
+TEST_F(PreviewTest, EveryActionUsesTheRowsThePreviewRendered) {
     previewReport(layout);
     stage(QStringLiteral("Dr. Rao"), 2);
-    const QString out = home.file(QStringLiteral("printed.pdf"));
-    frmPrint1::printerFactory() = [out] {
+    frmPrint1* w = Screens::find<frmPrint1>();
+    const QString printed = home.file(QStringLiteral("printed.pdf"));
+    frmPrint1::printerFactory() = [printed] {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(out);
+        p->setOutputFileName(printed);
         return p;
     };
-    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
-    p.waitForFinished();
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Total of Dr. Rao")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Dr. Mehta")));
+    const std::pair<const char*, QString> outputs[] = {{"Print", printed}, {"PDF", w->exportPdf(PdfsFolder::Make)}};
+    for (const auto& [action, pdf] : outputs) {
+        SCOPED_TRACE(action);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Total of Dr. Mehta"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Dr. Rao")));
+    }
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
 }
 
+// A layout gone before its preview is reported with its number; once shown, the preview prints what
+// it rendered.
 TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
-    previewReport(layout);
     QFile::remove(layout);
-    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
+    runGuarded([&] { previewReport(layout); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("|Error 53\r Report file not found: ") + layout);
     EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
 
     // A printer that cannot be used is reported the same way, and nothing else changes.
     writeFile(QStringLiteral("Reports/OPDRegister.rpt"), kRegister);
+    previewReport(layout);
     frmPrint1::printerFactory() = [] {
         auto p = std::make_unique<QPrinter>();
         p->setOutputFormat(QPrinter::PdfFormat);

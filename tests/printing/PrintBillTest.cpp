@@ -7,6 +7,7 @@
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
+#include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
@@ -118,6 +119,34 @@ TEST_F(PrintBillTest, PresetCopiesArePrintedInTheProgramEachWithItsTitle) {
     w->cmdPrint->click();
     EXPECT_EQ(staged("SELECT OT11 || OT12 || OT13 FROM Path"), QStringLiteral("YNY"));
     EXPECT_EQ(copyTitles(), (QStringList{QStringLiteral("Original For Buyer"), QStringLiteral("Duplicate Copy")}));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+}
+
+// The window is left open while this desk stages the next bill: its Print (every preset) and its
+// Preview give the bill it was opened for.
+TEST_F(PrintBillTest, EveryActionUsesTheBillTheWindowWasOpenedFor) {
+    for (const int preset : {3, 0}) {
+        SCOPED_TRACE(preset);
+        frmPrintBill* w = open(preset);
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("OT1"), QStringLiteral("B-18")}}});
+        printed_ = 0;
+        w->cmdPrint->click();
+        ASSERT_GT(printed_, 0);
+        for (int i = 1; i <= printed_; ++i) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {home.file(QStringLiteral("copy%1.pdf").arg(i)), QStringLiteral("-")});
+            p.waitForFinished();
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            EXPECT_TRUE(text.contains(QStringLiteral("Bill B-17 of Sunrise Clinic"))) << text.toStdString();
+        }
+        w->cmdpreview->click();
+        const Report& shownBill = Screens::find<frmPrint1>()->CRViewer1->report();
+        ASSERT_EQ(shownBill.rows().size(), 1u);
+        EXPECT_EQ(shownBill.rows()[0].value(QStringLiteral("OT1")).toString(), QStringLiteral("B-17"));
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("OT1"), QStringLiteral("B-17")},
+                                        {QStringLiteral("T33"), QStringLiteral("as staged")}}});
+        delete w;
+    }
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
 }
 
