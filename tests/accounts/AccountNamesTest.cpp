@@ -86,7 +86,17 @@ TEST_F(AccountNamesTest, EveryLookUpTakesTheRowSpeltAsGivenElseTheOneRowElseRefu
         LookUp find;
         bool doctorsOnly;
     } lookUps[] = {
-        {"voucher, quick and bank entries", [&](const QString& n) -> std::optional<qint64> { return resolveAccount(db(), n).id; }, false},
+        {"voucher, quick and bank entries",
+         [&](const QString& n) -> std::optional<qint64> {
+             // A name no account has is refused there in words of its own ("Account ... not found").
+             try {
+                 return resolveAccount(db(), n).id;
+             } catch (const PostingRefused& r) {
+                 if (r.text().endsWith(QLatin1String("not found"))) return std::nullopt;
+                 throw;
+             }
+         },
+         false},
         {"account by name", [&](const QString& n) { return id(findAccountByName(db(), n)); }, false},
         {"ledger, log book, interest", [&](const QString& n) { return accountIdByName(db(), n); }, false},
         {"treatment's account details", [&](const QString& n) { return id(findAccountDetails(db(), n)); }, false},
