@@ -19,6 +19,7 @@ const StampedTable kGroupRows{QStringLiteral("AccountsGroup"), QStringLiteral("A
 namespace {
 
 const QString kGroupNameBox = QStringLiteral("txtAccountsGroupName");
+const QString kGroupTaken = QStringLiteral("Group Already Exits");
 
 GroupRow readGroupRow(Recordset& rs) {
     GroupRow g;
@@ -44,11 +45,10 @@ Parent resolveParent(Database& db, const GroupEntry& e) {
     checkLength(e.name, QStringLiteral("Group Name"), kGroupNameBox);
     Parent p;
     if (e.primary || e.underGroup == kNoParent) return p;
-    const std::vector<NamedRow> found = rowsNamed(db, groupNames(), e.underGroup);
-    if (found.empty())
-        throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
-    p.id = found.front().key;
-    p.name = found.front().name;
+    const std::optional<NamedRow> found = namedRow(db, groupNames(), e.underGroup, QStringLiteral("groups"), QStringLiteral("cboUnderGroup"));
+    if (!found) throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
+    p.id = found->key;
+    p.name = found->name;
     p.dc = db.scalar(QStringLiteral("SELECT DC FROM AccountsGroup WHERE AccountsGroupID = ?"), {p.id}).toString();
     return p;
 }
@@ -73,6 +73,7 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
 qint64 addGroup(Database& db, const GroupEntry& e) {
     const Parent p = resolveParent(db, e);
     Transaction tx(db);
+    refuseTwin(db, groupNames(), e.name, 0, kGroupTaken, kGroupNameBox);
     const qint64 id = db.nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup,"
                            " DC, Tag, OT1) VALUES (?, ?, ?, ?, ?, ?, 'Y', ?)"),
@@ -96,6 +97,7 @@ HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
     }
     Transaction tx(db);
     requireHeld(db, kGroupRows, group, RowUse::Save);
+    refuseTwin(db, groupNames(), e.name, groupId, kGroupTaken, kGroupNameBox);
     const Params values{e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId};
     db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
                            " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),

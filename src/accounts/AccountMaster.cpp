@@ -48,11 +48,11 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
-    const std::vector<NamedRow> g = rowsNamed(db, groupNames(), e.groupName);
-    if (g.empty())
-        throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, QStringLiteral("cboAccountsGroupName"));
-    r.groupId = g.front().key;
-    r.groupName = g.front().name;
+    const QString groupBox = QStringLiteral("cboAccountsGroupName");
+    const std::optional<NamedRow> g = namedRow(db, groupNames(), e.groupName, QStringLiteral("groups"), groupBox);
+    if (!g) throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, groupBox);
+    r.groupId = g->key;
+    r.groupName = g->name;
     r.head = groupHead(db, r.groupId);
     return r;
 }
@@ -89,7 +89,7 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
     if (nameKey(e.name).isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     Transaction tx(db);
-    if (nameTaken(db, accountNames(), e.name)) throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
+    refuseTwin(db, accountNames(), e.name, 0, QStringLiteral("Master Already Exits"), kName, Refused::Critical);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     insertAccount(db, id, e, r);
     tx.commit();
@@ -105,6 +105,8 @@ HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& 
     Transaction tx(db);
     // Only the account the screen loaded: one gone meanwhile is not written again under its id.
     requireHeld(db, kAccountRows, account, RowUse::Save);
+    // A rename is checked as a new name is: another account of the name by the rule makes a twin.
+    refuseTwin(db, accountNames(), e.name, accountId, QStringLiteral("Master Already Exits"), kName, Refused::Critical);
     db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
                                          " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
                                          " WHERE AccountID = ?"),
@@ -156,14 +158,12 @@ NameLookup accountNames(const QString& condition, const Params& params) {
     return {QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName"), condition, params};
 }
 
-std::optional<NamedRow> namedAccount(Database& db, const QString& name, SameName which, const QString& condition, const Params& params) {
-    const std::vector<NamedRow> found = rowsNamed(db, accountNames(condition, params), name);
-    if (found.empty()) return std::nullopt;
-    return which == SameName::First ? found.front() : found.back();
+std::optional<NamedRow> namedAccount(Database& db, const QString& name, const QString& condition, const Params& params, const QString& focus) {
+    return namedRow(db, accountNames(condition, params), name, QStringLiteral("accounts"), focus);
 }
 
-std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which) {
-    const std::optional<NamedRow> a = namedAccount(db, name, which);
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name, const QString& focus) {
+    const std::optional<NamedRow> a = namedAccount(db, name, {}, {}, focus);
     return a ? loadAccount(db, a->key) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // columns in place, so what the admission or doctor screens keep in the row survives.
 
 #include "books/HeldRows.h"
+#include "books/MasterChecks.h"
 #include "platform/Database.h"
 #include "platform/Names.h"
 
@@ -67,11 +68,12 @@ std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
 // that `condition` (program text, with its `params`) keeps.
 NameLookup accountNames(const QString& condition = {}, const Params& params = {});
 NameLookup groupNames();
-// Of several accounts the name finds, the first or the last by identifier.
-enum class SameName { First, Last };
-std::optional<NamedRow> namedAccount(Database& db, const QString& name, SameName which = SameName::First, const QString& condition = {},
-                                     const Params& params = {});
-std::optional<AccountRow> findAccountByName(Database& db, const QString& name, SameName which = SameName::First);
+// The one account a name names (books/MasterChecks.h namedRow): spelt as given, else the one by the
+// rule, of those `condition` keeps; none when no account has it; refused in words, naming `focus`,
+// when it names several.
+std::optional<NamedRow> namedAccount(Database& db, const QString& name, const QString& condition = {}, const Params& params = {},
+                                     const QString& focus = {});
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name, const QString& focus = {});
 
 // The address book's list: accounts whose name and group name begin with the filters (typed * and ?
 // keep their pattern meaning), doctors (group 55) left out, by name.

@@ -412,11 +412,14 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
     std::vector<QuickDayRow> out;
+    // The entries of the one account the name names, by the id they keep: never a twin's.
+    const std::optional<NamedRow> cash = namedAccount(db, cashName, {}, {}, QStringLiteral("cboAccountName1"));
+    if (!cash) return out;
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, RowStamp, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
                                            " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
-                                           " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC")
+                                           " AND TransactionType = ? AND AccountID = ? ORDER BY VchNo DESC, VoucherID DESC")
                                 .arg(quickCol::ReceiptNo),
-                            {isoDate(date), kind, cashName});
+                            {isoDate(date), kind, cash->key});
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
                        rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),

@@ -144,6 +144,8 @@ struct QuickDayRow {
     double total = 0, discount = 0, cash = 0;
     QString remarks;
 };
+// The day's entries of a kind on the one cash or bank account `cashName` names (by the id the
+// entries keep; none for a name no account has; several refused in words).
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName);
 // The date the four date buttons move to; nullopt when there is none.
 enum class QuickStep { First, Prev, Next, Last };

@@ -25,6 +25,9 @@ qint64 saveState(Database& db, const HeldRow& row, const QString& name, const QS
     checkLength(name, QStringLiteral("State Name"), QStringLiteral("txtStateName"));
     checkLength(code, QStringLiteral("State Code"), QStringLiteral("txtStateCode"));
     Transaction tx(db);
+    // No two states of one name by the rule, new or renamed.
+    refuseTwin(db, {QStringLiteral("State"), QStringLiteral("StateID"), QStringLiteral("StateName")}, name, id,
+               QStringLiteral("State Already Exits"), QStringLiteral("txtStateName"));
     if (id > 0) {
         requireHeld(db, kStateRows, row, RowUse::Save);
         db.exec(QStringLiteral("UPDATE State SET StateName = ?, StateType = ?, StateCode = ? WHERE StateID = ?"), {name, type, code, id});

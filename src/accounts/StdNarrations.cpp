@@ -35,6 +35,10 @@ qint64 saveNarration(Database& db, const HeldRow& row, const QString& text, cons
     if (text.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Narration Name"), {}, Refused::Information, focus);
     checkLength(text, QStringLiteral("Narration"), focus);
     Transaction tx(db);
+    // No two narrations of one text by the rule in one entry's list, new or changed.
+    refuseTwin(db, {QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"), QStringLiteral("StdNarrationName"),
+                    QStringLiteral("Entry = ? COLLATE NOCASE"), {entry}},
+               text, id, QStringLiteral("Narration Already Exits"), focus);
     if (id > 0) {
         requireHeld(db, kNarrationRows, row, RowUse::Save);
         db.exec(QStringLiteral("UPDATE StdNarration SET StdNarrationName = ?, Entry = ? WHERE StdNarrationID = ?"), {text, entry, id});

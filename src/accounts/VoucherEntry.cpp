@@ -5,6 +5,8 @@
 #include "common/SharedRoutines.h"
 #include "platform/Money.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -47,25 +49,30 @@ QStringList voucherNarrations(Database& db, const QString& kind) {
 }
 
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus) {
-    const std::vector<NamedRow> found = rowsNamed(db, accountNames(), typed);
-    for (const NamedRow& a : found)
-        if (a.name == typed) return {a.key, a.name};
-    if (found.size() == 1) return {found.front().key, found.front().name};
-    const QString name = nameKey(typed);
-    if (found.empty()) throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(name), focus);
-    throw PostingRefused(QStringLiteral("\"%1\" matches %2 accounts; type the name as it is spelt").arg(name).arg(found.size()), focus);
+    const NameMatch found = oneNamed(db, accountNames(), typed);
+    if (found.row) return {found.row->key, found.row->name};
+    if (found.several > 0) throw PostingRefused(severalNamedText(typed, found.several, QStringLiteral("accounts")), focus);
+    throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(nameKey(typed)), focus);
 }
 
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed) {
     if (voucherId <= 0) return std::nullopt;
-    // The name as the document's own lines were saved with it (the loaders show that copy).
-    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT l.AccountID, a.AccountName FROM Ledger l JOIN Account a ON a.AccountID = l.AccountID"
-                                           " WHERE l.VoucherID = ? AND l.AccountName = ? COLLATE NOCASE"),
-                            {voucherId, typed.trimmed()});
-    std::vector<AccountRef> own;
-    while (rs.next()) own.push_back({rs.integer(0), rs.text(1)});
-    if (own.size() != 1) return std::nullopt;
-    return own.front();
+    // The name as the document's own lines were saved with it (the loaders show that copy): the
+    // account of the line spelt as typed, else the one of that name by the rule.
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT l.AccountID, a.AccountName, l.AccountName FROM Ledger l"
+                                           " JOIN Account a ON a.AccountID = l.AccountID WHERE l.VoucherID = ?"),
+                            {voucherId});
+    std::vector<AccountRef> exact, same;
+    while (rs.next()) {
+        const QString copied = rs.text(2);
+        if (!sameName(copied, typed)) continue;
+        const AccountRef a{rs.integer(0), rs.text(1)};
+        auto& into = copied == typed.trimmed() ? exact : same;
+        if (std::none_of(into.begin(), into.end(), [&](const AccountRef& b) { return b.id == a.id; })) into.push_back(a);
+    }
+    if (exact.size() == 1) return exact.front();
+    if (exact.empty() && same.size() == 1) return same.front();
+    return std::nullopt;
 }
 
 AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId, const QString& focus) {

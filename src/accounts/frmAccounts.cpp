@@ -207,19 +207,18 @@ void frmAccounts::LoadAccountForEdit(qint64 accountId) { showAccount(accountId);
 void frmAccounts::LoadAccountForEditByName(const QString& name) {
     qint64 id = -1;
     runGuarded(this, [&] {
-        // Of accounts sharing the name, the last one is loaded.
-        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name, SameName::Last)) id = a->accountId;
+        // The one account the name names; several are refused in words.
+        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = a->accountId;
     });
     showAccount(id);
 }
 
-void editAccountNamed(QWidget* caller, const QString& name, SameName which, const QString& tag) {
+void editAccountNamed(QWidget* caller, const QString& name, const QString& tag) {
     std::optional<AccountRow> a;
-    runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name, which); });
+    runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name); });
     if (!a) return;
     frmAccounts* master = Screens::get<frmAccounts>();
-    if (which == SameName::Last) master->LoadAccountForEditByName(name);
-    else master->LoadAccountForEdit(a->accountId);
+    master->LoadAccountForEdit(a->accountId);
     if (!tag.isEmpty()) master->setEntryFocus(tag);
 }
 

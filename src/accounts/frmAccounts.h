@@ -63,10 +63,9 @@ private:
 };
 
 // F1 on an account box of another screen, or the edit button beside it: the master opens with the
-// account of that name; of several sharing it the last, as LoadAccountForEditByName takes it, or the
-// first for an opener that finds the account itself and hands the master its identifier. A name no
-// account has opens nothing. A failed lookup shows the error box on `caller`. A `tag` given is written
-// into the master once the account is in it, replacing an earlier opener's.
-void editAccountNamed(QWidget* caller, const QString& name, SameName which = SameName::Last, const QString& tag = {});
+// one account the name names (namedAccount). A name no account has opens nothing; one that names
+// several is refused in words on `caller`, as is a failed lookup. A `tag` given is written into the
+// master once the account is in it, replacing an earlier opener's.
+void editAccountNamed(QWidget* caller, const QString& name, const QString& tag = {});
 
 } // namespace vantrel

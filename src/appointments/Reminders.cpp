@@ -18,11 +18,13 @@ QStringList reminderPartyNames(Database& db) {
 qint64 addReminder(Database& db, const ReminderEntry& e) {
     Transaction t(db);
     const qint64 id = db.nextNumber(QStringLiteral("Reminder"), QStringLiteral("ReminderID"));
-    const std::optional<NamedRow> account = namedAccount(db, e.accountName);
+    // The contact is the one account the name names, kept by its id and its name as the account
+    // spells it; a name no account has is kept as typed.
+    const std::optional<NamedRow> account = namedAccount(db, e.accountName, {}, {}, QStringLiteral("cboAccountName"));
     const QVariant accountId = account ? QVariant(account->key) : QVariant();
     db.insert(QStringLiteral("Reminder"), {{QStringLiteral("ReminderID"), id},
                                            {QStringLiteral("AccountID"), accountId},
-                                           {QStringLiteral("AccountName"), e.accountName},
+                                           {QStringLiteral("AccountName"), account ? account->name : e.accountName},
                                            {QStringLiteral("Subject"), e.subject},
                                            {QStringLiteral("ReminderDate"), e.reminderDate},
                                            {QStringLiteral("Notes"), e.notes},
@@ -33,10 +35,9 @@ qint64 addReminder(Database& db, const ReminderEntry& e) {
 
 std::vector<ReminderListRow> listReminders(Database& db, const QDate& from, const QDate& to) {
     Recordset r = db.query(
-        QStringLiteral("SELECT r.ReminderID, r.Subject, r.ReminderDate, r.AccountName, r.Notes, r.Completed,"
-                       " (SELECT a.mobile FROM Account a WHERE a.AccountName = r.AccountName COLLATE NOCASE"
-                       "  ORDER BY a.AccountID LIMIT 1) AS mobile"
-                       " FROM Reminder r WHERE r.ReminderDate >= ? AND r.ReminderDate < ? ORDER BY r.ReminderDate"),
+        QStringLiteral("SELECT r.ReminderID, r.Subject, r.ReminderDate, IFNULL(a.AccountName, r.AccountName) AS AccountName, r.Notes,"
+                       " r.Completed, a.mobile AS mobile FROM Reminder r LEFT JOIN Account a ON a.AccountID = r.AccountID"
+                       " WHERE r.ReminderDate >= ? AND r.ReminderDate < ? ORDER BY r.ReminderDate"),
         {from, to.addDays(1)});
     std::vector<ReminderListRow> out;
     while (r.next()) {

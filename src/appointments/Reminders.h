@@ -40,10 +40,12 @@ struct MonthReminder {
 // filed directly under them (no deeper), by name.
 QStringList reminderPartyNames(Database& db);
 
-// Adds one reminder under a new ReminderID taken inside the transaction; returns that id.
+// Adds one reminder under a new ReminderID taken inside the transaction; returns that id. The contact
+// is kept as the account the name names (its id and name); one naming several accounts is refused.
 qint64 addReminder(Database& db, const ReminderEntry& entry);
 
-// Reminders due in from..to (both days included), by date, with each party's mobile number.
+// Reminders due in from..to (both days included), by date, with each party's name and mobile number
+// as its account (by the id kept) holds them now; a contact that is no account shows as typed.
 std::vector<ReminderListRow> listReminders(Database& db, const QDate& from, const QDate& to);
 
 // What the list shows of them: the view ("Upcoming Reminders" from today on, "Past Reminders" before

@@ -1,5 +1,6 @@
 #include "books/BalanceService.h"
 
+#include "books/MasterChecks.h"
 #include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -70,24 +71,17 @@ std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book,
 }
 
 QString partyBalanceText(Database& db, const QString& accountName) {
-    // Every account the name finds: its typed opening by its side and its lines by theirs, all
-    // dates, both books, the entry open in a screen included. Lines are found by the accounts' ids,
-    // so a renamed account keeps its balance.
-    QStringList marks;
-    Params ids;
-    for (const NamedRow& a : rowsNamed(db, {QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName")}, accountName)) {
-        marks << QStringLiteral("?");
-        ids.push_back(a.key);
-    }
-    if (ids.empty()) return balanceText(money::Amount{}, QStringLiteral("(Bal = "), QStringLiteral(")"));
-    const QString named = marks.join(QLatin1Char(','));
-    const QString sql = QStringLiteral("SELECT IFNULL((SELECT %1 FROM Account a WHERE a.AccountID IN (%3)), 0)"
-                                       " + IFNULL((SELECT %2 FROM Ledger l WHERE l.AccountID IN (%3)), 0)")
+    // The one account the name names (twins are refused, never added together): its typed opening
+    // by its side and its lines by theirs, all dates, both books, the entry open in a screen
+    // included. Lines are found by the account's id, so a renamed account keeps its balance.
+    const std::optional<NamedRow> a =
+        namedRow(db, {QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName")}, accountName, QStringLiteral("accounts"));
+    if (!a) return balanceText(money::Amount{}, QStringLiteral("(Bal = "), QStringLiteral(")"));
+    const QString sql = QStringLiteral("SELECT IFNULL((SELECT %1 FROM Account a WHERE a.AccountID = ?), 0)"
+                                       " + IFNULL((SELECT %2 FROM Ledger l WHERE l.AccountID = ?), 0)")
                             .arg(paiseSumSql(openingSql(Opening::Typed, Book::Both, QStringLiteral("a"))),
-                                 paiseSumSql(typedLineSql(QStringLiteral("l"))), named);
-    Params params = ids;
-    params.insert(params.end(), ids.begin(), ids.end());
-    const money::Amount b = money::Amount::fromPaise(db.scalar(sql, params).toLongLong());
+                                 paiseSumSql(typedLineSql(QStringLiteral("l"))));
+    const money::Amount b = money::Amount::fromPaise(db.scalar(sql, {a->key, a->key}).toLongLong());
     return balanceText(b, QStringLiteral("(Bal = "), QStringLiteral(")"));
 }
 

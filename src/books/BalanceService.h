@@ -36,9 +36,10 @@ std::optional<double> GetBalance(Database& db, const QString& accountId, const Q
 // for the second book), then the book's lines up to and including `date`, leaving out the lines of `exceptVoucherId`
 // (the entry itself; 0 leaves none out). Empty for an unknown account.
 std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book, const QDate& date, qint64 exceptVoucherId = 0);
-// The balance beside an entry screen's account box, for every account of that name (letter case
-// ignored): the typed openings (OpBal by DC) and every line (Amount by DC) of all dates and both
-// books, shown as "(Bal = 1500.00 Dr.)"; 0, and a name that is no account, show "(Bal = 0.00 Cr.)".
+// The balance beside an entry screen's account box, of the one account the name names (namedRow;
+// twins are refused in words, never summed): the typed opening (OpBal by DC) and every line (Amount
+// by DC) of all dates and both books, shown as "(Bal = 1500.00 Dr.)"; 0, and a name that is no
+// account, show "(Bal = 0.00 Cr.)".
 QString partyBalanceText(Database& db, const QString& accountName);
 // `before` + the balance's amount without its sign + " Dr." above 0, " Cr." otherwise + `after`.
 QString balanceText(double balance, const QString& before, const QString& after);

@@ -1,12 +1,15 @@
 #include "books/CellFigures.h"
 
+#include "platform/Numbers.h"
+
 #include <QRegularExpression>
 
 namespace vantrel {
 
 bool isCellNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(text.trimmed()).hasMatch();
+    // A digit of any script is a digit, as in a box.
+    return number.match(latinDigits(text).trimmed()).hasMatch();
 }
 
 double cellFigure(const QString& text, const QString& field, const QString& focus, Figure figure) {

@@ -10,7 +10,8 @@
 namespace vantrel {
 
 // Whether `text` is one number and nothing else, blanks around it aside: "12", "-3.5", ".5",
-// "1.5E+3" (a number cell's own text). "abc", "12 kg", "1,500", "&H1F" and "" are not.
+// "1.5E+3" (a number cell's own text), in the digits of any script as a box takes them ("५००").
+// "abc", "12 kg", "1,500", "&H1F" and "" are not.
 bool isCellNumber(const QString& text);
 
 // An amount or rate column: an empty cell is 0; a number as typedAmount takes it (its range, money

@@ -65,4 +65,19 @@ void refuseWhenUsed(Database& db, const QString& sql, const Params& params, cons
     if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), Refused::Critical, focus);
 }
 
+void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 exceptKey, const QString& message,
+                const QString& focus, Refused::Icon icon) {
+    if (nameTaken(db, where, name, exceptKey)) throw Refused(message, {}, icon, focus);
+}
+
+QString severalNamedText(const QString& name, std::size_t count, const QString& what) {
+    return QStringLiteral("\"%1\" matches %2 %3; type the name as it is spelt").arg(nameKey(name)).arg(count).arg(what);
+}
+
+std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QString& name, const QString& what, const QString& focus) {
+    NameMatch m = oneNamed(db, where, name);
+    if (m.several > 0) throw Refused(severalNamedText(name, m.several, what), {}, Refused::Information, focus);
+    return std::move(m.row);
+}
+
 } // namespace vantrel

@@ -3,8 +3,10 @@
 
 #include "common/Refused.h"
 #include "platform/Database.h"
+#include "platform/Names.h"
 
 #include <QString>
+#include <optional>
 
 namespace vantrel {
 
@@ -48,5 +50,22 @@ qint64 leadingWhole(const QString& text, const QString& field, const QString& fo
 // `params` finds a row.
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message,
                     const QString& focus = {});
+
+// The duplicate check of every master, for a new row (`exceptKey` 0) and a rename (its own key): a
+// row of `name` by the rule (platform/Names.h) refuses the save with `message` (the master's own
+// words), icon `icon`, focus on `focus`. A rename of its own letter case or blanks stays allowed.
+void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 exceptKey, const QString& message,
+                const QString& focus, Refused::Icon icon = Refused::Information);
+
+// The refusal of a name that names several rows (twins by letter case or blanks, none the only one
+// spelt as given): "\"Ravi\" matches 2 accounts; type the name as it is spelt". `what` is the
+// rows' kind in the plural ("accounts", "doctors", "series").
+QString severalNamedText(const QString& name, std::size_t count, const QString& what);
+
+// The one row `name` names (platform/Names.h: spelt as given, else the one row by the rule); none
+// when no row has it. Several are refused in severalNamedText's words, naming `focus`: a look-up
+// never takes the first of several.
+std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QString& name, const QString& what,
+                                 const QString& focus = {});
 
 } // namespace vantrel

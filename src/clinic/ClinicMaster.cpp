@@ -19,7 +19,7 @@ std::pair<QString, QString> nameColumn(const MasterShape& shape) {
     const QString column = shape.duplicateColumn.isEmpty() ? shape.name : shape.duplicateColumn;
     Database::requireIdentifier(table);
     Database::requireIdentifier(column);
-    return {Database::quoteIdentifier(table), column};
+    return {table, column};
 }
 
 } // namespace
@@ -28,10 +28,10 @@ StampedTable stamped(const MasterShape& shape) { return {shape.table, shape.key,
 
 HeldRow heldMasterRow(Database& db, const MasterShape& shape, qint64 key) { return heldRow(db, stamped(shape), key); }
 
-bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
+bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name, qint64 exceptKey) {
     const auto [table, column] = nameColumn(shape);
-    const NameCondition same = sameNameCondition(column, name);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table) + same.sql, same.params).isValid();
+    // The row being renamed is left out only where the name counts in its own table.
+    return nameTaken(db, {table, shape.key, column}, name, table == shape.table ? exceptKey : 0);
 }
 
 bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name) {
@@ -41,7 +41,8 @@ bool masterNameMatches(Database& db, const MasterShape& shape, const QString& na
     const LikeCondition like = likeCondition(column, name);
     Params params = same.params;
     params.push_back(like.param);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(table, same.sql, like.sql), params).isValid();
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(Database::quoteIdentifier(table), same.sql, like.sql), params)
+        .isValid();
 }
 
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode) {
@@ -61,6 +62,9 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& held
     const QString table = Database::quoteIdentifier(shape.table);
     if (!newRow) {
         requireHeld(db, stamped(shape), held, RowUse::Save);
+        // A rename is checked for twins by the rule as a new name is; its own case or blanks may change.
+        if (!shape.duplicate.isEmpty() && masterNameTaken(db, shape, name, id))
+            throw MasterRefused(shape.duplicate, {}, Refused::Information, shape.nameBox);
         QString sets = shape.name + QStringLiteral(" = ?");
         Params params{name};
         for (const auto& [column, value] : columns) {

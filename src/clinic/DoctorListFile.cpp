@@ -68,14 +68,14 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
         e.name = e.name.trimmed();
         if (e.name.isEmpty()) {
             result.refused << where + QStringLiteral("Doctor Name is empty");
-        } else if (seen.contains(e.name, Qt::CaseInsensitive) || masterNameTaken(db, doctorShape(), e.name)) {
+        } else if (seen.contains(nameFold(e.name)) || masterNameTaken(db, doctorShape(), e.name)) {
             result.refused << where + QStringLiteral("Account already Exits: ") + e.name;
         } else if (visibleLength(e.name) > kMaxNameLength) {
             result.refused << where + QStringLiteral("Doctor Name is too long");
         } else if (!commissionRefused.isEmpty()) {
             result.refused << where + commissionRefused;
         } else {
-            seen << e.name;
+            seen << nameFold(e.name);
             good.push_back(e);
         }
     }

@@ -99,8 +99,8 @@ std::vector<IdName> doctorList(Database& db) {
     return masterList(db, doctorShape(), QStringLiteral("AccountsGroupID = %1").arg(kDoctorsGroup));
 }
 
-std::optional<IdName> findDoctor(Database& db, const QString& name) {
-    const std::optional<NamedRow> d = namedAccount(db, name, SameName::First, QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup});
+std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus) {
+    const std::optional<NamedRow> d = namedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup}), name, QStringLiteral("doctors"), focus);
     if (!d) return std::nullopt;
     return IdName{d->key, d->name};
 }

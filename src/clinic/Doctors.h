@@ -50,7 +50,9 @@ std::optional<DoctorRow> loadDoctor(Database& db, qint64 id);
 // The doctors' pick-list, by name, with their account keys.
 //   for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
 std::vector<IdName> doctorList(Database& db);
-std::optional<IdName> findDoctor(Database& db, const QString& name);  // a doctor only; letter case ignored
+// The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
+// refused in words, naming `focus`.
+std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
 // The doctor list screen: doctors whose name, city and phone begin with what the three texts match as
 // search patterns (patternStartCondition; letter case ignored), by name. An empty city or phone hides
 // nobody: a doctor saved without them stays on the one screen that opens him.

@@ -101,10 +101,10 @@ qint64 saveMedicine(Database& db, const HeldRow& row, const MedicineEntry& e) {
     if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
     if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
-    const std::vector<NamedRow> company =
-        rowsNamed(db, {QStringLiteral("ItemCompany"), QStringLiteral("ItemCompanyID"), QStringLiteral("ItemCompanyName")}, e.companyName);
+    const std::optional<NamedRow> company = namedRow(db, {QStringLiteral("ItemCompany"), QStringLiteral("ItemCompanyID"), QStringLiteral("ItemCompanyName")},
+                                                     e.companyName, QStringLiteral("medicine companies"), companyBox);
     Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ItemCompanyID = ?"),
-                           {company.empty() ? QVariant() : QVariant(company.front().key)});
+                           {company ? QVariant(company->key) : QVariant()});
     if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 2)
         throw MasterRefused(QStringLiteral("Select Medicine First"), {}, Refused::Information, medicineShape().nameBox);
@@ -144,11 +144,11 @@ std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds
 }
 
 std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds) {
-    const std::vector<NamedRow> found = rowsNamed(
+    const std::optional<NamedRow> found = namedRow(
         db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName"), kinds == ItemKinds::Medicines ? QStringLiteral("DivisionID = 1") : QString()},
-        name);
-    if (found.empty()) return std::nullopt;
-    return found.front().key;
+        name, kinds == ItemKinds::Medicines ? QStringLiteral("medicines") : QStringLiteral("medicines and tests"));
+    if (!found) return std::nullopt;
+    return found->key;
 }
 
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart, const QString& companyStart,

@@ -58,7 +58,7 @@ void deleteMedicine(Database& db, const HeldRow& row);
 // either kind (a test gives its name and no defaults).
 enum class ItemKinds { Medicines, All };
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds = ItemKinds::Medicines);
-// The key of the first item of that exact name (letter case ignored); nullopt for none.
+// The key of the one item the name names (namedRow); nullopt for none; several refused in words.
 std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds);
 // The medicine list, by name: names, salts, companies and remarks beginning with what the texts given
 // match as search patterns (patternStartCondition; any letter case).

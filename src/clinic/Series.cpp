@@ -55,7 +55,7 @@ qint64 saveSeries(Database& db, const HeldRow& row, const SeriesEntry& e) {
     qint64 accountId = 0;
     QString accountName;
     if (!e.accountName.isEmpty()) {
-        const std::optional<NamedRow> a = namedAccount(db, e.accountName);
+        const std::optional<NamedRow> a = namedAccount(db, e.accountName, {}, {}, QStringLiteral("cboAccountName"));
         if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a->key;
         accountName = a->name;
@@ -86,11 +86,11 @@ std::vector<SeriesRow> seriesList(Database& db, SeriesUse use) {
     return out;
 }
 
-std::optional<SeriesRow> findSeries(Database& db, const QString& name, SameName which) {
-    const std::vector<NamedRow> found = rowsNamed(db, {QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")}, name);
-    if (found.empty()) return std::nullopt;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"),
-                            {which == SameName::Last ? found.back().key : found.front().key});
+std::optional<SeriesRow> findSeries(Database& db, const QString& name, const QString& focus) {
+    const std::optional<NamedRow> found =
+        namedRow(db, {QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")}, name, QStringLiteral("series"), focus);
+    if (!found) return std::nullopt;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"), {found->key});
     if (!rs.next()) return std::nullopt;
     return readSeries(rs);
 }

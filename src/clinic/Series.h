@@ -44,8 +44,7 @@ std::optional<SeriesRow> loadSeries(Database& db, qint64 id);
 // rates), Ipd "IPD" and "Both", All every series (the OPD bill).
 //   for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSeries->addItem(s.name, s.id);
 std::vector<SeriesRow> seriesList(Database& db, SeriesUse use);
-// Of several series of one name (a rename is not checked for duplicates), the documents that look
-// the series up take the last one stored; the doctor-wise rates take the first.
-std::optional<SeriesRow> findSeries(Database& db, const QString& name, SameName which = SameName::First);  // letter case ignored
+// The one series the name names (namedRow); several are refused in words, naming `focus`.
+std::optional<SeriesRow> findSeries(Database& db, const QString& name, const QString& focus = {});
 
 } // namespace vantrel

@@ -47,7 +47,7 @@ qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, co
     qint64 accountId = 0;
     QString account;
     if (!accountName.isEmpty()) {
-        const std::optional<NamedRow> a = namedAccount(db, accountName);
+        const std::optional<NamedRow> a = namedAccount(db, accountName, {}, {}, QStringLiteral("cboAccountName"));
         if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a->key;
         account = a->name;
@@ -74,11 +74,11 @@ std::vector<ServiceHeadRow> serviceHeadList(Database& db) {
     return out;
 }
 
-std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name) {
-    const std::vector<NamedRow> found =
-        rowsNamed(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")}, name);
-    if (found.empty()) return std::nullopt;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {found.front().key});
+std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name, const QString& focus) {
+    const std::optional<NamedRow> found = namedRow(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")},
+                                                   name, QStringLiteral("service heads"), focus);
+    if (!found) return std::nullopt;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {found->key});
     if (!rs.next()) return std::nullopt;
     return readHead(rs);
 }

@@ -25,9 +25,9 @@ MasterShape roomShape(const QString& kind) {
 }
 
 std::optional<IdName> findByName(Database& db, const MasterShape& s, const QString& name) {
-    const std::vector<NamedRow> found = rowsNamed(db, {s.table, s.key, s.name}, name);
-    if (found.empty()) return std::nullopt;
-    return IdName{found.front().key, found.front().name};
+    const std::optional<NamedRow> found = namedRow(db, {s.table, s.key, s.name}, name, s.table.toLower() + QStringLiteral("s"));
+    if (!found) return std::nullopt;
+    return IdName{found->key, found->name};
 }
 
 } // namespace

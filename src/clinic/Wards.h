@@ -22,7 +22,8 @@ void deleteBed(Database& db, const HeldRow& row);
 //   for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
 std::vector<IdName> wardList(Database& db);
 std::vector<IdName> bedList(Database& db);
-std::optional<IdName> findWard(Database& db, const QString& name);  // letter case ignored
+// The one ward or bed the name names (namedRow); several are refused in words.
+std::optional<IdName> findWard(Database& db, const QString& name);
 std::optional<IdName> findBed(Database& db, const QString& name);
 
 // One line of the ward report: a ward's group line (patient empty) or one admitted patient.

@@ -73,7 +73,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmSeries::Lvw1_DblClick);
     connect(cmdDoctorAdd, &FaceButton::clicked, this, [] { openAccountMaster(QStringLiteral("Series")); });
     // The first account of the chosen name, opened without a tag.
-    connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { editAccountNamed(this, cboAccountName->currentText(), SameName::First); });
+    connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { editAccountNamed(this, cboAccountName->currentText()); });
     MasterRefresh::listen(QStringLiteral("Series"), this, [this] { AccountLoad(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

@@ -159,9 +159,9 @@ qint64 billPatient(Database& db, qint64 voucherId) {
     return db.scalar(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong();
 }
 
-// The first account of that name, letter case ignored; only a patient's when `patientsOnly`.
+// The one account of that name (namedAccount); only a patient's when `patientsOnly`.
 std::optional<AdmittedPatient> accountNamed(Database& db, const QString& accountName, bool patientsOnly) {
-    const std::optional<NamedRow> a = patientsOnly ? namedAccount(db, accountName, SameName::First, QStringLiteral("AccountsGroupID = ?"), {kPatientGroup})
+    const std::optional<NamedRow> a = patientsOnly ? namedAccount(db, accountName, QStringLiteral("AccountsGroupID = ?"), {kPatientGroup})
                                                    : namedAccount(db, accountName);
     if (!a) return std::nullopt;
     Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountID = ?"), {a->key});

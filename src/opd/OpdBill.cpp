@@ -45,13 +45,13 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
         r.paymentId = own->id;
         r.paymentName = own->name;
     } else {
-        const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode);
+        const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode, {}, {}, QStringLiteral("cboAccountName"));
         if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
         r.paymentId = pay->key;
         r.paymentName = pay->name;
     }
 
-    const auto series = findSeries(db, in.seriesName, SameName::Last);
+    const auto series = findSeries(db, in.seriesName, QStringLiteral("cboSeriesName"));
     if (in.seriesName.trimmed().isEmpty() || !series)
         throw PostingRefused(QStringLiteral("Select Series Name"), QStringLiteral("cboSeriesName"));
     if (series->accountId == 0)
@@ -60,7 +60,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     r.seriesAccountId = series->accountId;
 
     if (!in.doctorName.trimmed().isEmpty()) {
-        const auto doctor = findDoctor(db, in.doctorName);
+        const auto doctor = findDoctor(db, in.doctorName, QStringLiteral("cboDoctorName"));
         if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
         r.doctorId = doctor->id;
     }

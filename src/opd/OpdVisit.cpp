@@ -43,13 +43,13 @@ struct VisitAccounts {
 
 VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     VisitAccounts a;
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, SameName::Last);
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, QStringLiteral("cboSaleTypeName"));
     if (!series) throw refused(QStringLiteral("Select a Series from the list"), QStringLiteral("cboSaleTypeName"));
     if (series->accountId == 0 || !loadAccount(db, series->accountId))
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
     a.series = *series;
     if (!v.doctorName.isEmpty()) {
-        const std::optional<IdName> doctor = findDoctor(db, v.doctorName);
+        const std::optional<IdName> doctor = findDoctor(db, v.doctorName, QStringLiteral("cboDoctorName"));
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }
@@ -59,7 +59,7 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         a.payment.name = own->name;
         return a;
     }
-    const std::optional<AccountRow> payment = findAccountByName(db, v.paymentMode);
+    const std::optional<AccountRow> payment = findAccountByName(db, v.paymentMode, QStringLiteral("cboPartyName"));
     if (!payment) throw refused(QStringLiteral("Select a Payment Mode from the list"), QStringLiteral("cboPartyName"));
     a.payment = *payment;
     return a;

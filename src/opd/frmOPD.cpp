@@ -74,10 +74,9 @@ std::vector<IdName> paymentModes(Database& db) {
     return out;
 }
 
-// The last account of that exact name (letter case ignored), as the name lookups read it, or the
-// first; empty when there is none.
-QString accountIdOf(Database& db, const QString& name, bool first = false) {
-    const std::optional<NamedRow> a = namedAccount(db, name, first ? SameName::First : SameName::Last);
+// The one account the name names (namedAccount), as the save looks it up; empty when there is none.
+QString accountIdOf(Database& db, const QString& name, const QString& focus) {
+    const std::optional<NamedRow> a = namedAccount(db, name, {}, {}, focus);
     return a ? numberText(a->key) : QString();
 }
 
@@ -658,7 +657,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (focusOut) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
-                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) {
+                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), QStringLiteral("cboSaleTypeName"))) {
                     txtSaleTypeID->setText(numberText(s->id));
                     txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
@@ -667,7 +666,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
             GetSeriesRate();
         } else if (watched == cboDoctorName) {
             runGuarded(this, [this] {
-                const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText());
+                const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText(), QStringLiteral("cboDoctorName"));
                 if (!id.isEmpty()) txtDoctorID->setText(id);
             }, errorBoxWithoutIcon());
             if (!updateMode()) GetDoctorWiseRate();
@@ -818,7 +817,7 @@ void frmOPD::GetPatientIDDetail() {
 
 void frmOPD::GetSeriesRate() {
     runGuarded(this, [this] {
-        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), SameName::Last)) txtAmount->setText(money::text(s->charges));
+        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), QStringLiteral("cboSaleTypeName"))) txtAmount->setText(money::text(s->charges));
     }, errorBoxWithoutIcon());
 }
 
@@ -1031,7 +1030,7 @@ void frmOPD::cmdPrint_Click() {
     // doctor's gives none, never the doctor the list showed before.
     qint64 doctorId = 0;
     runGuarded(this, [&] {
-        if (const auto doctor = findDoctor(CompanyDb, cboDoctorName->currentText())) doctorId = doctor->id;
+        if (const auto doctor = findDoctor(CompanyDb, cboDoctorName->currentText(), QStringLiteral("cboDoctorName"))) doctorId = doctor->id;
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
@@ -1048,10 +1047,10 @@ void frmOPD::cmdEdit_Click(int index) {
                    index == 0 ? std::function<void()>([this] { LoadAllDoctor(); }) : std::function<void()>([this] { LoadAllTerms(); }));
         return;
     }
-    // Editing opens the master with that account (the first of the name), untagged: its closing
-    // reloads nothing here.
+    // Editing opens the master with that account, untagged: its closing reloads nothing here.
     runGuarded(this, [this, index] {
-        const QString id = accountIdOf(CompanyDb, (index == 1 ? cboDoctorName : cboPartyName)->currentText(), true);
+        QComboBox* box = index == 1 ? cboDoctorName : cboPartyName;
+        const QString id = accountIdOf(CompanyDb, box->currentText(), box->objectName());
         if (id.isEmpty()) return;
         if (index == 1) Screens::get<frmDoctor>()->LoadDoctorForEdit(id.toLongLong());
         else Screens::get<frmAccounts>()->LoadAccountForEdit(id.toLongLong());

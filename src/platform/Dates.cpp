@@ -1,5 +1,7 @@
 #include "platform/Dates.h"
 
+#include "platform/Numbers.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -50,7 +52,7 @@ QString typedDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiter
 
 QDate fromShortDate(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})-([A-Za-z]{3})-(\\d{2}|\\d{4})\\s*$"));
-    const auto m = re.match(text);
+    const auto m = re.match(latinDigits(text));
     if (!m.hasMatch()) return {};
     int month = 0;
     for (int i = 0; i < 12; ++i)
@@ -72,7 +74,8 @@ struct TypedParts {
 
 std::optional<TypedParts> typedParts(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[-/](\\d{1,2})(?:[-/](\\d{2}|\\d{4}))?\\s*$"));
-    const auto m = re.match(text);
+    // A digit of any script is a digit, as in a figure's box.
+    const auto m = re.match(latinDigits(text));
     if (!m.hasMatch()) return std::nullopt;
     TypedParts p{m.captured(1).toInt(), m.captured(2).toInt(), 0};
     if (!m.captured(3).isEmpty()) {
@@ -91,7 +94,7 @@ QDate parseTypedDate(const QString& text, int defaultYear) {
 }
 
 bool isTypedDateCharacter(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/');
+    return c.category() == QChar::Number_DecimalDigit || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/');
 }
 
 namespace {

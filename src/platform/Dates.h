@@ -22,12 +22,12 @@ QString longTime(const QDateTime& dt);           // the time of day of `dt`; emp
 QString generalDate(const QDateTime& dt);
 
 // Reads a date typed day first with "-", "." or "/" between the parts: "1-4-2026", "01.04.26",
-// "1/4". A missing year is `defaultYear`; a two-digit year is 20yy below 30, else 19yy.
+// "1/4", in the digits of any script ("१-४-२०२६"). A missing year is `defaultYear`; a two-digit year is 20yy below 30, else 19yy.
 // Invalid (isNull) when the text is not a real date.
 QDate parseTypedDate(const QString& text, int defaultYear = QDate::currentDate().year());
 
 // ---- a date typed into an entry screen's date box -----------------------------------------------
-// The characters a date box takes: the digits, "-", "." and "/". Everything else typed is dropped.
+// The characters a date box takes: the digits (of any script), "-", "." and "/". Everything else typed is dropped.
 bool isTypedDateCharacter(QChar c);
 
 // How Enter completes what was typed. The common form gives every date a year of the financial

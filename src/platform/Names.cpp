@@ -30,26 +30,38 @@ std::vector<NamedRow> rows(Database& db, const NameLookup& w, const QString& sql
     return out;
 }
 
-} // namespace
-
-NameCondition sameNameCondition(const QString& column, const QString& name) {
-    return {QStringLiteral("trim(%1, ?) = ? COLLATE NOCASE").arg(column), {blanks(), nameKey(name)}};
-}
-
 std::vector<NamedRow> rowsNamed(Database& db, const NameLookup& w, const QString& name) {
     if (nameKey(name).isEmpty()) return {};
-    // As given first, in the column's own case-blind order, so its index serves.
-    std::vector<NamedRow> found = rows(db, w, from(w) + w.column + QStringLiteral(" = ? COLLATE NOCASE"), {name});
+    // Spelt as given first: the column's own case-blind index finds the candidates, bytes decide.
+    std::vector<NamedRow> found =
+        rows(db, w, from(w) + w.column + QStringLiteral(" = ? AND ") + w.column + QStringLiteral(" = ? COLLATE BINARY"), {name, name});
     if (!found.empty()) return found;
     const NameCondition same = sameNameCondition(w.column, name);
     return rows(db, w, from(w) + same.sql, same.params);
 }
 
-bool nameTaken(Database& db, const NameLookup& w, const QString& name) {
+} // namespace
+
+NameCondition sameNameCondition(const QString& column, const QString& name) {
+    return {QStringLiteral("casefold(trim(%1, ?)) = ? COLLATE BINARY").arg(column), {blanks(), nameFold(name)}};
+}
+
+NameMatch oneNamed(Database& db, const NameLookup& w, const QString& name) {
+    std::vector<NamedRow> found = rowsNamed(db, w, name);
+    if (found.size() == 1) return {std::move(found.front()), 0};
+    return {std::nullopt, found.size()};
+}
+
+bool nameTaken(Database& db, const NameLookup& w, const QString& name, qint64 exceptKey) {
     const NameCondition same = sameNameCondition(w.column, name);
     Params params = same.params;
+    QString sql = from(w) + same.sql;
+    if (exceptKey > 0) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(w.key);
+        params.push_back(exceptKey);
+    }
     params.insert(params.end(), w.params.begin(), w.params.end());
-    return db.query(from(w) + same.sql + also(w) + QStringLiteral(" LIMIT 1"), params).next();
+    return db.query(sql + also(w) + QStringLiteral(" LIMIT 1"), params).next();
 }
 
 } // namespace vantrel

@@ -1,12 +1,15 @@
 #pragma once
 // One rule for names, shared by every master's duplicate check and every look-up by name: a name
-// is kept as typed, and it is the same name with blanks around it or in other letter case ("Ravi "
-// is "ravi"). A look-up prefers the rows written as given (letter case aside), so a name a list
-// offers finds that row even where an older file holds twins ("Ravi" and "Ravi ").
+// is kept as typed, and it is the same name with blanks around it or in other letter case, of any
+// alphabet ("Ravi " is "ravi", "ИВАН" is "иван"). C++ and SQL fold alike: QString::toCaseFolded and
+// the casefold() every connection has (platform/Database.cpp) fold each letter the same way.
+// A look-up takes the row spelt exactly as given (letter case included) first, else the one row of
+// that name by the rule; where the rule finds several, the caller refuses in words.
 
 #include "platform/Database.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -14,8 +17,11 @@ namespace vantrel {
 // The name as the rule compares it: without the blanks around it (those QString::trimmed drops).
 inline QString nameKey(const QString& name) { return name.trimmed(); }
 
+// The name folded as the rule compares it: trimmed, every letter in its case-folded form.
+inline QString nameFold(const QString& name) { return nameKey(name).toCaseFolded(); }
+
 // Whether two names are one by the rule.
-inline bool sameName(const QString& a, const QString& b) { return nameKey(a).compare(nameKey(b), Qt::CaseInsensitive) == 0; }
+inline bool sameName(const QString& a, const QString& b) { return nameFold(a) == nameFold(b); }
 
 // Rows whose `column` (a name the program chooses) is `name` by the rule.
 struct NameCondition {
@@ -39,12 +45,16 @@ struct NamedRow {
     QString name;  // as stored
 };
 
-// The rows `name` finds, in key order: those whose name is written so, letter case aside; else those
-// of the same name by the rule. None for a blank name. Of several, each caller keeps its own rule
-// (the first, the last, or the one spelt exactly).
-std::vector<NamedRow> rowsNamed(Database& db, const NameLookup& where, const QString& name);
+// What a look-up by name found: the row spelt exactly as given (letter case included), else the one
+// row of the name by the rule; or, where the name names several, how many; none for a blank name.
+struct NameMatch {
+    std::optional<NamedRow> row;
+    std::size_t several = 0;  // more than one row and none the only one spelt as given
+};
+NameMatch oneNamed(Database& db, const NameLookup& where, const QString& name);
 
-// Whether a row has `name` by the rule: the masters' duplicate check.
-bool nameTaken(Database& db, const NameLookup& where, const QString& name);
+// Whether a row has `name` by the rule: the masters' duplicate check. `exceptKey` (when above 0)
+// leaves out the row being renamed, so a rename of its own letter case or blanks stays allowed.
+bool nameTaken(Database& db, const NameLookup& where, const QString& name, qint64 exceptKey = 0);
 
 } // namespace vantrel

@@ -143,4 +143,14 @@ QString numberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
+QString latinDigits(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 128 && QChar::category(c) == QChar::Number_DecimalDigit) out += QChar(u'0' + QChar::digitValue(c));
+        else out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
 } // namespace vantrel

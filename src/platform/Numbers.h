@@ -19,6 +19,11 @@ bool valLeavesDigits(const QString& text);
 // cells): Val skips them and runs the parts together into a figure nobody typed.
 bool valJoinsDigits(const QString& text);
 
+// `text` with every decimal digit of any script written as its ASCII digit ("५००" -> "500"), all
+// else as it stands: the digits Val reads, for readers that match a figure's shape (a sheet cell, a
+// typed date).
+QString latinDigits(const QString& text);
+
 // The largest whole number a typed figure is taken as: every whole number up to it is exact in a
 // double, and it fits every integer column.
 inline constexpr qint64 kMaxWhole = 999'999'999'999'999;

@@ -191,7 +191,7 @@ QStringList bankRegisterEntryChoices() {
 std::vector<AccountChoice> bankRegisterBanks(Database& db) {
     std::vector<AccountChoice> out;
     Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = 12"
-                                           " ORDER BY AccountName COLLATE NOCASE"));
+                                           " ORDER BY AccountName COLLATE NOCASE, AccountID"));
     while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
@@ -205,7 +205,7 @@ QStringList bankRegisterKinds(const QString& caption) {
     return codes;
 }
 
-BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& bank, const QString& caption, const QDate& from,
+BankRegisterResult loadBankRegister(Database& db, const std::optional<qint64>& bankId, const QString& caption, const QDate& from,
                                     const QDate& to) {
     BankRegisterResult out;
     out.from = from;
@@ -222,12 +222,12 @@ BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& 
                       .arg(listingColumns(kBankListing), marks.join(QStringLiteral(", ")));
     const Params d = period(from, to);
     p.insert(p.end(), d.begin(), d.end());
-    // "---All Bank---" lists the entries that name a bank.
-    if (bank) {
-        sql += QStringLiteral(" AND AccountName = ? COLLATE NOCASE");
-        p.push_back(*bank);
-    } else {
-        sql += QStringLiteral(" AND AccountName IS NOT NULL");
+    // "---All Bank---" lists the entries that name a bank; one bank those it keeps by its id, whatever
+    // name the entry copied then, and never a twin bank's.
+    sql += QStringLiteral(" AND AccountName IS NOT NULL");
+    if (bankId) {
+        sql += QStringLiteral(" AND AccountID = ?");
+        p.push_back(*bankId);
     }
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);

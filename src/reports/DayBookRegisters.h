@@ -76,10 +76,9 @@ struct BankRegisterResult {
     std::vector<BankRow> rows;
     double amount = 0, expenses = 0, net = 0;
 };
-// `bank` empty: every bank; else the entries whose stored bank name is that name (letter case
-// ignored), so an entry saved under a bank's former name shows only under every bank. `caption` an
-// entry of bankRegisterEntryChoices().
-BankRegisterResult loadBankRegister(Database& db, const std::optional<QString>& bank, const QString& caption,
+// `bankId` empty: every bank; else the entries that keep that bank's id (saved under its former
+// name too; a twin bank's never). `caption` an entry of bankRegisterEntryChoices().
+BankRegisterResult loadBankRegister(Database& db, const std::optional<qint64>& bankId, const QString& caption,
                                     const QDate& from, const QDate& to);
 void stageBankRegister(Database& companyDb, Database& registerDb, const BankRegisterResult& list, const QString& title);
 

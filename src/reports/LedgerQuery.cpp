@@ -342,9 +342,9 @@ std::vector<qint64> groupOwnAccountIds(Database& db, qint64 groupId) {
 }
 
 std::optional<qint64> groupIdByName(Database& db, const QString& name) {
-    const std::vector<NamedRow> found = rowsNamed(db, groupNames(), name);
-    if (found.empty()) return std::nullopt;
-    return found.front().key;
+    const std::optional<NamedRow> found = namedRow(db, groupNames(), name, QStringLiteral("groups"));
+    if (!found) return std::nullopt;
+    return found->key;
 }
 
 std::vector<qint64> allAccountIds(Database& db) {

@@ -80,9 +80,9 @@ void frmBankEntryRegister::cmdOK_Click() {
         showMessageBox(QMessageBox::NoIcon, QString(), f.refusal ? f.refusal->text() : f.description);
     };
     runGuarded([this] {
-        // A bank is matched by the name its entries stored.
-        std::optional<QString> bank;
-        if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentText();
+        // A bank is matched by the id its entries keep: the one the list offered.
+        std::optional<qint64> bank;
+        if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
         BankRegisterResult r{.from = fromDate(), .to = toDate()};
         if (cboAccountName1->currentIndex() >= 0) r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
         std::vector<QStringList> rows;

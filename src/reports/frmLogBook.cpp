@@ -351,7 +351,7 @@ void frmLogBook::buildKeys() {
         const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();
         if (key == Qt::Key_F1 && inAccount) {
             // The master has no refresh for this tag; it takes the place of an earlier opener's.
-            editAccountNamed(this, cboAccountName->currentText(), SameName::Last, QStringLiteral("LOGBOOK"));
+            editAccountNamed(this, cboAccountName->currentText(), QStringLiteral("LOGBOOK"));
             return true;
         }
         if (key == Qt::Key_F3) {

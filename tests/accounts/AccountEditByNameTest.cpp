@@ -22,12 +22,13 @@ class AccountEditByNameTest : public AccountScreensFixture {};
 
 TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheAccountOfTheBoxsName) {
     DialogScript boxes;
-    // The fixture's "State Bank" is 100; a second bank and a party each share a name with an older one.
-    account(101, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+    // The fixture's "State Bank" is 100; a second bank and a party each share a name with an older one
+    // in other letter case: the box's name opens the account spelt so.
+    account(101, QStringLiteral("STATE BANK"), 12, 0, QStringLiteral("D"), 0);
     account(102, QStringLiteral("Mehta"), 16, 0, QStringLiteral("D"), 0);
-    account(103, QStringLiteral("Mehta"), 17, 0, QStringLiteral("C"), 0);
+    account(103, QStringLiteral("MEHTA"), 17, 0, QStringLiteral("C"), 0);
     account(104, QStringLiteral("Lab Income"), 25, 0, QStringLiteral("C"), 0);
-    account(105, QStringLiteral("Lab Income"), 23, 0, QStringLiteral("C"), 0);
+    account(105, QStringLiteral("LAB INCOME"), 23, 0, QStringLiteral("C"), 0);
 
     const std::function<QWidget*()> bankEntry = [] {
         auto* w = Screens::get<frmBankEntry>(false);
@@ -44,13 +45,13 @@ TEST_F(AccountEditByNameTest, F1AndTheEditButtonsOpenTheAccountOfTheBoxsName) {
         const char* button;  // null: F1 in the box
         const char* opens;   // the account master's txtAccountID; null: no master opens
     } cases[] = {
-        {"bank entry, F1 in the bank box", bankEntry, "cboAccountName1", QStringLiteral("State Bank"), nullptr, "101"},
-        {"bank entry, F1 in the party box", bankEntry, "cboAccountName", QStringLiteral("Mehta"), nullptr, "103"},
-        {"bank entry, edit beside the bank box", bankEntry, "cboAccountName1", QStringLiteral("State Bank"), "cmdEdit(1)", "101"},
-        {"bank entry, edit beside the party box", bankEntry, "cboAccountName", QStringLiteral("Mehta"), "cmdEdit(3)", "103"},
+        {"bank entry, F1 in the bank box", bankEntry, "cboAccountName1", QStringLiteral("STATE BANK"), nullptr, "101"},
+        {"bank entry, F1 in the party box", bankEntry, "cboAccountName", QStringLiteral("MEHTA"), nullptr, "103"},
+        {"bank entry, edit beside the bank box", bankEntry, "cboAccountName1", QStringLiteral("State Bank"), "cmdEdit(1)", "100"},
+        {"bank entry, edit beside the party box", bankEntry, "cboAccountName", QStringLiteral("Mehta"), "cmdEdit(3)", "102"},
         {"bank entry, F1 in an empty party box", bankEntry, "cboAccountName", QString(), nullptr, nullptr},
-        {"series master, its edit button", series, "cboAccountName", QStringLiteral("Lab Income"), "cmdDoctorEdit", "104"},
-        {"account book, F1 in the account box", accountBook, "cboAccountName", QStringLiteral("mehta"), nullptr, "103"},
+        {"series master, its edit button", series, "cboAccountName", QStringLiteral("LAB INCOME"), "cmdDoctorEdit", "105"},
+        {"account book, F1 in the account box", accountBook, "cboAccountName", QStringLiteral("MEHTA"), nullptr, "103"},
         {"account book, a name no account has", accountBook, "cboAccountName", QStringLiteral("Mehta & Sons"), nullptr, nullptr},
     };
     for (const Case& c : cases) {

@@ -248,14 +248,14 @@ TEST_F(MasterDepthsTest, NumberingShowsTheStoredMethodWhenTheListIsUsedAgain) {
     EXPECT_EQ(shownText(w, "txtVoucherNumbering"), QStringLiteral("Manual"));
 }
 
-// Of accounts that share a name, a lookup by name for editing loads the last one; a save leaves the
-// saved group's identifier in the hidden group box.
+// Of accounts that share a name by the rule, a lookup by name for editing loads the one spelt as
+// given; a save leaves the saved group's identifier in the hidden group box.
 TEST_F(MasterDepthsTest, AccountMasterLoadsTheLastOfANameAndKeepsTheSavedGroup) {
     DialogScript boxes;
     account(600, QStringLiteral("Mehta"), 16, 0, QStringLiteral("D"), 0);
     account(601, QStringLiteral("MEHTA"), 17, 0, QStringLiteral("D"), 0);
     auto* w = Screens::get<frmAccounts>(false);
-    w->LoadAccountForEditByName(QStringLiteral("mehta"));
+    w->LoadAccountForEditByName(QStringLiteral("MEHTA"));
     EXPECT_EQ(shownText(w, "txtAccountID"), QStringLiteral("601"));
     EXPECT_EQ(shownText(w, "cboAccountsGroupName"), text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 17")));
 

@@ -89,8 +89,9 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
     EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
 
-    // The balance beside the account box: every account of the name, its typed opening and every line
-    // by Amount and DC, all dates, both books; the lines found by the account's id.
+    // The balance beside the account box: the one account the name names, its typed opening and every
+    // line by Amount and DC, all dates, both books; the lines found by the account's id. Twins are
+    // each their own; a name neither spells is refused, never the two summed.
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = 6"));
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1, ON5)"
                              " VALUES (90, '2026-03-31', 6, 'House Rent', 1500, 'C', -1500, 1)"));  // second book, year end, old name
@@ -104,11 +105,14 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
         const char* shown;
     } balances[] = {{"rent", "(Bal = 600.00 Cr.)"},   // 1000 Dr. - 100 (the receipt) - 1500 (second book)
                     {"Cash", "(Bal = 100.00 Dr.)"},
-                    {"lab", "(Bal = 174.50 Cr.)"},    // both accounts of the name: -300 + 100 + 25.50
+                    {"Lab", "(Bal = 300.00 Cr.)"},
+                    {"LAB", "(Bal = 125.50 Dr.)"},    // 100 + 25.50 under its former name
                     {"Even", "(Bal = 0.00 Cr.)"},     // exactly 0 is credit
                     {"State Bank", "(Bal = 0.00 Cr.)"},
                     {"No Such Party", "(Bal = 0.00 Cr.)"}};
     for (const auto& b : balances) EXPECT_EQ(partyBalanceText(db(), QLatin1String(b.name)), QLatin1String(b.shown)) << b.name;
+    EXPECT_EQ(refusal([&] { partyBalanceText(db(), QStringLiteral("lab")); }),
+              QStringLiteral("\"lab\" matches 2 accounts; type the name as it is spelt"));
 
     const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});
     EXPECT_EQ(totalText(dr), QStringLiteral("150.00"));

@@ -1,4 +1,5 @@
 #include "AppointmentsFixture.h"
+#include "Refusal.h"
 
 #include "Refusal.h"
 #include "appointments/Diary.h"
@@ -42,6 +43,48 @@ TEST_F(ReminderBook, RemindersTakeConsecutiveIdsAndThePartysAccount) {
     EXPECT_EQ(text(QStringLiteral("SELECT Completed FROM Reminder WHERE ReminderID = 2")), QStringLiteral("1"));
     EXPECT_EQ(text(QStringLiteral("SELECT ReminderDate FROM Reminder WHERE ReminderID = 2")), QStringLiteral("2031-01-09"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Reminder WHERE ReminderID = 3 AND AccountID IS NULL")), 1);
+}
+
+// The contact is kept as its account: its id and its name as the account spells it; the list and
+// the call list read the name and mobile by that id, after a rename too, and a twin's never.
+TEST_F(ReminderBook, TheContactIsReadByTheAccountIdKept) {
+    account(607, QStringLiteral("ZOYA TRADERS"), 16, QStringLiteral("98100 77777"));  // an older file's twin
+    account(608, QStringLiteral("Ravi Kumar"), 16, QStringLiteral("98100 44444"));
+    const struct {
+        const char* typed;
+        qint64 accountId;  // 0: none kept
+        const char* kept;
+        const char* mobile;
+        const char* refused;
+    } cases[] = {
+        {"ravi kumar ", 608, "Ravi Kumar", "98100 44444", ""},
+        {"Zoya Traders", 601, "Zoya Traders", "98100 11111", ""},
+        {"ZOYA TRADERS", 607, "ZOYA TRADERS", "98100 77777", ""},
+        {"zoya traders", 0, "", "", "\"zoya traders\" matches 2 accounts; type the name as it is spelt"},
+        {"Nobody & Co", 0, "Nobody & Co", "", ""},
+    };
+    const QDate day(2025, 5, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qint64 id = 0;
+        EXPECT_EQ(refusal([&] { id = remind(QStringLiteral("Call"), day, false, QString::fromUtf8(c.typed)); }), QString::fromUtf8(c.refused));
+        if (*c.refused) continue;
+        EXPECT_EQ(count(QStringLiteral("SELECT IFNULL(AccountID, 0) FROM Reminder WHERE ReminderID = ?"), {id}), c.accountId);
+        EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Reminder WHERE ReminderID = ?"), {id}), QString::fromUtf8(c.kept));
+        const auto rows = listReminders(db(), day, day);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().mobile, QString::fromUtf8(c.mobile));
+        db().exec(QStringLiteral("DELETE FROM Reminder"));
+    }
+    // Renamed since: the list shows the account as it now is.
+    const qint64 id = remind(QStringLiteral("Call"), day, false, QStringLiteral("Ravi Kumar"));
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Ravi K. Sharma', mobile = '98100 55555' WHERE AccountID = 608"));
+    const auto rows = listReminders(db(), day, day);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, id);
+    EXPECT_EQ(rows[0].accountName, QStringLiteral("Ravi K. Sharma"));
+    EXPECT_EQ(rows[0].mobile, QStringLiteral("98100 55555"));
+    EXPECT_EQ(callListRows(rows, day, day, {}).at(0).value(QStringLiteral("T3")).toString(), QStringLiteral("98100 55555"));
 }
 
 TEST_F(ReminderBook, ListHoldsBothEndsWithMobilesAndStatus) {

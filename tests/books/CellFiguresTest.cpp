@@ -35,11 +35,17 @@ TEST(CellFigures, ACellIsOneNumberOrItIsRefused) {
         {"&H1F", 0, refused},
         {"1 500", 0, refused},
         {"1E+20", 0, QStringLiteral("Amount is too large (999999999999.99 at most)")},
+        // The digits of every script, as a box takes them; a figure they would misread is refused.
+        {"१५०", 150, {}},
+        {"٢٠.٥", 20.5, {}},
+        {"-৫", -5, {}},
+        {"१,५००", 0, refused},
+        {"५½", 0, refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         double value = -1;
-        EXPECT_EQ(refusal([&] { value = cellFigure(QLatin1String(c.cell), QStringLiteral("Amount"), QStringLiteral("txtAmount")); }), c.refusal);
+        EXPECT_EQ(refusal([&] { value = cellFigure(QString::fromUtf8(c.cell), QStringLiteral("Amount"), QStringLiteral("txtAmount")); }), c.refusal);
         if (c.refusal.isEmpty()) EXPECT_DOUBLE_EQ(value, c.value);
     }
     // A rate keeps every decimal.

@@ -78,8 +78,13 @@ TEST(Dates, FormatsAndTypedEntry) {
     const struct { const char* text; QDate want; } cases[] = {
         {"1-4-2026", d}, {"01.04.2026", d}, {"1/4/26", d}, {"1-4", QDate(2025, 4, 1)},
         {"31-02-2026", QDate()}, {"2026-04-01", QDate()}, {"", QDate()}, {"1-4-20266", QDate()}, {"ab-cd", QDate()},
+        // The digits of every script, as a figure's box takes them.
+        {"१-४-२०२६", d}, {"٠١/٠٤/٢٦", d}, {"১.৪", QDate(2025, 4, 1)}, {"३१-०२-२०२६", QDate()}, {"½-4", QDate()},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text), 2025), c.want) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromUtf8(c.text), 2025), c.want) << c.text;
+    EXPECT_EQ(fromShortDate(QStringLiteral("०१-Apr-२६")), d);
+    for (const char* typed : {"7", "७", "٧", "-", "/", "."}) EXPECT_TRUE(isTypedDateCharacter(QString::fromUtf8(typed).at(0))) << typed;
+    for (const char* typed : {"a", "½", " "}) EXPECT_FALSE(isTypedDateCharacter(QString::fromUtf8(typed).at(0))) << typed;
 }
 
 TEST(SearchPattern, WildcardsDigitsAndRangesMatchLiteralTextOtherwise) {

@@ -83,7 +83,7 @@ TEST_F(RegisterTest, QuickRegisterFiltersByBoundPrefixes) {
     EXPECT_EQ(loadQuickRegister(db(), all).rows[0].voucherId, s);
 }
 
-TEST_F(RegisterTest, BankRegisterListsSixKindsOfEveryBankByTheStoredName) {
+TEST_F(RegisterTest, BankRegisterListsSixKindsOfEveryBankByItsId) {
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (200, 'Branch Banks', 12)"));
     account(104, QStringLiteral("Branch Bank"), 200);
     account(105, QStringLiteral("Overdraft Bank"), 20);
@@ -96,36 +96,41 @@ TEST_F(RegisterTest, BankRegisterListsSixKindsOfEveryBankByTheStoredName) {
     // An entry that names no bank is neither listed nor totalled under "---All Bank---".
     const qint64 noBank = bankEntry(QStringLiteral("Chq Recd"), Bank, QStringLiteral("State Bank"), 1000, day(5));
     db().exec(QStringLiteral("UPDATE Voucher SET AccountName = NULL WHERE VoucherID = ?"), {noBank});
+    // A twin of the bank in other letter case (an older file): its entries are its own.
+    const qint64 Twin = 106;
+    account(Twin, QStringLiteral("STATE BANK"), 12);
+    const qint64 twin = bankEntry(QStringLiteral("Chq Recd"), Twin, QStringLiteral("STATE BANK"), 7000, day(6));
     // Offered: the accounts of group 12 itself, by name; the whole list covers every bank.
     QStringList banks;
     for (const AccountChoice& c : bankRegisterBanks(db())) banks << c.name;
-    EXPECT_EQ(banks, (QStringList{QStringLiteral("Bank O'Hara"), QStringLiteral("State Bank")}));
+    EXPECT_EQ(banks, (QStringList{QStringLiteral("Bank O'Hara"), QStringLiteral("State Bank"), QStringLiteral("STATE BANK")}));
     EXPECT_EQ(bankRegisterEntryChoices(),
               (QStringList{kAllEntries, QStringLiteral("Cheque Issued"), QStringLiteral("Cheque / Draft / RTGS Received"),
                            QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Withdraw Cash From Bank"),
                            QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer")}));
 
     struct Case {
-        std::optional<QString> bank;
+        std::optional<qint64> bank;
         QString entry;
         std::vector<qint64> ids;
     };
     const Case cases[] = {
-        {std::nullopt, kAllEntries, {chq, od, former, lower}},  // drafts never, banks of groups 20 and 28 too
+        {std::nullopt, kAllEntries, {chq, od, former, lower, twin}},  // drafts never, banks of groups 20 and 28 too
         {std::nullopt, QStringLiteral("Cheque Issued"), {chq}},
         {std::nullopt, QStringLiteral("Draft Issued"), {}},
-        {QStringLiteral("State Bank"), kAllEntries, {lower}},  // not the entry under the former name
-        {QStringLiteral("Bank O'Hara"), kAllEntries, {chq}},
-        {QStringLiteral("Bank O'Hara"), QStringLiteral("Deposit Cash Into Bank"), {}},
+        {Bank, kAllEntries, {former, lower}},  // by the bank's id: the entry under its former name too, never the twin's
+        {Twin, kAllEntries, {twin}},
+        {QuoteBank, kAllEntries, {chq}},
+        {QuoteBank, QStringLiteral("Deposit Cash Into Bank"), {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.bank ? *c.bank : QStringLiteral("all")).toStdString() + " / " + c.entry.toStdString());
+        SCOPED_TRACE((c.bank ? QString::number(*c.bank) : QStringLiteral("all")).toStdString() + " / " + c.entry.toStdString());
         std::vector<qint64> ids;
         for (const BankRow& r : loadBankRegister(db(), c.bank, c.entry, day(1), day(30)).rows) ids.push_back(r.voucherId);
         EXPECT_EQ(ids, c.ids);
     }
     const BankRegisterResult all = loadBankRegister(db(), std::nullopt, kAllEntries, day(1), day(30));
-    EXPECT_DOUBLE_EQ(all.amount, 359.5);
+    EXPECT_DOUBLE_EQ(all.amount, 7359.5);
     EXPECT_TRUE(loadBankRegister(db(), std::nullopt, kAllEntries, day(30), day(1)).rows.empty());
     EXPECT_NE(dd, 0);
     expectBooksBalanced(db());

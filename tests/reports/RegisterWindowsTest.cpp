@@ -111,14 +111,16 @@ TEST_F(RegisterWindowsTest, VoucherRegisterShowsItsProgressOnlyWhileLoading) {
 
 // The bank register window lists an entry under the bank chosen only when the entry stored that
 // bank's name, and never a draft.
-TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheStoredBankName) {
+// The bank chosen is matched by the id its entries keep: an entry saved under the bank's former name
+// is its own too.
+TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheChosenBanksId) {
     const auto cheque = [&](const QString& kind, const QString& bankName, double amount) {
         return post(kind, day(4), {PostingLine::debit(Rent, amount), PostingLine::credit(Bank, amount)},
                     {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), bankName},
                      {QStringLiteral("TotalAmount"), amount}, {QStringLiteral("BasicAmount"), amount}});
     };
     const qint64 now = cheque(QStringLiteral("Chq Issd"), QStringLiteral("State Bank"), 100);
-    cheque(QStringLiteral("Chq Issd"), QStringLiteral("Old State Bank"), 200);
+    const qint64 former = cheque(QStringLiteral("Chq Issd"), QStringLiteral("Old State Bank"), 200);
     cheque(QStringLiteral("DD Issd"), QStringLiteral("State Bank"), 300);
     auto* b = Screens::get<frmBankEntryRegister>(false);
     b->setPeriod(day(1), day(30));
@@ -129,8 +131,9 @@ TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheStoredBankName) {
     EXPECT_EQ(child<QLineEdit>(b, "txtV1")->text(), QStringLiteral("300.00"));
     banks->setCurrentText(QStringLiteral("State Bank"));
     child<FaceButton>(b, "cmdOK")->click();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QString::number(now));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QString::number(former));
     expectBooksBalanced(db());
 }
 

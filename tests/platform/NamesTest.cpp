@@ -1,0 +1,90 @@
+// One rule for names in C++ and in SQL: blanks around aside, letter case of every alphabet aside; a
+// look-up takes the row spelt exactly as given, else the one row by the rule, else says how many.
+#include <gtest/gtest.h>
+
+#include "TempHome.h"
+
+#include "platform/Database.h"
+#include "platform/Names.h"
+
+#include <optional>
+
+using namespace vantrel;
+
+namespace {
+
+class NamesSql : public TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        db = Database::open(home.file(QStringLiteral("names.mdb")), QStringLiteral("k"), true);
+        db.exec(QStringLiteral("CREATE TABLE Party (PartyID INTEGER PRIMARY KEY, PartyName TEXT COLLATE NOCASE, Kind INTEGER)"));
+        db.exec(QStringLiteral("CREATE INDEX ix_Party_PartyName ON Party (PartyName)"));
+    }
+    void party(qint64 id, const QString& name, int kind = 1) {
+        db.exec(QStringLiteral("INSERT INTO Party (PartyID, PartyName, Kind) VALUES (?, ?, ?)"), {id, name, kind});
+    }
+    NameLookup parties() const { return {QStringLiteral("Party"), QStringLiteral("PartyID"), QStringLiteral("PartyName")}; }
+    Database db;
+};
+
+// Pairs of one name in every alphabet, and pairs that are two names; the engine and the program agree.
+TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } pairs[] = {
+        {"Ravi", " ravi\t", true},         {"Émile Roy", "émile roy", true}, {"Ärzte Kasse", "ärzte KASSE", true},
+        {"ИВАН", "иван", true},            {"Δημήτρης", "ΔΗΜΉΤΡΗΣ", true},   {"ǅoko", "ǆOKO", true},
+        {"Ravi\u00A0", "RAVI", true},      {"Ravi K", "Ravi  K", false},     {"Émile", "Emile", false},
+        {"иван", "ивана", false},          {"Ravi", "Ravindra", false},
+    };
+    qint64 id = 0;
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(std::string(p.a) + " | " + p.b);
+        const QString a = QString::fromUtf8(p.a), b = QString::fromUtf8(p.b);
+        EXPECT_EQ(sameName(a, b), p.same);
+        // The SQL condition finds the row of one name by the other, both ways.
+        party(++id, a);
+        EXPECT_EQ(nameTaken(db, parties(), b), p.same);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT casefold(?)"), {a}).toString(), a.toCaseFolded());
+        db.exec(QStringLiteral("DELETE FROM Party"));
+    }
+}
+
+// Twins of an older file (or a rename before the rule held): the row spelt as given, else the one
+// row of the name, else how many rows share it.
+TEST_F(NamesSql, ALookUpTakesTheRowSpeltAsGivenElseTheOneRowElseNone) {
+    party(1, QStringLiteral("Dr. A"));
+    party(2, QStringLiteral("DR. A"));
+    party(3, QStringLiteral("Ravi Kumar"));
+    party(4, QStringLiteral("ИВАН"));
+    party(5, QStringLiteral("Sita "));
+    party(6, QStringLiteral("Sita"));
+    party(7, QStringLiteral("Gopal"), 2);
+    const struct {
+        const char* typed;
+        std::optional<qint64> row;
+        std::size_t several;
+    } cases[] = {
+        {"Dr. A", 1, 0},        {"DR. A", 2, 0},       {"dr. a", std::nullopt, 2}, {" Dr. A", std::nullopt, 2},
+        {"ravi kumar ", 3, 0},  {"иван", 4, 0},        {"Sita ", 5, 0},            {"Sita", 6, 0},
+        {"SITA", std::nullopt, 2}, {"Nobody", std::nullopt, 0}, {"  ", std::nullopt, 0}, {"gopal", std::nullopt, 0},
+    };
+    NameLookup kindOne = parties();
+    kindOne.condition = QStringLiteral("Kind = ?");
+    kindOne.params = {1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const NameMatch m = oneNamed(db, kindOne, QString::fromUtf8(c.typed));
+        EXPECT_EQ(m.row ? std::optional<qint64>(m.row->key) : std::nullopt, c.row);
+        EXPECT_EQ(m.several, c.several);
+    }
+    // The duplicate check leaves out the row being renamed, and only it.
+    EXPECT_FALSE(nameTaken(db, parties(), QStringLiteral("ravi KUMAR "), 3));
+    EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("dr. a"), 1));
+    EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("иван"), 3));
+}
+
+} // namespace
