@@ -2,6 +2,7 @@
 
 #include "common/Session.h"
 #include "common/Worker.h"
+#include "platform/Http.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
@@ -171,7 +172,8 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A little past the window's wait: the window gives up first and says so.
+    boundExchange(curl, t.totalTimeoutSeconds * 1000 + 2000);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK)
         r.ok = true;
@@ -179,8 +181,11 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    throwIfGivenUp(rc);
     return r;
 }
+
+int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000; }
 
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     const QString title = applicationTitle();
@@ -201,7 +206,7 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
         return false;
     }
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
-    const WorkOptions work{QStringLiteral("Sending mail..."), (transport.connectTimeoutSeconds + 80) * 1000};
+    const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport)};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
     if (sent.timedOut) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), sent.error);

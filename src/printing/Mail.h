@@ -23,7 +23,11 @@ struct MailTransport {
     QString password;
     int connectTimeoutSeconds = 40;
     QString caFile;               // extra trusted certificate; empty: the system's store
+    int totalTimeoutSeconds = 120;  // the whole exchange, from connecting to the server's confirmation
 };
+
+// How long a window waits for a send before it gives it up (the exchange itself is stopped then).
+int mailWaitMs(const MailTransport& transport);
 
 struct MailMessage {
     QString toName, toAddress;
