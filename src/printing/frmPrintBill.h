@@ -3,6 +3,7 @@
 // links by SMS and WhatsApp, and the e-way bill file.
 
 #include "ui/FaceButton.h"
+#include "printing/BillValues.h"
 #include "printing/PrintBill.h"
 
 #include <QLabel>
@@ -35,6 +36,9 @@ public:
     frmPrintBill();
 
     void loadformat();
+    // The document to print and send: its designs, voucher, mobile and the values its messages carry.
+    void showBill(const BillToSend& bill);
+    const BillToSend& bill() const { return bill_; }
     void GetEwayBillStatus();
     void formatlocation();
     void GetDirectPrint();
@@ -70,6 +74,7 @@ private:
     QString billLink(QString* error);
     QString preparedBillLink();
     QString printMode_;
+    BillToSend bill_;
 };
 
 } // namespace vantrel
