@@ -29,7 +29,8 @@ BillToSend storedBill(Database& companyDb, const QString& kind, qint64 voucherId
     b.amount = money::text(rs.number(discharged ? QStringLiteral("DischargeNet") : QStringLiteral("TotalAmount")));
     // An admitted patient's account keeps the number; its `email` column holds the marital status.
     const bool admitted = rs.integer(QStringLiteral("PartyGroup")) == voucherColumns::admittedPatient::Group;
-    // The document's own number, else its patient's: an OPD bill names its patient by the ID typed.
+    // The document's own number (a visit's, or a consultation's copied from its visit), else its
+    // patient's: an OPD bill's by the patient ID typed, an admitted patient's on the account.
     for (const char* column : {"ContactNo1", "BilledMobile", "PartyMobile"}) {
         b.mobile = rs.text(QLatin1String(column)).trimmed();
         if (!b.mobile.isEmpty()) break;

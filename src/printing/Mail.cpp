@@ -172,20 +172,26 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
-    // A little past the window's wait: the window gives up first and says so.
-    boundExchange(curl, t.totalTimeoutSeconds * 1000 + 2000);
+    // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
+    // wait ends a little later.
+    boundExchange(curl, t.totalTimeoutSeconds * 1000);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK)
         r.ok = true;
     else
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
+    r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     throwIfGivenUp(rc);
     return r;
 }
 
-int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000; }
+int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000 + 3000; }
+
+QString mailGivenUpMessage(const MailTransport& t) {
+    return Worker::timeoutMessage(WorkOptions{QStringLiteral("Sending mail..."), t.totalTimeoutSeconds * 1000});
+}
 
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     const QString title = applicationTitle();
@@ -208,11 +214,11 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
     const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport)};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
-    if (sent.timedOut) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), sent.error);
+    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), mailGivenUpMessage(transport));
         return false;
     }
-    const MailResult r = sent.value.value_or(MailResult{false, sent.error});
+    const MailResult r = sent.value.value_or(MailResult{false, sent.error, false});
     if (!r.ok) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                             QStringLiteral("An error occoured when sending email. Please try again.\r\n"

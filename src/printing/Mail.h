@@ -26,8 +26,10 @@ struct MailTransport {
     int totalTimeoutSeconds = 120;  // the whole exchange, from connecting to the server's confirmation
 };
 
-// How long a window waits for a send before it gives it up (the exchange itself is stopped then).
+// How long a window waits for a send: a little past the exchange's own bound, which stops it.
 int mailWaitMs(const MailTransport& transport);
+// What a window says of a send given up, after the exchange's whole time.
+QString mailGivenUpMessage(const MailTransport& transport);
 
 struct MailMessage {
     QString toName, toAddress;
@@ -41,6 +43,7 @@ struct MailMessage {
 struct MailResult {
     bool ok = false;
     QString error;
+    bool timedOut = false;  // the exchange ran past its bound and was stopped: nothing was sent
 };
 
 // The bill window's mail of a bill: to the party's address, the number in the subject, the

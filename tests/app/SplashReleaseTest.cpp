@@ -283,7 +283,7 @@ TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
 
 // What the release service sends is text: markup in it names no picture, file or link.
 TEST_F(SplashTest, TheServicesTextsShowAsPlainText) {
-    const std::string title = "<img src=\"" + home.file(QStringLiteral("private.png")).toStdString() + "\">";
+    const std::string title = "<img src='" + home.file(QStringLiteral("private.png")).toStdString() + "'>";
     StubService service("{\"title\":\"" + title + "\",\"whatsnew\":\"<a href='http://x.example'>new</a>\",\"version\":\"<b>9</b>\",\"askupdate\":0}");
     Settings::set(QStringLiteral("Service/Address"), service.address());
     frmSplash splash;

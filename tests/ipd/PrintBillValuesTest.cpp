@@ -19,14 +19,14 @@ using namespace vantrel;
 namespace {
 
 // One document saved for a patient, and what its messages must carry.
-struct Printed {
+struct PrintedBill {
     qint64 voucherId = 0;
     QString number, date, amount, mobile;
 };
 
-struct BillKind {
+struct BillKindCase {
     const char* design;
-    std::function<Printed(int patient)> save;  // patient 0 or 1
+    std::function<PrintedBill(int patient)> save;  // patient 0 or 1
 };
 
 class PrintBillValuesTest : public IpdScreenFixture<EveryDocumentFixture> {
@@ -38,74 +38,77 @@ protected:
         v.mobile = mobile;
         return saveOpdVisit(db(), v, user());
     }
-    std::vector<BillKind> kinds();
+    std::vector<BillKindCase> kinds();
 };
 
-const QString kMobile[] = {QStringLiteral("9811100001"), QStringLiteral("9822200002")};
-const QString kName[] = {QStringLiteral("Asha Verma"), QStringLiteral("Ravi Kumar")};
+const QString kBillMobile[] = {QStringLiteral("9811100001"), QStringLiteral("9822200002")};
+const QString kBillPatient[] = {QStringLiteral("Asha Verma"), QStringLiteral("Ravi Kumar")};
 
-std::vector<BillKind> PrintBillValuesTest::kinds() {
+std::vector<BillKindCase> PrintBillValuesTest::kinds() {
     return {
         {"OPD",
          [this](int p) {
-             const SavedVisit s = visitOf(kName[p], kMobile[p], p == 0 ? QStringLiteral("200") : QStringLiteral("350.5"));
-             return Printed{s.voucherId, QString::number(s.vchNo), QStringLiteral("01-06-2025"), p == 0 ? QStringLiteral("200.00") : QStringLiteral("350.50"),
-                            kMobile[p]};
+             const SavedVisit s = visitOf(kBillPatient[p], kBillMobile[p], p == 0 ? QStringLiteral("200") : QStringLiteral("350.5"));
+             return PrintedBill{s.voucherId, QString::number(s.vchNo), QStringLiteral("01-06-2025"), p == 0 ? QStringLiteral("200.00") : QStringLiteral("350.50"),
+                            kBillMobile[p]};
          }},
         {"Patient Entry",
          [this](int p) {
-             const SavedVisit s = visitOf(kName[p], kMobile[p], QStringLiteral("100"));
+             const SavedVisit s = visitOf(kBillPatient[p], kBillMobile[p], QStringLiteral("100"));
              Consultation c = consultation(user());
              c.visitId = s.voucherId;
+             c.patientId = s.patientId;
+             c.patientIdText = s.patientId1;
              c.charges.services = {{0, QStringLiteral("Dressing"), p == 0 ? 450.5 : 120}};
              c.charges.split.cash = p == 0 ? 450.5 : 120;
              const qint64 id = saveConsultation(db(), c);
-             return Printed{id, QString::number(loadConsultation(db(), id)->c.vchNo), QStringLiteral("06-06-2025"),
-                            p == 0 ? QStringLiteral("450.50") : QStringLiteral("120.00"), kMobile[p]};
+             return PrintedBill{id, QString::number(loadConsultation(db(), id)->c.vchNo), QStringLiteral("06-06-2025"),
+                            p == 0 ? QStringLiteral("450.50") : QStringLiteral("120.00"), kBillMobile[p]};
          }},
         {"OPD Billing",
          [this](int p) {
-             const SavedVisit s = visitOf(kName[p], kMobile[p], QStringLiteral("100"));
+             const SavedVisit s = visitOf(kBillPatient[p], kBillMobile[p], QStringLiteral("100"));
              OpdBillInput b = opdBill();
-             b.patientName = kName[p];
+             b.patientName = kBillPatient[p];
              b.patientId = s.patientId1;
              b.lines = {line(QStringLiteral("Dressing"), p + 1, 200)};
              const SavedOpdBill saved = saveOpdBill(db(), b, user());
-             return Printed{saved.voucherId, saved.billNo, QStringLiteral("06-06-2025"), p == 0 ? QStringLiteral("200.00") : QStringLiteral("400.00"),
-                            kMobile[p]};
+             // The bill number printed, else its voucher number.
+             return PrintedBill{saved.voucherId, saved.billNo.isEmpty() ? QString::number(saved.vchNo) : saved.billNo, QStringLiteral("06-06-2025"), p == 0 ? QStringLiteral("200.00") : QStringLiteral("400.00"),
+                            kBillMobile[p]};
          }},
         {"Patient Admission",
          [this](int p) {
-             AdmissionEntry e = admission(700 + p, kName[p]);
-             e.mobile = kMobile[p];
+             AdmissionEntry e = admission(700 + p, kBillPatient[p]);
+             e.mobile = kBillMobile[p];
              e.amount = e.net = p == 0 ? 2000 : 3000;
              e.balance = e.net - e.advance;
              const AdmissionIds ids = saveAdmission(db(), e, user());
-             return Printed{ids.voucherId, ids.regdNoText, QStringLiteral("05-06-2025"), p == 0 ? QStringLiteral("2000.00") : QStringLiteral("3000.00"),
-                            kMobile[p]};
+             return PrintedBill{ids.voucherId, ids.regdNoText, QStringLiteral("05-06-2025"), p == 0 ? QStringLiteral("2000.00") : QStringLiteral("3000.00"),
+                            kBillMobile[p]};
          }},
         {"Discharge Entry",
          [this](int p) {
              AdmissionEntry e = entry(1000, 0);
              e.regdNoText = QString::number(720 + p);
-             e.name = kName[p];
+             e.name = kBillPatient[p];
              e.bed = QStringLiteral("B-2");
-             e.mobile = kMobile[p];
+             e.mobile = kBillMobile[p];
              saveAdmission(db(), e, user());
              DischargeInput in = settling(admissionAccountName(e.regdNoText, e.name));
              in.slipNo = QStringLiteral("D-%1").arg(p + 1);
              const qint64 id = saveDischarge(db(), in, user()).voucherId;
-             return Printed{id, in.slipNo, QStringLiteral("09-06-2025"), QStringLiteral("1000.00"), kMobile[p]};
+             return PrintedBill{id, in.slipNo, QStringLiteral("09-06-2025"), QStringLiteral("1000.00"), kBillMobile[p]};
          }},
     };
 }
 
 TEST_F(PrintBillValuesTest, EachPrintCarriesItsOwnDocumentOnePatientAfterAnother) {
-    for (const BillKind& k : kinds()) {
+    for (const BillKindCase& k : kinds()) {
         SCOPED_TRACE(k.design);
         for (int p = 0; p < 2; ++p) {
             SCOPED_TRACE(p);
-            const Printed doc = k.save(p);
+            const PrintedBill doc = k.save(p);
             showPrintBill(storedBill(db(), QString::fromLatin1(k.design), doc.voucherId));
             auto* w = Screens::find<frmPrintBill>();
             ASSERT_NE(w, nullptr);

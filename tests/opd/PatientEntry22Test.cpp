@@ -29,6 +29,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -618,6 +619,8 @@ TEST_F(PatientEntry22Test, TheTakenVisitsLineIsStoredAndACorrectionTextsNobody) 
     LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"), 0);
     saveSmsGateway(db(), {server.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")}, {});
     templateOn(QStringLiteral("Dear {Patient Name}"));
+    setInternetConnectedForTests(true);
+    const auto online = qScopeGuard([] { setInternetConnectedForTests(std::nullopt); });
     DialogScript dialogs;
     for (int i = 0; i < 2; ++i) {
         dialogs.answer(QMessageBox::Ok);  // saved
