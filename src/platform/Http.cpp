@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sys/socket.h>
 
 namespace vantrel {
 
@@ -108,6 +112,50 @@ void boundExchange(void* curl, int totalMs) {
 void throwIfGivenUp(int curlCode) {
     if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp();
 }
+
+struct ExchangeCutter::State {
+    std::atomic<int> socket{-1};
+    std::atomic<bool> done{false};
+    std::atomic<bool> cut{false};
+    const std::atomic<bool>* stop = nullptr;
+    std::thread watch;
+};
+
+namespace {
+int keepSocket(void* user, curl_socket_t fd, curlsocktype) {
+    static_cast<std::atomic<int>*>(user)->store(static_cast<int>(fd));
+    return CURL_SOCKOPT_OK;
+}
+} // namespace
+
+ExchangeCutter::ExchangeCutter(void* curl, int totalMs) : state_(new State) {
+    state_->stop = stopFlag;
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, keepSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &state_->socket);
+    State* s = state_;
+    s->watch = std::thread([s, totalMs] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
+        while (!s->done) {
+            if ((s->stop && s->stop->load()) || std::chrono::steady_clock::now() >= deadline) {
+                const int fd = s->socket.load();
+                if (fd >= 0) {
+                    ::shutdown(fd, SHUT_RDWR);
+                    s->cut = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+ExchangeCutter::~ExchangeCutter() {
+    state_->done = true;
+    state_->watch.join();
+    delete state_;
+}
+
+bool ExchangeCutter::cut() const { return state_->cut; }
 
 HttpResult httpGet(const QString& url, int timeoutMs) { return httpGet(url, timeoutMs, {}); }
 

@@ -50,6 +50,23 @@ void boundExchange(void* curl, int totalMs);
 // After curl_easy_perform: throws ExchangeGivenUp when the exchange ended because it was given up.
 void throwIfGivenUp(int curlCode);
 
+// For protocols whose client waits for the server's last word without looking at the bounds (a
+// mail's confirmation, an upload's): while it lives, the exchange's connection is cut as soon as it
+// is given up or its whole time has passed, so the server never takes it as complete. Made after
+// the other options of `curl` are set, before curl_easy_perform.
+class ExchangeCutter {
+public:
+    ExchangeCutter(void* curl, int totalMs);
+    ~ExchangeCutter();
+    ExchangeCutter(const ExchangeCutter&) = delete;
+    ExchangeCutter& operator=(const ExchangeCutter&) = delete;
+    bool cut() const;  // the connection was cut
+
+private:
+    struct State;
+    State* state_;
+};
+
 inline constexpr qint64 kWebAnswerLimit = 256 * 1024;  // a text answer (JSON, a link, a gateway's reply)
 
 // Plain GET of an http(s) address, following redirects, bounded by `timeoutMs`; of an answer longer

@@ -195,8 +195,15 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     curl_easy_setopt(curl, CURLOPT_READDATA, &f);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
     boundExchange(curl, 60000);
-    const CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = CURLE_OK;
+    bool cut = false;
+    {
+        const ExchangeCutter cutter(curl, 60000);
+        rc = curl_easy_perform(curl);
+        cut = cutter.cut();
+    }
     curl_easy_cleanup(curl);
+    if (rc != CURLE_OK && cut && exchangeGivenUp()) throw ExchangeGivenUp();
     throwIfGivenUp(rc);
     if (rc != CURLE_OK) {
         *error = QString::fromUtf8(curl_easy_strerror(rc));

@@ -175,14 +175,22 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
     // wait ends a little later.
     boundExchange(curl, t.totalTimeoutSeconds * 1000);
-    const CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = CURLE_OK;
+    bool cut = false;
+    {
+        // The client waits for the server's confirmation whatever its bounds: the cut ends that wait.
+        const ExchangeCutter cutter(curl, t.totalTimeoutSeconds * 1000);
+        rc = curl_easy_perform(curl);
+        cut = cutter.cut();
+    }
     if (rc == CURLE_OK)
         r.ok = true;
     else
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
-    r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
+    r.timedOut = !r.ok && cut;
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    if (!r.ok && cut && exchangeGivenUp()) throw ExchangeGivenUp();
     throwIfGivenUp(rc);
     return r;
 }
