@@ -39,8 +39,7 @@ private:
 // A local SMTP server with TLS from the first byte and a certificate made for this test only.
 class LocalSmtp {
 public:
-    // `confirmDelay`: the first message is confirmed, and kept, only after that many seconds.
-    explicit LocalSmtp(const QString& dir, int confirmDelay = 0) : dir_(dir) {
+    explicit LocalSmtp(const QString& dir) : dir_(dir) {
         port = freeLocalPort();
         cert = dir + QStringLiteral("/cert.pem");
         const QString key = dir + QStringLiteral("/key.pem");
@@ -57,7 +56,7 @@ public:
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
-                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), QString::number(confirmDelay)});
+                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret")});
         for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
             server_.waitForReadyRead(200);
             output_ += server_.readAll();
