@@ -1243,9 +1243,9 @@ void frmQuickPayment::cmdSave_Click() {
     txtUnderGroupID1->setText(QString::number(saved.cashGroup));
     if (saved.cashGroup == 12 || saved.cashGroup == 28) fraCheque->hide();
     // The books are written; the message is news about them and never a reason to save again. It
-    // goes to the party the entry was posted to.
+    // goes to the party the entry was posted to, once: a correction sends nothing.
     QString reply;
-    sendPartySms(saved.party, reply);
+    if (!update) sendPartySms(saved.party, reply);
     QString text = kind() + QStringLiteral(" Entry Saved");
     if (!reply.isEmpty()) text += QLatin1Char('\r') + reply;
     showMessageBox(QMessageBox::Information, QString(), text);

@@ -194,8 +194,12 @@ bool frmBackupEmail::SendMailmod() {
     ProgressBar2->setValue(60);
     ProgressBar2->setValue(m.moreAttachments.isEmpty() ? 80 : 75);
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
-    const WorkOptions work{QStringLiteral("Sending mail..."), (transport.connectTimeoutSeconds + 80) * 1000, true, this};
+    const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport), true, this};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
+    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), mailGivenUpMessage(transport));
+        return false;
+    }
     if (!sent.ok() || !sent.value->ok) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                        QStringLiteral("An error occoured when sending email. Please try again.\r\n"

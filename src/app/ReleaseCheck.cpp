@@ -19,6 +19,10 @@ namespace vantrel {
 
 namespace {
 
+// The release picture: a few seconds' download on any line; a server slower than this is given up.
+constexpr int kPictureTimeoutMs = 60000;
+constexpr qint64 kPictureLimit = 16 * 1024 * 1024;
+
 // Only a plain file name may name a file of the program home.
 QString plainFileName(const QString& name) {
     const QString n = name.trimmed();
@@ -88,7 +92,7 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
             // Written whole or not at all: a broken download leaves any earlier picture as it was.
             QSaveFile f(folder + QLatin1Char('/') + name);
             if (!f.open(QIODevice::WriteOnly)) return false;
-            const HttpResult r = httpDownload(url, f, 15000);
+            const HttpResult r = httpDownload(url, f, 15000, kPictureTimeoutMs, kPictureLimit);
             if (!r.ok || r.status != 200) {
                 f.cancelWriting();
                 return false;
@@ -98,7 +102,7 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
         [done](WorkResult<bool> r) {
             if (done) done(r.ok() && *r.value);
         },
-        WorkOptions{QString(), 120000, false, nullptr});
+        WorkOptions{QString(), kPictureTimeoutMs + 5000, false, nullptr, {}, true});
 }
 
 HandOverResult handOverToUpdater(const UpdaterHandOver& h) {

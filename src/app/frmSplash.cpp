@@ -69,6 +69,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     image1_->setScaledContents(true);
     lblNewVersion_ = new QLabel(QStringLiteral("Release Version : #"), panel_);
     lblNewVersion_->setObjectName(QStringLiteral("lblNewVersion"));
+    // The service's texts are shown as they are: markup in them is no picture, link or file.
+    for (QLabel* l : {lblTitle_, lblWhatsNew_, lblNewVersion_}) l->setTextFormat(Qt::PlainText);
     lblCurrentVersion_ = new QLabel(panel_);
     lblCurrentVersion_->setObjectName(QStringLiteral("lblCurrentVersion"));
     cmdContinue_ = newScreenButton(QStringLiteral("Continue"), panel_);

@@ -39,6 +39,8 @@ DialogAnswer realBox(const DialogCall& c) {
     case DialogCall::Kind::Message:
     case DialogCall::Kind::Question: {
         QMessageBox box(c.icon, c.title, lines(c.text), c.buttons, parent);
+        // A box may carry what a server answered: its text is never read as markup.
+        box.setTextFormat(Qt::PlainText);
         a.button = static_cast<QMessageBox::StandardButton>(box.exec());
         break;
     }

@@ -83,7 +83,7 @@ QString HttpGetText(const QString& url) {
 bool DownloadUrlToFile(const QString& url, const QString& targetFile) {
     QSaveFile file(targetFile);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const HttpResult r = httpDownload(url, file);
+    const HttpResult r = httpDownload(url, file, 15000, 120000, 64 * 1024 * 1024);
     if (!r.ok || r.status >= 400) {
         file.cancelWriting();
         return false;

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -18,20 +20,33 @@ bool isWebAddress(const QUrl& u) {
            (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
 }
 
-// Every value the URL parts that hold the credentials carry (user, password, key, sender ...) is
-// blanked out of a text that is kept or shown, in case the gateway echoes the request.
+// Whatever the configured address holds beyond its host, which the log names (user, password, a
+// key in the path, query values), is blanked out of a text that is kept or shown, in case the
+// gateway echoes the request: the address itself, each path segment and each value, as typed and
+// as decoded. The longest go first, so a secret never leaves a part of itself behind.
 QString blankCredentials(QString text, const QStringList& parts) {
     QStringList secrets;
+    auto both = [&secrets](const QString& s) { secrets << s << QUrl::fromPercentEncoding(s.toUtf8()); };
     static const QRegularExpression pair(QStringLiteral("[?&][^=&#]*=([^&#]*)"));
+    static const QRegularExpression query(QStringLiteral("[?&#]"));
     for (const QString& part : parts) {
-        const QUrl u(part.trimmed());
-        secrets << u.password() << u.userName();
-        auto it = pair.globalMatch(part);
-        while (it.hasNext()) {
-            const QString value = it.next().captured(1);
-            secrets << value << QUrl::fromPercentEncoding(value.toUtf8());
+        const QString typed = part.trimmed();
+        const QUrl u(typed);
+        both(typed);
+        both(u.password());
+        both(u.userName());
+        // After the host, up to the query: every path segment (a part without a host is all path).
+        const qsizetype authority = typed.indexOf(QStringLiteral("://"));
+        const qsizetype from = authority < 0 ? 0 : typed.indexOf(QLatin1Char('/'), authority + 3);
+        if (from >= 0) {
+            QString path = typed.mid(from);
+            if (const qsizetype end = path.indexOf(query); end >= 0) path.truncate(end);
+            for (const QString& piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) both(piece);
         }
+        auto it = pair.globalMatch(typed);
+        while (it.hasNext()) both(it.next().captured(1));
     }
+    std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& s : secrets)
         if (s.size() >= 3) text.replace(s, QStringLiteral("****"));
     return text;

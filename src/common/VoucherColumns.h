@@ -112,6 +112,7 @@ inline const QString Card1Account = QStringLiteral("ON18");
 // The admitted patient's Account row (group 56), written by the admission and read by the
 // treatment bill, the discharge and the lists.
 namespace admittedPatient {
+inline constexpr qint64 Group = 56;                              // the accounts group of admitted patients
 inline const QString AdmitDate = QStringLiteral("OD1");
 inline const QString AdmitTime = QStringLiteral("OD2");          // the time of day only
 inline const QString Mother = QStringLiteral("Address2");

@@ -1,5 +1,6 @@
 #include "common/Worker.h"
 
+#include "platform/Http.h"
 #include "ui/InputHold.h"
 
 #include <QApplication>
@@ -18,6 +19,17 @@
 namespace vantrel {
 
 namespace {
+
+// What the task's thread and the UI thread share: whether the task began, and the stop flag its
+// network exchanges watch.
+struct TaskState {
+    enum { Queued, Running, Skipped };
+    std::atomic<int> phase{Queued};
+    std::atomic<bool> stop{false};
+};
+
+// How long a task under way is waited for once given up: a network exchange stops within a second.
+constexpr int kStopGraceMs = 5000;
 
 // The UI-thread side of one task; only the UI thread reads or writes it.
 struct Job {
@@ -55,14 +67,19 @@ struct Job {
     }
 };
 
-QThreadPool* pool() {
+QThreadPool* pool(bool background) {
     // Network calls wait most of their time; their own pool keeps them from starving other work.
-    static QThreadPool* p = [] {
+    static QThreadPool* desk = [] {
         auto* tp = new QThreadPool;
         tp->setMaxThreadCount(4);
         return tp;
     }();
-    return p;
+    static QThreadPool* apart = [] {
+        auto* tp = new QThreadPool;
+        tp->setMaxThreadCount(1);
+        return tp;
+    }();
+    return background ? apart : desk;
 }
 
 } // namespace
@@ -105,11 +122,22 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
             job->dialog = d;
         }
     }
+    auto state = std::make_shared<TaskState>();
+    const QString givenUp = timeoutMessage(options);
     if (options.timeoutMs > 0) {
         auto* timer = new QTimer;
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [job, message = timeoutMessage(options)] {
-            job->end(static_cast<int>(Ending::TimedOut), message);
+        QObject::connect(timer, &QTimer::timeout, timer, [job, state, givenUp, timer] {
+            state->stop = true;
+            int queued = TaskState::Queued;
+            // Not begun: it never will.
+            if (state->phase.compare_exchange_strong(queued, TaskState::Skipped)) {
+                job->end(static_cast<int>(Ending::TimedOut), givenUp);
+                return;
+            }
+            // Under way: its end comes soon and says whether it was given up; a task that does not
+            // stop is left to end alone.
+            QTimer::singleShot(kStopGraceMs, timer, [job, givenUp] { job->end(static_cast<int>(Ending::TimedOut), givenUp); });
         });
         job->timer = timer;
         timer->start(options.timeoutMs);
@@ -122,11 +150,17 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
         if (lastShare->exchange(share) == share) return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [job, share] { job->progress(share); }, Qt::QueuedConnection);
     };
-    pool()->start([task = std::move(task), job, progress = std::move(progress)]() mutable {
+    pool(options.background)->start([task = std::move(task), job, state, givenUp, progress = std::move(progress)]() mutable {
+        int queued = TaskState::Queued;
+        if (!state->phase.compare_exchange_strong(queued, TaskState::Running)) return;
         Ending ending = Ending::Finished;
         QString error;
         try {
+            const ExchangeWatch watch(&state->stop);
             task(progress);
+        } catch (const ExchangeGivenUp&) {
+            ending = Ending::TimedOut;
+            error = givenUp;
         } catch (const std::exception& e) {
             ending = Ending::Failed;
             error = QString::fromUtf8(e.what());

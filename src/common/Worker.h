@@ -1,9 +1,15 @@
 #pragma once
 // Slow work (HTTP, mail, FTP, SMS, a backup, a long import) off the UI thread. The task runs on a
 // thread pool and its result comes back on the UI thread by a queued call; meanwhile a busy cursor
-// and, when asked, a small progress dialog show; a time-out stops waiting and reports a clear message
-// (a late result is dropped). A task must not touch widgets, the open databases or the settings
-// store: read what it needs before it starts (a task that writes a file opens a connection of its own).
+// and, when asked, a small progress dialog show. A time-out gives the task up: one still waiting for
+// a thread never runs, and one under way has its network exchanges stopped (platform/Http.h) and is
+// waited for until it has ended, so what the desk is told was given up did not happen; only a task
+// that does not stop within a few seconds is left to end alone (its result dropped). A task must not
+// touch widgets, the open databases or the settings store: read what it needs before it starts (a
+// task that writes a file opens a connection of its own).
+//
+// Work nobody waits for (a download at login) runs apart, `background`, one at a time, so it never
+// holds the threads a desk's own work needs.
 //
 // Waiting for a task (`wait`) holds the windows from the first moment (ui/InputHold.h): they keep
 // painting, but no key, click or close request acts on them until the task has ended, so the window
@@ -39,6 +45,7 @@ struct WorkOptions {
     QWidget* parent = nullptr; // the window the dialog belongs to
     // Runs on the UI thread with each new share the task reports (a progress bar of the window's own).
     std::function<void(int percent)> onProgress = {};
+    bool background = false;   // work nobody waits for: a thread of its own, one task at a time
 };
 
 // What a task brings back: its value, or why there is none (time-out, or the task threw).

@@ -12,6 +12,8 @@
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
+#include "common/VoucherColumns.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@
 
 namespace vantrel {
 
-inline constexpr qint64 kPatientGroup = 56;
+inline constexpr qint64 kPatientGroup = voucherColumns::admittedPatient::Group;
 inline constexpr qint64 kTreatmentStaffGroup = 99;
 inline const QString AdmissionKind = QStringLiteral("Admission");
 // The Status of a patient's account once a discharge has settled it.

@@ -843,7 +843,7 @@ void frmAdmission::cmdSave_Click() {
     const bool staged = runGuarded(this, [&] { stageSavedAdmissionSlip(RegisterDb, CompanyDb, ids.heldAccount, ids.heldVoucher); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
-    if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
+    if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip(ids.voucherId);
 }
 
 void frmAdmission::CleanBox() {
@@ -977,21 +977,20 @@ void frmAdmission::cmdPrint_Click() {
                 stageSavedAdmissionSlip(RegisterDb, CompanyDb, heldForBox(wholeValue(txtAccountID->text()), heldAccount_),
                                         heldForBox(wholeValue(txtVoucherID->text()), heldVoucher_));
             else stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes());
-            printStagedSlip();
+            printStagedSlip(updateMode() ? wholeValue(txtVoucherID->text()) : 0);
         },
         errorBoxWithoutIcon());
 }
 
-void frmAdmission::printSlip() {
-    runGuarded(this, [this] { printStagedSlip(); });
+void frmAdmission::printSlip(qint64 voucherId) {
+    runGuarded(this, [this, voucherId] { printStagedSlip(voucherId); });
 }
 
-void frmAdmission::printStagedSlip() {
+void frmAdmission::printStagedSlip(qint64 voucherId) {
     // By Print or after a save: the print right of the admissions is asked here.
     requireRight(CompanyDb, RightArea::Customer, loggedInUser(), RightAction::Print, QStringLiteral("print admissions"));
     if (designedPrint_) {
-        PrintDocumentType = AdmissionDesignKind;
-        Screens::get<frmPrintBill>()->loadformat();
+        showPrintBill(storedBill(CompanyDb, AdmissionDesignKind, voucherId));
     } else {
         previewReport(admissionSlipFile(), frmPrint1::ZoomDocument);
     }

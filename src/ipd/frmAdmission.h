@@ -85,8 +85,8 @@ private:
     void closeAttachments();
     void Grid2_CellButtonClick();
     void setComboText(QComboBox* box, const QString& text);
-    void printSlip();
-    void printStagedSlip();
+    void printSlip(qint64 voucherId);
+    void printStagedSlip(qint64 voucherId);
     bool showPhoto(const QString& path);
     void buildAdditionalFrame();
     void LoadNoOfAdditionalField();

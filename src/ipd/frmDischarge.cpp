@@ -608,17 +608,17 @@ void frmDischarge::GetSaveRecord() {
     // The slip carries the figures the save stored.
     if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageSavedDischargeSlip(RegisterDb, CompanyDb, held_); });
     showMessageBox(QMessageBox::Information, QString(), kDischargeKind + QStringLiteral(" Saved"));
+    const qint64 saved = voucherId_;
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint();
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint(saved);
 }
 
-void frmDischarge::showPrint() {
-    runGuarded(this, [this] {
+void frmDischarge::showPrint(qint64 voucherId) {
+    runGuarded(this, [this, voucherId] {
         // By Print or after a save: the print right of the discharges is asked here.
         requireRight(CompanyDb, RightArea::Discharge, loggedInUser(), RightAction::Print, QStringLiteral("print discharges"));
         if (hasPrintDesign_) {
-            PrintDocumentType = QStringLiteral("Discharge Entry");
-            Screens::get<frmPrintBill>()->loadformat();
+            showPrintBill(storedBill(CompanyDb, QStringLiteral("Discharge Entry"), voucherId));
         } else {
             previewReport(dischargeSlipFile(), 115);
         }
@@ -634,7 +634,7 @@ void frmDischarge::cmdPrint_Click() {
             else stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
         }))
         return;
-    showPrint();
+    showPrint(voucherId_);
 }
 
 void frmDischarge::cmdDelete_Click() {

@@ -72,7 +72,7 @@ private:
     void showPhoto(const QString& path);
     void showNetBalance();
     void CalculateAllAmt();
-    void showPrint();
+    void showPrint(qint64 voucherId);
     void GetCloseFrom();
     double days() const;
     QList<QComboBox*> bankPickers() const;

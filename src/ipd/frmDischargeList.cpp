@@ -87,8 +87,7 @@ void frmDischargeList::printRows(const std::vector<QStringList>& shown) {
     if (!shown.empty()) requireCompanyRow(RegisterDb, CompanyDb);
     stagePrintingRows(RegisterDb, dischargeBookRows(shown, loadedFrom_, loadedTo_, companyHeader(readCompanyRow(CompanyDb))));
     if (designed_) {
-        PrintDocumentType = kBookDesignKind;
-        Screens::get<frmPrintBill>()->loadformat();
+        showPrintBill({.kind = kBookDesignKind});
     } else {
         previewReport(dischargeBookFile(), 115);
     }

@@ -32,7 +32,7 @@ QString queryOf(const QStringList& pairs) {
 
 HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers) {
     const WorkOptions options{status, 30000, true, parent};
-    const auto work = Worker::wait<HttpResult>([url, headers] { return httpGet(url, 25000, headers); }, options);
+    const auto work = Worker::wait<HttpResult>([url, headers] { return httpGet(url, 25000, headers, 4 * 1024 * 1024); }, options);
     if (work.ok()) return *work.value;
     HttpResult r;
     r.error = work.timedOut ? Worker::timeoutMessage(options) : work.error;

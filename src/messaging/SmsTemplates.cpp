@@ -153,9 +153,26 @@ QString fillSmsTemplate(const QString& text, const QHash<QString, QString>& valu
     return out + text.mid(from);
 }
 
-int smsParts(int length) {
-    if (length < 160) return 1;
-    return std::min(length / 160 + 1, 10);
+int smsParts(int length, int perPart) {
+    if (length < perPart) return 1;
+    return std::min(length / perPart + 1, 10);
+}
+
+int smsParts(const QString& text) {
+    // The GSM 03.38 basic alphabet, and the extension characters that take an escape each.
+    static const QString basic = QStringLiteral(
+        "@\u00A3$\u00A5\u00E8\u00E9\u00F9\u00EC\u00F2\u00C7\n\u00D8\u00F8\r\u00C5\u00E5"
+        "\u0394_\u03A6\u0393\u039B\u03A9\u03A0\u03A8\u03A3\u0398\u039E\u00C6\u00E6\u00DF\u00C9"
+        " !\"#\u00A4%&'()*+,-./0123456789:;<=>?\u00A1ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00C4\u00D6\u00D1\u00DC\u00A7"
+        "\u00BFabcdefghijklmnopqrstuvwxyz\u00E4\u00F6\u00F1\u00FC\u00E0");
+    static const QString extension = QStringLiteral("^{}\\[~]|\u20AC\f");
+    int septets = 0;
+    for (const QChar c : text) {
+        if (basic.contains(c)) septets += 1;
+        else if (extension.contains(c)) septets += 2;
+        else return smsParts(static_cast<int>(text.size()), 70);
+    }
+    return smsParts(septets, 160);
 }
 
 } // namespace vantrel

@@ -61,7 +61,11 @@ std::optional<QString> activeSmsTemplate(Database& companyDb, const QString& eve
 // Replaces each {Field} whose name is in `values`; other braces stay as typed.
 QString fillSmsTemplate(const QString& text, const QHash<QString, QString>& values);
 
-// How many SMS a text of `length` characters takes: 1 below 160, then one more per 160, at most 10.
-int smsParts(int length);
+// How many SMS a text of `length` characters takes: 1 below `perPart`, then one more per `perPart`,
+// at most 10.
+int smsParts(int length, int perPart = 160);
+// The same for a text as the gateway encodes it: 160 a part when every character is of the GSM
+// alphabet (one of its extension characters counts twice), else 70 a part (Devanagari, ...).
+int smsParts(const QString& text);
 
 } // namespace vantrel

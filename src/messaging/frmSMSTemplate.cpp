@@ -342,9 +342,9 @@ void frmSMSTemplate::LV2_DblClick() {
 }
 
 void frmSMSTemplate::count() {
-    const int length = static_cast<int>(txtMessage->toPlainText().size());
-    lblLength->setText(QString::number(length));
-    lblSMS->setText(QString::number(smsParts(length)));
+    const QString text = txtMessage->toPlainText();
+    lblLength->setText(QString::number(text.size()));
+    lblSMS->setText(QString::number(smsParts(text)));
 }
 
 void frmSMSTemplate::cmdOK_Click() {

@@ -130,6 +130,11 @@ QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date)
     return boxWithDropButton(box, pickerDropButton(picker, box, box->parentWidget()));
 }
 
+QString listedVisitLine(const QComboBox* visits, qint64 visitId) {
+    const int at = visitId > 0 ? visits->findData(visitId) : -1;
+    return at >= 0 ? visits->itemText(at) : QString();
+}
+
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
     try {
         datepickaa(CompanyDb, {from, to});

@@ -59,6 +59,10 @@ QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date)
 // voucher date of any kind (today without one). Read errors leave the pickers as they are.
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
 
+// The line the visit list shows for the visit `visitId`, whichever line is current: what a
+// consultation stores as its visit's line. Empty when the list does not hold the visit.
+QString listedVisitLine(const QComboBox* visits, qint64 visitId);
+
 // Runs `action` on every key released while `box` has the focus, whether the key changed its text or not.
 void onKeyRelease(QWidget* box, std::function<void()> action);
 // The next-visit picker follows the days box on each key released in it: the consultation date plus

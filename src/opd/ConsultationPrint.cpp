@@ -152,11 +152,10 @@ QString consultationReceiptFile() { return programFile(QStringLiteral("TestRepor
 
 bool consultationDesignsExist(Database& registerDb) { return registerDb.isOpen() && !designsOfKind(registerDb, kPatientEntry).empty(); }
 
-void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed) {
+void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed, qint64 voucherId) {
     requireRight(companyDb, RightArea::Purchase, by, RightAction::Print, QStringLiteral("print consultations"));
     if (designed) {
-        PrintDocumentType = kPatientEntry;
-        Screens::get<frmPrintBill>()->loadformat();
+        showPrintBill(storedBill(companyDb, kPatientEntry, voucherId));
         return;
     }
     previewReport(consultationReceiptFile(), 115);

@@ -54,6 +54,6 @@ bool consultationDesignsExist(Database& registerDb);
 // Shows what is staged: the print bill window when `designed`, else the receipt's preview. UI thread.
 // Both consultation screens print through it, by their Print and after a save: it asks `by`'s
 // print right of the consultations first and refuses in words without it.
-void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed);
+void showConsultationReceipt(Database& companyDb, const LoginUser& by, bool designed, qint64 voucherId);
 
 } // namespace vantrel

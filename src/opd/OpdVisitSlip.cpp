@@ -79,23 +79,22 @@ SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb) {
     return c;
 }
 
-void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice) {
+void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice, qint64 voucherId) {
     requireRight(companyDb, RightArea::Sales, by, RightAction::Print, QStringLiteral("print OPD slips"));
     if (choice.askForBillPrinting != QLatin1String("Ask then Preview")) {
         printReportNow(opdSlipFile());
     } else if (choice.designFound) {
-        PrintDocumentType = QStringLiteral("OPD");
-        Screens::get<frmPrintBill>()->loadformat();
+        showPrintBill(storedBill(companyDb, QStringLiteral("OPD"), voucherId));
     } else {
         previewReport(opdSlipFile(), frmPrint1::ZoomDefault);
     }
 }
 
-bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice) {
+bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice, qint64 voucherId) {
     if (choice.askForBillPrinting.isEmpty() || choice.askForBillPrinting == QLatin1String("Dont Print")) return false;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) != QMessageBox::Yes)
         return false;
-    runOpdSlipOutput(companyDb, by, choice);
+    runOpdSlipOutput(companyDb, by, choice, voucherId);
     return true;
 }
 

@@ -42,10 +42,10 @@ SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb);
 // The staged slip out: "Ask then Preview" previews it (or opens the design chooser when designs
 // exist); any other choice prints it at once. Every way to the slip comes here: `by`'s print right
 // of the visits is asked first, refused in words without it.
-void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice);
+void runOpdSlipOutput(Database& companyDb, const LoginUser& by, const SlipChoice& choice, qint64 voucherId);
 // After a save: nothing for "Dont Print" or no choice; otherwise "Do you want to Print" first.
 // Returns whether the desk answered Yes.
-bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice);
+bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& choice, qint64 voucherId);
 
 // One line of the OPD register as its list shows it.
 struct OpdVisitRegisterLine {

@@ -1007,7 +1007,7 @@ void frmOPD::cmdSave_Click() {
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
     // A slip that cannot come out ends the handler there: the error box, and the list as it was.
-    if (!runGuarded(this, [this] { offerOpdSlip(CompanyDb, loggedInUser(), slipChoice_); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [this, id = saved.voucherId] { offerOpdSlip(CompanyDb, loggedInUser(), slipChoice_, id); }, errorBoxWithoutIcon())) return;
     Clean();
     dayList(true, errorBoxWithoutIcon());
 }
@@ -1037,7 +1037,7 @@ void frmOPD::cmdPrint_Click() {
     if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, heldForBox(wholeValue(txtVoucherID->text()), held_), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
     runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
-    runGuarded(this, [this] { runOpdSlipOutput(CompanyDb, loggedInUser(), slipChoice_); });
+    runGuarded(this, [this] { runOpdSlipOutput(CompanyDb, loggedInUser(), slipChoice_, wholeValue(txtVoucherID->text())); });
 }
 
 void frmOPD::cmdEdit_Click(int index) {

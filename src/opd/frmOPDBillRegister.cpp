@@ -173,8 +173,7 @@ void frmOPDBillRegister::cmdPrint_Click() {
     runGuarded(this, [this] {
         stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, lines_, dtpFromDate->date(), dtpToDate->date()));
         if (designed_) {
-            PrintDocumentType = QStringLiteral("OPD Bill Register");
-            Screens::get<frmPrintBill>()->loadformat();
+            showPrintBill({.kind = QStringLiteral("OPD Bill Register")});
         } else {
             previewReport(reportsFile(QStringLiteral("OPDBillRegister.rpt")), 115);
         }

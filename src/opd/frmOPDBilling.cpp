@@ -517,11 +517,13 @@ void frmOPDBilling::cmdSave_Click() {
         b.vchNo = 0;
         if (numberAtSave_ || number_.standsIn(txtBillNo) || b.billNo.isEmpty()) b.billNo.clear();
     }
+    qint64 savedId = update ? voucherId_ : 0;
     const bool ok = runGuarded(this, [&] {
         if (update) {
             held_ = rewriteOpdBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
         } else {
             const SavedOpdBill s = saveOpdBill(CompanyDb, b, loggedInUser(), billNoFormat_);
+            savedId = s.voucherId;
             b.vchNo = s.vchNo;
             b.billNo = s.billNo;
         }
@@ -532,15 +534,14 @@ void frmOPDBilling::cmdSave_Click() {
         staged = runGuarded(this, [&] { stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kOpdBillKind + QStringLiteral(" Entry Saved"));
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this] { ShowOpdBillPrint(); });
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this, savedId] { ShowOpdBillPrint(savedId); });
 }
 
-void frmOPDBilling::ShowOpdBillPrint() {
+void frmOPDBilling::ShowOpdBillPrint(qint64 voucherId) {
     // By Print or after a save: the print right of the bills is asked here.
     requireRight(CompanyDb, RightArea::Sales, loggedInUser(), RightAction::Print, QStringLiteral("print OPD bills"));
     if (designedBillPrint_) {
-        PrintDocumentType = kOpdBillKind;
-        Screens::get<frmPrintBill>()->loadformat();
+        showPrintBill(storedBill(CompanyDb, kOpdBillKind, voucherId));
         return;
     }
     previewReport(opdBillReportPath(), 110);
@@ -560,7 +561,7 @@ void frmOPDBilling::cmdPrint_Click() {
     runGuarded(this, [&] {
         requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldForBox(voucherId_, held_));
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
-        ShowOpdBillPrint();
+        ShowOpdBillPrint(voucherId_);
         logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
     });
 }

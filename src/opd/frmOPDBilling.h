@@ -70,7 +70,7 @@ private:
     // The additional fields' count and captions, and the panel's height for them.
     void LoadNoOfAdditionalField();
     // The staged bill to the designs of "OPD Billing", or the preview of "\OPD Bill.rpt".
-    void ShowOpdBillPrint();
+    void ShowOpdBillPrint(qint64 voucherId);
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;

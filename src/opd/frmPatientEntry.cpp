@@ -514,7 +514,7 @@ Consultation frmPatientEntry::consultation() const {
     c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     c.date = dtpDate->date();
     c.visitId = wholeValue(txtStockID->text());
-    c.visitLine = cboOPDNoDetail->currentText();
+    c.visitLine = listedVisitLine(cboOPDNoDetail, c.visitId);
     c.patientId = wholeValue(txtPatientID->text());
     c.patientIdText = txtPatientID1->text();
     for (QPlainTextEdit* t : txtComplaints) c.history << t->toPlainText();
@@ -691,7 +691,7 @@ void frmPatientEntry::cmdSave_Click() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
+        runGuarded(this, [this, id] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_, id); });
 }
 
 HeldRow frmPatientEntry::heldOnScreen() const { return heldForBox(static_cast<qint64>(Val(txtVoucherID->text())), held_); }
@@ -724,7 +724,7 @@ void frmPatientEntry::cmdPrint_Click() {
             requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldOnScreen());
             stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation()));
         }))
-        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_, heldOnScreen().id); });
 }
 
 void frmPatientEntry::GetCloseFrom() {

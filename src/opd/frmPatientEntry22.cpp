@@ -393,7 +393,7 @@ Consultation frmPatientEntry22::consultation() const {
     c.date = dtpDate->date();
     c.visitId = wholeValue(txtStockID->text());
     // A visit taken up here brings its line, patient and vitals; one kept from loading keeps them as stored.
-    if (!loaded_ || loaded_->visitId != c.visitId) c.visitLine = cboOPDNoDetail->currentText();
+    if (!loaded_ || loaded_->visitId != c.visitId) c.visitLine = listedVisitLine(cboOPDNoDetail, c.visitId);
     if (visit_ && (!loaded_ || loaded_->visitId != c.visitId)) {
         c.patientId = visit_->patientId;
         c.patientIdText = visit_->patientIdText;
@@ -487,8 +487,8 @@ void frmPatientEntry22::save() {
     const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(c)); });
     QString reply;
     // Without an internet connection no text is tried and nothing is said; the patient's text
-    // leaves no row in the SMS log.
-    if (smsOnEntry_ && visit_ && !visit_->mobile.trimmed().isEmpty() && internetConnected()) {
+    // leaves no row in the SMS log. The text goes with the first save only: a correction is no news.
+    if (!update && smsOnEntry_ && visit_ && !visit_->mobile.trimmed().isEmpty() && internetConnected()) {
         QString text;
         const bool read = runGuarded(this, [&] {
             smsTemplate_ = consultationSmsTemplate(CompanyDb, smsTemplate_);
@@ -501,7 +501,7 @@ void frmPatientEntry22::save() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
+        runGuarded(this, [this, id] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_, id); });
 }
 
 HeldRow frmPatientEntry22::heldOnScreen() const { return heldForBox(static_cast<qint64>(Val(txtVoucherID->text())), held_); }
@@ -525,7 +525,7 @@ void frmPatientEntry22::cmdPrint_Click() {
             requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldOnScreen());
             stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation()));
         }))
-        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(CompanyDb, loggedInUser(), designedPrint_, heldOnScreen().id); });
 }
 
 void frmPatientEntry22::cmdEdit_Click(int index) {

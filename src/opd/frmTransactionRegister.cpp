@@ -201,8 +201,7 @@ void frmTransactionRegister::cmdPrint_Click() {
         }
         stageOpdRegister(CompanyDb, RegisterDb, lines, dtpFromDate->date(), dtpToDate->date());
         if (DesignFound == QLatin1String("Y")) {
-            PrintDocumentType = QStringLiteral("OPD Register");
-            Screens::get<frmPrintBill>()->loadformat();
+            showPrintBill({.kind = QStringLiteral("OPD Register")});
             return;
         }
         previewReport(reportsFile(kOpdRegisterReport), frmPrint1::ZoomRegister);

@@ -6,28 +6,53 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sys/socket.h>
 
 namespace vantrel {
 
 namespace {
-size_t collect(char* data, size_t size, size_t n, void* user) {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
-    return size * n;
-}
-size_t writeToDevice(char* data, size_t size, size_t n, void* user) {
+
+thread_local const std::atomic<bool>* stopFlag = nullptr;
+
+// Where an answer goes, and how much of it may come.
+struct Sink {
+    QByteArray* text = nullptr;
+    QIODevice* device = nullptr;
+    qint64 limit = 0;
+    qint64 taken = 0;
+    bool tooLong = false;
+};
+
+size_t take(char* data, size_t size, size_t n, void* user) {
+    auto* s = static_cast<Sink*>(user);
     const auto bytes = static_cast<qint64>(size * n);
-    return static_cast<QIODevice*>(user)->write(data, bytes) == bytes ? size * n : 0;
+    if (s->taken + bytes > s->limit) {
+        s->tooLong = true;
+        if (s->text) s->text->append(data, static_cast<qsizetype>(s->limit - s->taken));
+        return 0;
+    }
+    s->taken += bytes;
+    if (s->text) {
+        s->text->append(data, static_cast<qsizetype>(bytes));
+        return size * n;
+    }
+    return s->device->write(data, bytes) == bytes ? size * n : 0;
 }
+
+int watchStop(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return exchangeGivenUp() ? 1 : 0; }
+
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-// One GET with the body handed to `write`. `timeoutMs` 0: no limit on the whole transfer, only on
-// a stall of a minute.
-HttpResult perform(const QString& url, size_t (*write)(char*, size_t, size_t, void*), void* sink, int timeoutMs,
-                   int connectTimeoutMs, const QStringList& headers = {}) {
+// One GET with the body handed to `sink`, the whole exchange bounded by `timeoutMs`.
+HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTimeoutMs, const QStringList& headers = {}) {
     static CurlGlobal global;
     HttpResult r;
     const QUrl u(url);
@@ -46,43 +71,105 @@ HttpResult perform(const QString& url, size_t (*write)(char*, size_t, size_t, vo
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    if (timeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    } else {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    boundExchange(curl, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(connectTimeoutMs, timeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_slist* lines = nullptr;
     for (const QString& h : headers) lines = curl_slist_append(lines, h.toUtf8().constData());
     if (lines) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(lines);
-    if (rc == CURLE_OK) {
+    if (rc == CURLE_OK || (sink.tooLong && sink.text)) {
+        // A text's head is an answer; a file cut short is none.
         r.ok = true;
+        r.cut = sink.tooLong;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    } else if (sink.tooLong) {
+        r.error = QStringLiteral("The answer is longer than the %1 bytes it may have.").arg(sink.limit);
     } else {
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
     }
     curl_easy_cleanup(curl);
+    throwIfGivenUp(rc);
     return r;
 }
 } // namespace
 
+ExchangeWatch::ExchangeWatch(const std::atomic<bool>* flag) : before_(stopFlag) { stopFlag = flag; }
+ExchangeWatch::~ExchangeWatch() { stopFlag = before_; }
+
+bool exchangeGivenUp() { return stopFlag && stopFlag->load(); }
+
+void boundExchange(void* curl, int totalMs) {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(totalMs, 1)));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Called at least once a second, also while the server is silent.
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchStop);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
+void throwIfGivenUp(int curlCode) {
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp();
+}
+
+struct ExchangeCutter::State {
+    std::atomic<int> socket{-1};
+    std::atomic<bool> done{false};
+    std::atomic<bool> cut{false};
+    const std::atomic<bool>* stop = nullptr;
+    std::thread watch;
+};
+
+namespace {
+int keepSocket(void* user, curl_socket_t fd, curlsocktype) {
+    static_cast<std::atomic<int>*>(user)->store(static_cast<int>(fd));
+    return CURL_SOCKOPT_OK;
+}
+} // namespace
+
+ExchangeCutter::ExchangeCutter(void* curl, int totalMs) : state_(new State) {
+    state_->stop = stopFlag;
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, keepSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &state_->socket);
+    State* s = state_;
+    s->watch = std::thread([s, totalMs] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
+        while (!s->done) {
+            if ((s->stop && s->stop->load()) || std::chrono::steady_clock::now() >= deadline) {
+                const int fd = s->socket.load();
+                if (fd >= 0) {
+                    ::shutdown(fd, SHUT_RDWR);
+                    s->cut = true;
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+ExchangeCutter::~ExchangeCutter() {
+    state_->done = true;
+    state_->watch.join();
+    delete state_;
+}
+
+bool ExchangeCutter::cut() const { return state_->cut; }
+
 HttpResult httpGet(const QString& url, int timeoutMs) { return httpGet(url, timeoutMs, {}); }
 
-HttpResult httpGet(const QString& url, int timeoutMs, const QStringList& headers) {
+HttpResult httpGet(const QString& url, int timeoutMs, const QStringList& headers, qint64 maxBytes) {
     QByteArray body;
-    HttpResult r = perform(url, collect, &body, timeoutMs, timeoutMs, headers);
+    Sink sink{&body, nullptr, maxBytes};
+    HttpResult r = perform(url, sink, timeoutMs, timeoutMs, headers);
     if (r.ok) r.body = QString::fromUtf8(body);
     return r;
 }
 
-HttpResult httpDownload(const QString& url, QIODevice& out, int connectTimeoutMs) {
-    return perform(url, writeToDevice, &out, 0, connectTimeoutMs);
+HttpResult httpDownload(const QString& url, QIODevice& out, int connectTimeoutMs, int totalTimeoutMs, qint64 maxBytes) {
+    Sink sink{nullptr, &out, maxBytes};
+    return perform(url, sink, totalTimeoutMs, connectTimeoutMs);
 }
 
 QString percentEncode(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <curl/curl.h>
 
 namespace vantrel {
@@ -192,10 +194,17 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, &f);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
+    boundExchange(curl, 60000);
+    CURLcode rc = CURLE_OK;
+    bool cut = false;
+    {
+        const ExchangeCutter cutter(curl, 60000);
+        rc = curl_easy_perform(curl);
+        cut = cutter.cut();
+    }
     curl_easy_cleanup(curl);
+    if (rc != CURLE_OK && cut && exchangeGivenUp()) throw ExchangeGivenUp();
+    throwIfGivenUp(rc);
     if (rc != CURLE_OK) {
         *error = QString::fromUtf8(curl_easy_strerror(rc));
         return false;
@@ -210,12 +219,24 @@ bool shortenLink(const QString& longLink, QString* shortLink, QString* error, co
         *error = QStringLiteral("The link shortener is not configured.");
         return false;
     }
-    const HttpResult r = httpGet(host + QStringLiteral("/create.php?format=simple&url=") + percentEncode(longLink));
+    // A short link is a line: an answer longer than a few lines is no link.
+    const HttpResult r = httpGet(host + QStringLiteral("/create.php?format=simple&url=") + percentEncode(longLink), 15000, {}, 4096);
     if (!r.ok) {
         *error = r.error;
         return false;
     }
-    *shortLink = r.body.trimmed();
+    // Only a link goes to the patient: an error page or any other text refuses the send.
+    const QString answer = r.body.trimmed();
+    const QUrl link(answer, QUrl::StrictMode);
+    const bool isLink = !answer.contains(QRegularExpression(QStringLiteral("\\s"))) && link.isValid() && !link.host().isEmpty() &&
+                        (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"));
+    if (r.status < 200 || r.status >= 300 || !isLink || r.cut) {
+        *error = r.status < 200 || r.status >= 300
+                     ? QStringLiteral("The link shortener answered with status %1 and gave no link; nothing was sent.").arg(r.status)
+                     : QStringLiteral("The link shortener's answer is no web link; nothing was sent.");
+        return false;
+    }
+    *shortLink = answer;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Session.h"
 #include "common/Worker.h"
+#include "platform/Http.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
@@ -171,15 +172,33 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
+    // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
+    // wait ends a little later.
+    boundExchange(curl, t.totalTimeoutSeconds * 1000);
+    CURLcode rc = CURLE_OK;
+    bool cut = false;
+    {
+        // The client waits for the server's confirmation whatever its bounds: the cut ends that wait.
+        const ExchangeCutter cutter(curl, t.totalTimeoutSeconds * 1000);
+        rc = curl_easy_perform(curl);
+        cut = cutter.cut();
+    }
     if (rc == CURLE_OK)
         r.ok = true;
     else
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
+    r.timedOut = !r.ok && cut;
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    if (!r.ok && cut && exchangeGivenUp()) throw ExchangeGivenUp();
+    throwIfGivenUp(rc);
     return r;
+}
+
+int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000 + 3000; }
+
+QString mailGivenUpMessage(const MailTransport& t) {
+    return Worker::timeoutMessage(WorkOptions{QStringLiteral("Sending mail..."), t.totalTimeoutSeconds * 1000});
 }
 
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
@@ -201,13 +220,13 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
         return false;
     }
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
-    const WorkOptions work{QStringLiteral("Sending mail..."), (transport.connectTimeoutSeconds + 80) * 1000};
+    const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport)};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
-    if (sent.timedOut) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), sent.error);
+    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), mailGivenUpMessage(transport));
         return false;
     }
-    const MailResult r = sent.value.value_or(MailResult{false, sent.error});
+    const MailResult r = sent.value.value_or(MailResult{false, sent.error, false});
     if (!r.ok) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                             QStringLiteral("An error occoured when sending email. Please try again.\r\n"

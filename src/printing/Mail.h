@@ -23,7 +23,13 @@ struct MailTransport {
     QString password;
     int connectTimeoutSeconds = 40;
     QString caFile;               // extra trusted certificate; empty: the system's store
+    int totalTimeoutSeconds = 120;  // the whole exchange, from connecting to the server's confirmation
 };
+
+// How long a window waits for a send: a little past the exchange's own bound, which stops it.
+int mailWaitMs(const MailTransport& transport);
+// What a window says of a send given up, after the exchange's whole time.
+QString mailGivenUpMessage(const MailTransport& transport);
 
 struct MailMessage {
     QString toName, toAddress;
@@ -37,6 +43,7 @@ struct MailMessage {
 struct MailResult {
     bool ok = false;
     QString error;
+    bool timedOut = false;  // the exchange ran past its bound and was stopped: nothing was sent
 };
 
 // The bill window's mail of a bill: to the party's address, the number in the subject, the

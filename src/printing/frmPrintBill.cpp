@@ -201,6 +201,20 @@ void frmPrintBill::loadformat() {
     formatlocation();
 }
 
+void frmPrintBill::showBill(const BillToSend& bill) {
+    bill_ = bill;
+    PrintDocumentType = bill.kind;
+    txtVoucherID->setText(bill.voucherId > 0 ? QString::number(bill.voucherId) : QString());
+    txtMobile->setText(bill.mobile);
+    lblAttachment->clear();
+    loadformat();
+}
+
+void showPrintBill(const BillToSend& bill) {
+    PrintDocumentType = bill.kind;
+    if (auto* w = Screens::get<frmPrintBill>()) w->showBill(bill);
+}
+
 void frmPrintBill::GetEwayBillStatus() {
     BillPrintSettings s;
     try {
@@ -281,7 +295,7 @@ void frmPrintBill::email() {
         logCaught(QStringLiteral("print bill: the PDF for the mail"));
     }
     lblAttachment->setText(path);
-    SendMailmod(billMail(SendBillNo, SendBillEmail, Session.CurrentCompanyName, Session.MailSender, lblAttachment->text(), makerWebsite()),
+    SendMailmod(billMail(bill_.billNo, bill_.email, Session.CurrentCompanyName, Session.MailSender, lblAttachment->text(), makerWebsite()),
                 companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
@@ -353,7 +367,7 @@ QString frmPrintBill::preparedBillLink() {
 void frmPrintBill::sendPdfSms() {
     const QString link = preparedBillLink();
     if (link.isEmpty()) return;
-    const QString text = billSmsText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName, txtBrandingWebsite->text());
+    const QString text = billSmsText(bill_.billNo, bill_.billDate, bill_.amount, link, Session.CurrentCompanyName, txtBrandingWebsite->text());
     const SmsGateway vendor{VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3};
     if (!vendor.configured()) {
         errorFailure(5, QStringLiteral("The SMS gateway is not configured."));
@@ -371,7 +385,7 @@ void frmPrintBill::sendPdfSms() {
 void frmPrintBill::sendPdfWhatsapp() {
     const QString link = preparedBillLink();
     if (link.isEmpty()) return;
-    const QString text = billWhatsappText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName,
+    const QString text = billWhatsappText(bill_.billNo, bill_.billDate, bill_.amount, link, Session.CurrentCompanyName,
                                           txtBrandingWebsite->text(), txtBrandingMobile->text());
     openExternal(whatsappChatUrl(whatsappPhone(Session.CurrentCompanyCountry, txtMobile->text()), text));
 }

@@ -3,6 +3,7 @@
 // links by SMS and WhatsApp, and the e-way bill file.
 
 #include "ui/FaceButton.h"
+#include "printing/BillValues.h"
 #include "printing/PrintBill.h"
 
 #include <QLabel>
@@ -35,6 +36,9 @@ public:
     frmPrintBill();
 
     void loadformat();
+    // The document to print and send: its designs, voucher, mobile and the values its messages carry.
+    void showBill(const BillToSend& bill);
+    const BillToSend& bill() const { return bill_; }
     void GetEwayBillStatus();
     void formatlocation();
     void GetDirectPrint();
@@ -75,6 +79,7 @@ private:
     std::vector<ReportRow> rows_;
     Report keptReport() const;
     void takeCopyTitle(const QString& title);
+    BillToSend bill_;
 };
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "reports/OutstandingReminders.h"
 
 #include "platform/Dates.h"
+#include "platform/Http.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
@@ -151,7 +152,17 @@ ReminderBatch outstandingReminders(Database& companyDb, const QString& text, con
 std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages) {
     std::vector<SmsResult> out;
     out.reserve(messages.size());
-    for (const SmsReminder& m : messages) out.push_back(sendSms(gateway, m.mobile, m.message));
+    // Given up part way, the messages sent so far are still logged; the rest say they were not sent.
+    for (const SmsReminder& m : messages) {
+        try {
+            if (exchangeGivenUp()) throw ExchangeGivenUp();
+            out.push_back(sendSms(gateway, m.mobile, m.message));
+        } catch (const ExchangeGivenUp&) {
+            SmsResult r;
+            r.message = QStringLiteral("The batch was given up before this message was sent.");
+            out.push_back(r);
+        }
+    }
     return out;
 }
 

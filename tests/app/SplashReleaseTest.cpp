@@ -5,14 +5,18 @@
 
 #include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
+#include "common/SmsGateway.h"
 #include "platform/Settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace vantrel;
 
@@ -275,4 +279,43 @@ TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
     UpdatePictureName = QStringLiteral("../AutoUp.exe");
     EXPECT_FALSE(fetch());
     EXPECT_EQ(service.requestLines().size(), 1);
+}
+
+// What the release service sends is text: markup in it names no picture, file or link.
+TEST_F(SplashTest, TheServicesTextsShowAsPlainText) {
+    const std::string title = "<img src='" + home.file(QStringLiteral("private.png")).toStdString() + "'>";
+    StubService service("{\"title\":\"" + title + "\",\"whatsnew\":\"<a href='http://x.example'>new</a>\",\"version\":\"<b>9</b>\",\"askupdate\":0}");
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    frmSplash splash;
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
+    const std::pair<const char*, QString> shown[] = {{"lblTitle", QString::fromStdString(title)},
+                                                      {"lblWhatsNew", QStringLiteral("<a href='http://x.example'>new</a>")},
+                                                      {"lblNewVersion", QStringLiteral("Release Version : #<b>9</b>")}};
+    for (const auto& [name, text] : shown) {
+        auto* label = splash.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), text) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+}
+
+// The release picture fetched at each login waits on a slow server apart from the desk's own
+// network work: four logins' downloads do not hold up a patient's text.
+TEST_F(SplashTest, PictureDownloadsNeverHoldUpTheDesksSends) {
+    std::atomic<int> ended{0};
+    {
+        HoldingServer slow(200);  // a byte every fifth of a second, for ever
+        Settings::set(QStringLiteral("Service/Address"), slow.address());
+        UpdatePictureName = QStringLiteral("news.jpg");
+        for (int i = 0; i < 4; ++i) DownloadUpdaterFiles([&ended](bool) { ++ended; });
+        ASSERT_TRUE(QTest::qWaitFor([&slow] { return slow.connections() >= 1; }, 10000));
+        LocalHttpServer gateway(LocalHttpServer::response("200 OK", "OK 55"));
+        const SmsResult r = sendSmsWaiting(nullptr, {gateway.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")},
+                                           QStringLiteral("9876543210"), QStringLiteral("Your token is 7"));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.answer, QStringLiteral("OK 55"));
+        EXPECT_EQ(gateway.requestLines().size(), 1);
+    }
+    // The server gone, each download ends as failed.
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended == 4; }, 30000));
 }

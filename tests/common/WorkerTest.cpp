@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -264,4 +266,62 @@ TEST(WorkerTest, ALongTaskShowsItsProgressAndIsWaitedForToItsEnd) {
     EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end()), shares.end()) << "a share was shown twice";
     EXPECT_EQ(shares.back(), 100);
     EXPECT_LE(shares.size(), 101u);
+}
+
+// Given up means not done: a task still waiting for a thread never runs, and a network exchange
+// under way is stopped before the desk is told.
+TEST(WorkerTest, ATaskGivenUpNeverRunsLaterAndAnExchangeUnderWayIsStoppedFirst) {
+    // Every thread of the desk's pool busy until released.
+    std::atomic<bool> release{false};
+    std::atomic<int> busyEnded{0};
+    for (int i = 0; i < 4; ++i)
+        Worker::start<bool>(
+            [&release] {
+                for (int t = 0; t < 400 && !release; ++t) QThread::msleep(10);
+                return true;
+            },
+            [&busyEnded](WorkResult<bool>) { ++busyEnded; }, WorkOptions{QString(), 0, false});
+    std::atomic<bool> ran{false};
+    const auto queued = Worker::wait<bool>([&ran] { return ran = true; }, WorkOptions{QStringLiteral("Sending SMS..."), 200, false});
+    EXPECT_TRUE(queued.timedOut);
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&busyEnded] { return busyEnded == 4; }, 10000));
+    QTest::qWait(300);  // time for a task left in the queue to be picked up
+    EXPECT_FALSE(ran) << "a send given up went out later";
+
+    // An exchange the server never answers: when the wait gives up, the task has ended.
+    HoldingServer server;
+    std::atomic<bool> ended{false};
+    const QString url = server.url(QStringLiteral("/push"));
+    const auto held = Worker::wait<HttpResult>(
+        [url, &ended] {
+            const auto done = qScopeGuard([&ended] { ended = true; });
+            return httpGet(url, 20000);
+        },
+        WorkOptions{QStringLiteral("Sending SMS..."), 300, false});
+    EXPECT_TRUE(held.timedOut);
+    EXPECT_TRUE(ended) << "the exchange went on after the desk was told it was given up";
+    EXPECT_EQ(held.error, QStringLiteral("Sending SMS did not finish within 1 second and was given up. "
+                                         "Please check the connection and try again."));
+}
+
+// Each exchange has a bound of its own on its whole time and on what it takes in.
+TEST(WorkerTest, AnExchangeIsBoundedInTimeAndSize) {
+    HoldingServer dripping(100);  // a byte every tenth of a second, for ever
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    const HttpResult slow = httpDownload(dripping.url(QStringLiteral("/p.jpg")), sink, 2000, 1500, 1024 * 1024);
+    EXPECT_FALSE(slow.ok);
+    EXPECT_TRUE(slow.error.contains(QStringLiteral("imeout")) || slow.error.contains(QStringLiteral("timed out"))) << slow.error.toStdString();
+
+    const QByteArray big(4096, 'x');
+    LocalHttpServer server(LocalHttpServer::response("200 OK", big), 2);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    const HttpResult tooBig = httpDownload(server.url(QStringLiteral("/p.jpg")), file, 2000, 5000, 1000);
+    EXPECT_FALSE(tooBig.ok) << "a file past its limit is no file";
+    const HttpResult head = httpGet(server.url(QStringLiteral("/answer")), 5000, {}, 1000);
+    ASSERT_TRUE(head.ok) << head.error.toStdString();
+    EXPECT_TRUE(head.cut);
+    EXPECT_EQ(head.body.size(), 1000);
 }

@@ -180,3 +180,35 @@ TEST_F(SmsGatewayTest, SendingFromAScreenLogsTheOutcome) {
         << rs.text(QStringLiteral("ToDate")).toStdString();
     EXPECT_FALSE(rs.next());
 }
+
+// A key written into the address itself (a path segment, the second part, a query value) is blanked
+// wherever the gateway's answer repeats it: neither the log nor the box shows it; the host stays.
+TEST_F(SmsGatewayTest, NothingOfTheAddressBeyondItsHostReachesTheLogOrTheBox) {
+    struct Case {
+        QString part1, part2, secret;
+        const char* status;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/api/K3yInPath9/send?to="), QString(), QStringLiteral("K3yInPath9"), "200 OK"},
+        {QStringLiteral("/api/K3yInPath9/send?to="), QString(), QStringLiteral("K3yInPath9"), "401 Unauthorized"},
+        {QStringLiteral("/v2/"), QStringLiteral("T0kenPart2/send?to="), QStringLiteral("T0kenPart2"), "200 OK"},
+        {QStringLiteral("/send?key=Q5ecret%2Bx&to="), QString(), QStringLiteral("Q5ecret+x"), "200 OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secret.toStdString() + " " + c.status);
+        // The gateway repeats the request it was sent, as some do, decoded and as it came.
+        const QString request = c.part1 + c.part2 + QStringLiteral("9876543210&msg=hi");
+        const QByteArray body = "Request " + request.toUtf8() + " for " + QUrl::fromPercentEncoding(request.toUtf8()).toUtf8();
+        LocalHttpServer server(LocalHttpServer::response(c.status, body));
+        const SmsGateway g{server.address() + c.part1, c.part2, QStringLiteral("&msg=")};
+        const SmsResult r = sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hi"));
+        ASSERT_EQ(server.requestLines().size(), 1);
+        EXPECT_TRUE(server.requestLines()[0].contains(c.part2.isEmpty() ? c.part1.section(QLatin1Char('?'), 0, 0) : c.part2.left(10)));
+        EXPECT_FALSE(r.message.contains(c.secret)) << r.message.toStdString();
+        EXPECT_FALSE(r.answer.contains(c.secret)) << r.answer.toStdString();
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hi"), r);
+        EXPECT_FALSE(wholeLog().contains(c.secret)) << wholeLog().toStdString();
+        EXPECT_TRUE(wholeLog().contains(server.address()));
+    }
+}

@@ -14,6 +14,23 @@ TEST(SmsParts, CountsOneMorePerHundredAndSixtyUpToTen) {
     for (const auto& [length, parts] : cases) EXPECT_EQ(smsParts(length), parts) << length;
 }
 
+// A text in another script goes as 70 characters a part; GSM text as 160, an escaped sign counting twice.
+TEST(SmsParts, CountByTheTextsEncoding) {
+    const QString hindi = QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947");  // six characters of Devanagari
+    const std::pair<QString, int> cases[] = {
+        {QString(159, QLatin1Char('a')), 1},
+        {QString(160, QLatin1Char('a')), 2},
+        {QString(80, QLatin1Char('{')), 2},                       // 160 septets
+        {QString(79, QLatin1Char('{')), 1},
+        {hindi.repeated(11).left(69), 1},
+        {hindi.repeated(12).left(70), 2},
+        {hindi.repeated(24).left(140), 3},
+        {QString(100, QLatin1Char('a')) + hindi.left(1), 2},      // one character outside GSM: 70 a part
+        {QStringLiteral("Dear \u00C4sa, \u00A35 due"), 1},       // GSM's own letters and signs
+    };
+    for (const auto& [text, parts] : cases) EXPECT_EQ(smsParts(text), parts) << text.toStdString();
+}
+
 TEST(SmsTemplateText, FillsKnownFieldsOnceAndLeavesOthers) {
     EXPECT_EQ(fillSmsTemplate(QStringLiteral("Dear {Patient Name}, OPD {OPD No.} on {Date}. {Unknown} {"),
                               {{QStringLiteral("Patient Name"), QStringLiteral("Asha {Date}")},

@@ -29,6 +29,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -608,4 +609,60 @@ TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
         }
     }
     EXPECT_FALSE(Screens::find<frmServicesHead>()->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
+}
+
+// The visit taken by Enter is the one stored, whichever line the list shows at the save; the
+// patient's text goes with the first save, and a correction texts nobody.
+TEST_F(PatientEntry22Test, TheTakenVisitsLineIsStoredAndACorrectionTextsNobody) {
+    visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    visitWithMobile(QStringLiteral("Ravi Kumar"), 8, QStringLiteral("98222"));
+    LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"), 0);
+    saveSmsGateway(db(), {server.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")}, {});
+    templateOn(QStringLiteral("Dear {Patient Name}"));
+    setInternetConnectedForTests(true);
+    const auto online = qScopeGuard([] { setInternetConnectedForTests(std::nullopt); });
+    DialogScript dialogs;
+    for (int i = 0; i < 2; ++i) {
+        dialogs.answer(QMessageBox::Ok);  // saved
+        dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+    }
+    auto* w = screen();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* visits = w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"));
+    d.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboOPDNoDetail")));
+    const QString ashasLine = visits->currentText();
+    ASSERT_TRUE(ashasLine.endsWith(QStringLiteral("Asha Verma"))) << ashasLine.toStdString();
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
+    EXPECT_EQ(caption(w, QStringLiteral("lblPerson(2)")), QStringLiteral("Patient Name : Asha Verma"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cough"));
+    // Down in the list moves its line to the next patient; nothing takes that visit.
+    ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(visits->currentText().endsWith(QStringLiteral("Ravi Kumar"))) << visits->currentText().toStdString();
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }))
+        << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    ASSERT_EQ(consultations(), 1);
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OM7 FROM Voucher WHERE VoucherID = ?"), {id}), ashasLine);
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientName FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("Asha Verma"));
+    ASSERT_EQ(server.requestLines().size(), 1);
+    EXPECT_EQ(requestValue(server.requestLines()[0], QStringLiteral("to")), QStringLiteral("98111"));
+
+    // Reopened, corrected and updated: stored again, and no second text.
+    dialogs.shown.clear();
+    w->LoadPatientEntryForEdit(id);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtComplaints(0)")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" since Monday"));
+    d.press(Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }))
+        << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Patient Entry Saved"))) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("Cough since Monday"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OM7 FROM Voucher WHERE VoucherID = ?"), {id}), ashasLine);
+    EXPECT_EQ(server.requestLines().size(), 1) << "a correction texted the patient again";
 }

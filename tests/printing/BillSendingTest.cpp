@@ -1,3 +1,4 @@
+#include "LocalHttpServer.h"
 #include "PrintingFixture.h"
 #include "platform/Settings.h"
 #include "printing/BillSending.h"
@@ -108,6 +109,43 @@ TEST_F(BillSendingTest, PdfNamesAreTheTenDigitStampAndNeverReplaceAFile) {
     EXPECT_EQ(newPdfPath(at), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
     EXPECT_EQ(newPdfPath(at.addYears(1)), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
     EXPECT_EQ(newPdfPath(at, QStringLiteral("../98 1")), home.file(QStringLiteral("PDFs/0503210703____98_1.pdf")));
+}
+
+// Only a web link from the shortener goes into a patient's text: an error status or an answer that
+// is no http(s) address refuses the send in words.
+TEST_F(BillSendingTest, AShortenerAnswerThatIsNoLinkRefusesTheSend) {
+    struct Case {
+        const char* status;
+        QByteArray body;
+        QString link;   // empty: refused
+        QString error;
+    };
+    const QString noLink = QStringLiteral("The link shortener's answer is no web link; nothing was sent.");
+    const Case cases[] = {
+        {"200 OK", "https://s.example/Ab3\n", QStringLiteral("https://s.example/Ab3"), {}},
+        {"500 Internal Server Error", "Internal Server Error: quota exhausted", {},
+         QStringLiteral("The link shortener answered with status 500 and gave no link; nothing was sent.")},
+        {"404 Not Found", "https://s.example/looks-like-a-link", {},
+         QStringLiteral("The link shortener answered with status 404 and gave no link; nothing was sent.")},
+        {"200 OK", "Internal Server Error: quota exhausted", {}, noLink},
+        {"200 OK", "Error: https://s.example/x", {}, noLink},
+        {"200 OK", "javascript:alert(1)", {}, noLink},
+        {"200 OK", "file:///etc/passwd", {}, noLink},
+        {"200 OK", "", {}, noLink},
+        {"200 OK", "https://s.example/" + QByteArray(8000, 'a'), {}, noLink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.body.left(60).toStdString());
+        LocalHttpServer server(LocalHttpServer::response(c.status, c.body));
+        VendorServices services;
+        services.shortenerAddress = server.address();
+        QString link, error;
+        EXPECT_EQ(shortenLink(QStringLiteral("https://files.example/bill 7.pdf"), &link, &error, services), !c.link.isEmpty());
+        EXPECT_EQ(link, c.link);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(server.requestLines().value(0),
+                  QStringLiteral("GET /create.php?format=simple&url=https%3A%2F%2Ffiles.example%2Fbill%207.pdf HTTP/1.1"));
+    }
 }
 
 } // namespace

@@ -201,7 +201,10 @@ TEST_F(PrintBillTest, WithoutThePdfsFolderTheBillIsNotSent) {
     }
     // The mail goes on to its checks with an attachment that was never written.
     shown.clear();
-    SendBillEmail = QStringLiteral("party@example.com");
+    BillToSend bill;
+    bill.kind = QStringLiteral("OPD Billing");
+    bill.email = QStringLiteral("party@example.com");
+    w->showBill(bill);
     Session.MailSender = QStringLiteral("clinic@gmail.com");
     Settings::set(QStringLiteral("Mail/SmtpServer"), QString());
     w->cmdEmail->click();
@@ -212,7 +215,6 @@ TEST_F(PrintBillTest, WithoutThePdfsFolderTheBillIsNotSent) {
     EXPECT_FALSE(QFileInfo::exists(pdfs));
     Settings::remove(QStringLiteral("Mail/SmtpServer"));
     Session.MailSender.clear();
-    SendBillEmail.clear();
 }
 
 TEST_F(PrintBillTest, SidePanelsLieAtOnePlaceWithTheBillLinkPanelOnTop) {
@@ -255,8 +257,10 @@ TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
 TEST_F(PrintBillTest, MailWithoutThePartysAddressStopsAtTheChecksAfterThePdf) {
     QDir().mkpath(home.file(QStringLiteral("PDFs")));
     frmPrintBill* w = open(0);
-    SendBillEmail.clear();
-    SendBillNo = QStringLiteral("B-17");
+    BillToSend bill;
+    bill.kind = QStringLiteral("OPD Billing");
+    bill.billNo = QStringLiteral("B-17");
+    w->showBill(bill);
     Session.MailSender = QStringLiteral("clinic@gmail.com");
     w->cmdEmail->click();
     EXPECT_TRUE(QFileInfo(w->lblAttachment->text()).isFile());
@@ -279,9 +283,9 @@ TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
     };
     const Case cases[] = {
         {QStringLiteral("98111,98222,98333"), QStringLiteral("to=91"), QString(),
-         QStringLiteral("/api?key=k&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
+         QStringLiteral("/****?key=k&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
         {QStringLiteral("98111,98222"), QStringLiteral("to"), QStringLiteral("x"),
-         QStringLiteral("/api?key=k&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
+         QStringLiteral("/****?key=k&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
     };
     for (const Case& c : cases) {
         shown.clear();
@@ -291,7 +295,7 @@ TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
     }
     shown.clear();
     w->SendMySMS({}, {}, false, {}, {}, {}, false, true, QStringLiteral("http://127.0.0.1:%1/full?a=1").arg(port));
-    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /full?a=1"));
+    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /****?a=1"));
     server.kill();
     server.waitForFinished();
 }

@@ -9,12 +9,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // A port on 127.0.0.1 that nothing listens on at the moment of the call.
 inline int freeLocalPort() {
@@ -122,4 +124,60 @@ private:
     std::thread thread_;
     std::mutex m_;
     QList<QByteArray> requests_;
+};
+
+// A server on 127.0.0.1 that takes every connection at once and keeps it: it answers nothing, or,
+// with `dripMs`, a response head and then one byte of a long body every `dripMs`, until it goes.
+class HoldingServer {
+public:
+    explicit HoldingServer(int dripMs = 0) : dripMs_(dripMs) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~HoldingServer() {
+        stop_ = true;
+        thread_.join();
+        for (const int c : held_) ::close(c);
+        ::close(fd_);
+    }
+    HoldingServer(const HoldingServer&) = delete;
+    HoldingServer& operator=(const HoldingServer&) = delete;
+
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1").arg(port_) + path; }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    int connections() const { return taken_; }
+
+private:
+    void serve() {
+        static const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n";
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, dripMs_ > 0 ? dripMs_ : 50) > 0) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c >= 0) {
+                    held_.push_back(c);
+                    ++taken_;
+                    if (dripMs_ > 0) (void)::send(c, head.constData(), static_cast<size_t>(head.size()), MSG_NOSIGNAL);
+                }
+            }
+            if (dripMs_ > 0)
+                for (const int c : held_) (void)::send(c, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+
+    int dripMs_;
+    int fd_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> taken_{0};
+    std::vector<int> held_;
+    std::thread thread_;
 };
