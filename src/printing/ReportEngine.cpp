@@ -407,6 +407,7 @@ QStringList Report::boundColumns() const {
         for (const LayoutItem& it : band.items) {
             addTemplate(it.text);
             addColumns(it.columns);
+            for (const QString& t : it.folded) addTemplate(t);
         }
     };
     const ReportLayout& l = layout_;

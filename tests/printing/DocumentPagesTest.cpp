@@ -31,10 +31,10 @@ struct Word {
 struct PdfPage {
     double width = 0, height = 0;  // mm
     std::vector<Word> words;
-    // The first word that is `text`, else null.
-    const Word* find(const QString& text) const {
+    // The first word that is `text` (below `fromTop` mm), else null.
+    const Word* find(const QString& text, double fromTop = 0) const {
         for (const Word& w : words)
-            if (w.text == text) return &w;
+            if (w.text == text && w.top >= fromTop) return &w;
         return nullptr;
     }
 };
@@ -232,7 +232,7 @@ TEST_F(DocumentPagesTest, OtherChargesPrintInTheirOwnRoomAboveTheBillAmount) {
         ASSERT_EQ(pages.size(), 1u);
         const PdfPage& page = pages.front();
         expectNoWordOverAnother(page, 0);
-        const Word* billAmt = page.find(QStringLiteral("Bill"));
+        const Word* billAmt = page.find(QStringLiteral("Bill"), 60);  // "Bill Amt", not "Bill No."
         ASSERT_NE(billAmt, nullptr);
         const Word* above = page.find(c.opd ? QStringLiteral("Discount") : QStringLiteral("Net"));  // the totals above, or the table's heading
         ASSERT_NE(above, nullptr);
