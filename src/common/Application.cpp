@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
-#include "ui/ScriptFonts.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -26,7 +25,6 @@ public:
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(new StarPasswordStyle(QStyleFactory::create(style()->name())));
-    useScriptFallbacks();
 }
 
 Application::~Application() {

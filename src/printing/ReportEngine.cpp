@@ -4,7 +4,6 @@
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "ui/ScriptFonts.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -27,7 +26,6 @@ namespace {
 constexpr double kCellPad = 1.0;
 
 QFont qfont(const FontStyle& f) {
-    useScriptFallbacks();  // a page printed outside the program's own application object too
     QFont font(f.family);
     font.setPointSizeF(f.size);
     font.setBold(f.bold);
@@ -93,7 +91,6 @@ private:
         const QString key = QStringLiteral("%1|%2|%3|%4").arg(s.family).arg(s.size).arg(s.bold).arg(s.italic);
         auto it = cache_.find(key);
         if (it != cache_.end()) return *it->second;
-        useScriptFallbacks();
         static QImage device = [] {
             QImage img(1, 1, QImage::Format_RGB32);
             img.setDotsPerMeterX(static_cast<int>(1200 / 0.0254));

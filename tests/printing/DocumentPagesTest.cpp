@@ -8,9 +8,9 @@
 #include "opd/OpdBillPrint.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
-#include "ui/ScriptFonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -261,25 +261,25 @@ TEST_F(DocumentPagesTest, OtherChargesPrintInTheirOwnRoomAboveTheBillAmount) {
 }
 
 // A name in each script of India: every letter has a glyph in the layouts' font and in the windows'
-// font (it falls back to a font of its script), and the PDF keeps it as text in that font.
+// font (each falls back to the installed font of the script), and the PDF keeps it as text in that font.
 TEST_F(DocumentPagesTest, NamesInTheScriptsOfIndiaPrintAsTheirLetters) {
     const struct {
         const char* script;
         const char* name;    // as typed
         const char* word;    // a word of it that reads back whole from the PDF
         const char* font;    // the family embedded for it
+        QFontDatabase::WritingSystem system;
     } cases[] = {
-        {"Devanagari", "रमेश कुमार", "कुमार", "Devanagari"},
-        {"Tamil", "முருகன் செல்வம்", nullptr, "Tamil"},
-        {"Bengali", "সুমন দাস", "দাস", "Bengali"},
-        {"Gujarati", "ગુજરાતી નામ", "નામ", "Gujarati"},
-        {"Gurmukhi", "ਹਰਮਨ ਸਿੰਘ", "ਹਰਮਨ", "Gurmukhi"},
-        {"Kannada", "ಕನ್ನಡ ಹೆಸರು", nullptr, "Kannada"},
-        {"Malayalam", "മലയാളം പേര്", "മലയാളം", "Malayalam"},
-        {"Telugu", "తెలుగు పేరు", nullptr, "Telugu"},
-        {"Odia", "ଓଡ଼ିଆ ନାମ", "ନାମ", "Odia"},
+        {"Devanagari", "रमेश कुमार", "कुमार", "Devanagari", QFontDatabase::Devanagari},
+        {"Tamil", "முருகன் செல்வம்", nullptr, "Tamil", QFontDatabase::Tamil},
+        {"Bengali", "সুমন দাস", "দাস", "Bengali", QFontDatabase::Bengali},
+        {"Gujarati", "ગુજરાતી નામ", "નામ", "Gujarati", QFontDatabase::Gujarati},
+        {"Gurmukhi", "ਹਰਮਨ ਸਿੰਘ", "ਹਰਮਨ", "Gurmukhi", QFontDatabase::Gurmukhi},
+        {"Kannada", "ಕನ್ನಡ ಹೆಸರು", nullptr, "Kannada", QFontDatabase::Kannada},
+        {"Malayalam", "മലയാളം പേര്", "മലയാളം", "Malayalam", QFontDatabase::Malayalam},
+        {"Telugu", "తెలుగు పేరు", nullptr, "Telugu", QFontDatabase::Telugu},
+        {"Odia", "ଓଡ଼ିଆ ନାମ", "ନାମ", "Odia", QFontDatabase::Oriya},
     };
-    ASSERT_FALSE(useScriptFallbacks().isEmpty()) << "no font of India's scripts is installed";
     auto glyphsMissing = [](const QFont& font, const QString& text) {
         QTextLayout layout(text, font);
         layout.beginLayout();
@@ -295,6 +295,7 @@ TEST_F(DocumentPagesTest, NamesInTheScriptsOfIndiaPrintAsTheirLetters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const QString name = QString::fromUtf8(c.name);
+        EXPECT_FALSE(QFontDatabase::families(c.system).isEmpty()) << "the set-up installs a font of the script";
         EXPECT_EQ(glyphsMissing(layoutFont, name), 0) << "on the page";
         EXPECT_EQ(glyphsMissing(QApplication::font(), name), 0) << "on the screen";
 
