@@ -190,6 +190,7 @@ void PatientRegister::LvLoad1() {
     ProgressBar1->show();
     // A load that fails stops there: the rows and totals it found stay, and so does the bar.
     const bool loaded = runGuarded(this, [this] {
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         const std::vector<QStringList> rows = listRows();
         if (!rows.empty()) ProgressBar1->setMaximum(static_cast<int>(rows.size()));
         Lv1->clear();
@@ -197,6 +198,8 @@ void PatientRegister::LvLoad1() {
             alignRow(new QTreeWidgetItem(Lv1, texts));
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }
+        loadedFrom_ = from;
+        loadedTo_ = to;
     });
     if (!loaded) return;
     ProgressBar1->hide();
@@ -223,7 +226,7 @@ void PatientRegister::openSelected() {
 }
 
 void PatientRegister::cmdPrint_Click() {
-    // The list as it shows, whatever the pickers hold now; the period of the title is the pickers'.
+    // The list as it shows and the period it was loaded for, whatever the pickers hold now.
     std::vector<QStringList> shown;
     for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
         QStringList texts;

@@ -13,6 +13,7 @@
 #include "common/PeriodBoxes.h"
 #include "ipd/PatientLists.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <array>
@@ -79,12 +80,13 @@ protected:
     virtual void beginNew() = 0;
     // Stages the rows the list shows (every column's text) and shows them.
     virtual void printRows(const std::vector<QStringList>& shown) = 0;
-    // Writes the register's workbook of the period to `path`.
+    // Writes the register's workbook of the period loaded to `path`.
     virtual void writeWorkbook(const QString& path) = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QBoxLayout* totalsBar = nullptr;  // the totals' row, for a window's own options before them
+    QDate loadedFrom_, loadedTo_;      // the period of the rows listed: the print and the workbook say it
 
 private:
     void openSelected();

@@ -88,12 +88,12 @@ void frmAdmissionList::printRows(const std::vector<QStringList>& shown) {
     for (QStringList& t : texts) t.removeAt(kIdColumn);
     // Every staged row carries the company: an empty list needs none and previews no rows.
     const QVariantMap company = texts.empty() ? QVariantMap() : companyRowToPrint(RegisterDb, CompanyDb);
-    stagePrintingRows(RegisterDb, admissionRegisterRows(texts, dtpFromDate->date(), dtpToDate->date(), companyHeader(company)));
+    stagePrintingRows(RegisterDb, admissionRegisterRows(texts, loadedFrom_, loadedTo_, companyHeader(company)));
     previewReport(admissionRegisterFile(), 115);
 }
 
 void frmAdmissionList::writeWorkbook(const QString& path) {
-    exportAdmissionSheet(CompanyDb, dtpFromDate->date(), dtpToDate->date(), Session.CurrentCompanyName, path);
+    exportAdmissionSheet(CompanyDb, loadedFrom_, loadedTo_, Session.CurrentCompanyName, path);
 }
 
 } // namespace vantrel

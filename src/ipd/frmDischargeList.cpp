@@ -64,9 +64,6 @@ frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeB
 }
 
 std::vector<QStringList> frmDischargeList::listRows() {
-    // The print's title names the period its rows were listed for.
-    loadedFrom_ = dtpFromDate->date();
-    loadedTo_ = dtpToDate->date();
     const auto rows = dischargeBook(CompanyDb, dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
                                     {cboSearch1->currentText(), txtSearch1->text()});
     std::vector<QStringList> out;
@@ -94,7 +91,7 @@ void frmDischargeList::printRows(const std::vector<QStringList>& shown) {
 }
 
 void frmDischargeList::writeWorkbook(const QString& path) {
-    exportDischargeSheet(CompanyDb, dtpFromDate->date(), dtpToDate->date(), Session.CurrentCompanyName, path);
+    exportDischargeSheet(CompanyDb, loadedFrom_, loadedTo_, Session.CurrentCompanyName, path);
 }
 
 } // namespace vantrel

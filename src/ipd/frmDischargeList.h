@@ -23,7 +23,6 @@ protected:
 
 private:
     bool designed_ = false;  // the book has print designs of its own
-    QDate loadedFrom_, loadedTo_;
 };
 
 } // namespace vantrel

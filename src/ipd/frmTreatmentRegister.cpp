@@ -114,6 +114,8 @@ void frmTreatmentRegister::Lvwload() {
         const auto rows =
             treatmentRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         shown_ = rows;
+        shownFrom_ = dtpFromDate->date();
+        shownTo_ = dtpToDate->date();
         lv1->clear();
         double sum = 0;
         for (const TreatmentRegisterRow& r : rows) {
@@ -132,9 +134,9 @@ void frmTreatmentRegister::openSelected() {
 }
 
 void frmTreatmentRegister::cmdPrint_Click() {
-    // The rows as the list shows them: search texts typed since OK count only after OK.
+    // The rows as the list shows them, with their period: texts and dates typed since OK count only after OK.
     runGuarded(this, [this] {
-        stagePrintingRows(RegisterDb, treatmentRegisterRows(shown_, dtpFromDate->date(), dtpToDate->date(),
+        stagePrintingRows(RegisterDb, treatmentRegisterRows(shown_, shownFrom_, shownTo_,
                                                             companyHeader(readCompanyRow(CompanyDb))));
         previewReport(treatmentRegisterFile(), 115);
     });

@@ -6,6 +6,7 @@
 #include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QDateEdit;
@@ -33,6 +34,7 @@ private:
     void openSelected();
 
     std::vector<TreatmentRegisterRow> shown_;  // the rows the list shows
+    QDate shownFrom_, shownTo_;                // and the period they were listed for
 };
 
 } // namespace vantrel

@@ -17,6 +17,7 @@ std::vector<QVariantMap> billPrintRows(Database& companyDb, const QVariantMap& h
     common[QStringLiteral("T9")] = typedDate(date);
     common[QStringLiteral("T30")] = amountText(t.bill);
     common[QStringLiteral("M7")] = AmountInWords(t.bill);
+    common[QStringLiteral("N8")] = t.charges;  // the charges' net, for a layout that sums them on one line
     const QVariantMap company = readCompanyRow(companyDb);
     const QStringList companyCols{QStringLiteral("CompanyName"), QStringLiteral("address"),  QStringLiteral("Address2"),
                                   QStringLiteral("city"),        QStringLiteral("phone"),    QStringLiteral("mobile"),

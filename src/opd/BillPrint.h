@@ -2,7 +2,7 @@
 // Staging an itemised bill for its print: one Printing row per line. Every row carries the
 // document's own header columns, the date (FromDate, T9), the bill amount in figures (T30) and in
 // words (M7), the company (C1..C10 from the company row, C11 the user) and the other charges as two
-// memo columns (M2 "(+) name" lines, M3 their amounts). The OPD bill and the treatment bill stage
+// memo columns (M2 "(+) name" lines, M3 their amounts) with their net in N8. The OPD bill and the treatment bill stage
 // the same line values under other columns, so the caller names them.
 //
 //   BillLineColumns cols{.description = "OM1", .discountAmt = "T20", .net = "T21"};

@@ -23,7 +23,6 @@ std::vector<QVariantMap> opdBillPrintRows(Database& companyDb, const OpdBillInpu
     header[QStringLiteral("N5")] = t.bill;
     header[QStringLiteral("N6")] = t.basic;
     header[QStringLiteral("N7")] = t.discount;
-    header[QStringLiteral("N8")] = t.charges;
     for (int i = 0; i < 10; ++i) header[QStringLiteral("T%1").arg(20 + i)] = b.additional.value(i);
     header[QStringLiteral("T61")] = userName;
     if (!b.patientId.isEmpty()) {

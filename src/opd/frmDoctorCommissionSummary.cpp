@@ -106,12 +106,17 @@ frmDoctorCommissionSummary::frmDoctorCommissionSummary(QWidget* parent) : QWidge
     keys->setEscape([this] { close(); });
     resize(1000, 560);
     latestVoucherPeriod(dtpFromDate, dtpToDate);
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
 }
 
 void frmDoctorCommissionSummary::Lv1Load() {
     std::vector<SummaryDoctor> doctors;
-    if (!runGuarded(this, [&] { doctors = doctorProfitSummary(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    if (!runGuarded(this, [&] { doctors = doctorProfitSummary(CompanyDb, from, to); })) return;
     doctors_ = std::move(doctors);
+    loadedFrom_ = from;
+    loadedTo_ = to;
     Grid->setRedraw(false);
     Grid->Clear();
     for (const SummaryDoctor& d : doctors_) {
@@ -160,8 +165,7 @@ void frmDoctorCommissionSummary::Grid_Click() {
 void frmDoctorCommissionSummary::cmdPrint_Click() {
     runGuarded(this, [this] {
         // Every visit is printed, folded doctors included.
-        stagePrintingRows(RegisterDb, doctorProfitPrintRows(CompanyDb, doctors_, QStringLiteral("DOCTOR PROFIT SUMMARY"), dtpFromDate->date(),
-                                                            dtpToDate->date()));
+        stagePrintingRows(RegisterDb, doctorProfitPrintRows(CompanyDb, doctors_, QStringLiteral("DOCTOR PROFIT SUMMARY"), loadedFrom_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("DoctorCommission.rpt")), 115);
     }, errorBoxWithoutIcon());
 }

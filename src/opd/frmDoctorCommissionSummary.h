@@ -5,6 +5,7 @@
 
 #include "opd/DoctorSharing.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QDateEdit;
@@ -35,6 +36,7 @@ private:
     FaceButton* cmdSelect;
     FaceButton* cmdClose;
     std::vector<SummaryDoctor> doctors_;
+    QDate loadedFrom_, loadedTo_;  // the period of doctors_: the print says it
 };
 
 } // namespace vantrel

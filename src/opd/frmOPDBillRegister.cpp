@@ -127,6 +127,8 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     resize(1340, 600);
     latestVoucherPeriod(dtpFromDate, dtpToDate);
     period.showDates();
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
     runGuarded(this, [this] {
         if (RegisterDb.isOpen()) designed_ = !designsOfKind(RegisterDb, QStringLiteral("OPD Bill Register")).empty();
     });
@@ -140,6 +142,8 @@ void frmOPDBillRegister::Lv1Load() {
     });
     if (!ok) return;
     lines_ = std::move(lines);
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
     QList<QTreeWidgetItem*> items;
     items.reserve(int(lines_.size()));
     for (const OpdRegisterLine& l : lines_) {
@@ -171,7 +175,7 @@ void frmOPDBillRegister::openSelected() {
 
 void frmOPDBillRegister::cmdPrint_Click() {
     runGuarded(this, [this] {
-        stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, lines_, dtpFromDate->date(), dtpToDate->date()));
+        stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, lines_, loadedFrom_, loadedTo_));
         if (designed_) {
             showPrintBill({.kind = QStringLiteral("OPD Bill Register")});
         } else {
@@ -184,7 +188,7 @@ void frmOPDBillRegister::cmdExcel_Click() {
     runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("OPDBillRegister-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
-        exportOpdRegister(path, Session.CurrentCompanyName, lines_, dtpFromDate->date(), dtpToDate->date());
+        exportOpdRegister(path, Session.CurrentCompanyName, lines_, loadedFrom_, loadedTo_);
         openExternal(path);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "opd/OpdBillRegister.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -35,6 +36,7 @@ private:
     QList<QLineEdit*> txtV;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel, *cmdClose;
     std::vector<OpdRegisterLine> lines_;
+    QDate loadedFrom_, loadedTo_;  // the period of lines_: the print and the sheet say it
     bool designed_ = false;
 };
 

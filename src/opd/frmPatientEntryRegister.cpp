@@ -111,6 +111,8 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     resize(1120, 560);
     // The pickers are bounded by the year and open on the latest voucher date of any kind.
     latestVoucherPeriod(dtpFromDate, dtpToDate);
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
     period.showDates();
 }
 
@@ -124,7 +126,10 @@ void frmPatientEntryRegister::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     std::vector<RegisterRow> rows;
-    if (!runGuarded(this, [&] { rows = consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    if (!runGuarded(this, [&] { rows = consultationRegister(CompanyDb, from, to); })) return;
+    loadedFrom_ = from;
+    loadedTo_ = to;
     if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
     LV1->setUpdatesEnabled(false);
     LV1->clear();
@@ -142,7 +147,7 @@ void frmPatientEntryRegister::Lv1Load() {
 }
 
 void frmPatientEntryRegister::cmdPrint_Click() {
-    // The list as it stands, under the period the pickers show now.
+    // The list as it stands, under the period it was loaded for.
     std::vector<RegisterRow> rows;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LV1->topLevelItem(i);
@@ -151,7 +156,7 @@ void frmPatientEntryRegister::cmdPrint_Click() {
                         it->text(3), it->text(4), it->text(5), it->text(6), it->text(7), it->data(8, Qt::UserRole).toDate()});
     }
     const bool staged = runGuarded(this, [&] {
-        stageConsultationRegister(CompanyDb, RegisterDb, rows, dtpFromDate->date(), dtpToDate->date());
+        stageConsultationRegister(CompanyDb, RegisterDb, rows, loadedFrom_, loadedTo_);
     });
     if (staged) runGuarded(this, [] { previewReport(reportsFile(QStringLiteral("PatientRegister.rpt")), 100); });
 }

@@ -3,6 +3,7 @@
 // PatientRegister.rpt as listed and opened again on the consultation screen by a double-click; and
 // the patient book of the registered patients, narrowed while typing and copied to a sheet.
 
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -42,6 +43,7 @@ private:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
+    QDate loadedFrom_, loadedTo_;  // the period the list holds: its print says it
 };
 
 // The patient book: registered patients whose ID, name, guardian and mobile begin with what is typed.

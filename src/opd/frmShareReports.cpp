@@ -124,6 +124,7 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
         setPickerDate(dtpFromDate, QDate::currentDate());
         setPickerDate(dtpToDate, QDate::currentDate());
     }
+    loaded_ = {cboDoctorName->currentText(), dtpFromDate->date(), dtpToDate->date(), std::nullopt};
 }
 
 bool ShareReportWindow::onKey(QObject* target, int key) {
@@ -151,16 +152,22 @@ bool ShareReportWindow::onKey(QObject* target, int key) {
 
 void ShareReportWindow::cmdOK_Click() {
     const qint64 doctor = cboDoctorName->currentData().toLongLong();
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     ShareReport r;
+    std::optional<QString> rateText;
     const bool ok = runGuarded(this, [&] {
-        r = commission_ ? doctorCommissionReport(CompanyDb, doctor,
-                                                 typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"),
-                                                             QStringLiteral("txtCommissionRate"), Figure::Rate),
-                                                 dtpFromDate->date(), dtpToDate->date())
-                        : doctorSharingReport(CompanyDb, doctor, dtpFromDate->date(), dtpToDate->date());
+        if (commission_) {
+            const double rate = typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"), QStringLiteral("txtCommissionRate"),
+                                            Figure::Rate);
+            rateText = numberText(rate);
+            r = doctorCommissionReport(CompanyDb, doctor, rate, from, to);
+        } else {
+            r = doctorSharingReport(CompanyDb, doctor, from, to);
+        }
     });
     if (!ok) return;
     report_ = std::move(r);
+    loaded_ = {cboDoctorName->currentText(), from, to, rateText};
     LV1->clear();
     for (const ShareRow& s : report_.rows) {
         addListRow(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(),
@@ -172,12 +179,7 @@ void ShareReportWindow::cmdOK_Click() {
 
 void ShareReportWindow::cmdPrint_Click() {
     runGuarded(this, [this] {
-        std::optional<QString> rate;
-        if (txtCommissionRate)
-            rate = numberText(typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"), QStringLiteral("txtCommissionRate"),
-                                          Figure::Rate));
-        stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
-                                                           dtpToDate->date(), rate));
+        stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, loaded_.doctor, loaded_.from, loaded_.to, loaded_.rate));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
     });
 }
@@ -191,8 +193,8 @@ void ShareReportWindow::cmdExcel_Click() {
         const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         writeTitledXlsx(path, Session.CurrentCompanyName,
-                        cboDoctorName->currentText() + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(dtpFromDate->date()) +
-                            QStringLiteral(" To ") + typedDate(dtpToDate->date()),
+                        loaded_.doctor + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(loaded_.from) + QStringLiteral(" To ") +
+                            typedDate(loaded_.to),
                         {{QStringLiteral("Date"), SheetCellKind::Date, {}}, {QStringLiteral("OPD"), SheetCellKind::Number, {}},
                          {QStringLiteral("Patient"), SheetCellKind::Text, {}}, {QStringLiteral("Gender"), SheetCellKind::Text, {}},
                          {QStringLiteral("Series"), SheetCellKind::Text, {}}, {QStringLiteral("Test"), SheetCellKind::Text, {}},

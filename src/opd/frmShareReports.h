@@ -4,7 +4,9 @@
 
 #include "opd/DoctorSharing.h"
 
+#include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -38,6 +40,12 @@ protected:
     QLineEdit *txtV1, *txtV2;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel = nullptr, *cmdClose;
     ShareReport report_;
+    // What report_ was loaded for: its print and sheet say it, whatever the boxes hold now.
+    struct {
+        QString doctor;
+        QDate from, to;
+        std::optional<QString> rate;
+    } loaded_;
 };
 
 class frmCommissionReport : public ShareReportWindow {

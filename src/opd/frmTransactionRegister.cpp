@@ -146,6 +146,8 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     // The period opens on the latest day anything was saved; a failed read of it or of the designs
     // is only logged.
     pickLatestVoucherDay(CompanyDb, {dtpFromDate, dtpToDate});
+    loadedFrom_ = dtpFromDate->date();
+    loadedTo_ = dtpToDate->date();
     try {
         if (RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("OPD Register")).empty()) DesignFound = QStringLiteral("Y");
     } catch (const std::exception&) {
@@ -182,6 +184,8 @@ void frmTransactionRegister::Lv1Load() {
         LV1->addTopLevelItems(items);
         LV1->setUpdatesEnabled(true);
         txtTotal->setText(numberText(totalCollection(rows)));
+        loadedFrom_ = dtpFromDate->date();
+        loadedTo_ = dtpToDate->date();
     });
     ProgressBar1->hide();
 }
@@ -199,7 +203,7 @@ void frmTransactionRegister::cmdPrint_Click() {
             lines.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->text(6),
                              it->text(7), it->text(8), it->text(9), it->text(10), it->text(11), it->text(12)});
         }
-        stageOpdRegister(CompanyDb, RegisterDb, lines, dtpFromDate->date(), dtpToDate->date());
+        stageOpdRegister(CompanyDb, RegisterDb, lines, loadedFrom_, loadedTo_);
         if (DesignFound == QLatin1String("Y")) {
             showPrintBill({.kind = QStringLiteral("OPD Register")});
             return;
@@ -210,11 +214,13 @@ void frmTransactionRegister::cmdPrint_Click() {
 
 void frmTransactionRegister::cmdExport_Click() {
     runGuarded(this, [this] {
-        // Every column but the key, the additional fields the window hides included; every cell is
-        // the list's text.
+        // Every column but the key, the additional fields the window hides included; the dates and
+        // amounts as such, so that the sheet sums them, every other cell the list's text.
         std::vector<SheetColumn> columns;
-        for (int c = 1; c < int(registerColumns().size()); ++c)
-            columns.push_back({registerColumns()[size_t(c)].first, SheetCellKind::Text, QString()});
+        for (int c = 1; c < int(registerColumns().size()); ++c) {
+            const SheetCellKind kind = c == 1 ? SheetCellKind::Date : c == kAmountColumn ? SheetCellKind::Amount : SheetCellKind::Text;
+            columns.push_back({registerColumns()[size_t(c)].first, kind, c == 1 ? QStringLiteral("dd-mm-yyyy") : QString()});
+        }
         std::vector<QVariantList> rows;
         for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
             QVariantList values;
@@ -222,8 +228,8 @@ void frmTransactionRegister::cmdExport_Click() {
             rows.push_back(values);
         }
         const SheetTitles titles{Session.CurrentCompanyName,
-                                 lblHeader->text() + QStringLiteral(" FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") +
-                                     typedDate(dtpToDate->date()),
+                                 lblHeader->text() + QStringLiteral(" FROM ") + typedDate(loadedFrom_) + QStringLiteral(" To ") +
+                                     typedDate(loadedTo_),
                                  9};
         SheetStyle style;
         style.headerFill = QColor(48, 141, 177);

@@ -2,6 +2,7 @@
 // The OPD register: the visits of a period, narrowed by two searches on chosen columns, with their
 // total; a visit opens through the document dispatcher; the list printed and exported as it shows.
 
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -43,6 +44,7 @@ private:
     QProgressBar* ProgressBar1;
     QLineEdit* txtTotal;
     QString DesignFound;
+    QDate loadedFrom_, loadedTo_;  // the period the list holds: its print and export say it
 };
 
 } // namespace vantrel

@@ -211,6 +211,33 @@ void drawCell(QPainter& p, const QRectF& mm, const FontStyle& style, const QStri
     drawFitted(p, mm, style, fitCell(style, text, mm.width()), align, lineHeight, k);
 }
 
+FontStyle boldOf(FontStyle f) {
+    f.bold = true;
+    return f;
+}
+
+// The lines a table row takes: as many as its cell with the most lines.
+int rowLines(const std::vector<LayoutColumn>& columns, const FontStyle& font, const QStringList& line) {
+    int height = 1;
+    for (size_t i = 0; i < columns.size() && i < static_cast<size_t>(line.size()); ++i)
+        height = std::max(height, cellLines(font, line.at(static_cast<int>(i)), columns[i].width - 2 * kCellPad));
+    return height;
+}
+
+int titleLines(const std::vector<LayoutColumn>& columns, const FontStyle& font, const ReportRow& titleRow) {
+    QStringList titles;
+    for (const auto& c : columns) titles << expandReportText(c.title, titleRow);
+    return rowLines(columns, boldOf(font), titles);
+}
+
+// Height in mm of a table: its title row when it has one, then every row as high as its lines.
+double tableHeight(double lineHeight, const std::vector<LayoutColumn>& columns, bool titles, const FontStyle& font,
+                   const std::vector<QStringList>& cells, const ReportRow& titleRow) {
+    int lines = titles ? titleLines(columns, font, titleRow) : 0;
+    for (const QStringList& line : cells) lines += rowLines(columns, font, line);
+    return lines * lineHeight;
+}
+
 // A table of columns at (x, y): an optional title row, then one row per entry of `cells`, each as
 // high as its cell with the most lines.
 void drawTable(QPainter& p, double x, double y, double lineHeight, const std::vector<LayoutColumn>& columns,
@@ -218,15 +245,14 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
                const ReportRow& titleRow, double k) {
     double cy = y;
     if (titles) {
-        FontStyle bold = font;
-        bold.bold = true;
+        const FontStyle bold = boldOf(font);
         p.setFont(qfont(bold));
         double cx = x;
         for (const auto& c : columns) {
             drawCell(p, QRectF(cx + kCellPad, cy, c.width - 2 * kCellPad, lineHeight), bold, expandReportText(c.title, titleRow), c.align, lineHeight, k);
             cx += c.width;
         }
-        cy += lineHeight;
+        cy += lineHeight * titleLines(columns, font, titleRow);
     }
     p.setFont(qfont(font));
     for (const QStringList& line : cells) {
@@ -241,11 +267,6 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
         }
         cy += lineHeight * height;
     }
-}
-
-FontStyle boldOf(FontStyle f) {
-    f.bold = true;
-    return f;
 }
 
 QString totalText(const LayoutColumn& c, double sum) {
@@ -383,6 +404,7 @@ QStringList Report::boundColumns() const {
         for (const LayoutItem& it : band.items) {
             addTemplate(it.text);
             addColumns(it.columns);
+            for (const QString& t : it.folded) addTemplate(t);
         }
     };
     const ReportLayout& l = layout_;
@@ -443,9 +465,23 @@ void Report::paginate() {
             pages_.push_back(Page{{}, 0, n});
             return;
         }
-        const double room = l.rows.bottom - l.rows.y - (l.rows.titles ? l.rows.rowHeight : 0);
-        const int perPage = boundedInt(std::floor(room / l.rows.rowHeight + 1e-9), 1, std::numeric_limits<int>::max());
-        for (int first = 0; first < n; first += perPage) pages_.push_back(Page{{}, first, std::min(perPage, n - first)});
+        // Each line is as high as its wrapped texts: a page takes the lines whose heights fit above
+        // the table's bottom, and a line that does not fit starts the next page.
+        const double titles = l.rows.titles ? l.rows.rowHeight * titleLines(l.rows.columns, l.font, rows_.front()) : 0;
+        const double room = l.rows.bottom - l.rows.y - titles;
+        Page page{{}, 0, 0};
+        double used = 0;
+        for (int r = 0; r < n; ++r) {
+            const double h = l.rows.rowHeight * rowLines(l.rows.columns, l.font, documentLine(r));
+            if (page.rowCount > 0 && used + h > room + 1e-9) {
+                pages_.push_back(page);
+                page = Page{{}, r, 0};
+                used = 0;
+            }
+            ++page.rowCount;
+            used += h;
+        }
+        pages_.push_back(page);
         return;
     }
 
@@ -551,6 +587,13 @@ void Report::paginate() {
     }
 }
 
+QStringList Report::documentLine(int row) const {
+    QStringList line;
+    for (const auto& c : layout_.rows.columns)
+        line << formatReportValue(rows_[static_cast<size_t>(row)].value(c.field.toUpper()), c.format, c.blankZero);
+    return line;
+}
+
 double Report::tableWidth() const {
     double w = 0;
     for (const auto& c : layout_.columns) w += c.width;
@@ -608,9 +651,22 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
                 columns.push_back(memoLines(row.value(c.field.toUpper())));
                 lines = std::max(lines, static_cast<int>(columns.back().size()));
             }
-            std::vector<QStringList> cells(static_cast<size_t>(lines));
-            for (int r = 0; r < lines; ++r)
-                for (const QStringList& col : columns) cells[static_cast<size_t>(r)] << (r < col.size() ? col.at(r) : QString());
+            std::vector<QStringList> cells;
+            for (int r = 0; r < lines; ++r) {
+                QStringList line;
+                for (const QStringList& col : columns) line << (r < col.size() ? col.at(r) : QString());
+                // Lists staged with a line break before each entry start with an empty line: it holds no room.
+                if (cells.empty() && line.join(QString()).trimmed().isEmpty()) continue;
+                cells.push_back(line);
+            }
+            // A table that would pass its bottom prints its folded line instead (the charges summed),
+            // so that it never runs over what stands below it.
+            if (it.bottom > it.y && !it.folded.isEmpty() &&
+                tableHeight(it.lineHeight, it.columns, it.titles, it.font, cells, row) > it.bottom - it.y + 1e-9) {
+                QStringList line;
+                for (const QString& t : it.folded) line << expandReportText(t, row, extras);
+                cells = {line};
+            }
             drawTable(p, ox + it.x, oy + it.y, it.lineHeight, it.columns, it.titles, it.font, cells, row, k);
             break;
         }
@@ -715,12 +771,7 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     paintBand(p, l.body, 0, first, extras, k);
     if (l.hasRows) {
         std::vector<QStringList> cells;
-        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
-            QStringList line;
-            for (const auto& c : l.rows.columns)
-                line << formatReportValue(rows_[static_cast<size_t>(r)].value(c.field.toUpper()), c.format, c.blankZero);
-            cells.push_back(line);
-        }
+        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) cells.push_back(documentLine(r));
         QPen thin(Qt::black);
         thin.setWidthF(std::max(0.5, 0.2 * k));
         p.setPen(thin);

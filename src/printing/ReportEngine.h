@@ -101,6 +101,7 @@ private:
                    const QHash<QString, QString>& extras, double k) const;
     QHash<QString, QString> extrasFor(int page) const;
     double tableWidth() const;
+    QStringList documentLine(int row) const;  // a document's table row as printed
 
     QString path_;
     ReportLayout layout_;

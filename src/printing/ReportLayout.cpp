@@ -54,6 +54,12 @@ std::vector<LayoutColumn> columnsOf(const QJsonValue& v, const QString& name) {
     return result;
 }
 
+QStringList stringsOf(const QJsonValue& v) {
+    QStringList out;
+    for (const QJsonValue& s : v.toArray()) out << s.toString();
+    return out;
+}
+
 LayoutItem itemOf(const QJsonValue& v, const FontStyle& base, const QString& name) {
     if (!v.isObject()) bad(name, QStringLiteral("an item is not an object"));
     const QJsonObject o = v.toObject();
@@ -82,7 +88,11 @@ LayoutItem itemOf(const QJsonValue& v, const FontStyle& base, const QString& nam
     it.pen = o.value(QLatin1String("pen")).toDouble(it.pen);
     it.lineHeight = o.value(QLatin1String("lineHeight")).toDouble(it.lineHeight);
     it.titles = o.value(QLatin1String("titles")).toBool(true);
-    if (it.kind == LayoutItem::MemoTable) it.columns = columnsOf(o.value(QLatin1String("columns")), name);
+    if (it.kind == LayoutItem::MemoTable) {
+        it.columns = columnsOf(o.value(QLatin1String("columns")), name);
+        it.bottom = o.value(QLatin1String("bottom")).toDouble();
+        it.folded = stringsOf(o.value(QLatin1String("folded")));
+    }
     return it;
 }
 
@@ -94,12 +104,6 @@ LayoutBand bandOf(const QJsonValue& v, const FontStyle& base, const QString& nam
     b.height = o.value(QLatin1String("height")).toDouble();
     for (const QJsonValue& i : o.value(QLatin1String("items")).toArray()) b.items.push_back(itemOf(i, base, name));
     return b;
-}
-
-QStringList stringsOf(const QJsonValue& v) {
-    QStringList out;
-    for (const QJsonValue& s : v.toArray()) out << s.toString();
-    return out;
 }
 
 } // namespace

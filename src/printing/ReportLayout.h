@@ -55,6 +55,8 @@ struct LayoutItem {
     std::vector<LayoutColumn> columns;  // MemoTable: memo fields whose lines stand side by side
     double lineHeight = 5;
     bool titles = true;
+    double bottom = 0;              // MemoTable: the table ends here (0: no end) ...
+    QStringList folded;             // ... and a table that would pass it prints these, one per column, on one line
 };
 
 struct LayoutBand {

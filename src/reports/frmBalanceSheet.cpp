@@ -139,10 +139,10 @@ void frmBalanceSheet::cmdOK_Click() {
     ProgressBar1->setRange(0, 0);
     ProgressBar1->show();
     runGuarded([this] {
-        to_ = dtpToDate->date();
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         // Every account's stored balance is left as at the To date, as other screens read it.
-        UpdateAllAccountBalances(CompanyDb, to_);
-        const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to_, chkFinalBalanceSheet->isChecked(), stockSettings_);
+        UpdateAllAccountBalances(CompanyDb, to);
+        const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to, chkFinalBalanceSheet->isChecked(), stockSettings_);
         const QColor maroon(128, 0, 0), red(255, 0, 0);
         for (auto [lv, rows] : {std::pair{LV1, &bs.liabilities}, std::pair{lv2, &bs.assets}}) {
             lv->clear();
@@ -171,6 +171,8 @@ void frmBalanceSheet::cmdOK_Click() {
         txtNetProfit->setText(numberText(bs.net));
         lblDifference->setVisible(bs.difference != 0);
         if (bs.difference != 0) lblDifference->setText(QStringLiteral("Diff. In Op. Bal : ") + money::text(std::abs(bs.difference)));
+        from_ = from;
+        to_ = to;
     });
     ProgressBar1->hide();
 }
@@ -204,7 +206,9 @@ QString frmBalanceSheet::exportToExcel(const QString& path) const {
     SheetTitles titles;
     titles.company = Session.CurrentCompanyName.isEmpty() ? column("CompanyName") : Session.CurrentCompanyName;
     titles.address = column("address") + QStringLiteral(", ") + column("city");
-    titles.heading = QStringLiteral("BALANCE SHEET FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") + typedDate(dtpToDate->date());
+    // The period of the lists shown (before the first OK, the pickers').
+    titles.heading = QStringLiteral("BALANCE SHEET FROM ") + typedDate(to_.isValid() ? from_ : dtpFromDate->date()) + QStringLiteral(" To ") +
+                     typedDate(to_.isValid() ? to_ : dtpToDate->date());
     titles.span = 6;
     SheetStyle style;
     style.headerFill = QColor(96, 73, 123);

@@ -49,7 +49,7 @@ private:
     QLabel* lblDifference;
     QLineEdit* txtNetProfit;
     QProgressBar* ProgressBar1;  // shown while OK computes
-    QDate to_;  // the date of the last result
+    QDate from_, to_;  // the period of the last result
     // The stock settings as the window opened: a change of Options counts from the next opening.
     finals::StockSettings stockSettings_;
 };

@@ -19,9 +19,21 @@ namespace vantrel {
 
 namespace {
 
+// A text of the export file on one line: a line break, a tab or another control character inside
+// becomes a blank, so that every row of the grid stays one line of the file.
+QString exportLine(const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : line) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029) c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 // A field of the export file: no quoting, a comma inside becomes a blank so the fields stay apart.
 QString exportField(const QString& text) {
-    QString field = text;
+    QString field = exportLine(text);
     field.replace(QLatin1Char(','), QLatin1Char(' '));
     return field;
 }
@@ -58,7 +70,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
     auto write = [&file](const QString& s) { file.write(s.toLocal8Bit()); };
     // The caption stands alone on the first line, as it is.
     if (!m_p.Caption.isEmpty()) {
-        write(m_p.Caption);
+        write(exportLine(m_p.Caption));
         file.write(eol);
     }
     for (int k : cols) write(exportField(m.ColumnTable[size_t(k)].Caption) + QLatin1Char(','));
@@ -94,7 +106,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
                 const QString total = numberText(TotalsLineValue(k));
                 field = setting.Caption.isEmpty() ? total : setting.Caption + QLatin1Char(' ') + total;
             }
-            write(field + QLatin1Char(','));
+            write(exportLine(field) + QLatin1Char(','));
         }
     }
     file.close();

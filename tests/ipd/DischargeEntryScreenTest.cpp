@@ -2,6 +2,7 @@
 // book printed under the period it listed, the opening date, the amounts, the slip number, the keys.
 #include "Books.h"
 #include "DialogScript.h"
+#include "UrlCatcher.h"
 #include "SettlementDeskFixture.h"
 
 #include "common/Globals.h"
@@ -110,6 +111,15 @@ TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
 
     EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);  // no design of its own: the fixed report
     EXPECT_EQ(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    // The sheet too: the listed period and its discharge, not July's.
+    {
+        UrlCatcher opened;
+        book->cmdSendtoExcel_Click();
+        ASSERT_EQ(opened.opened.size(), 1);
+        const Sheet sheet = readFirstSheet(opened.opened.first().toLocalFile());
+        EXPECT_EQ(sheet.text(1, 0), QStringLiteral("DISCHARGE BOOK FROM 01-06-2025 To 30-06-2025"));
+        EXPECT_GE(sheet.lastRow(), 3);
+    }
 
     book->LvLoad1();  // the July period: nothing listed
     ASSERT_EQ(book->Lv1->topLevelItemCount(), 0);

@@ -4,6 +4,7 @@
 #include "reports/FinalAccounts.h"
 #include "reports/frmBalanceSheet.h"
 
+#include <QDateEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -42,6 +43,25 @@ TEST_F(BalanceSheetWindowTest, ExcelCopyBeforeOkHoldsTheTitleLinesAlone) {
     EXPECT_EQ(after.text(3, 0), QStringLiteral("Liability"));
     EXPECT_EQ(after.text(3, 3), QStringLiteral("Assets"));
     EXPECT_GT(after.lastRow(), 3);
+}
+
+// The print and the sheet say the date the lists were worked out for, not dates picked since
+// without OK.
+TEST_F(BalanceSheetWindowTest, PrintAndSheetSayTheDateLoaded) {
+    auto w = std::make_unique<frmBalanceSheet>();
+    auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* to = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    from->setDate(QDate(2025, 4, 1));
+    to->setDate(QDate(2025, 6, 30));
+    click(w.get(), "cmdOK");
+    to->setDate(QDate(2026, 3, 31));
+    from->setDate(QDate(2025, 5, 1));
+    QTemporaryDir dir;
+    const Sheet sheet = readFirstSheet(w->exportToExcel(dir.filePath(QStringLiteral("loaded.xlsx"))));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("BALANCE SHEET FROM 01-04-2025 To 30-06-2025"));
+    const std::vector<QVariantMap> rows = w->printRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().value(QStringLiteral("T16")).toString(), QStringLiteral("BALANCE SHEET AS ON :- 30-06-2025"));
 }
 
 // A fixed asset whose balance is in credit stays on the assets side, inside its group's amount:

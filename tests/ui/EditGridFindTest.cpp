@@ -68,6 +68,37 @@ TEST(EditGridExport, CommasBecomeBlanksAndTheTotalsLineEndsTheFile) {
         << "every column when hidden ones are asked for too";
 }
 
+// A message typed on several lines, or holding a tab, stays one line of the file: every row of the
+// grid is one line, with its date and number beside it.
+TEST(EditGridExport, EveryRowIsOneLineOfTheFile) {
+    EditGrid g;
+    g.setCaption(QStringLiteral("SMS Log\r\nMarch"));
+    g.AddColumn(QStringLiteral("Date"));
+    g.AddColumn(QStringLiteral("Mobile"));
+    g.AddColumn(QStringLiteral("Message"));
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"Your visit is due\r\nKindly come at 10", "Your visit is due Kindly come at 10"},
+        {"first\nsecond\rthird", "first second third"},
+        {"fee\t500, paid", "fee 500  paid"},
+        {"\u0930\u092E\u0947\u0936\u2028\u0915\u0941\u092E\u093E\u0930", "\u0930\u092E\u0947\u0936 \u0915\u0941\u092E\u093E\u0930"},
+    };
+    QByteArray want = "SMS Log March\r\nDate,Mobile,Message,\r\n";
+    int r = 0;
+    for (const auto& c : cases) {
+        g.AddItem(QStringLiteral("01-06-2025\t98765432%1").arg(r));
+        g.setCellText(r, 2, QString::fromUtf8(c.typed));
+        want += QStringLiteral("01-06-2025,98765432%1,%2,\r\n").arg(r).arg(QString::fromUtf8(c.written)).toLocal8Bit();
+        ++r;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SMSLOG.csv"));
+    ASSERT_EQ(g.ExportGridTo(path), QString());
+    EXPECT_EQ(fileBytes(path), want);
+}
+
 // The file's averaged total is the figure the totals line shows on the screen, whatever the rows.
 TEST(EditGridExport, TheAveragedTotalIsTheOneOnTheScreen) {
     QTemporaryDir dir;

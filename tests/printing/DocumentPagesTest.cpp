@@ -1,0 +1,324 @@
+// The bills and slips as the paper shows them, read back from the PDF word by word: every line of a
+// document on the paper and clear of the blocks around it, the other charges in their own room, and a
+// name in any script of India printed as its letters.
+#include "PrintingFixture.h"
+
+#include "ipd/DischargePrint.h"
+#include "ipd/TreatmentPrint.h"
+#include "opd/OpdBillPrint.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <functional>
+#include <set>
+
+using namespace vantrel;
+
+namespace documentPages {
+
+constexpr double kPt = 72 / 25.4;  // PDF points in a millimetre
+
+struct Word {
+    double left, top, right, bottom;  // mm from the paper's corner
+    QString text;
+};
+struct PdfPage {
+    double width = 0, height = 0;  // mm
+    std::vector<Word> words;
+    // The first word that is `text` (below `fromTop` mm), else null.
+    const Word* find(const QString& text, double fromTop = 0) const {
+        for (const Word& w : words)
+            if (w.text == text && w.top >= fromTop) return &w;
+        return nullptr;
+    }
+};
+
+QString tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every page's words with their boxes, as pdftotext reads them.
+std::vector<PdfPage> pdfPages(const QString& pdf) {
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfPage> pages;
+    const QString text = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (const QString& chunk : text.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        const auto p = page.match(QStringLiteral("<page ") + chunk);
+        PdfPage out{p.captured(1).toDouble() / kPt, p.captured(2).toDouble() / kPt, {}};
+        for (auto m = word.globalMatch(chunk); m.hasNext();) {
+            const auto w = m.next();
+            QString text = w.captured(5);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+            text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+            out.words.push_back({w.captured(1).toDouble() / kPt, w.captured(2).toDouble() / kPt, w.captured(3).toDouble() / kPt,
+                                 w.captured(4).toDouble() / kPt, text});
+        }
+        pages.push_back(out);
+    }
+    return pages;
+}
+
+// Two words printed over each other (more than a sliver of their boxes shared).
+bool overlap(const Word& a, const Word& b) {
+    const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0.3 && h > 0.5;
+}
+
+void expectNoWordOverAnother(const PdfPage& page, int index) {
+    for (size_t i = 0; i < page.words.size(); ++i)
+        for (size_t j = i + 1; j < page.words.size(); ++j)
+            EXPECT_FALSE(overlap(page.words[i], page.words[j]))
+                << "page " << index + 1 << ": \"" << page.words[i].text.toStdString() << "\" and \"" << page.words[j].text.toStdString()
+                << "\" at " << page.words[i].left << "," << page.words[i].top << " mm";
+}
+
+class DocumentPagesTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        CompanyDb.exec(QStringLiteral("INSERT INTO Company (CompanyName, address, city, phone, mobile) "
+                                      "VALUES ('Sunrise Clinic', 'Station Road', 'Nashik', '0253-222', '98220')"));
+    }
+    // The staged rows rendered by the layout to a PDF; the pages as read back.
+    std::vector<PdfPage> rendered(const QString& layout, Report* keep = nullptr) {
+        Report report = Report::open(layout);
+        report.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("doc.pdf"));
+        report.exportPdf(pdf);
+        if (keep) *keep = report;
+        return pdfPages(pdf);
+    }
+    static BillLine longLine(int n) {
+        BillLine l;
+        l.itemName = QStringLiteral("Physiotherapy session with ultrasound and traction, lumbar %1").arg(n);
+        l.description = QStringLiteral("Lower back, twenty minutes of each, done in the ward");
+        l.qty = 1;
+        l.price = 450;
+        l.basic = l.net = 450;
+        return l;
+    }
+    static BillCharge charge(const QString& name, double amount, const char* type = "+") {
+        BillCharge c;
+        c.name = name;
+        c.amount = amount;
+        c.type = QLatin1String(type);
+        return c;
+    }
+    static OpdBillInput opdBill(int lines, std::vector<BillCharge> charges = {}) {
+        OpdBillInput b;
+        b.date = QDate(2025, 6, 12);
+        b.billNo = QStringLiteral("B-7");
+        b.patientName = QStringLiteral("Asha Verma");
+        b.address = QStringLiteral("12 Station Road");
+        for (int i = 1; i <= lines; ++i) b.lines.push_back(longLine(i));
+        b.charges = std::move(charges);
+        return b;
+    }
+    static TreatmentBillInput treatmentBill(int lines, std::vector<BillCharge> charges = {}) {
+        TreatmentBillInput b;
+        b.date = QDate(2025, 6, 12);
+        b.billNo = QStringLiteral("T-7");
+        b.patientName = QStringLiteral("Asha Verma");
+        for (int i = 1; i <= lines; ++i) b.lines.push_back(longLine(i));
+        b.charges = std::move(charges);
+        return b;
+    }
+    static DischargeInput dischargeSlip(int lines) {
+        DischargeInput d;
+        d.date = QDate(2025, 6, 12);
+        d.vchNo = 3;
+        d.patientName = QStringLiteral("Asha Verma");
+        d.receipt = 1000;
+        for (int i = 1; i <= lines; ++i)
+            d.lines.push_back({0, QDate(2025, 6, 1), i, QStringLiteral("Physiotherapy session with ultrasound and traction, lumbar %1").arg(i),
+                               QStringLiteral("Lower back, twenty minutes of each"), 1, 450, 450});
+        return d;
+    }
+};
+
+// A bill whose line names wrap to three text lines: every line stands once on the paper, inside its
+// table (between the headings and the table's bottom), never over the totals below, on every page of
+// every document with a lines table.
+TEST_F(DocumentPagesTest, EveryLineOfADocumentStandsOnThePaperAboveItsTotals) {
+    struct Case {
+        const char* what;
+        std::function<void(int)> stage;
+        QString layout;
+        const char* totals;  // a word of the block under the table
+    };
+    const Case cases[] = {
+        {"OPD bill", [](int n) { stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, opdBill(n), QStringLiteral("admin"))); },
+         opdBillReportPath(), "Basic"},
+        {"treatment bill", [](int n) { stagePrintingRows(RegisterDb, treatmentBillRows(CompanyDb, treatmentBill(n), QStringLiteral("admin"))); },
+         treatmentBillFile(), "Rupees"},
+        {"discharge slip", [](int n) { stagePrintingRows(RegisterDb, dischargeSlipRows(CompanyDb, dischargeSlip(n), 4)); },
+         dischargeSlipFile(), "Rupees"},
+    };
+    for (const Case& c : cases) {
+        for (const int lines : {9, 40}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(lines) + " lines");
+            c.stage(lines);
+            Report report = Report::open(c.layout);
+            const std::vector<PdfPage> pages = rendered(c.layout, &report);
+            const ReportLayout& l = report.layout();
+            ASSERT_EQ(int(pages.size()), report.pageCount());
+            const double tableTop = l.margins.top() + l.rows.y, tableBottom = l.margins.top() + l.rows.bottom;
+            std::multiset<int> numbers;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                const PdfPage& page = pages[p];
+                expectNoWordOverAnother(page, int(p));
+                const Word* totals = page.find(QLatin1String(c.totals));
+                ASSERT_NE(totals, nullptr) << "page " << p + 1;
+                EXPECT_GE(totals->top, tableBottom - 0.5);
+                for (const Word& w : page.words) {
+                    EXPECT_LE(w.bottom, page.height - l.margins.bottom() + 0.5) << w.text.toStdString() << " off the paper";
+                    if (w.text.startsWith(QLatin1String("Physiotherapy")) || w.text == QLatin1String("lumbar") || w.text == QLatin1String("minutes")) {
+                        EXPECT_GE(w.top, tableTop) << "page " << p + 1;
+                        EXPECT_LE(w.bottom, tableBottom + 0.5) << "page " << p + 1 << ": a line's text under the table's bottom";
+                    }
+                    // The serial numbers stand in the first column.
+                    if (w.right < l.margins.left() + 12.5 && w.top > tableTop && w.bottom < tableBottom + 0.5 &&
+                        w.text.contains(QRegularExpression(QStringLiteral("^\\d+$"))))
+                        numbers.insert(w.text.toInt());
+                }
+            }
+            std::multiset<int> want;
+            for (int i = 1; i <= lines; ++i) want.insert(i);
+            EXPECT_EQ(numbers, want) << "every line once on the paper";
+            if (lines == 9) EXPECT_GT(report.pageCount(), 1) << "a bill line of three text lines takes their room";
+        }
+    }
+}
+
+// The other charges stand one under the other in their own room, clear of Discount above and Bill
+// Amt below; more than the room holds print as one line of their net.
+TEST_F(DocumentPagesTest, OtherChargesPrintInTheirOwnRoomAboveTheBillAmount) {
+    const std::vector<BillCharge> four{charge(QStringLiteral("Registration"), 10), charge(QStringLiteral("Dressing kit"), 20),
+                                       charge(QStringLiteral("Syringes"), 30), charge(QStringLiteral("Ambulance"), 40)};
+    std::vector<BillCharge> five = four;
+    five.push_back(charge(QStringLiteral("Concession"), 5, "-"));
+    std::vector<BillCharge> seven = five;
+    seven.push_back(charge(QStringLiteral("Oxygen"), 60));
+    seven.push_back(charge(QStringLiteral("Attendant"), 70));
+    struct Case {
+        const char* what;
+        bool opd;
+        std::vector<BillCharge> charges;
+        bool folded;
+        const char* net;  // the net of the charges, when folded
+    } const cases[] = {
+        {"OPD bill, four charges", true, four, false, ""},
+        {"OPD bill, five charges", true, five, true, "95.00"},
+        {"treatment bill, five charges", false, five, false, ""},
+        {"treatment bill, seven charges", false, seven, true, "225.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.opd) stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, opdBill(2, c.charges), QStringLiteral("admin")));
+        else stagePrintingRows(RegisterDb, treatmentBillRows(CompanyDb, treatmentBill(2, c.charges), QStringLiteral("admin")));
+        const std::vector<PdfPage> pages = rendered(c.opd ? opdBillReportPath() : treatmentBillFile());
+        ASSERT_EQ(pages.size(), 1u);
+        const PdfPage& page = pages.front();
+        expectNoWordOverAnother(page, 0);
+        const Word* billAmt = page.find(QStringLiteral("Bill"), 60);  // "Bill Amt", not "Bill No."
+        ASSERT_NE(billAmt, nullptr);
+        const Word* above = page.find(c.opd ? QStringLiteral("Discount") : QStringLiteral("Net"));  // the totals above, or the table's heading
+        ASSERT_NE(above, nullptr);
+        double lastTop = above->top;
+        if (c.folded) {
+            for (const BillCharge& ch : c.charges) EXPECT_EQ(page.find(ch.name.section(QLatin1Char(' '), 0, 0)), nullptr) << ch.name.toStdString();
+            const Word* label = page.find(QStringLiteral("Other"));
+            const Word* net = page.find(QLatin1String(c.net));
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(net, nullptr);
+            EXPECT_NEAR(label->top, net->top, 0.5);
+            EXPECT_LT(net->bottom, billAmt->top + 0.3);
+            continue;
+        }
+        for (const BillCharge& ch : c.charges) {
+            const Word* name = page.find(ch.name.section(QLatin1Char(' '), 0, 0));
+            const Word* amount = page.find(QString::number(ch.amount, 'f', 2));
+            ASSERT_NE(name, nullptr) << ch.name.toStdString();
+            ASSERT_NE(amount, nullptr) << ch.amount;
+            EXPECT_NEAR(name->top, amount->top, 0.5) << ch.name.toStdString() << " beside its amount";
+            EXPECT_GT(name->top, lastTop + 2) << ch.name.toStdString() << " on a line of its own";
+            EXPECT_LT(name->bottom, billAmt->top + 0.3) << ch.name.toStdString() << " above Bill Amt";
+            lastTop = name->top;
+        }
+    }
+}
+
+// A name in each script of India: every letter has a glyph in the layouts' font and in the windows'
+// font (each falls back to the installed font of the script), and the PDF keeps it as text in that font.
+TEST_F(DocumentPagesTest, NamesInTheScriptsOfIndiaPrintAsTheirLetters) {
+    const struct {
+        const char* script;
+        const char* name;    // as typed
+        const char* word;    // a word of it that reads back whole from the PDF
+        const char* font;    // the family embedded for it
+        QFontDatabase::WritingSystem system;
+    } cases[] = {
+        {"Devanagari", "रमेश कुमार", "कुमार", "Devanagari", QFontDatabase::Devanagari},
+        {"Tamil", "முருகன் செல்வம்", nullptr, "Tamil", QFontDatabase::Tamil},
+        {"Bengali", "সুমন দাস", "দাস", "Bengali", QFontDatabase::Bengali},
+        {"Gujarati", "ગુજરાતી નામ", "નામ", "Gujarati", QFontDatabase::Gujarati},
+        {"Gurmukhi", "ਹਰਮਨ ਸਿੰਘ", "ਹਰਮਨ", "Gurmukhi", QFontDatabase::Gurmukhi},
+        {"Kannada", "ಕನ್ನಡ ಹೆಸರು", nullptr, "Kannada", QFontDatabase::Kannada},
+        {"Malayalam", "മലയാളം പേര്", "മലയാളം", "Malayalam", QFontDatabase::Malayalam},
+        {"Telugu", "తెలుగు పేరు", nullptr, "Telugu", QFontDatabase::Telugu},
+        {"Odia", "ଓଡ଼ିଆ ନାମ", "ନାମ", "Odia", QFontDatabase::Oriya},
+    };
+    auto glyphsMissing = [](const QFont& font, const QString& text) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int missing = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (quint32 g : run.glyphIndexes()) missing += g == 0;
+        return missing;
+    };
+    QFont layoutFont(QStringLiteral("DejaVu Sans"));
+    layoutFont.setPointSizeF(9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_FALSE(QFontDatabase::families(c.system).isEmpty()) << "the set-up installs a font of the script";
+        EXPECT_EQ(glyphsMissing(layoutFont, name), 0) << "on the page";
+        EXPECT_EQ(glyphsMissing(QApplication::font(), name), 0) << "on the screen";
+
+        OpdBillInput b = opdBill(1);
+        b.patientName = name;
+        b.address = QStringLiteral("12 Station Road");
+        stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, b, QStringLiteral("admin")));
+        const std::vector<PdfPage> pages = rendered(opdBillReportPath());
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(tool(QStringLiteral("pdffonts"), {home.file(QStringLiteral("doc.pdf"))}).contains(QLatin1String(c.font)))
+            << "the name's own font is embedded";
+        const Word* caption = pages.front().find(QStringLiteral("Name"));
+        ASSERT_NE(caption, nullptr);
+        int onTheLine = 0;
+        for (const Word& w : pages.front().words)
+            if (std::abs(w.top - caption->top) < 1.5 && w.left > caption->right && w.right < caption->left + 100) ++onTheLine;
+        EXPECT_GE(onTheLine, 1) << "the name stands as text after \"Name :\"";
+        if (c.word) {
+            const Word* word = pages.front().find(QString::fromUtf8(c.word));
+            ASSERT_NE(word, nullptr) << "the name reads back from the PDF";
+            EXPECT_NEAR(word->top, caption->top, 1.5);
+        }
+    }
+}
+
+} // namespace documentPages
