@@ -124,7 +124,7 @@ TEST_F(YearsTogetherTest, TheLedgerReachingBackPairsAnAccountOnlyWithItself) {
 // The opening balances screen's pick of last year's closing reaches only the carried accounts: an
 // account new this year keeps the opening typed for it.
 TEST_F(YearsTogetherTest, LastYearsClosingIsPickedOnlyForTheAccountsItCarried) {
-    const QHash<qint64, double> closing = carriedClosing(thisYear, lastYear);
+    const QHash<qint64, double> closing = carriedClosing(thisYear, lastYear).closing;
     EXPECT_DOUBLE_EQ(closing.value(carried), -360);
     EXPECT_FALSE(closing.contains(fresh));
     EXPECT_FALSE(closing.contains(newLab));
@@ -141,5 +141,5 @@ TEST_F(YearsTogetherTest, AnOlderRollOverPairsByIdAndName) {
     const std::vector<AccountLedger> ledgers = accountLedgers(thisYear, {fresh, carried}, reachingBack());
     EXPECT_DOUBLE_EQ(ledgers[0].closing, 1075);
     EXPECT_DOUBLE_EQ(ledgers[1].closing, 350);
-    EXPECT_FALSE(carriedClosing(thisYear, lastYear).contains(fresh));
+    EXPECT_FALSE(carriedClosing(thisYear, lastYear).closing.contains(fresh));
 }
