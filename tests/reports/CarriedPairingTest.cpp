@@ -2,7 +2,7 @@
 // account deleted there, or the file restored from a backup taken before the account was made): the
 // new year's books pair the account with last year's row only while that row is the one carried,
 // say so in words where the pair is lost, and never show or pick the newcomer's figures.
-#include "../company/CompanyFixture.h"
+#include "TwoYearsFixture.h"
 
 #include "accounts/AccountMaster.h"
 #include "accounts/OpeningBalances.h"
@@ -22,9 +22,8 @@ namespace {
 // How last year's file came to give the carried account's id to another account.
 enum class GivenAgain { DeletedThere, RestoredFromBefore };
 
-class CarriedPairingTest : public CompanyHomeTest {
+class CarriedPairingTest : public TwoYearsTest {
 protected:
-    Database lastYear, thisYear;
     qint64 kumar = 0, cashParty = 0;
     QString oldFolder, backup;
 
@@ -32,7 +31,7 @@ protected:
     // Agencies" with an opening of 500 Dr. alone; a backup of the file is taken before Kumar is made.
     // The roll-over carries both.
     void SetUp() override {
-        CompanyHomeTest::SetUp();
+        TwoYearsTest::SetUp();
         oldFolder = dataRoot() + QStringLiteral("/Data 1");
         backup = home.file(QStringLiteral("before-kumar.mdb"));
         {
@@ -50,16 +49,6 @@ protected:
         lastYear = Database::open(companyDatabaseFile(oldFolder), commonDbPassword());
         thisYear = Database::open(companyDatabaseFile(made.folder), commonDbPassword());
         line(thisYear, 1, kumar, QStringLiteral("2025-04-20"), 40);
-    }
-    void TearDown() override {
-        lastYear.close();
-        thisYear.close();
-        CompanyHomeTest::TearDown();
-    }
-    static void line(Database& db, qint64 voucher, qint64 account, const QString& date, double signedAmount) {
-        db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
-                               " VALUES (?, ?, 'Journal', ?, ?, ?, ?, 0)"),
-                {voucher, date, account, qAbs(signedAmount), signedAmount >= 0 ? "D" : "C", signedAmount});
     }
     LedgerPeriod reachingBack(Book book = Book::Main) { return {QDate(2025, 3, 1), QDate(2025, 4, 30), book, &lastYear, QDate(2025, 4, 1)}; }
     LedgerPeriod fromYearStart() { return {QDate(2025, 4, 1), QDate(2025, 4, 30), Book::Main, &lastYear, QDate(2025, 4, 1)}; }

@@ -1,6 +1,6 @@
 // Two years' files made by the roll-over, each giving its own new accounts the next ids: the books
 // that reach back into last year pair an account only with itself.
-#include "../company/CompanyFixture.h"
+#include "TwoYearsFixture.h"
 
 #include "accounts/AccountMaster.h"
 #include "accounts/OpeningBalances.h"
@@ -14,9 +14,8 @@ using namespace vantrel;
 
 namespace {
 
-class YearsTogetherTest : public CompanyHomeTest {
+class YearsTogetherTest : public TwoYearsTest {
 protected:
-    Database lastYear, thisYear;
     qint64 carried = 5001, fresh = 0, newLab = 0;
 
     // Last year (2024-25): "Cash Party" opens 100 Dr. and takes 200 Dr.; the roll-over carries it
@@ -25,7 +24,7 @@ protected:
     // (1,000 Dr., a visit of 75). This year also makes "New Lab" (640 Dr.). Last year's books then
     // change: a 660 Cr. on 30 March, after the roll-over.
     void SetUp() override {
-        CompanyHomeTest::SetUp();
+        TwoYearsTest::SetUp();
         const QString oldFolder = dataRoot() + QStringLiteral("/Data 1");
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Years Co"));
@@ -54,16 +53,6 @@ protected:
         newLab = addAccount(thisYear, AccountEntry{QStringLiteral("New Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("640"),
                                                    QStringLiteral("D"), {}, {}, {}});
         line(thisYear, 2, carried, QStringLiteral("2025-04-30"), 50);
-    }
-    void TearDown() override {
-        lastYear.close();
-        thisYear.close();
-        CompanyHomeTest::TearDown();
-    }
-    static void line(Database& db, qint64 voucher, qint64 account, const QString& date, double signedAmount) {
-        db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
-                               " VALUES (?, ?, 'Journal', ?, ?, ?, ?, 0)"),
-                {voucher, date, account, qAbs(signedAmount), signedAmount >= 0 ? "D" : "C", signedAmount});
     }
     LedgerPeriod reachingBack(Book book = Book::Main) {
         return {QDate(2025, 3, 1), QDate(2025, 4, 30), book, &lastYear, QDate(2025, 4, 1)};
