@@ -101,19 +101,22 @@ QHash<qint64, double> previousYearClosing(Database& previousDb) {
     // opening counts as 0 rather than ending the carry-forward half way.
     Recordset rs = previousDb.query(QStringLiteral(
         "SELECT a.AccountID AS id, %1 + IFNULL((SELECT %2 FROM Ledger l WHERE l.AccountID = a.AccountID AND %3), 0) AS closing"
-        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)")
+        " FROM Account a WHERE NOT %4")
                                         .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
-                                             paiseSumSql(typedLineSql(QStringLiteral("l"))), ledgerBookCondition(Book::Main)));
+                                             paiseSumSql(typedLineSql(QStringLiteral("l"))), ledgerBookCondition(Book::Main),
+                                             closesIntoTheYearSql(QStringLiteral("a.AccountsGroupID"))));
     QHash<qint64, double> out;
     while (rs.next()) out.insert(rs.integer(0), paiseAt(rs, 1).value());
     return out;
 }
 
-QHash<qint64, double> carriedClosing(Database& db, Database& previousDb) {
+CarriedClosing carriedClosing(Database& db, Database& previousDb) {
     const QHash<qint64, double> closing = previousYearClosing(previousDb);
-    QHash<qint64, double> out;
-    for (const auto& [id, last] : lastYearAccounts(db, previousDb))
-        if (const auto it = closing.constFind(last.id); it != closing.constEnd()) out.insert(id, it.value());
+    const LastYearPairs pairs = lastYearPairs(db, previousDb);
+    CarriedClosing out;
+    for (const auto& [id, last] : pairs.paired)
+        if (const auto it = closing.constFind(last.id); it != closing.constEnd()) out.closing.insert(id, it.value());
+    for (const auto& [id, words] : pairs.lost) out.unpaired.insert(id, words);
     return out;
 }
 

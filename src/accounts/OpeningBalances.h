@@ -46,11 +46,19 @@ struct OpeningEntry {
 // Into `saved`, by id, each account written as the screen now holds it.
 int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows, QHash<qint64, HeldRow>* saved = nullptr);
 
-// Closing balances of last year's main book for the accounts outside groups 22 to 27, by AccountID
-// (debit positive). `previousDb` is last year's company database.
+// Closing balances of last year's main book for the accounts outside the trading and profit-and-loss
+// heads (books/CarriedAccounts.h), by AccountID (debit positive). `previousDb` is last year's company
+// database.
 QHash<qint64, double> previousYearClosing(Database& previousDb);
-// The same closings by the open year's AccountID, for the accounts that are last year's own
-// (books/CarriedAccounts.h): an account made this year has none, and keeps the opening it has.
-QHash<qint64, double> carriedClosing(Database& db, Database& previousDb);
+
+struct CarriedClosing {
+    // The same closings by the open year's AccountID, for the accounts that are last year's own
+    // (books/CarriedAccounts.h): an account made this year has none, and keeps the opening it has.
+    QHash<qint64, double> closing;
+    // The accounts whose pairing with last year is lost or cannot be made, with the words that say
+    // why: they keep the opening they have, never another account's closing.
+    QHash<qint64, QString> unpaired;
+};
+CarriedClosing carriedClosing(Database& db, Database& previousDb);
 
 } // namespace vantrel

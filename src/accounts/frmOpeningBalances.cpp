@@ -31,6 +31,14 @@ namespace {
 const QStringList kFilterColumns = {QStringLiteral("AccountName"), QStringLiteral("Group"), QStringLiteral("Address"),
                                     QStringLiteral("City"), QStringLiteral("OpBal"), QStringLiteral("DC")};
 enum Col { cName, cId, cGroup, cCity, cMobile, cDr, cCr };
+
+// Names one to a line; a long list is cut short, saying how many more there are.
+QString namesInBrief(const QStringList& names) {
+    constexpr int kShown = 15;
+    QString out = names.mid(0, kShown).join(QLatin1Char('\r'));
+    if (names.size() > kShown) out += QStringLiteral("\rand %1 more").arg(names.size() - kShown);
+    return out;
+}
 } // namespace
 
 frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
@@ -195,11 +203,13 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         "Are you sure to pick Opening Balances from last year's Closing\rBalances\rIt may take several minutes to complete\r"
         "DO NOT STOP THIS PROCESS ONCE IT STARTS\rDon't Click Anywhere on the screen or Close Button\r\rAre you  sure to Continue.....?\r");
     if (!askYesNo(QStringLiteral("Are you sure to pick Last Year Closing Balance....?"), question)) return;
-    QHash<qint64, double> closing;
+    CarriedClosing carried;
     const bool ok = runGuarded(this, [&] {
         Database previous = Database::open(companyDatabaseFile(lblLastDBPath->text()), commonDbPassword());
-        closing = carriedClosing(CompanyDb, previous);
+        carried = carriedClosing(CompanyDb, previous);
     });
+    const QHash<qint64, double>& closing = carried.closing;
+    QStringList left;
     if (!ok) return;
     ProgressBar1->setRange(0, Grid->Rows());
     ProgressBar1->setValue(0);
@@ -211,12 +221,17 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             const double v = money::round(it.value());
             Grid->setCellText(r, cDr, money::text(v > 0 ? v : 0.0));
             Grid->setCellText(r, cCr, money::text(v > 0 ? 0.0 : 0.0 - v));
+        } else if (!id.isEmpty() && carried.unpaired.contains(id.toLongLong())) {
+            left << Grid->CellText(r, cName);
         }
         ProgressBar1->setValue(r + 1);
     }
     ProgressBar1->hide();
-    showMessageBox(QMessageBox::Information, QStringLiteral("Opening Balnces changed"),
-                   QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"));
+    QString said = QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances");
+    if (!left.isEmpty())
+        said += QStringLiteral("\r\rNot picked, as last year's file no longer holds them as they were carried; their openings are left "
+                               "as they are:\r") + namesInBrief(left);
+    showMessageBox(QMessageBox::Information, QStringLiteral("Opening Balnces changed"), said);
 }
 
 } // namespace vantrel

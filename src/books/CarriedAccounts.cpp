@@ -4,51 +4,109 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVariant>
 
 namespace vantrel {
 
 namespace {
 
-// The heads a year closes into its profit and loss: the roll-over carries no balance of theirs.
-bool closesIntoTheYear(qint64 groupId) { return groupId >= 22 && groupId <= 27; }
+const QString kMadeTrigger = QStringLiteral("made_Account");
+
+QString prefixed(const QString& schema) { return schema.isEmpty() ? QString() : Database::quoteIdentifier(schema) + QLatin1Char('.'); }
+
+bool hasColumn(Database& db, const QString& column) { return db.columns(QStringLiteral("Account")).contains(column, Qt::CaseInsensitive); }
+
+QString quotedName(const QString& name) { return QLatin1Char('"') + name.trimmed() + QLatin1Char('"'); }
 
 } // namespace
+
+QString closesIntoTheYearSql(const QString& groupColumn, const QString& schema) {
+    // UNION drops repeats, so a group filed under itself, or a ring of groups, ends the walk.
+    return QStringLiteral("(IFNULL(%1, -1) IN (WITH RECURSIVE pl(id) AS (VALUES (22), (23), (24), (25), (26), (27)"
+                          " UNION SELECT g.AccountsGroupID FROM %2AccountsGroup g JOIN pl ON g.UnderGroupID = pl.id)"
+                          " SELECT id FROM pl))")
+        .arg(groupColumn, prefixed(schema));
+}
 
 bool carriedAccountsRecorded(Database& db) {
     return db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE %1 IS NOT NULL LIMIT 1").arg(kLastYearIdColumn)).isValid();
 }
 
-std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Database& lastYear, const std::vector<qint64>& ids) {
+LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<qint64>& ids) {
     const QSet<qint64> wanted(ids.begin(), ids.end());
     const bool recorded = carriedAccountsRecorded(db);
     struct Row {
         qint64 lastId;
+        QVariant stamp;  // last year's MadeStamp as the roll-over recorded it
         QString name;
-        qint64 group;
+        bool carried;
     };
     QHash<qint64, Row> here;
-    Recordset a = db.query(QStringLiteral("SELECT AccountID, %1, AccountName, IFNULL(AccountsGroupID, 0) FROM Account").arg(kLastYearIdColumn));
+    const QString stampHere = hasColumn(db, kLastYearStampColumn) ? kLastYearStampColumn : QStringLiteral("NULL");
+    Recordset a = db.query(QStringLiteral("SELECT AccountID, %1, %2, AccountName, NOT %3 FROM Account")
+                               .arg(kLastYearIdColumn, stampHere, closesIntoTheYearSql(QStringLiteral("AccountsGroupID"))));
     while (a.next()) {
         const qint64 id = a.integer(0);
         if (!wanted.isEmpty() && !wanted.contains(id)) continue;
         if (recorded && a.isNull(1)) continue;  // made this year
-        here.insert(id, {recorded ? a.integer(1) : id, a.text(2), a.integer(3)});
+        here.insert(id, {recorded ? a.integer(1) : id, a.value(2), a.text(3), a.integer(4) != 0});
     }
-    QHash<qint64, QString> there;
-    Recordset b = lastYear.query(QStringLiteral("SELECT AccountID, AccountName FROM Account"));
-    while (b.next()) there.insert(b.integer(0), b.text(1));
-    std::unordered_map<qint64, LastYearAccount> out;
+    struct There {
+        QString name;
+        QVariant stamp;
+    };
+    QHash<qint64, There> there;
+    const QString stampThere = hasColumn(lastYear, kMadeStampColumn) ? kMadeStampColumn : QStringLiteral("NULL");
+    Recordset b = lastYear.query(QStringLiteral("SELECT AccountID, AccountName, %1 FROM Account").arg(stampThere));
+    while (b.next()) there.insert(b.integer(0), {b.text(1), b.value(2)});
+
+    LastYearPairs out;
     for (auto it = here.cbegin(); it != here.cend(); ++it) {
         const auto last = there.constFind(it->lastId);
-        if (last == there.cend()) continue;
-        if (!recorded && !sameName(last.value(), it->name)) continue;
-        out.emplace(it.key(), LastYearAccount{it->lastId, !closesIntoTheYear(it->group)});
+        if (last == there.cend()) {
+            // An older file's account of an id last year never had was made this year.
+            if (recorded) out.lost.emplace(it.key(), QStringLiteral("Not paired with last year: its account is no longer in last year's file"));
+            continue;
+        }
+        const bool stampHere = !it->stamp.isNull(), stampThere = !last->stamp.isNull();
+        bool same = false;
+        if (stampHere || stampThere) same = stampHere && stampThere && it->stamp.toLongLong() == last->stamp.toLongLong();
+        else same = sameName(last->name, it->name);
+        if (same) {
+            out.paired.emplace(it.key(), LastYearAccount{it->lastId, it->carried});
+        } else if (stampHere || stampThere) {
+            out.lost.emplace(it.key(), QStringLiteral("Not paired with last year: last year's file gives its id to %1").arg(quotedName(last->name)));
+        } else {
+            out.lost.emplace(it.key(), QStringLiteral("Cannot be paired with last year: last year's account of its id is %1, and no record "
+                                                      "says whether it is this one")
+                                           .arg(quotedName(last->name)));
+        }
     }
     return out;
 }
 
+std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Database& lastYear, const std::vector<qint64>& ids) {
+    return lastYearPairs(db, lastYear, ids).paired;
+}
+
 void recordCarriedAccounts(Database& newYear) {
-    newYear.exec(QStringLiteral("UPDATE main.Account SET %1 = AccountID").arg(kLastYearIdColumn));
+    // Last year's own stamp, read there: a row copied without one took a new one here on its insert.
+    Recordset old = newYear.query(QStringLiteral("PRAGMA old.table_info(Account)"));
+    bool stamped = false;
+    while (old.next()) stamped = stamped || old.text(QStringLiteral("name")).compare(kMadeStampColumn, Qt::CaseInsensitive) == 0;
+    const QString stamp = stamped ? QStringLiteral("(SELECT o.%1 FROM old.Account o WHERE o.AccountID = Account.AccountID LIMIT 1)").arg(kMadeStampColumn)
+                                  : QStringLiteral("NULL");
+    newYear.exec(QStringLiteral("UPDATE main.Account SET %1 = AccountID, %2 = %3").arg(kLastYearIdColumn, kLastYearStampColumn, stamp));
+}
+
+QString madeStampTriggerSql() {
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON Account WHEN NEW.%2 IS NULL BEGIN"
+                          " UPDATE Account SET %2 = random() WHERE rowid = NEW.rowid; END")
+        .arg(Database::quoteIdentifier(kMadeTrigger), kMadeStampColumn);
+}
+
+bool hasMadeStampTrigger(Database& db) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ? COLLATE NOCASE"), {kMadeTrigger}).isValid();
 }
 
 } // namespace vantrel

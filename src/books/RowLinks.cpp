@@ -101,6 +101,7 @@ const std::vector<RowLink>& rowLinks() {
 
         {"Voucher", "SaleTypeID", "SaleType", R::Holds},
         {"PartyRates", "ItemCOmpanyID", "SaleType", R::Holds},
+        // A patient's ward and bed; the roll-over carries both with their ids, as it carries him.
         {"Account", "WardID", "Ward", R::Holds},
         {"Account", "BedID", "Bed", R::Holds},
         {"Inventory", "MasterPlanID", "ServiceHead", R::Holds},

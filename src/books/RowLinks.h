@@ -25,7 +25,7 @@ enum class LinkRule {
     OwnRows,       // rows that belong to the row (a document's lines): its delete takes them away
     History,       // a log row keeps the id of what it records, as the log keeps a deleted document's rows
     NeverDeleted,  // no path of the program deletes a row of the target (patients, log-ins, template data)
-    OtherYear,     // an id of last year's file, where this file's deletes give nothing again
+    OtherYear,     // an id of last year's file, whose own deletes and restores give it again: paired with its stamp (books/CarriedAccounts.h)
     NotAnId,       // a number named like an id that points at no row (a kind, a title's number, always 0)
     Unwritten,     // a column of the layout that no path of the program writes
 };

@@ -25,7 +25,9 @@ const QStringList& rolloverMasterTables() {
         QStringLiteral("Account"),     QStringLiteral("AccountsGroup"), QStringLiteral("Users"),
         QStringLiteral("UserProfile"), QStringLiteral("Company"),       QStringLiteral("Items"),
         QStringLiteral("Batch"),       QStringLiteral("ItemCompany"),   QStringLiteral("ServiceHead"),
-        QStringLiteral("SaleType"),    QStringLiteral("Additional"),    QStringLiteral("Options")};
+        QStringLiteral("SaleType"),    QStringLiteral("Additional"),    QStringLiteral("Options"),
+        // A patient still in bed keeps his ward and bed, and their ids, in the new year.
+        QStringLiteral("Ward"),        QStringLiteral("Bed")};
     return tables;
 }
 
@@ -128,10 +130,10 @@ void carryBalances(Database& db, const RolloverProgress& progress) {
         "SELECT a.AccountID AS AccountID, a.AccountName AS AccountName, "
         "  (SELECT %1 FROM old.Account o WHERE o.AccountID = a.AccountID LIMIT 1) AS Opening, "
         "  (SELECT %2 FROM old.Ledger l WHERE %3 AND l.AccountID = a.AccountID) AS Posted "
-        "FROM main.Account a WHERE IFNULL(a.AccountsGroupID, -1) NOT IN (22, 23, 24, 25, 26, 27) "
+        "FROM main.Account a WHERE NOT %4 "
         "ORDER BY a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("o")), paiseSumSql(typedLineSql(QStringLiteral("l"))),
-                                     ledgerBookCondition(Book::Main)));
+                                     ledgerBookCondition(Book::Main), closesIntoTheYearSql(QStringLiteral("a.AccountsGroupID"), QStringLiteral("main"))));
     while (rs.next())
         carries.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")), paiseAt(rs, 2) + paiseAt(rs, 3)});
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Rolling a company over into a new financial year: a new company number, folder and database made
 // from the template, the old year's masters copied in, and each account's closing balance carried
-// as its new opening balance (the trading and profit-and-loss groups keep their old opening).
+// as its new opening balance (the trading and profit-and-loss heads, books/CarriedAccounts.h, keep
+// their old opening).
 
 #include "platform/Database.h"
 

@@ -1,5 +1,6 @@
 #include "company/SchemaCatalogue.h"
 
+#include "books/CarriedAccounts.h"
 #include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 
@@ -216,6 +217,7 @@ void createDatabase(const QString& path, const QString& key, DbKind kind) {
         for (const TableDef& t : catalogueTables(kind)) db.exec(createTableSql(t));
         for (const IndexDef& i : catalogueIndexes(kind)) db.exec(createIndexSql(i));
         for (const QString& t : stampedTables(kind)) db.exec(stampTriggerSql(t));
+        if (kind == DbKind::Company) db.exec(madeStampTriggerSql());
         insertFixedRows(db, kind);
         if (kind == DbKind::Company) buildMonthTotals(db);
         tx.commit();

@@ -13,7 +13,7 @@ Account: AccountID I, AccountName, AccountsGroupID I, AccountsGroupName, UnderGr
   ContactPerson, State, ITPAN, CSTNo, InterestRate R, AnnualDR R, BillByBill, PayeeID I, PayeeName,
   BedID I, BedName, WardID I, WardName, ServiceID I, ServiceName, RegdNo R, DoctorID I, DoctorName, Status,
   OT1-24, ON1-7 R, OM1 M, OD1-2 D, RowStamp I,
-  LastYearID I
+  LastYearID I, MadeStamp I, LastYearStamp I
 AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1, RowStamp I
 Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType, PostType, LongNarration,
   AccountID I, AccountName, PartyID I, PartyName, SaleTypeID I, SaleTypeName, DoctorID I, DoctorName,

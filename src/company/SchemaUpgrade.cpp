@@ -1,5 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
+#include "books/CarriedAccounts.h"
 #include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "books/RowLinks.h"
@@ -460,6 +461,10 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                if (!hasColumn(c, QStringLiteral("Account"), lastYear)) releaseDanglingLinks(c);
            });
     add(c, C, QStringLiteral("Account"), {lastYear});
+    // An account is known across years by the stamp it was made with; rows made before keep none.
+    add(c, C, QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
+    change(c, [&c](const FileLayout& f) { return f.hasColumn(QStringLiteral("Account"), kMadeStampColumn) && !hasMadeStampTrigger(c); },
+           [&c] { c.exec(madeStampTriggerSql()); });
     // Each document and master row carries a stamp that its saves compare; a row inserted without
     // one gets it from a trigger. Rows written before keep none until they are saved again.
     for (const auto& [file, kind] : {std::pair<Database*, DbKind>{&c, C}, {&r, DbKind::Register}}) {

@@ -162,6 +162,11 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     return out;
 }
 
+QString outOfDateWords(bool carried, double lastYearClosing) {
+    return (carried ? QStringLiteral("Openings out of date: last year closed at %1") : QStringLiteral("Not carried: last year closed at %1"))
+        .arg(balanceText(lastYearClosing));
+}
+
 // The previous year's file gives the opening at From and the lines before the open year of each
 // account it held as that account; the open file the rest, from its own opening at yearStart.
 std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
@@ -169,10 +174,11 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
     LedgerPeriod later{period.yearStart, period.to, period.book, nullptr, {}};
     earlier.kinds = later.kinds = period.kinds;
     std::vector<AccountLedger> current = ledgersIn(db, ids, later);
-    std::unordered_map<qint64, LastYearAccount> lastYear;
+    LastYearPairs pairs;
+    const auto& lastYear = pairs.paired;
     std::vector<AccountLedger> previous;
     try {
-        lastYear = lastYearAccounts(db, *period.previousYear, ids);
+        pairs = lastYearPairs(db, *period.previousYear, ids);
         std::vector<qint64> lastIds;
         lastIds.reserve(lastYear.size());
         for (qint64 id : ids)
@@ -201,6 +207,8 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
             running += p->opening;
         } else {
             running += cur.opening;  // an account new this year: its own opening, nothing of last year
+            if (const auto lost = pairs.lost.find(cur.accountId); lost != pairs.lost.end())
+                lines.push_back(openingWords(cur.accountId, period.from, lost->second));
         }
         cur.opening = running.value();
         if (period.to >= period.yearStart) {
@@ -211,13 +219,7 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
                 if (gap != Amount{}) {
                     // Last year's books changed after the roll-over (or the opening was typed over):
                     // the open year's days show its own figures, and the line says where they part.
-                    LedgerLine bridge;
-                    bridge.accountId = cur.accountId;
-                    bridge.date = period.yearStart;
-                    bridge.name = QStringLiteral("Opening Balance");
-                    bridge.remarks = (carried->second.balanceCarried ? QStringLiteral("Openings out of date: last year closed at %1")
-                                                                     : QStringLiteral("Not carried: last year closed at %1"))
-                                         .arg(balanceText(closing.value()));
+                    LedgerLine bridge = openingWords(cur.accountId, period.yearStart, outOfDateWords(carried->second.balanceCarried, closing.value()));
                     bridge.isDebit = gap > Amount{};
                     bridge.amount = gap.abs().value();
                     lines.push_back(std::move(bridge));
@@ -227,7 +229,7 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
         }
         for (LedgerLine& line : lines) {
             running += line.isDebit ? line.amount : -line.amount;
-            (line.isDebit ? dr : cr) += line.amount;
+            if (!line.step) (line.isDebit ? dr : cr) += line.amount;
             line.balance = running.value();
         }
         cur.lines = std::move(lines);
@@ -238,7 +240,64 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
     return current;
 }
 
+// From inside the open year with last year's file at hand: a line of words opens the ledger of an
+// account whose opening is not last year's closing, or that cannot be paired with last year.
+void sayOpeningsOutOfDate(Database& db, std::vector<AccountLedger>& ledgers, const LedgerPeriod& period) {
+    std::vector<qint64> ids;
+    for (const AccountLedger& l : ledgers) ids.push_back(l.accountId);
+    const auto words = openingWordsBesideLastYear(db, *period.previousYear, ids, period.yearStart, period.book);
+    for (AccountLedger& l : ledgers)
+        if (const auto said = words.find(l.accountId); said != words.end()) sayOfTheOpening(l, period.from, said->second);
+}
+
+bool inOpenYearBesideLastYear(const LedgerPeriod& p) {
+    return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from >= p.yearStart;
+}
+
 } // namespace
+
+std::unordered_map<qint64, QString> openingWordsBesideLastYear(Database& db, Database& lastYear, const std::vector<qint64>& ids,
+                                                               const QDate& yearStart, Book book) {
+    const LedgerPeriod atStart{yearStart, yearStart.addDays(-1), book};
+    LastYearPairs pairs;
+    std::unordered_map<qint64, double> closing;
+    try {
+        pairs = lastYearPairs(db, lastYear, ids);
+        std::vector<qint64> lastIds;
+        for (qint64 id : ids)
+            if (const auto it = pairs.paired.find(id); it != pairs.paired.end() && it->second.balanceCarried) lastIds.push_back(it->second.id);
+        for (const AccountTotals& t : totalsIn(lastYear, lastIds, atStart)) closing.emplace(t.accountId, t.opening);
+    } catch (const DbError& e) {
+        throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
+    }
+    std::unordered_map<qint64, QString> out;
+    for (const AccountTotals& t : totalsIn(db, ids, atStart)) {
+        if (const auto lost = pairs.lost.find(t.accountId); lost != pairs.lost.end()) {
+            out.emplace(t.accountId, lost->second);
+        } else if (const auto it = pairs.paired.find(t.accountId); it != pairs.paired.end()) {
+            const auto last = closing.find(it->second.id);
+            if (last != closing.end() && Amount::rounded(last->second) != Amount::rounded(t.opening))
+                out.emplace(t.accountId, outOfDateWords(true, last->second));
+        }
+    }
+    return out;
+}
+
+LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& words) {
+    LedgerLine line;
+    line.accountId = accountId;
+    line.date = date;
+    line.name = QStringLiteral("Opening Balance");
+    line.remarks = words;
+    line.step = true;
+    return line;
+}
+
+void sayOfTheOpening(AccountLedger& ledger, const QDate& from, const QString& words) {
+    LedgerLine line = openingWords(ledger.accountId, from, words);
+    line.balance = ledger.opening;
+    ledger.lines.insert(ledger.lines.begin(), std::move(line));
+}
 
 std::optional<qint64> accountIdByName(Database& db, const QString& name) {
     const std::optional<NamedRow> a = namedAccount(db, name);
@@ -259,7 +318,10 @@ AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& 
 }
 
 std::vector<AccountLedger> accountLedgers(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period) {
-    return reachesBack(period) ? ledgersAcrossYears(db, accountIds, period) : ledgersIn(db, accountIds, period);
+    if (reachesBack(period)) return ledgersAcrossYears(db, accountIds, period);
+    std::vector<AccountLedger> out = ledgersIn(db, accountIds, period);
+    if (inOpenYearBesideLastYear(period)) sayOpeningsOutOfDate(db, out, period);
+    return out;
 }
 
 std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period) {
@@ -273,7 +335,7 @@ std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>
         t->debit = l.totalDebit;
         t->credit = l.totalCredit;
         t->closing = l.closing;
-        t->hasEntries = !l.lines.empty();
+        t->hasEntries = std::any_of(l.lines.begin(), l.lines.end(), [](const LedgerLine& line) { return !line.step; });
     }
     return out;
 }

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vantrel {
@@ -49,6 +50,8 @@ struct LedgerPeriod {
     // account is read there only as the account it was last year (books/CarriedAccounts.h); one made
     // this year reads the open file alone. From yearStart on, the balance is the open year's own: a
     // line "Opening Balance" at yearStart takes last year's closing to it where the two differ.
+    // When set and From lies in the open year, a line of words opens the ledger of an account whose
+    // opening is not last year's closing, or that cannot be paired with last year.
     Database* previousYear = nullptr;
     QDate yearStart;
     LineKinds kinds = LineKinds::Every;
@@ -68,6 +71,7 @@ struct LedgerLine {
     double amount = 0;      // positive; its side is isDebit
     double balance = 0;     // the account's running balance after this line
     bool lastYear = false;  // read from last year's file: its VoucherID names no document of the open one
+    bool step = false;      // no posting: the opening's step between the years, or words about the opening; outside the totals
 };
 
 struct AccountLedger {
@@ -75,7 +79,7 @@ struct AccountLedger {
     QString accountName;    // the account's present name
     double opening = 0;     // balance at From
     std::vector<LedgerLine> lines;
-    double totalDebit = 0;
+    double totalDebit = 0;  // the period's postings; a step line is not one
     double totalCredit = 0;
     double closing = 0;     // balance at To; equals opening when From is after To
 };
@@ -106,6 +110,15 @@ AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& 
 std::vector<AccountLedger> accountLedgers(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period);
 // Opening, period debits and credits and closing per account in one GROUP BY, in the order given.
 std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period);
+// A line of words about an account's opening, "Opening Balance" with no amount; the same put first
+// in a ledger, at its opening.
+LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& words);
+void sayOfTheOpening(AccountLedger& ledger, const QDate& from, const QString& words);
+// Words about the openings at yearStart of `ids`, beside last year's file: an opening of a carried
+// account that is not last year's closing, or an account whose pairing with last year is lost or
+// cannot be made (books/CarriedAccounts.h). By id; the others have none.
+std::unordered_map<qint64, QString> openingWordsBesideLastYear(Database& db, Database& lastYear, const std::vector<qint64>& ids,
+                                                               const QDate& yearStart, Book book = Book::Main);
 // The period's lines summed per date, TranType and side (credit first), in one GROUP BY.
 AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& period);
 

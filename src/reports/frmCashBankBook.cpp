@@ -6,6 +6,7 @@
 #include "platform/Dates.h"
 #include "platform/Errors.h"
 #include "platform/Money.h"
+#include "reports/OpeningWords.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -65,6 +66,8 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
         totals->addWidget(box);
     }
     body->addLayout(totals);
+    lblOpeningWords = openingWordsLabel(this);
+    body->addWidget(lblOpeningWords);
     addProgressBar();
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
@@ -90,6 +93,7 @@ void frmCashBankBook::cmdOK_Click() {
     guarded([&] {
         CashBankBookResult book = loadCashBankBook(CompanyDb, id, fromDate(), toDate());
         txtOpBal->setText(balanceWithSide(book.opening));
+        showOpeningWords(lblOpeningWords, openingWordsLine(CompanyDb, {id}));
         std::vector<QStringList> rows;
         rows.reserve(book.lines.size());
         for (const CashBookLine& l : book.lines)

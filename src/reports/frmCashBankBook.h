@@ -5,6 +5,7 @@
 #include "reports/DayBookScreens.h"
 
 class QComboBox;
+class QLabel;
 
 namespace vantrel {
 
@@ -30,6 +31,7 @@ private:
     QLineEdit* txtTotalReceipt;
     QLineEdit* txtTotalPayment;
     QLineEdit* txtBalance;
+    QLabel* lblOpeningWords;  // the opening beside last year's closing, when they differ
     CashBankBookResult last_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "reports/OpeningWords.h"
 #include "reports/frmLogBookParts.h"
 #include "reports/frmLogBookPrints.h"
 #include "ui/FaceButton.h"
@@ -53,6 +54,11 @@ using logbook::reportList;
 namespace {
 
 QString totalText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
+
+// A line's amount in its side's column; a line of words alone shows none.
+QString sideText(const LedgerLine& line, bool debit) {
+    return line.isDebit == debit && !(line.step && line.amount == 0) ? money::text(line.amount) : QString();
+}
 
 // The ledger's own failure box: the description and a line break, under an empty title.
 const ErrorBoxStyle kLedgerFailureBox{ErrorBoxStyle::Text::DescriptionLine, QMessageBox::Information, QString()};
@@ -497,13 +503,15 @@ void frmLogBook::loadLedger() {
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
+    // Without last year's entries the opening is this year's alone: a word where last year disagrees.
+    if (!period.previousYear)
+        if (const QString words = openingWordsLine(CompanyDb, {accountId}); !words.isEmpty()) sayOfTheOpening(l, period.from, words);
     lv1->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(l.lines.size()));
     for (const LedgerLine& line : l.lines) {
         auto* it = new QTreeWidgetItem({typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId),
-                                        line.name, line.remarks, line.isDebit ? money::text(line.amount) : QString(),
-                                        line.isDebit ? QString() : money::text(line.amount), balanceText(line.balance)});
+                                        line.name, line.remarks, sideText(line, true), sideText(line, false), balanceText(line.balance)});
         it->setData(0, Qt::UserRole, line.tranType);
         it->setData(2, Qt::UserRole, line.lastYear);
         for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "reports/OpeningWords.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmDepriciation.h"
 #include "reports/frmLogBookParts.h"
@@ -292,6 +293,8 @@ void frmTrial::layOut() {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(body, 1);
+    lblOpeningWords = openingWordsLabel(this);
+    outer->addWidget(lblOpeningWords);
 }
 
 void frmTrial::showOnly(QFrame* frame) {
@@ -395,6 +398,8 @@ void frmTrial::GetButtonValue() {
         } else if (cmdConsolidated->value()) {
             showOnly(grouped ? fraConsolidatedGrouped : fraConsolidatedAlphabetical);
         }
+        // Every view but the summary stands on the accounts' openings.
+        showOpeningWords(lblOpeningWords, cmdSummary->value() ? QString() : openingWordsLine(CompanyDb, {}));
     });
 }
 

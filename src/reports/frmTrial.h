@@ -80,6 +80,7 @@ private:
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;
     QLabel* lblDiffrence2;
+    QLabel* lblOpeningWords;  // the openings beside last year's closing, when they differ
     QDate groupedTo_;  // the date the grouped view was computed for
 };
 

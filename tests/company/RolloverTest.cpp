@@ -1,7 +1,13 @@
 #include "CompanyFixture.h"
 
+#include "accounts/AccountGroups.h"
+#include "accounts/OpeningBalances.h"
+#include "books/CarriedAccounts.h"
 #include "books/MonthTotals.h"
 #include "company/FinancialYearRollover.h"
+#include "reports/LedgerQuery.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -183,4 +189,67 @@ TEST_F(RolloverTest, ProgressNamesEachStepInItsOrder) {
     EXPECT_LT(accounts.indexOf("First Party"), accounts.indexOf("Second Party"));
     EXPECT_EQ(lastDone, carried);
     EXPECT_EQ(lastTotal, carried);
+}
+
+// An account kept in a sub-group of an income or expense head, however deep, closes into the year as
+// its head does: the roll-over leaves it its old opening, last year's closing is not picked for it,
+// and the ledger reaching back says it is not carried. A sub-group of debtors is carried as ever.
+TEST_F(RolloverTest, IncomeAndExpenseSubGroupsAtAnyDepthAreNotCarried) {
+    Database old = placeCompany(oldFolder(), "Roll Co");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Roll Co', 'Data/Data 1')");
+    const auto group = [&](const char* name, const char* under) {
+        GroupEntry g;
+        g.name = QString::fromUtf8(name);
+        g.underGroup = QString::fromUtf8(under);
+        return addGroup(old, g);
+    };
+    struct Case {
+        const char* account;
+        const char* head;  // the group it lies under
+        const char* sub;
+        const char* subSub;
+        double opening;  // signed
+        double posted;   // signed, in the old year
+        double newOpening;
+        bool carried;
+    };
+    const std::vector<Case> cases = {
+        {"Lab Consumables", "Indirect Expenses", "Clinic Expenses", "Lab Expenses", 70, 1000, 70, false},
+        {"Camp Fees", "Indirect Incomes", "Other Incomes", "Camp Incomes", 0, -400, 0, false},
+        {"Medicines Bought", "Purchase Accounts", "Pharmacy Buying", "Generic Buying", -20, 300, -20, false},
+        {"Ward Debtor", "CUSTOMERS", "City Debtors", "Ward Debtors", 50, 25, 75, true},
+    };
+    qint64 id = 8000;
+    std::vector<qint64> ids;
+    for (const Case& k : cases) {
+        group(k.sub, k.head);
+        const qint64 g = group(k.subSub, k.sub);
+        ids.push_back(++id);
+        old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OpBal1) VALUES (?, ?, ?, ?, ?, ?)",
+                 {id, QString::fromUtf8(k.account), g, qAbs(k.opening), k.opening > 0 ? "D" : "C", k.opening});
+        old.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, Amount1, ON5, EntryDate, TranType) VALUES (1, ?, ?, ?, ?, 0, '2025-02-01', 'Journal')",
+                 {id, qAbs(k.posted), k.posted > 0 ? "D" : "C", k.posted});
+    }
+    const QHash<qint64, double> lastClosing = previousYearClosing(old);
+    old.close();
+
+    QStringList named;
+    const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31),
+                                                  [&](const QString& message, int, int) { named << message; });
+    Database db = Database::open(companyDatabaseFile(made.folder), commonDbPassword());
+    Database last = Database::open(companyDatabaseFile(oldFolder()), commonDbPassword());
+    const auto pairs = lastYearAccounts(db, last);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.account);
+        EXPECT_DOUBLE_EQ(db.scalar("SELECT OpBal1 FROM Account WHERE AccountID = ?", {ids[i]}).toDouble(), k.newOpening);
+        EXPECT_EQ(named.contains(QStringLiteral("Account Update : ") + QString::fromUtf8(k.account)), k.carried);
+        EXPECT_EQ(lastClosing.contains(ids[i]), k.carried);
+        ASSERT_TRUE(pairs.count(ids[i]));
+        EXPECT_EQ(pairs.at(ids[i]).balanceCarried, k.carried);
+        const AccountLedger l = accountLedger(db, ids[i], {QDate(2025, 3, 1), QDate(2025, 4, 30), Book::Main, &last, QDate(2025, 4, 1)});
+        const bool saysNotCarried =
+            std::any_of(l.lines.begin(), l.lines.end(), [](const LedgerLine& line) { return line.remarks.startsWith(QLatin1String("Not carried")); });
+        EXPECT_EQ(saysNotCarried, !k.carried);
+    }
 }

@@ -135,3 +135,26 @@ TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedB
 }
 
 } // namespace
+
+// A patient still in bed at the roll-over lies in the new year where he lay: his ward and bed came
+// along with their ids, whichever the desk makes first in the new year, a new ward or a new bed, and
+// the new ones stay free to delete while his own are held by his stay.
+void expectHerWardAndBedKept(Database db, bool wardFirst) {
+    const auto report = [&] {
+        QStringList lines;
+        for (const WardReportLine& l : wardReport(db)) lines << (l.group ? l.wardName + QLatin1Char(':') : l.patient + QLatin1Char(' ') + l.bedName);
+        return lines;
+    };
+    EXPECT_EQ(report(), (QStringList{"General:", "41 - Asha Devi B-1"}));
+    qint64 icu = wardFirst ? saveWard(db, 0, QStringLiteral("ICU")) : 0;
+    const qint64 b7 = saveBed(db, 0, QStringLiteral("B-7"));
+    if (!wardFirst) icu = saveWard(db, 0, QStringLiteral("ICU"));
+    EXPECT_EQ(report(), (QStringList{"General:", "41 - Asha Devi B-1"}));
+    EXPECT_NO_THROW(deleteWard(db, icu));
+    EXPECT_NO_THROW(deleteBed(db, b7));
+    EXPECT_THROW(deleteWard(db, findWard(db, QStringLiteral("General"))->id), Refused);
+    EXPECT_THROW(deleteBed(db, findBed(db, QStringLiteral("B-1"))->id), Refused);
+}
+
+TEST_F(CarriedAdmissionTest, APatientInBedKeepsHisWardWhenANewWardIsMadeFirst) { expectHerWardAndBedKept(rolledOver(), true); }
+TEST_F(CarriedAdmissionTest, APatientInBedKeepsHisWardWhenANewBedIsMadeFirst) { expectHerWardAndBedKept(rolledOver(), false); }

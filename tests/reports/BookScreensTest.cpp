@@ -75,12 +75,12 @@ protected:
     // both numbers are taken again by the open year's own vouchers. The roll-over carried account 600
     // (at 500 Cr., so last year's 340 Cr. closing is out of date).
     void writePreviousYear(const QString& folder) {
-        db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
+        db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID, LastYearStamp = 6001 WHERE AccountID = 600"));
         ASSERT_TRUE(QDir().mkpath(folder));
         createDatabase(companyDatabaseFile(folder), commonDbPassword(), DbKind::Company);
         Database prev = openCompanyFolder(folder);
         prev.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-        prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -400)"));
+        prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1, MadeStamp) VALUES (600, 'Old name', -400, 6001)"));
         prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1)"
                                  " VALUES (1, '2025-03-01', 'Journal', 600, 60, 'D', 60)"));
         prev.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType, VatAmount) VALUES (1, '2025-03-01', 'Journal', 5)"));

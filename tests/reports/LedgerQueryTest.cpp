@@ -152,10 +152,10 @@ TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
     const QString path = home.file(QStringLiteral("prev.mdb"));
     createDatabase(path, QStringLiteral("p"), DbKind::Company);
     Database prev = Database::open(path, QStringLiteral("p"));
-    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
+    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1, MadeStamp) VALUES (600, 'Old name', -40, 6001)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (1, '2025-03-01', 600, 60, 'D', 60)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (2, '2025-03-20', 600, 10, 'C', -10)"));
-    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
+    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID, LastYearStamp = 6001 WHERE AccountID = 600"));
     LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 4, 30), Book::Main, &prev, QDate(2025, 4, 1)};
     const AccountLedger l = accountLedger(db(), 600, p);
     EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60 at 10 March, from the previous file
@@ -178,14 +178,14 @@ TEST_F(LedgerQueryTest, TheTrialKindsHoldAcrossBothYearsFiles) {
     const QString path = home.file(QStringLiteral("prev.mdb"));
     createDatabase(path, QStringLiteral("p"), DbKind::Company);
     Database prev = Database::open(path, QStringLiteral("p"));
-    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
+    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1, MadeStamp) VALUES (600, 'Old name', -40, 6001)"));
     const char* prevLines[] = {"(1, '2025-03-01', 'Journal', 600, 60, 'D', 60)", "(2, '2025-03-05', 'Stock Issue', 600, 7, 'D', 7)",
                                "(3, '2025-03-20', 'Stock Receive', 600, 9, 'C', -9)"};
     for (const char* values : prevLines)
         prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1) VALUES ") +
                   QLatin1String(values));
     db().exec(QStringLiteral("UPDATE Ledger SET TranType = 'Simple Receipt' WHERE VoucherID = 3"));  // 10 May, 100 Cr.
-    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID WHERE AccountID = 600"));
+    db().exec(QStringLiteral("UPDATE Account SET LastYearID = AccountID, LastYearStamp = 6001 WHERE AccountID = 600"));
     LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 5, 31), Book::Main, &prev, QDate(2025, 4, 1)};
     p.kinds = LineKinds::Trial;
     const AccountLedger l = accountLedger(db(), 600, p);

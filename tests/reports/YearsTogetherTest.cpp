@@ -1,6 +1,6 @@
 // Two years' files made by the roll-over, each giving its own new accounts the next ids: the books
 // that reach back into last year pair an account only with itself.
-#include "../company/CompanyFixture.h"
+#include "TwoYearsFixture.h"
 
 #include "accounts/AccountMaster.h"
 #include "accounts/OpeningBalances.h"
@@ -14,9 +14,8 @@ using namespace vantrel;
 
 namespace {
 
-class YearsTogetherTest : public CompanyHomeTest {
+class YearsTogetherTest : public TwoYearsTest {
 protected:
-    Database lastYear, thisYear;
     qint64 carried = 5001, fresh = 0, newLab = 0;
 
     // Last year (2024-25): "Cash Party" opens 100 Dr. and takes 200 Dr.; the roll-over carries it
@@ -25,7 +24,7 @@ protected:
     // (1,000 Dr., a visit of 75). This year also makes "New Lab" (640 Dr.). Last year's books then
     // change: a 660 Cr. on 30 March, after the roll-over.
     void SetUp() override {
-        CompanyHomeTest::SetUp();
+        TwoYearsTest::SetUp();
         const QString oldFolder = dataRoot() + QStringLiteral("/Data 1");
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Years Co"));
@@ -54,16 +53,6 @@ protected:
         newLab = addAccount(thisYear, AccountEntry{QStringLiteral("New Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("640"),
                                                    QStringLiteral("D"), {}, {}, {}});
         line(thisYear, 2, carried, QStringLiteral("2025-04-30"), 50);
-    }
-    void TearDown() override {
-        lastYear.close();
-        thisYear.close();
-        CompanyHomeTest::TearDown();
-    }
-    static void line(Database& db, qint64 voucher, qint64 account, const QString& date, double signedAmount) {
-        db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
-                               " VALUES (?, ?, 'Journal', ?, ?, ?, ?, 0)"),
-                {voucher, date, account, qAbs(signedAmount), signedAmount >= 0 ? "D" : "C", signedAmount});
     }
     LedgerPeriod reachingBack(Book book = Book::Main) {
         return {QDate(2025, 3, 1), QDate(2025, 4, 30), book, &lastYear, QDate(2025, 4, 1)};
@@ -124,7 +113,7 @@ TEST_F(YearsTogetherTest, TheLedgerReachingBackPairsAnAccountOnlyWithItself) {
 // The opening balances screen's pick of last year's closing reaches only the carried accounts: an
 // account new this year keeps the opening typed for it.
 TEST_F(YearsTogetherTest, LastYearsClosingIsPickedOnlyForTheAccountsItCarried) {
-    const QHash<qint64, double> closing = carriedClosing(thisYear, lastYear);
+    const QHash<qint64, double> closing = carriedClosing(thisYear, lastYear).closing;
     EXPECT_DOUBLE_EQ(closing.value(carried), -360);
     EXPECT_FALSE(closing.contains(fresh));
     EXPECT_FALSE(closing.contains(newLab));
@@ -141,5 +130,5 @@ TEST_F(YearsTogetherTest, AnOlderRollOverPairsByIdAndName) {
     const std::vector<AccountLedger> ledgers = accountLedgers(thisYear, {fresh, carried}, reachingBack());
     EXPECT_DOUBLE_EQ(ledgers[0].closing, 1075);
     EXPECT_DOUBLE_EQ(ledgers[1].closing, 350);
-    EXPECT_FALSE(carriedClosing(thisYear, lastYear).contains(fresh));
+    EXPECT_FALSE(carriedClosing(thisYear, lastYear).closing.contains(fresh));
 }
