@@ -181,21 +181,17 @@ void BM_LedgerOfAYear(benchmark::State& state) {
             [&] { rawBook(c.raw, kCashAccount, c.yearStart, c.monthEnd); });
 }
 
-void BM_DayBookOfAMonth(benchmark::State& state) {
+// The day book from `from` to the last month's end.
+void dayBook(benchmark::State& state, const QDate Clinic::*from) {
     Clinic& c = clinic(state);
     DayBookFilter f;
-    f.from = c.monthStart;
+    f.from = c.*from;
     f.to = c.monthEnd;
     compare(state, [&] { benchmark::DoNotOptimize(loadDayBook(c.db, f).lines.size()); }, [&] { rawDayBook(c.raw, f.from, f.to); });
 }
 
-void BM_DayBookOfAYear(benchmark::State& state) {
-    Clinic& c = clinic(state);
-    DayBookFilter f;
-    f.from = c.yearStart;
-    f.to = c.monthEnd;
-    compare(state, [&] { benchmark::DoNotOptimize(loadDayBook(c.db, f).lines.size()); }, [&] { rawDayBook(c.raw, f.from, f.to); });
-}
+void BM_DayBookOfAMonth(benchmark::State& state) { dayBook(state, &Clinic::monthStart); }
+void BM_DayBookOfAYear(benchmark::State& state) { dayBook(state, &Clinic::yearStart); }
 
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(YearVouchers / 4)->Arg(YearVouchers)->Arg(4 * YearVouchers)->Unit(benchmark::kMillisecond)->Iterations(5);
