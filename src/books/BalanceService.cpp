@@ -1,6 +1,8 @@
 #include "books/BalanceService.h"
 
 #include "books/MasterChecks.h"
+#include "books/MonthTotals.h"
+
 #include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -33,14 +35,29 @@ std::optional<double> balance(Database& db, const QString& accountId, const QStr
 
 std::optional<money::Amount> accountBalance(Database& db, qint64 accountId, Book book, BalanceSpan span, const QDate& date,
                                             qint64 exceptVoucherId) {
-    const QString sql = QStringLiteral("SELECT %1 AS op, (SELECT %2 FROM Ledger l WHERE l.AccountID = a.AccountID AND %3%4%5)"
-                                       " AS bal FROM Account a WHERE a.AccountID = ?")
-                            .arg(openingPaiseSql(kBookOpening, book, QStringLiteral("a")), linesPaiseSql(QStringLiteral("l")),
-                                 ledgerBookCondition(book), span == BalanceSpan::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"),
-                                 exceptVoucherId ? QStringLiteral(" AND l.VoucherID <> ?") : QString());
     Params p;
-    if (span != BalanceSpan::All) p.push_back(dateBound(date, span));
-    if (exceptVoucherId) p.push_back(exceptVoucherId);
+    QString lines;
+    if (span == BalanceSpan::All) {
+        lines = QStringLiteral("(SELECT %1 FROM Ledger l WHERE l.AccountID = a.AccountID AND %2)").arg(linesPaiseSql(QStringLiteral("l")), ledgerBookCondition(book));
+    } else {
+        // Up to a day: the month totals of the months before the bound's and that month's own lines,
+        // where the file keeps them.
+        LinesBefore which;
+        which.book = book;
+        which.account = accountId;
+        lines = QStringLiteral("(SELECT Paise FROM (%1))").arg(paiseBeforeSql(keepsMonthTotals(db), which, dateBound(date, span), p));
+    }
+    // The left-out voucher's own lines of the span, taken away again.
+    if (exceptVoucherId) {
+        lines = QStringLiteral("(IFNULL(%1, 0) - IFNULL((SELECT %2 FROM Ledger l WHERE l.VoucherID = ? AND l.AccountID = ? AND %3%4), 0))")
+                    .arg(lines, linesPaiseSql(QStringLiteral("l")), ledgerBookCondition(book),
+                         span == BalanceSpan::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"));
+        p.push_back(exceptVoucherId);
+        p.push_back(accountId);
+        if (span != BalanceSpan::All) p.push_back(dateBound(date, span));
+    }
+    const QString sql = QStringLiteral("SELECT %1 AS op, %2 AS bal FROM Account a WHERE a.AccountID = ?")
+                            .arg(openingPaiseSql(kBookOpening, book, QStringLiteral("a")), lines);
     p.push_back(accountId);
     Recordset rs = db.query(sql, p);
     if (!rs.next()) return std::nullopt;

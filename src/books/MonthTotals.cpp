@@ -14,7 +14,7 @@ const char* const kTriggers[] = {"LedgerMonth_add", "LedgerMonth_take", "LedgerM
 
 // The month-total terms of one Ledger row; `row` is NEW, OLD or empty (the table's own columns).
 struct RowTerms {
-    QString account, counted, month, book, kind, paise;
+    QString account, counted, month, book, kind, grouped, group, paise, typed;
 };
 
 RowTerms termsOf(const QString& row) {
@@ -22,13 +22,19 @@ RowTerms termsOf(const QString& row) {
     RowTerms t;
     t.account = c("AccountID");
     // What a date bound can count: an account, a date as text (NULL and bytes sort outside every
-    // bound), an amount.
-    t.counted = QStringLiteral("(%1 IS NOT NULL AND typeof(%2) = 'text' AND %3 IS NOT NULL)").arg(c("AccountID"), c("EntryDate"), c("Amount1"));
+    // bound), an amount, signed or typed.
+    t.counted = QStringLiteral("(%1 IS NOT NULL AND typeof(%2) = 'text' AND (%3 IS NOT NULL OR %4 IS NOT NULL))")
+                    .arg(c("AccountID"), c("EntryDate"), c("Amount1"), c("Amount"));
     t.month = QStringLiteral("substr(%1, 1, 7)").arg(c("EntryDate"));
     t.book = QStringLiteral("(CASE WHEN %1 THEN 0 WHEN %2 THEN 1 ELSE 2 END)")
                  .arg(ledgerBookCondition(Book::Main, row), ledgerBookCondition(Book::Second, row));
     t.kind = QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(trialKindCondition(row));
-    t.paise = QStringLiteral("paise(%1)").arg(c("Amount1"));
+    // The group copied onto the line at its posting, kept as it stands; a line without one is in no
+    // group's figure (Grouped 0, GroupID 0 only to fill the key).
+    t.grouped = QStringLiteral("(%1 IS NOT NULL)").arg(c("AccountsGroupID"));
+    t.group = QStringLiteral("IFNULL(%1, 0)").arg(c("AccountsGroupID"));
+    t.paise = QStringLiteral("IFNULL(paise(%1), 0)").arg(c("Amount1"));
+    t.typed = QStringLiteral("IFNULL(paise(%1), 0)").arg(typedLineSql(row));
     return t;
 }
 
@@ -36,13 +42,19 @@ RowTerms termsOf(const QString& row) {
 // the month has none (a month that had added up to nothing is gone), and goes when it comes to zero.
 // No conflict clause: a statement's own clause would take its place inside a trigger.
 QString moveSql(const RowTerms& t, const char* sign) {
-    const QString key = QStringLiteral("AccountID = %1 AND Month = %2 AND Book = %3 AND Trial = %4").arg(t.account, t.month, t.book, t.kind);
-    return QStringLiteral("INSERT INTO LedgerMonth (AccountID, Month, Book, Trial, Paise) SELECT %1, %2, %3, %4, 0"
-                          " WHERE NOT EXISTS (SELECT 1 FROM LedgerMonth WHERE %5);"
-                          " UPDATE LedgerMonth SET Paise = Paise %6 %7 WHERE %5;"
-                          " DELETE FROM LedgerMonth WHERE %5 AND Paise = 0;")
-        .arg(t.account, t.month, t.book, t.kind, key, QLatin1String(sign), t.paise);
+    const QString key = QStringLiteral("AccountID = %1 AND Month = %2 AND Book = %3 AND Trial = %4 AND Grouped = %5 AND GroupID IS %6")
+                            .arg(t.account, t.month, t.book, t.kind, t.grouped, t.group);
+    return QStringLiteral("INSERT INTO LedgerMonth (AccountID, Month, Book, Trial, Grouped, GroupID, Paise, Typed) SELECT %1, %2, %3, %4, %5, %6, 0, 0"
+                          " WHERE NOT EXISTS (SELECT 1 FROM LedgerMonth WHERE %7);"
+                          " UPDATE LedgerMonth SET Paise = Paise %8 %9, Typed = Typed %8 %10 WHERE %7;"
+                          " DELETE FROM LedgerMonth WHERE %7 AND Paise = 0 AND Typed = 0;")
+        .arg(t.account, t.month, t.book, t.kind, t.grouped, t.group, key, QLatin1String(sign), t.paise)
+        .arg(t.typed);
 }
+
+// The columns a total is kept by, and those that hold its figures.
+const char* const kKeyColumns[] = {"AccountID", "Month", "Book", "Trial", "Grouped", "GroupID"};
+const char* const kFigureColumns[] = {"Paise", "Typed"};
 
 } // namespace
 
@@ -56,20 +68,23 @@ void buildMonthTotals(Database& db) {
     dropMonthTotals(db);
     // A sum no integer of paise holds fails the write (the check) rather than turn into a double.
     db.exec(QStringLiteral("CREATE TABLE LedgerMonth (AccountID INTEGER NOT NULL, Month TEXT NOT NULL, Book INTEGER NOT NULL,"
-                           " Trial INTEGER NOT NULL, Paise INTEGER NOT NULL CHECK (typeof(Paise) = 'integer'),"
-                           " PRIMARY KEY (AccountID, Month, Book, Trial)) WITHOUT ROWID"));
+                           " Trial INTEGER NOT NULL, Grouped INTEGER NOT NULL, GroupID NOT NULL,"
+                           " Paise INTEGER NOT NULL CHECK (typeof(Paise) = 'integer'), Typed INTEGER NOT NULL CHECK (typeof(Typed) = 'integer'),"
+                           " PRIMARY KEY (AccountID, Month, Book, Trial, Grouped, GroupID)) WITHOUT ROWID"));
     const RowTerms line = termsOf({});
-    db.exec(QStringLiteral("INSERT INTO LedgerMonth (AccountID, Month, Book, Trial, Paise)"
-                           " SELECT %1, %2, %3, %4, SUM(%5) AS p FROM Ledger WHERE %6 GROUP BY 1, 2, 3, 4 HAVING p <> 0")
-                .arg(line.account, line.month, line.book, line.kind, line.paise, line.counted));
+    db.exec(QStringLiteral("INSERT INTO LedgerMonth (AccountID, Month, Book, Trial, Grouped, GroupID, Paise, Typed)"
+                           " SELECT %1, %2, %3, %4, %5, %6, SUM(%7) AS p, SUM(%8) AS t FROM Ledger WHERE %9 GROUP BY 1, 2, 3, 4, 5, 6"
+                           " HAVING p <> 0 OR t <> 0")
+                .arg(line.account, line.month, line.book, line.kind, line.grouped, line.group, line.paise, line.typed, line.counted));
     const RowTerms added = termsOf(QStringLiteral("NEW")), taken = termsOf(QStringLiteral("OLD"));
-    // A change of a column the totals do not read, or one that leaves the row's month and paise as
-    // they were, moves nothing.
-    const QString same = QStringLiteral("(%1 AND %2 AND %3 IS %4 AND %5 IS %6 AND %7 = %8 AND %9 = %10 AND %11 IS %12)")
+    // A change of a column the totals do not read, or one that leaves the row's month, group and
+    // figures as they were, moves nothing.
+    const QString same = QStringLiteral("(%1 AND %2 AND %3 IS %4 AND %5 IS %6 AND %7 = %8 AND %9 = %10 AND %11 = %12 AND %13 IS %14")
                              .arg(taken.counted, added.counted, taken.account, added.account, taken.month, added.month, taken.book, added.book,
-                                  taken.kind, added.kind, taken.paise)
-                             .arg(added.paise);
-    const QString changed = QStringLiteral(" OF AccountID, EntryDate, ON5, TranType, Amount1 ON Ledger WHEN %1 AND NOT ") + same;
+                                  taken.kind, added.kind, taken.grouped, added.grouped, taken.group, added.group) +
+                         QStringLiteral(" AND %1 IS %2 AND %3 IS %4)").arg(taken.paise, added.paise, taken.typed, added.typed);
+    const QString changed =
+        QStringLiteral(" OF AccountID, EntryDate, ON5, TranType, AccountsGroupID, Amount1, Amount, DC ON Ledger WHEN %1 AND NOT ") + same;
     db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Ledger WHEN %2 BEGIN %3 END")
                 .arg(QLatin1String(kTriggers[0]), added.counted, moveSql(added, "+")));
     db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON Ledger WHEN %2 BEGIN %3 END")
@@ -95,35 +110,66 @@ bool tryBuildMonthTotals(Database& db) {
 bool keepsMonthTotals(Database& db) {
     QStringList names;
     for (const char* trigger : kTriggers) names << QLatin1String(trigger);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'LedgerMonth')"
-                                    " OR (type = 'trigger' AND tbl_name = 'Ledger' AND name IN ('%1'))")
-                         .arg(names.join(QStringLiteral("', '"))))
-               .toInt() == static_cast<int>(std::size(kTriggers)) + 1;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'LedgerMonth')"
+                                 " OR (type = 'trigger' AND tbl_name = 'Ledger' AND name IN ('%1'))")
+                      .arg(names.join(QStringLiteral("', '"))))
+            .toInt() != static_cast<int>(std::size(kTriggers)) + 1)
+        return false;
+    // Totals of an older layout (without the groups or the typed figures) are made again.
+    const QStringList columns = db.columns(kMonthTotalsTable);
+    for (const char* c : kKeyColumns)
+        if (!columns.contains(QLatin1String(c))) return false;
+    for (const char* c : kFigureColumns)
+        if (!columns.contains(QLatin1String(c))) return false;
+    return true;
 }
 
 QString paiseBeforeSql(bool months, Book book, bool trialKinds, const QString& bound, Params& params) {
-    QString lines = ledgerBookCondition(book, {});
-    if (trialKinds) lines += QStringLiteral(" AND ") + trialKindCondition({});
+    LinesBefore which;
+    which.book = book;
+    which.trialKinds = trialKinds;
+    return paiseBeforeSql(months, which, bound, params);
+}
+
+QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bound, Params& params) {
+    const bool byGroup = which.by == LinesBefore::By::Group;
+    const QString key = byGroup ? QStringLiteral("AccountsGroupID") : QStringLiteral("AccountID");
+    const QString figure = which.typed ? typedLineSql() : QStringLiteral("Amount1");
+    // The lines' own conditions; `bind` appends what they bind, in the order of their placeholders.
+    QString lines = ledgerBookCondition(which.book, {});
+    if (which.trialKinds) lines += QStringLiteral(" AND ") + trialKindCondition({});
+    if (byGroup) lines += QStringLiteral(" AND AccountsGroupID IS NOT NULL");
+    QString accounts;
+    if (which.account) accounts += QStringLiteral(" AND AccountID = ?");
+    if (!which.accountsIn.isEmpty()) accounts += QStringLiteral(" AND AccountID IN (%1)").arg(which.accountsIn);
+    const auto bindAccount = [&] {
+        if (which.account) params.push_back(*which.account);
+    };
     if (!months) {
+        bindAccount();
         params.push_back(bound);
-        return QStringLiteral("SELECT AccountID, %1 AS Paise FROM Ledger WHERE EntryDate < ? AND %2 GROUP BY AccountID")
-            .arg(linesPaiseSql(), lines);
+        return QStringLiteral("SELECT %1 AS %1, %2 AS Paise FROM Ledger WHERE 1 = 1%3 AND EntryDate < ? AND %4 GROUP BY %1")
+            .arg(key, paiseSumSql(figure), accounts, lines);
     }
     // A line's month sorts before the bound's month exactly when the line's date sorts before the
     // bound's month, so every line of such a month counts; the lines of the bound's own month are
     // those from its first seven characters up to the bound.
     QString classes;
-    if (book == Book::Main) classes += QStringLiteral(" AND Book = 0");
-    if (book == Book::Second) classes += QStringLiteral(" AND Book = 1");
-    if (trialKinds) classes += QStringLiteral(" AND Trial = 1");
+    if (which.book == Book::Main) classes += QStringLiteral(" AND Book = 0");
+    if (which.book == Book::Second) classes += QStringLiteral(" AND Book = 1");
+    if (which.trialKinds) classes += QStringLiteral(" AND Trial = 1");
+    if (byGroup) classes += QStringLiteral(" AND Grouped = 1");
     const QString month = bound.left(7);
+    bindAccount();
     params.push_back(month);
+    bindAccount();
     params.push_back(month);
     params.push_back(bound);
-    return QStringLiteral("SELECT AccountID, SUM(Paise) AS Paise FROM (SELECT AccountID, Paise FROM LedgerMonth WHERE Month < ?%1"
-                          " UNION ALL SELECT AccountID, paise(Amount1) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? AND %2)"
-                          " GROUP BY AccountID")
-        .arg(classes, lines);
+    return QStringLiteral("SELECT %1 AS %1, SUM(p) AS Paise FROM (SELECT %2 AS %1, %3 AS p FROM LedgerMonth WHERE 1 = 1%4 AND Month < ?%5"
+                          " UNION ALL SELECT %1, paise(%6) FROM Ledger WHERE 1 = 1%4 AND EntryDate >= ? AND EntryDate < ? AND %7)"
+                          " GROUP BY %1")
+        .arg(key, byGroup ? QStringLiteral("GroupID") : key, which.typed ? QStringLiteral("Typed") : QStringLiteral("Paise"), accounts,
+             classes, figure, lines);
 }
 
 } // namespace vantrel

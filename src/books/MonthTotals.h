@@ -2,8 +2,10 @@
 // Month totals: each account's ledger lines summed per month in whole paise, kept in the company
 // file beside Ledger (table LedgerMonth). A row holds one account, one month (the first seven
 // characters of the lines' EntryDate), one book mark (0 the main book, 1 the second, 2 any other
-// mark) and one kind class (1 for the kinds the trial balances count, else 0); a sum of zero is not
-// kept. Triggers on Ledger keep the rows in step with every writer — the posting service, the
+// mark), one kind class (1 for the kinds the trial balances count, else 0) and the group copied onto
+// the lines (Grouped 0 where they hold none), with two sums: the signed amounts (Paise, what balances
+// add) and the amounts as typed, signed by their side (Typed, what the cash and bank books add); a
+// row whose sums are both zero is not kept. Triggers on Ledger keep the rows in step with every writer — the posting service, the
 // repairs, the roll-over, rows written by hand — so a balance over many months reads a few rows per
 // account instead of every line. A line without an account, a date or an amount is in no month: no
 // date bound ever counts it. The triggers call the connection's paise(), so Ledger is written by the
@@ -13,6 +15,8 @@
 #include "platform/Database.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -37,5 +41,20 @@ bool keepsMonthTotals(Database& db);
 // the lines of that month alone, else every line. The values it binds are appended to `params`, in
 // the order of its placeholders.
 QString paiseBeforeSql(bool months, Book book, bool trialKinds, const QString& bound, Params& params);
+
+// Which lines a sum before a bound counts, what it adds of them and what it sums them by.
+struct LinesBefore {
+    Book book = Book::Both;
+    bool trialKinds = false;  // only the kinds the trial balances count
+    bool typed = false;       // the amounts as typed, signed by their side (else the signed Amount1)
+    // Only this account's lines (a bound value), and/or only those of the accounts a subquery of
+    // AccountID selects (fixed SQL that binds nothing, such as a temporary id table's).
+    std::optional<qint64> account;
+    QString accountsIn;
+    // Summed by account (the subquery's first column AccountID), or by the group copied onto each
+    // line at its posting (AccountsGroupID; lines without one left out).
+    enum class By { Account, Group } by = By::Account;
+};
+QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bound, Params& params);
 
 } // namespace vantrel

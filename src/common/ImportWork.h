@@ -29,7 +29,7 @@ R companyWork(QWidget* window, const QString& status, std::function<R(Database& 
     };
     // Taken here: the task must not touch the shared connection.
     std::function<Database()> open = CompanyDb.opener();
-    const WorkResult<Outcome> r = Worker::wait<Outcome>(
+    WorkResult<Outcome> r = Worker::wait<Outcome>(
         [open = std::move(open), work = std::move(work)](const WorkProgress& progress) {
             Outcome o;
             try {

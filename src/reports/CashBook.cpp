@@ -2,6 +2,7 @@
 
 #include "books/BookRules.h"
 #include "books/MasterChecks.h"
+#include "books/MonthTotals.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"
 #include "platform/Money.h"
@@ -30,12 +31,16 @@ QString accountName(Database& db, qint64 accountId) {
     return v.toString();
 }
 
-// Signed sum of the account's lines as typed, dated before `from` (both books, every kind).
+// Signed sum of the account's lines as typed, dated before `from` (both books, every kind): the
+// month totals of the months before From's and the lines of its month before it, where the file
+// keeps them.
 Amount movedBefore(Database& db, qint64 accountId, const QDate& from) {
-    return Amount::fromPaise(db.scalar(QStringLiteral("SELECT %1 FROM Ledger WHERE AccountID = ? AND EntryDate < ?")
-                                           .arg(paiseSumSql(typedLineSql())),
-                                       {accountId, isoDate(from)})
-                                 .toLongLong());
+    LinesBefore typed;
+    typed.typed = true;
+    typed.account = accountId;
+    Params params;
+    const QString sql = paiseBeforeSql(keepsMonthTotals(db), typed, isoDate(from), params);
+    return Amount::fromPaise(db.scalar(QStringLiteral("SELECT Paise FROM (%1)").arg(sql), params).toLongLong());
 }
 
 // The account's opening as typed: the books' cash views open from it.

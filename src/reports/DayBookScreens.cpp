@@ -168,14 +168,18 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
 }
 
 void fillList(QTreeWidget* list, const std::vector<QStringList>& rows) {
+    fillList(list, rows.size(), [&rows](std::size_t row) { return rows[row]; });
+}
+
+void fillList(QTreeWidget* list, std::size_t count, const std::function<QStringList(std::size_t row)>& cells) {
     list->clear();
     const int n = list->columnCount();
     std::vector<int> align(n);
     for (int i = 0; i < n; ++i) align[i] = list->property(QStringLiteral("align%1").arg(i).toLatin1().constData()).toInt();
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(rows.size()));
-    for (const QStringList& r : rows) {
-        auto* item = new QTreeWidgetItem(r);
+    items.reserve(static_cast<qsizetype>(count));
+    for (std::size_t row = 0; row < count; ++row) {
+        auto* item = new QTreeWidgetItem(cells(row));
         for (int i = 0; i < n; ++i)
             if (align[i] & (Qt::AlignRight | Qt::AlignHCenter)) item->setTextAlignment(i, Qt::Alignment(align[i]));
         items << item;

@@ -4,6 +4,7 @@
 // makes the windows reachable by name.
 
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "platform/Dates.h"
 
 #include <QDate>
@@ -82,6 +83,14 @@ protected:
     void showDates();
     // Enter in the From picker moves to the To picker, in the To picker to the OK button.
     void pickersWalkOnEnter() { pickersWalk_ = true; }
+    // Reads a book off the window's thread on a connection of its own to the company file: the
+    // window paints (its bar, then the shared wait's dialog) and takes no input until the read ends;
+    // what the read throws is thrown here.
+    template <class R>
+    R readOffThread(std::function<R(Database& company)> read) {
+        return companyWork<R>(this, QStringLiteral("Reading..."),
+                              [read = std::move(read)](Database& company, const WorkProgress&) { return read(company); });
+    }
     // The bar shown while a list is built; it stays shown when the build fails. Added to `into`, else
     // under the list.
     void addProgressBar(QBoxLayout* into = nullptr);
@@ -114,6 +123,8 @@ private:
 
 // A row's cells joined into list items, fast for long lists.
 void fillList(QTreeWidget* list, const std::vector<QStringList>& rows);
+// The same with each row's cells made as its item is: a long list never holds its texts twice.
+void fillList(QTreeWidget* list, std::size_t count, const std::function<QStringList(std::size_t row)>& cells);
 // The hidden first column of the selected row as a voucher id; 0 when nothing is selected.
 qint64 selectedVoucher(QTreeWidget* list);
 

@@ -219,15 +219,20 @@ bool startsWith(const QString& value, const QString& box) {
 
 // Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed
 // openings (OpBal1) of the accounts of the group, and the counted lines up to `to` filed under it
-// by the group copied into each line when it was posted.
+// by the group copied into each line when it was posted (read from the month totals where the file
+// keeps them).
 QHash<qint64, qint64> groupFigures(Database& db, const QDate& to) {
+    LinesBefore counted;
+    counted.book = Book::Main;
+    counted.trialKinds = true;
+    counted.by = LinesBefore::By::Group;
+    Params params;
+    const QString lines = paiseBeforeSql(keepsMonthTotals(db), counted, isoDayAfter(to), params);
     Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, SUM(p) FROM ("
                                            "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IS NOT NULL GROUP BY AccountsGroupID"
-                                           " UNION ALL SELECT AccountsGroupID, %2 FROM Ledger WHERE AccountsGroupID IS NOT NULL"
-                                           " AND EntryDate < ? AND %3 AND %4 GROUP BY AccountsGroupID) GROUP BY AccountsGroupID")
-                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), linesPaiseSql(),
-                                     ledgerBookCondition(Book::Main, {}), trialKindCondition({})),
-                            {isoDayAfter(to)});
+                                           " UNION ALL SELECT AccountsGroupID, Paise FROM (%2)) GROUP BY AccountsGroupID")
+                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), lines),
+                            params);
     QHash<qint64, qint64> out;
     while (rs.next()) out.insert(rs.integer(0), rs.integer(1));
     return out;

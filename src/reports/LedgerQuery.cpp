@@ -3,6 +3,7 @@
 #include "accounts/AccountMaster.h"
 #include "books/BalanceService.h"
 #include "books/CarriedAccounts.h"
+#include "books/MonthTotals.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/SharedFiles.h"
@@ -46,26 +47,31 @@ bool reachesBack(const LedgerPeriod& p) {
 std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period,
                                     std::vector<qint64>* counts = nullptr) {
     loadIds(db, ids);
-    // The join bound reaches From even when To lies before it, so the opening is still whole.
-    const QString upper = std::max(isoDate(period.from), dayAfter(period.to));
+    // Before From: the month totals of the months before From's and the lines of its month before
+    // it, where the file keeps them; the period: its own lines.
+    LinesBefore before;
+    before.book = period.book;
+    before.trialKinds = period.kinds == LineKinds::Trial;
+    before.accountsIn = QStringLiteral("SELECT AccountID FROM temp.books_ids");
+    Params params;
+    const QString beforeSql = paiseBeforeSql(keepsMonthTotals(db), before, isoDate(period.from), params);
+    params.push_back(isoDate(period.from));
+    params.push_back(dayAfter(period.to));
     // The book's own opening (both books: OpBal1, else the typed one), as the balance service reads it.
     const QString sql = QStringLiteral(
         "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, %1 AS op,"
-        " %2 AS before, %3 AS dr, %4 AS cr,"
-        " COUNT(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? THEN 1 END) AS n"
+        " b.Paise AS before, p.dr, p.cr, IFNULL(p.n, 0) AS n"
         " FROM temp.books_ids t JOIN Account a ON a.AccountID = t.AccountID"
-        " LEFT JOIN Ledger l ON l.AccountID = a.AccountID AND %5 AND l.EntryDate < ?"
-        " GROUP BY t.pos ORDER BY t.pos")
-                            .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")),
-                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate < ? THEN l.Amount1 END")),
-                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND %1 THEN l.Amount1 END")
-                                                 .arg(debitSideSql(QStringLiteral("l.DC")))),
-                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND NOT %1 THEN -l.Amount1 END")
-                                                 .arg(debitSideSql(QStringLiteral("l.DC")))),
+        " LEFT JOIN (%2) b ON b.AccountID = a.AccountID"
+        " LEFT JOIN (SELECT l.AccountID, %3 AS dr, %4 AS cr, COUNT(*) AS n FROM Ledger l"
+        " WHERE l.AccountID IN (SELECT AccountID FROM temp.books_ids) AND %5 AND l.EntryDate >= ? AND l.EntryDate < ?"
+        " GROUP BY l.AccountID) p ON p.AccountID = a.AccountID"
+        " ORDER BY t.pos")
+                            .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")), beforeSql,
+                                 paiseSumSql(QStringLiteral("CASE WHEN %1 THEN l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
+                                 paiseSumSql(QStringLiteral("CASE WHEN NOT %1 THEN -l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
                                  countedLines(period));
-    const QString from = isoDate(period.from);
-    const QString toNext = dayAfter(period.to);
-    Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
+    Recordset rs = db.query(sql, params);
     const int cId = rs.columnIndex(QStringLiteral("AccountID")), cName = rs.columnIndex(QStringLiteral("AccountName")),
               cGroup = rs.columnIndex(QStringLiteral("AccountsGroupID")), cGroupName = rs.columnIndex(QStringLiteral("AccountsGroupName")),
               cOp = rs.columnIndex(QStringLiteral("op")), cBefore = rs.columnIndex(QStringLiteral("before")),

@@ -3,6 +3,7 @@
 #include "books/BalanceService.h"
 #include "accounts/GroupAccounts.h"
 #include "books/MasterChecks.h"
+#include "books/MonthTotals.h"
 #include "ipd/Admission.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -67,14 +68,17 @@ std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& 
     // The second book opens from its own opening; the main book from OpBal1, else the typed one
     // (an account whose signed opening was never written still shows what it owes).
     const Opening opening = book == Book::Second ? Opening::OfBook : Opening::SignedElseTyped;
+    // Each account's lines up to the day from the month totals and the lines of the day's month,
+    // where the file keeps them; a line with a time of day on the date counts.
+    LinesBefore lines;
+    lines.book = book;
+    Params p;
+    const QString sums = paiseBeforeSql(keepsMonthTotals(db), lines, asOn.addDays(1).toString(Qt::ISODate), p);
     const QString sql = QStringLiteral(
                             "SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OT20, a.AccountsGroupID, a.AccountsGroupName,"
-                            " %1 AS op, s.bal FROM Account a LEFT JOIN (SELECT l.AccountID, %2 AS bal FROM Ledger l"
-                            " WHERE %3 AND l.EntryDate < ? GROUP BY l.AccountID) s ON s.AccountID = a.AccountID"
-                            " WHERE %4 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
-                            .arg(openingPaiseSql(opening, book, QStringLiteral("a")), linesPaiseSql(QStringLiteral("l")),
-                                 ledgerBookCondition(book), where.sql());
-    Params p{asOn.addDays(1).toString(Qt::ISODate)};  // a line with a time of day on the date counts
+                            " %1 AS op, s.Paise AS bal FROM Account a LEFT JOIN (%2) s ON s.AccountID = a.AccountID"
+                            " WHERE %3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
+                            .arg(openingPaiseSql(opening, book, QStringLiteral("a")), sums, where.sql());
     p.insert(p.end(), where.params.begin(), where.params.end());
     std::vector<OutstandingParty> out;
     Recordset rs = db.query(sql, p);

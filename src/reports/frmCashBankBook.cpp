@@ -91,17 +91,18 @@ void frmCashBankBook::cmdOK_Click() {
     ProgressBar1->show();
     // A failure leaves the list, the boxes and the bar as they stand.
     guarded([&] {
-        CashBankBookResult book = loadCashBankBook(CompanyDb, id, fromDate(), toDate());
+        const QDate from = fromDate(), to = toDate();
+        CashBankBookResult book =
+            readOffThread<CashBankBookResult>([id, from, to](Database& company) { return loadCashBankBook(company, id, from, to); });
         txtOpBal->setText(balanceWithSide(book.opening));
         showOpeningWords(lblOpeningWords, openingWordsLine(CompanyDb, {id}));
-        std::vector<QStringList> rows;
-        rows.reserve(book.lines.size());
-        for (const CashBookLine& l : book.lines)
-            rows.push_back({QString::number(l.voucherId), typedDate(l.date), l.type, l.name, amountOrEmpty(l.receipt, l.debit),
-                            amountOrEmpty(l.payment, !l.debit), balanceWithSide(l.after), l.narration,
-                            amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
-                            balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)});
-        fillList(lv1, rows);
+        fillList(lv1, book.lines.size(), [&book](std::size_t row) {
+            const CashBookLine& l = book.lines[row];
+            return QStringList{QString::number(l.voucherId), typedDate(l.date), l.type, l.name, amountOrEmpty(l.receipt, l.debit),
+                               amountOrEmpty(l.payment, !l.debit), balanceWithSide(l.after), l.narration,
+                               amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
+                               balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)};
+        });
         ProgressBar1->hide();
         txtBalance->setText(balanceWithSide(book.closing));
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));

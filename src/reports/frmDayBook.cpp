@@ -88,17 +88,15 @@ void frmDayBook::GetSimpleSearch() {
     txtSearch3->setText(dayBookAmountCondition(f.amount).box);
     // A refusal or failure leaves the list as it was, both totals at "0" and the bar shown.
     runGuarded([&] {
-        DayBookResult book = loadDayBook(CompanyDb, f);
-        std::vector<QStringList> rows;
-        rows.reserve(book.lines.size());
-        for (const DayBookLine& l : book.lines) {
+        DayBookResult book = readOffThread<DayBookResult>([f](Database& company) { return loadDayBook(company, f); });
+        fillList(Lv1, book.lines.size(), [&book](std::size_t row) {
+            const DayBookLine& l = book.lines[row];
             const QString id = QString::number(l.voucherId);
             const QString amount = money::text(l.amount);
-            rows.push_back({id, l.first ? typedDate(l.date) : QString(), l.first ? ShortVoucherType(l.kind) : QString(),
-                            l.first ? id : QString(), l.account, l.narration, l.debit ? amount : QString(),
-                            l.debit ? QString() : amount});
-        }
-        fillList(Lv1, rows);
+            return QStringList{id, l.first ? typedDate(l.date) : QString(), l.first ? ShortVoucherType(l.kind) : QString(),
+                               l.first ? id : QString(), l.account, l.narration, l.debit ? amount : QString(),
+                               l.debit ? QString() : amount};
+        });
         txtV1->setText(money::indian(book.totalDr));
         txtV2->setText(money::indian(book.totalCr));
         last_ = std::move(book);

@@ -116,16 +116,16 @@ void frmDayBookDetailed::cmdOK_Click() {
     o.dailySalePurchase = chkPrintDailySalePurchase->isChecked();
     // A failure leaves the bar shown until a later build hides it.
     guarded([&] {
-        DayBookDetailedResult book = loadDayBookDetailed(CompanyDb, fromDate(), toDate(), o);
-        std::vector<QStringList> rows;
-        rows.reserve(book.rows.size());
-        for (const DetailedRow& r : book.rows) {
+        const QDate from = fromDate(), to = toDate();
+        DayBookDetailedResult book =
+            readOffThread<DayBookDetailedResult>([from, to, o](Database& company) { return loadDayBookDetailed(company, from, to, o); });
+        fillList(Lv1, book.rows.size(), [&book](std::size_t row) {
+            const DetailedRow& r = book.rows[row];
             QStringList cells;
             cells.reserve(kDetailedColumns);
             for (int c = 0; c < kDetailedColumns; ++c) cells << r[c];
-            rows.push_back(cells);
-        }
-        fillList(Lv1, rows);
+            return cells;
+        });
         last_ = std::move(book);
         ProgressBar1->hide();
     });

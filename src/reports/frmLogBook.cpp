@@ -8,6 +8,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -502,7 +503,18 @@ void frmLogBook::loadLedger() {
     const qint64 accountId = chosenAccount();
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
-    AccountLedger l = accountLedger(CompanyDb, accountId, period);
+    // Read off the window's thread, each file on a connection of its own (the previous year's too).
+    const std::function<Database()> lastYear = period.previousYear ? period.previousYear->opener() : std::function<Database()>();
+    AccountLedger l = companyWork<AccountLedger>(this, QStringLiteral("Reading..."),
+                                                 [accountId, period, lastYear](Database& company, const WorkProgress&) {
+                                                     LedgerPeriod read = period;
+                                                     Database last;
+                                                     if (lastYear) {
+                                                         last = lastYear();
+                                                         read.previousYear = &last;
+                                                     }
+                                                     return accountLedger(company, accountId, read);
+                                                 });
     // Without last year's entries the opening is this year's alone: a word where last year disagrees.
     if (!period.previousYear)
         if (const QString words = openingWordsLine(CompanyDb, {accountId}); !words.isEmpty()) sayOfTheOpening(l, period.from, words);

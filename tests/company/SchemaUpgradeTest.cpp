@@ -398,6 +398,20 @@ TEST_F(SchemaUpgradeTest, MonthTotalsAreMadeFromTheLinesOfAnOlderFile) {
     };
     EXPECT_EQ(months(), (QStringList{"1 2025-04 0 1 1010", "1 2025-05 0 1 250", "2 2025-04 0 1 -1010", "2 2025-06 0 1 -250"}));
 
+    // Totals of the layout before the groups and the typed figures are made again, with them.
+    dropMonthTotals(company);
+    company.exec(QStringLiteral("CREATE TABLE LedgerMonth (AccountID INTEGER NOT NULL, Month TEXT NOT NULL, Book INTEGER NOT NULL,"
+                                " Trial INTEGER NOT NULL, Paise INTEGER NOT NULL, PRIMARY KEY (AccountID, Month, Book, Trial)) WITHOUT ROWID"));
+    for (const char* t : {"LedgerMonth_add AFTER INSERT", "LedgerMonth_take AFTER DELETE", "LedgerMonth_move_out AFTER UPDATE",
+                          "LedgerMonth_move_in AFTER UPDATE"})
+        company.exec(QStringLiteral("CREATE TRIGGER %1 ON Ledger BEGIN SELECT 1; END").arg(QLatin1String(t)));
+    company.exec(QStringLiteral("UPDATE Ledger SET Amount = abs(Amount1), DC = CASE WHEN Amount1 > 0 THEN 'D' ELSE 'C' END"));
+    EXPECT_FALSE(keepsMonthTotals(company));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    ASSERT_TRUE(keepsMonthTotals(company));
+    EXPECT_EQ(months(), (QStringList{"1 2025-04 0 1 1010", "1 2025-05 0 1 250", "2 2025-04 0 1 -1010", "2 2025-06 0 1 -250"}));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT SUM(Typed) FROM LedgerMonth WHERE AccountID = 1")).toLongLong(), 1260);
+
     dropMonthTotals(company);
     company.exec(QStringLiteral("INSERT INTO Ledger (AccountID, EntryDate, Amount1) VALUES (3, '2025-07-01', 1e17)"));
     EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));

@@ -1,0 +1,215 @@
+// The books at three sizes of the same clinic — a quarter, a busy year and four busy years in one
+// file — each path beside the least raw work that gives its figures, on a raw handle with the
+// program's key, pages and page cache, measured in the same run (ratio = ours / raw). A report that
+// shows a month or a year should cost what that month or year holds, whatever lies before it.
+// Arg 0 is the number of visits in the file.
+#include <benchmark/benchmark.h>
+
+#include "ClinicYear.h"
+
+#include "books/Posting.h"
+#include "platform/Database.h"
+#include "platform/Dates.h"
+#include "reports/CashBook.h"
+#include "reports/DayBook.h"
+#include "reports/FinalAccounts.h"
+#include "reports/LedgerQuery.h"
+
+#include <QCoreApplication>
+#include <sqlcipher/sqlite3.h>
+
+#include <map>
+#include <memory>
+
+using namespace vantrel;
+using namespace vantrel::bench;
+
+namespace {
+
+struct Clinic {
+    QString file;
+    Database db;
+    sqlite3* raw = nullptr;
+    QDate first, last, monthStart, monthEnd, yearStart;
+    explicit Clinic(const QString& f) : file(f) {
+        db = Database::open(file, clinicYearKey());
+        raw = openRawYear(file);
+        first = fromIsoDate(db.scalar(QStringLiteral("SELECT MIN(EntryDate) FROM Ledger")).toString());
+        last = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Ledger")).toString());
+        monthStart = QDate(last.year(), last.month(), 1);
+        monthEnd = monthStart.addMonths(1).addDays(-1);
+        // The last twelve months, or the whole file where it holds less.
+        yearStart = std::max(first, monthStart.addMonths(-11));
+    }
+};
+
+Clinic& clinic(const benchmark::State& state) {
+    static std::map<int, std::unique_ptr<Clinic>> files;
+    const int vouchers = static_cast<int>(state.range(0));
+    auto& c = files[vouchers];
+    if (!c) c = std::make_unique<Clinic>(clinicYearFile(vouchers));
+    return *c;
+}
+
+class Raw {
+public:
+    Raw(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Raw() { sqlite3_finalize(st_); }
+    Raw& bind(const QString& text) {
+        const QByteArray b = text.toUtf8();
+        sqlite3_bind_text(st_, ++n_, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Raw& bind(qint64 v) {
+        sqlite3_bind_int64(st_, ++n_, v);
+        return *this;
+    }
+    // Steps to the end reading every column, as a list would; returns the rows.
+    long rows() {
+        long n = 0;
+        const int columns = sqlite3_column_count(st_);
+        while (sqlite3_step(st_) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st_, c));
+            ++n;
+        }
+        return n;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    int n_ = 0;
+};
+
+QString monthAfter(const QDate& d) { return isoDate(QDate(d.year(), d.month(), 1).addMonths(1)).left(7); }
+
+// Every account's closing balance at a month's end from the month totals, in list order: the
+// least raw work behind either trial balance.
+void rawBalances(sqlite3* raw, const QDate& to) {
+    Raw(raw, "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
+             " m.s FROM Account a LEFT JOIN (SELECT AccountID, SUM(Paise) AS s FROM LedgerMonth WHERE Month < ?1 AND Book = 0"
+             " AND Trial = 1 GROUP BY AccountID) m ON m.AccountID = a.AccountID ORDER BY a.AccountName")
+        .bind(monthAfter(to))
+        .rows();
+}
+
+// One account's opening at the first of a month from the month totals, and its lines of the period
+// in book order: the least raw work behind its cash book or its ledger.
+void rawBook(sqlite3* raw, qint64 account, const QDate& from, const QDate& to) {
+    Raw(raw, "SELECT SUM(Paise) FROM LedgerMonth WHERE AccountID = ?1 AND Month < ?2").bind(account).bind(isoDate(from).left(7)).rows();
+    Raw(raw, "SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger WHERE AccountID = ?1 AND EntryDate >= ?2"
+             " AND EntryDate < ?3 ORDER BY EntryDate, VoucherID, rowid")
+        .bind(account)
+        .bind(isoDate(from))
+        .bind(isoDate(to.addDays(1)))
+        .rows();
+}
+
+void rawDayBook(sqlite3* raw, const QDate& from, const QDate& to) {
+    Raw(raw, "SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger WHERE EntryDate >= ?1"
+             " AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, DC, rowid")
+        .bind(isoDate(from))
+        .bind(isoDate(to.addDays(1)))
+        .rows();
+}
+
+// Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds.
+void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& reference) {
+    ours();
+    reference();
+    std::vector<double> o, r;
+    for (auto _ : state) {
+        r.push_back(secondsOf(reference, 1));
+        o.push_back(secondsOf(ours, 1));
+    }
+    state.counters["ms"] = median(o) * 1e3;
+    state.counters["ref_ms"] = median(r) * 1e3;
+    state.counters["ratio"] = median(o) / median(r);
+}
+
+void BM_TrialBalance(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(finals::closingTrial(c.db, c.monthEnd).totalDr); },
+            [&] { rawBalances(c.raw, c.monthEnd); });
+}
+
+void BM_TrialBalanceGrouped(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(finals::closingTrialGrouped(c.db, c.monthEnd).totalDr); },
+            [&] { rawBalances(c.raw, c.monthEnd); });
+}
+
+// The grouped trial balance as the first report after login: on a connection just made (its page
+// cache empty), against the reference on a raw handle just made; the opens themselves not timed.
+void BM_FirstOpeningAfterLogin(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    std::vector<double> o, r;
+    for (auto _ : state) {
+        {
+            sqlite3* raw = openRawYear(c.file);
+            r.push_back(secondsOf([&] { rawBalances(raw, c.monthEnd); }, 1));
+            sqlite3_close(raw);
+        }
+        Database db = Database::open(c.file, clinicYearKey());
+        o.push_back(secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrialGrouped(db, c.monthEnd).totalDr); }, 1));
+    }
+    state.counters["ms"] = median(o) * 1e3;
+    state.counters["ref_ms"] = median(r) * 1e3;
+    state.counters["ratio"] = median(o) / median(r);
+}
+
+void BM_CashBookOfAMonth(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(loadCashBankBook(c.db, kCashAccount, c.monthStart, c.monthEnd).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.monthStart, c.monthEnd); });
+}
+
+void BM_CashBookOfAYear(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(loadCashBankBook(c.db, kCashAccount, c.yearStart, c.monthEnd).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.yearStart, c.monthEnd); });
+}
+
+void BM_LedgerOfAMonth(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(accountLedger(c.db, kCashAccount, LedgerPeriod(c.monthStart, c.monthEnd)).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.monthStart, c.monthEnd); });
+}
+
+void BM_LedgerOfAYear(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(accountLedger(c.db, kCashAccount, LedgerPeriod(c.yearStart, c.monthEnd)).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.yearStart, c.monthEnd); });
+}
+
+// The day book from `from` to the last month's end.
+void dayBook(benchmark::State& state, const QDate Clinic::*from) {
+    Clinic& c = clinic(state);
+    DayBookFilter f;
+    f.from = c.*from;
+    f.to = c.monthEnd;
+    compare(state, [&] { benchmark::DoNotOptimize(loadDayBook(c.db, f).lines.size()); }, [&] { rawDayBook(c.raw, f.from, f.to); });
+}
+
+void BM_DayBookOfAMonth(benchmark::State& state) { dayBook(state, &Clinic::monthStart); }
+void BM_DayBookOfAYear(benchmark::State& state) { dayBook(state, &Clinic::yearStart); }
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(YearVouchers / 4)->Arg(YearVouchers)->Arg(4 * YearVouchers)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+BENCHMARK(BM_TrialBalance)->Apply(sizes);
+BENCHMARK(BM_TrialBalanceGrouped)->Apply(sizes);
+BENCHMARK(BM_FirstOpeningAfterLogin)->Apply(sizes);
+BENCHMARK(BM_CashBookOfAMonth)->Apply(sizes);
+BENCHMARK(BM_CashBookOfAYear)->Apply(sizes);
+BENCHMARK(BM_LedgerOfAMonth)->Apply(sizes);
+BENCHMARK(BM_LedgerOfAYear)->Apply(sizes);
+BENCHMARK(BM_DayBookOfAMonth)->Apply(sizes);
+BENCHMARK(BM_DayBookOfAYear)->Apply(sizes);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    for (int vouchers : {YearVouchers / 4, YearVouchers, 4 * YearVouchers}) clinicYearFile(vouchers);
+    return runYearBenchmarks(argc, argv);
+}
