@@ -24,8 +24,8 @@ QString newPdfPath(const QDateTime& now, const QString& suffix, PdfsFolder folde
     try {
         return newFileIn(pdfsFolder(), base, QStringLiteral(".pdf"));
     } catch (const Error&) {
-        throw ReportError(ReportError::CannotWrite,
-                          QStringLiteral("The PDF file could not be written: %1").arg(pdfsFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf")));
+        // No file can be made there (no PDFs folder): the export refuses the name in its own words.
+        return pdfsFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf");
     }
 }
 

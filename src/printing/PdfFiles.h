@@ -17,7 +17,8 @@ enum class PdfsFolder { Make, MustExist };
 // A new file in the PDFs folder, made empty for the PDF: the time stamp day, month, hour, minute,
 // second (no year), then "_" and `suffix` when given; "_2", "_3" ... are added so that no earlier
 // file is replaced (a bill link already sent names its file) and no name taken is written through.
-// Characters of the suffix that a file name should not carry become "_". Throws Error 75.
+// Characters of the suffix that a file name should not carry become "_". Where no file can be made
+// (no PDFs folder), the first name, which the export then refuses.
 QString newPdfPath(const QDateTime& now = QDateTime::currentDateTime(), const QString& suffix = {},
                    PdfsFolder folder = PdfsFolder::MustExist);
 

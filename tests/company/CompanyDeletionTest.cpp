@@ -72,8 +72,12 @@ TEST_F(CompanyHomeTest, DeletionRemovesLinksAndNeverWhatTheyPointTo) {
     QFile inner(home.file("outside/folder/inner/note.txt"));
     ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
     inner.close();
-    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    const QFileDevice::Permissions readOnlyFolder = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner;
+    const QFileDevice::Permissions readOnlyFolder = readOnly | QFileDevice::ExeOwner;
+    // The owner's bits as the file keeps them (what this user may do besides differs for root).
+    const auto ownerBits = [](const QString& path) {
+        return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
     QFile::setPermissions(kept.fileName(), readOnly);
     QFile::setPermissions(home.file("outside/folder/inner"), readOnlyFolder);
     ASSERT_TRUE(QFile::link(kept.fileName(), dataRoot() + "/Data 1/to-file"));
@@ -89,8 +93,8 @@ TEST_F(CompanyHomeTest, DeletionRemovesLinksAndNeverWhatTheyPointTo) {
 
     deleteCompany(RegisterDb, dataRoot() + "/Data 1", dataRoot(), QString());
     EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
-    EXPECT_EQ(QFile::permissions(kept.fileName()), readOnly);
-    EXPECT_EQ(QFile::permissions(home.file("outside/folder/inner")), readOnlyFolder);
+    EXPECT_EQ(ownerBits(kept.fileName()), readOnly);
+    EXPECT_EQ(ownerBits(home.file("outside/folder/inner")), readOnlyFolder);
     EXPECT_TRUE(QFileInfo::exists(home.file("outside/folder/inner/note.txt")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));

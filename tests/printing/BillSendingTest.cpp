@@ -119,6 +119,7 @@ TEST_F(BillSendingTest, APdfIsNeverWrittenThroughALinkAtItsName) {
     const QDateTime at(QDate(2026, 3, 5), QTime(21, 7, 3));
     const QString outside = home.file(QStringLiteral("outside.txt"));
     writeFile(QStringLiteral("outside.txt"), "kept");
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
     ASSERT_TRUE(QFile::link(outside, home.file(QStringLiteral("PDFs/0503210703.pdf"))));
     ASSERT_TRUE(QFile::link(home.file(QStringLiteral("elsewhere.pdf")), home.file(QStringLiteral("PDFs/0503210703_2.pdf"))));
     const QString path = newPdfPath(at);
