@@ -139,6 +139,10 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
             throw RestoreError(1, notABackup(archive));
         }
         try {
+            // Indexes are derived from the rows: made again here, so an index an earlier build wrote
+            // wrong is no reason to refuse a backup whose rows are whole. The rows themselves are
+            // only checked.
+            db.execScript(QStringLiteral("REINDEX"));
             if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
                 throw RestoreError(1, damaged(archive));
         } catch (const DbError&) {

@@ -475,6 +475,13 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     ruleChanges(changes, c, C);
     ruleChanges(changes, r, DbKind::Register);
     ruleChanges(changes, p, DbKind::Package);
+    // Indexes over the folded text of a number column: the engine of earlier builds wrote an entry
+    // from a whole number's text ("20") and read the row back as 20.0, so such a file failed the full
+    // check and a look-up through the index could miss the row. The plain indexes below take their place.
+    for (const QString retired : {QStringLiteral("ix_Account_AccountsGroupID_RegdNo_folded"),
+                                  QStringLiteral("ix_Voucher_TransactionType_VchNo_folded")})
+        change(c, [retired](const FileLayout& f) { return f.hasIndex(retired); },
+               [&c, retired] { c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoteIdentifier(retired))); });
     for (const IndexDef& index : catalogueIndexes(C)) {
         change(c,
                [index](const FileLayout& f) {

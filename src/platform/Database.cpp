@@ -500,7 +500,7 @@ bool movedAway(sqlite3* db) {
 }
 
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key. The
-// page sizes are tried in turn on the one handle (a raw key costs nothing to try again, and the
+// page sizes are tried in turn on the one handle (a raw key costs nothing to give again, and the
 // handle keeps reading the file it opened).
 bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initializer_list<int> pageSizes,
                sqlite3** out, int* rc, const DeskWait& wait) {
@@ -521,9 +521,11 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
         }
     };
     if (key.isEmpty()) return readSchema() == SQLITE_OK;  // an empty key would mean a plain file, which the reading refuses
-    *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
-    if (*rc != SQLITE_OK) return false;
     for (const int size : pageSizes) {
+        // Keyed afresh for each size: a read that failed leaves the engine's cipher in an error state
+        // that a new page size alone does not clear.
+        *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
+        if (*rc != SQLITE_OK) return false;
         *rc = sqlite3_exec(*out, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
         if (*rc != SQLITE_OK) return false;
         if (readSchema() == SQLITE_OK) return true;

@@ -2,8 +2,8 @@
 // The check every document test ends with: the books the document left behind still hold together.
 // Every Ledger line is a finite amount in whole paise within the books' range, each voucher's lines
 // (Amount1) sum to exactly 0 paise, and so does the whole Ledger; every Ledger row has its Voucher
-// row, and every account a Ledger row names exists. Each fault found is a test failure naming the
-// voucher or account.
+// row, and every account a Ledger row names exists; and the file passes the engine's full check (every
+// index agrees with its table). Each fault found is a test failure naming the voucher, account or index.
 #include <gtest/gtest.h>
 
 #include "platform/Database.h"
@@ -61,4 +61,8 @@ inline void expectBooksBalanced(vantrel::Database& db) {
         ADD_FAILURE() << "voucher " << missing.text(QStringLiteral("VoucherID")).toStdString()
                       << " posts to account '" << missing.text(QStringLiteral("AccountID")).toStdString()
                       << "', which does not exist";
+    Recordset check = db.query(QStringLiteral("PRAGMA integrity_check"));
+    while (check.next())
+        if (const QString verdict = check.text(0); verdict != QLatin1String("ok"))
+            ADD_FAILURE() << "the file fails the engine's full check: " << verdict.toStdString();
 }

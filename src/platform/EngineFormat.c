@@ -1,0 +1,22 @@
+/* The database engine, compiled here as one unit with its start-up (SQLITE_EXTRA_INIT), so that the
+ * start-up can reach the engine's own switches. */
+#include "sqlite3.c"
+
+int vantrel_engine_init(const char* arg) {
+    /* The engine would free its cipher's memory from an exit handler registered at its first use,
+     * which runs before the program's own static connections close at exit: they would close into
+     * freed memory. Marked as registered already, the engine leaves that memory to the process's end. */
+    sqlcipher_cleanup = 1;
+    int rc = sqlcipher_extra_init(arg);
+    if (rc != SQLITE_OK) return rc;
+    /* Every file this program has ever written is in the 1 KiB page, SHA-1 HMAC format of the engine's
+     * third version, and installations on that version read the backups this one writes. The
+     * engine's defaults are of its fourth version: set to the third before any connection is opened,
+     * every file, attached file and export here is read and written in that one format. Keys are
+     * always raw, so the key stretching these settings also name never runs. */
+    sqlite3* db = 0;
+    rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cipher_default_compatibility = 3", 0, 0, 0);
+    sqlite3_close(db);
+    return rc;
+}
