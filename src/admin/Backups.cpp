@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,8 @@ QString copyArchiveInto(const QString& archive, const QString& folder) {
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
     const QString part = target + kCopySuffix;
     QFile::remove(part);
-    if (!QFile::copy(archive, part)) {
+    // Made new: a link planted at the name in a folder others share is never written through.
+    if (!copyAsNewFile(archive, part)) {
         QFile::remove(part);
         throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
     }

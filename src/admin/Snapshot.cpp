@@ -1,6 +1,7 @@
 #include "admin/Snapshot.h"
 
 #include "platform/Database.h"
+#include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 #include "platform/WorkLock.h"
 
@@ -114,8 +115,8 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& pa
 // the snapshot's lock.
 QString partPathFor(const QString& target, const QString& token) { return target + QLatin1Char('.') + token + QStringLiteral(".part"); }
 
-// The engine's copy of the pages, beside the snapshot's lock in the temporary folder.
-QString copyPathFor(const QString& token) { return QDir(QDir::tempPath()).filePath(kTempPrefix + token + QStringLiteral(".db")); }
+// The engine's copy of the pages, beside the snapshot's lock in this user's own temporary folder.
+QString copyPathFor(const QString& token) { return QDir(temporaryFolder()).filePath(kTempPrefix + token + QStringLiteral(".db")); }
 
 // The archive being written, under its temporary name, and the archiver's own temporary files
 // beside it (that name with a suffix of its own). Only a name made for this token: the record in a
@@ -132,10 +133,14 @@ void removePart(const QString& partPath, const QString& token) {
 } // namespace
 
 void removeAbandonedSnapshots() {
-    sweepAbandonedWork(QDir::tempPath(), kTempPrefix, QStringLiteral(".lock"), [](const QString& token, const QByteArray& record) {
-        removePart(QString::fromUtf8(record), token);
-        removeCopy(copyPathFor(token));
-    });
+    try {
+        sweepAbandonedWork(temporaryFolder(), kTempPrefix, QStringLiteral(".lock"), [](const QString& token, const QByteArray& record) {
+            removePart(QString::fromUtf8(record), token);
+            removeCopy(copyPathFor(token));
+        });
+    } catch (const Error&) {
+        logCaught(QStringLiteral("start: abandoned snapshots"));
+    }
 }
 
 QString safeFileName(const QString& name) {
@@ -165,11 +170,11 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     if (!target.dir().exists())
         throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
 
-    // The copy of the pages stays encrypted under the company key, so the system's temporary folder
-    // serves. Its lock is made first and held until the copy is gone.
+    // The copy of the pages stays encrypted under the company key, in this user's own temporary
+    // folder. Its lock is made first and held until the copy is gone.
     std::optional<WorkLock> lock;
     try {
-        lock.emplace(QDir::tempPath(), kTempPrefix, QStringLiteral(".lock"));
+        lock.emplace(temporaryFolder(), kTempPrefix, QStringLiteral(".lock"));
     } catch (const Error&) {
         throw SnapshotError(75, QStringLiteral("No temporary file could be made in %1").arg(QDir::tempPath()));
     }

@@ -5,6 +5,7 @@
 #include "common/Application.h"
 #include "platform/FreedMemory.h"
 #include "platform/ProgramHome.h"
+#include "platform/OwnFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,13 +18,16 @@ int runProgram(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     ProgramHome::set(ProgramHome::resolve(QApplication::arguments()));
-    if (!QDir().mkpath(ProgramHome::path())) qWarning("Could not make the home folder %s", qPrintable(ProgramHome::path()));
+    restrictFileMask();
+    if (!makeFolders(ProgramHome::path())) qWarning("Could not make the home folder %s", qPrintable(ProgramHome::path()));
 
     if (RunStartup() == StartupOutcome::End) return 0;
 
     wireProgram();
     showFirstWindows();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    removeTemporaryFiles();
+    return code;
 }
 
 } // namespace vantrel

@@ -1,10 +1,12 @@
 #include "app/ReleaseCheck.h"
 
+#include "common/SharedRoutines.h"
 #include "common/Worker.h"
 #include "messaging/Json.h"
 #include "messaging/MakerService.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <QCoreApplication>
@@ -88,7 +90,7 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
     const QString folder = ProgramHome::file(QStringLiteral("Updates"));
     Worker::start<bool>(
         [url, folder, name] {
-            if (!QDir().mkpath(folder)) return false;
+            if (!makeFolders(folder)) return false;
             // Written whole or not at all: a broken download leaves any earlier picture as it was.
             QSaveFile f(folder + QLatin1Char('/') + name);
             if (!f.open(QIODevice::WriteOnly)) return false;
@@ -107,14 +109,18 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
 
 HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
     if (h.otherCopies && h.otherCopies() > 0) return HandOverResult::OtherCopyRunning;
+    // Only the program's own updater runs: laid in afresh from the installed copy and checked.
+    const QString updater = readyTool(QStringLiteral("AutoUp"), h.home + QStringLiteral("/AutoUp.exe"));
+    if (updater.isEmpty()) throw AppError(53, QStringLiteral("File not found: '%1'").arg(h.home + QStringLiteral("/AutoUp.exe")));
+    // New files in the names' place: a link standing there is replaced, never written through.
     auto writeLine = [&h](const QString& name, const QString& line) {
-        QFile f(h.home + QLatin1Char('/') + name);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((line + QStringLiteral("\r\n")).toUtf8());
+        if (!replaceWithNewFile(h.home + QLatin1Char('/') + name, (line + QStringLiteral("\r\n")).toUtf8()))
+            log(QStringLiteral("update hand-over"), QStringLiteral("%1 could not be written").arg(name));
     };
     writeLine(QStringLiteral("software.txt"), h.productCode);
     writeLine(QStringLiteral("temp.txt"), h.exeName);
     if (h.waitMs > 0) QThread::msleep(static_cast<unsigned long>(h.waitMs));
-    if (h.start) h.start(h.home + QStringLiteral("/AutoUp.exe"));
+    if (h.start) h.start(updater);
     if (h.quit) h.quit();
     return HandOverResult::Started;
 }

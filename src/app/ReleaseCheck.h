@@ -53,7 +53,9 @@ ReleaseAnswer askForRelease(const QString& url);
 void DownloadUpdaterFiles(const std::function<void(bool)>& done = {});
 
 // The hand-over to the updater in the program home: writes software.txt and temp.txt, waits,
-// starts AutoUp.exe and ends the program. Another running copy of the program stops it.
+// starts AutoUp.exe and ends the program. Another running copy of the program stops it. The updater
+// is laid in afresh from where the program is installed and checked before it starts; when none
+// fit to run is there, AppError 53 and nothing is written or started.
 struct UpdaterHandOver {
     QString home;
     QString productCode;

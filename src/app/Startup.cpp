@@ -8,11 +8,11 @@
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/LocalDisk.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
 #include "printing/DeskStaging.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,29 +29,17 @@ const QString kInfoFile = QStringLiteral("DBInfo.mdb");
 const QString kTemplateFile = QStringLiteral("DB/Ravodurevu12_Backup.mdb");
 const QString kUpdaterFile = QStringLiteral("AutoUp.exe");
 
-// A built tool is found in its own folder under the tools folder (tools/wa/wa.exe), or directly in it.
-QString findTool(const QString& folder, const QString& toolFolder, const QString& fileName) {
-    for (const QString& candidate : {folder + QLatin1Char('/') + toolFolder + QLatin1Char('/') + fileName,
-                                     folder + QLatin1Char('/') + fileName}) {
-        if (QFileInfo(candidate).isFile()) return candidate;
-    }
-    return {};
-}
-
-// Copies a stand-in program into the home at `target` (relative), unless it is there already.
-void installTool(const QString& toolsFolder, const QString& toolFolder, const QString& target) {
-    const QString path = ProgramHome::file(target);
-    if (QFileInfo::exists(path)) return;
-    const QString source = findTool(toolsFolder, toolFolder, QFileInfo(target).fileName());
-    if (source.isEmpty()) return;  // a missing updater is reported by start-up itself
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(path));
-    if (!QFile::copy(source, path)) throw AppError(75, QStringLiteral("Could not copy '%1' into '%2'.").arg(source, path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+// The stand-in programs are laid into the home afresh from where the program is installed at every
+// start, so that what runs is the program's own; without an installed copy at hand the home's stays.
+void layOutTools() {
+    for (const auto& [folder, target] : {std::pair{QStringLiteral("AutoUp"), kUpdaterFile}, std::pair{QStringLiteral("wa"), QStringLiteral("wa/wa.exe")}})
+        if (!installedTool(folder, QFileInfo(target).fileName()).isEmpty() && !layToolAfresh(folder, ProgramHome::file(target)))
+            throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(target)));
 }
 
 // What a delivered installation carries, made in an empty home; files already there are kept.
-void layOutHome(const StartupOptions& options) {
-    if (!QDir().mkpath(ProgramHome::path())) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::path()));
+void layOutHome() {
+    if (!makeFolders(ProgramHome::path())) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::path()));
     const struct {
         const QString& file;
         DbKind kind;
@@ -70,12 +58,9 @@ void layOutHome(const StartupOptions& options) {
     // the bill window's PDFs are written into "PDFs", which it expects to find.
     for (const QString& folder : {QStringLiteral("Reports"), QStringLiteral("Data"), QStringLiteral("Backup"),
                                   QStringLiteral("PDFs")}) {
-        if (!QDir().mkpath(ProgramHome::file(folder)))
+        if (!makeFolders(ProgramHome::file(folder)))
             throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(folder)));
     }
-    const QString tools = options.toolsFolder.isEmpty() ? defaultToolsFolder() : options.toolsFolder;
-    installTool(tools, QStringLiteral("AutoUp"), kUpdaterFile);
-    installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));
 }
 
 // This desk's own print staging, and what a snapshot, a restore or a roll-over killed midway left
@@ -87,6 +72,7 @@ void prepareDesk() {
         // Staging makes it at the first print.
         logCaught(QStringLiteral("start: this desk's print staging"));
     }
+    removeAbandonedTemporaryFiles();
     removeAbandonedSnapshots();
     try {
         removeAbandonedRestores(RegisterDb);
@@ -97,16 +83,18 @@ void prepareDesk() {
 
 } // namespace
 
-QString defaultToolsFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tools"); }
-
 StartupOutcome RunStartup(const StartupOptions& options) {
     RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
+    // Nothing the program makes is open to other users of the machine.
+    restrictFileMask();
+    if (!options.toolsFolder.isEmpty()) setToolsFolder(options.toolsFolder);
     const QString common = commonDbPassword();
     try {
         // Its files keep their logs beside them, which a network share cannot hold.
         requireLocalDisk(ProgramHome::path());
         // A home without the register has never been laid out.
-        if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) layOutHome(options);
+        if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) layOutHome();
+        layOutTools();
 
         RegisterDb = openChecked(ProgramHome::file(kRegisterFile), common);
         PackageDb = openChecked(ProgramHome::file(kPackageFile), common);
@@ -116,6 +104,11 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     } catch (const std::exception& e) {
         showErrorBox(e);
         return StartupOutcome::End;
+    }
+    const QString open = closeHomeToOthers(ProgramHome::path());
+    if (!open.isEmpty()) {
+        log(QStringLiteral("start"), open);
+        showMessageBox(QMessageBox::Warning, QString(), open);
     }
     prepareDesk();
 

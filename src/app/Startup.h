@@ -8,7 +8,8 @@ namespace vantrel {
 
 struct StartupOptions {
     // Folder holding the stand-in programs the home receives at the first start (each in a folder
-    // of its own name, or directly). Empty: the "tools" folder next to the running program.
+    // of its own name, or directly). Empty: the folder set before (setToolsFolder), else the "tools"
+    // folder next to the running program.
     QString toolsFolder;
 };
 
@@ -18,7 +19,5 @@ enum class StartupOutcome { GoOn, End };
 // InfoDb (when it opens). Ends with a message when a shared database cannot be opened or the
 // updater is missing; messages go through showMessageBox.
 StartupOutcome RunStartup(const StartupOptions& options = {});
-
-QString defaultToolsFolder();
 
 } // namespace vantrel

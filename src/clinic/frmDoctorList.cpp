@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -151,11 +150,7 @@ void frmDoctorList::exportTo(const QString& path) {
 
 void frmDoctorList::cmdExport_Click() {
     runGuarded(this, [this] {
-        QTemporaryFile target(QDir::tempPath() + QStringLiteral("/DoctorList-XXXXXX.xlsx"));
-        target.setAutoRemove(false);
-        if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
-        const QString path = target.fileName();
-        target.close();
+        const QString path = temporaryWorkbook(QStringLiteral("DoctorList"));
         exportTo(path);
         openExternal(path);
     });

@@ -4,12 +4,12 @@
 #include "common/Workbook.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/OwnFiles.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QHeaderView>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTreeView>
 
 #include <algorithm>
@@ -251,12 +251,11 @@ void writeColumns(const QAbstractItemModel& model, const std::vector<int>& which
 } // namespace
 
 QString temporaryWorkbook(const QString& stem) {
-    QTemporaryFile target(QDir::tempPath() + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX.xlsx"));
-    target.setAutoRemove(false);
-    if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
-    const QString path = target.fileName();
-    target.close();
-    return path;
+    try {
+        return newTemporaryFile(stem, QStringLiteral(".xlsx"));
+    } catch (const Error& e) {
+        throw AppError(75, e.description());
+    }
 }
 
 void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,

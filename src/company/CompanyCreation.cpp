@@ -5,6 +5,7 @@
 #include "company/FinancialYearRollover.h"
 #include "platform/Dates.h"
 #include "platform/PasswordHash.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,12 +117,11 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
     try {
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),
                         {made.companyId, c.companyName, made.registeredPath});
-        if (!QDir().mkpath(made.folder))
+        if (!makeFolders(made.folder))
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
         const QString file = companyDatabaseFile(made.folder);
-        if (!QFile::copy(companyTemplatePath(), file))
+        if (!copyAsNewFile(companyTemplatePath(), file))
             throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
-        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
         made.db = openCompanyFolder(made.folder);
         writeCompanyRecords(made.db, c);
         tx.commit();

@@ -4,6 +4,7 @@
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
 
@@ -93,20 +94,8 @@ qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
 }
 
 bool removeFolder(const QString& folder) {
-    QDir dir(folder);
-    if (!dir.exists()) return true;
-    // Read-only files go too: give every entry write permission first.
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : entries) {
-        if (fi.isDir() && !fi.isSymLink()) {
-            QFile::setPermissions(fi.absoluteFilePath(), fi.permissions() | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            if (!removeFolder(fi.absoluteFilePath())) return false;
-        } else {
-            QFile::setPermissions(fi.absoluteFilePath(), fi.permissions() | QFileDevice::WriteOwner);
-            if (!QFile::remove(fi.absoluteFilePath())) return false;
-        }
-    }
-    return QDir().rmdir(folder);
+    // A link inside goes itself: nothing it points to is changed or removed.
+    return removeTree(folder);
 }
 
 } // namespace vantrel

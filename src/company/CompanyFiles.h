@@ -51,7 +51,8 @@ qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait);
 
-// Removes a folder with everything in it; true when nothing is left.
+// Removes a folder with everything in it; true when nothing is left. A link in it is removed
+// itself: nothing it points to is changed or removed.
 bool removeFolder(const QString& folder);
 
 } // namespace vantrel

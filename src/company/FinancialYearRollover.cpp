@@ -7,6 +7,7 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/WorkLock.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,9 +210,8 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
         if (!mark.open(QIODevice::WriteOnly)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
         mark.close();
         const QString stagedFile = companyDatabaseFile(staged);
-        if (!QFile::copy(companyTemplatePath(), stagedFile))
+        if (!copyAsNewFile(companyTemplatePath(), stagedFile))
             throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
-        QFile::setPermissions(stagedFile, QFile::permissions(stagedFile) | QFileDevice::WriteOwner);
         nameFolder(staged, made.folder);
 
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "

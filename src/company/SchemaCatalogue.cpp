@@ -6,6 +6,7 @@
 
 #include "company/SchemaRows.h"
 #include "company/SchemaText.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,7 +210,7 @@ bool hasFoldedIndex(const QString& table, const QString& column) {
 void createDatabase(const QString& path, const QString& key, DbKind kind) {
     if (QFileInfo::exists(path))
         throw DbError(1, QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makeFolders(QFileInfo(path).absolutePath()))
         throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(QFileInfo(path).absolutePath()));
     try {
         Database db = Database::open(path, key, true);

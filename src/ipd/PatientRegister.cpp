@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ipd/Treatment.h"
 #include "platform/Desktop.h"
@@ -238,7 +239,7 @@ void PatientRegister::cmdPrint_Click() {
 
 void PatientRegister::cmdSendtoExcel_Click() {
     runGuarded(this, [this] {
-        const QString path = QDir::temp().filePath(QStringLiteral("%1-%2.xlsx").arg(
+        const QString path = temporaryWorkbook(QStringLiteral("%1-%2").arg(
             QLatin1String(shape_.objectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
         writeWorkbook(path);
         openExternal(path);

@@ -8,6 +8,7 @@
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesExport.h"
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
@@ -186,7 +187,7 @@ void frmOPDBillRegister::cmdPrint_Click() {
 
 void frmOPDBillRegister::cmdExcel_Click() {
     runGuarded(this, [this] {
-        const QString path = QDir::temp().filePath(QStringLiteral("OPDBillRegister-%1.xlsx")
+        const QString path = temporaryWorkbook(QStringLiteral("OPDBillRegister-%1")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         exportOpdRegister(path, Session.CurrentCompanyName, lines_, loadedFrom_, loadedTo_);
         openExternal(path);

@@ -9,6 +9,7 @@
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesExport.h"
 #include "opd/BillLines.h"
 #include "opd/OpdBillRegister.h"
 #include "platform/Dates.h"
@@ -190,7 +191,7 @@ void ShareReportWindow::cmdExcel_Click() {
         for (const ShareRow& s : report_.rows)
             rows.push_back({s.date, s.vchNo, s.patient, s.gender, s.series, QString(), s.guardian, s.amount,
                             s.share ? QVariant(*s.share) : QVariant()});
-        const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
+        const QString path = temporaryWorkbook(QStringLiteral("DoctorSharing-%1")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         writeTitledXlsx(path, Session.CurrentCompanyName,
                         loaded_.doctor + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(loaded_.from) + QStringLiteral(" To ") +

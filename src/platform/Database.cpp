@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/OwnFiles.h"
 
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -764,6 +765,14 @@ Database Database::openFile(const QString& path, const QString& key, bool create
         const PlainFailure plain = plainFailure(SQLITE_READONLY, 0, path);
         throw DbError(plain.code, plain.text);
     }
+    // A new file is made here, new and open to the home's group (the engine would make it through
+    // a link standing at the name, and closed to the other desks of the clinic); its log and index
+    // take its rights.
+    if (create && !file.exists() && !file.isSymLink()) {
+        const int fd = createNewFile(path);
+        if (fd >= 0) ::close(fd);
+    }
+    if (create && file.isSymLink() && !file.exists()) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1': a link stands at its name.").arg(path));
     // A connection is only ever used by the thread that opened it (workers open their own), so the
     // engine's per-call lock on it is pure cost on every column read.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -943,8 +952,9 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
         if (!whole) removeCopy();
     });
     {  // an attach makes no file when the connection was opened without leave to create
-        QFile empty(target);
-        if (!empty.open(QIODevice::WriteOnly)) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1'.").arg(target));
+        const int fd = createNewFile(target);
+        if (fd < 0) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1'.").arg(target));
+        ::close(fd);
     }
     attachAt(db, target, schema, rawKeyText(key), pageSize);
     const auto detach = qScopeGuard([&] { db.tryExec(QStringLiteral("DETACH DATABASE ") + schema); });

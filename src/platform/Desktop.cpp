@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -24,8 +26,10 @@ bool openExternal(const QString& target, bool allowFolder) {
     const QUrl url(t);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return QDesktopServices::openUrl(url);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : t;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString path = QFileInfo(url.isLocalFile() ? url.toLocalFile() : t).absoluteFilePath();
+    // The program it is handed to may read it after this run ends: the next start removes it.
+    keepUntilNextStart(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace vantrel

@@ -34,7 +34,7 @@ QByteArray rotatedName(const QByteArray& file, int n) { return file + '.' + QByt
 // that name (another desk may have rotated it while this one waited for the lock); -1 on failure.
 int openLocked(const QByteArray& file) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
         if (fd < 0) return -1;
         struct stat opened {}, named {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::stat(file.constData(), &named) == 0 &&
@@ -56,7 +56,7 @@ bool append(const QByteArray& file, const QByteArray& line) {
         for (int n = kLogKeptFiles - 1; n >= 1; --n)
             ::rename(rotatedName(file, n).constData(), rotatedName(file, n + 1).constData());
         ::rename(file.constData(), rotatedName(file, 1).constData());
-        const int fresh = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const int fresh = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
         ::close(fd);  // lets a desk waiting on the old file go on to the new one
         if (fresh < 0) return false;
         fd = fresh;

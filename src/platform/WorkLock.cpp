@@ -57,6 +57,12 @@ void WorkLock::release() {
     fd_ = -1;
 }
 
+void WorkLock::leave() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+}
+
 bool WorkLock::record(const QByteArray& text) {
     if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
     qsizetype done = 0;

@@ -27,6 +27,8 @@ public:
     ~WorkLock();  // release()
     // Removes the lock file and lets the lock go, once the work's files are gone.
     void release();
+    // Lets the lock go but keeps its file: the next sweep removes what the work left.
+    void leave();
     WorkLock(const WorkLock&) = delete;
     WorkLock& operator=(const WorkLock&) = delete;
 

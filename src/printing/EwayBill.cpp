@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/ProgramHome.h"
 #include "printing/Prompts.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +195,7 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
 QString exportEwayBill(Database& db, qint64 voucherId, const QString& companyStateCode) {
     const QString folder = ProgramHome::file(QStringLiteral("JSON"));
     try {
-        if (!QDir().mkpath(folder)) throw EwayBillError(75, QStringLiteral("The folder %1 cannot be made.").arg(folder));
+        if (!makeFolders(folder)) throw EwayBillError(75, QStringLiteral("The folder %1 cannot be made.").arg(folder));
         if (!GetEwayValidation(db, voucherId)) return {};
         const auto doc = buildEwayBill(db, voucherId, companyStateCode);
         if (!doc) {

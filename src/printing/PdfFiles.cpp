@@ -1,10 +1,11 @@
 #include "printing/PdfFiles.h"
 
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "printing/ReportEngine.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace vantrel {
@@ -12,23 +13,31 @@ namespace vantrel {
 QString pdfsFolder() { return ProgramHome::file(QStringLiteral("PDFs")); }
 
 QString newPdfPath(const QDateTime& now, const QString& suffix, PdfsFolder folder) {
-    if (folder == PdfsFolder::Make) QDir().mkpath(pdfsFolder());
+    if (folder == PdfsFolder::Make) makeFolders(pdfsFolder());
     QString base = now.toString(QStringLiteral("ddMMHHmmss"));
     if (!suffix.isEmpty()) {
         QString safe = suffix;
         safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9+-]")), QStringLiteral("_"));
         base += QLatin1Char('_') + safe;
     }
-    QString path = pdfsFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = pdfsFolder() + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
-    return path;
+    // Made new under its name: a name taken by anything (a link too) is passed over, never written through.
+    try {
+        return newFileIn(pdfsFolder(), base, QStringLiteral(".pdf"));
+    } catch (const Error&) {
+        // No file can be made there (no PDFs folder): the export refuses the name in its own words.
+        return pdfsFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf");
+    }
 }
 
 void exportStagedReport(Database& registerDb, const QString& reportPath, const QString& pdfPath) {
-    Report report = Report::open(reportPath);
-    report.readStagedRows(registerDb);
-    report.exportPdf(pdfPath);
+    try {
+        Report report = Report::open(reportPath);
+        report.readStagedRows(registerDb);
+        report.exportPdf(pdfPath);
+    } catch (...) {
+        QFile::remove(pdfPath);  // the name made for it stays no empty file
+        throw;
+    }
 }
 
 } // namespace vantrel

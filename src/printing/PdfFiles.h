@@ -14,15 +14,17 @@ QString pdfsFolder();
 // buttons do; the bill window and the preview's WhatsApp queue need it there, and fail without it.
 enum class PdfsFolder { Make, MustExist };
 
-// A new file name in the PDFs folder: the time stamp day, month, hour, minute, second (no year), then
-// "_" and `suffix` when given; "_2", "_3" ... are added so that no earlier file is replaced (a bill
-// link already sent names its file).
-// Characters of the suffix that a file name should not carry become "_".
+// A new file in the PDFs folder, made empty for the PDF: the time stamp day, month, hour, minute,
+// second (no year), then "_" and `suffix` when given; "_2", "_3" ... are added so that no earlier
+// file is replaced (a bill link already sent names its file) and no name taken is written through.
+// Characters of the suffix that a file name should not carry become "_". Where no file can be made
+// (no PDFs folder), the first name, which the export then refuses.
 QString newPdfPath(const QDateTime& now = QDateTime::currentDateTime(), const QString& suffix = {},
                    PdfsFolder folder = PdfsFolder::MustExist);
 
 // Opens the report file, hands it the rows of the register's staging table as they are now and
-// writes the PDF; throws ReportError or DbError.
+// writes the PDF into `pdfPath` made by newPdfPath; throws ReportError or DbError, and then the file
+// made for it is removed.
 void exportStagedReport(Database& registerDb, const QString& reportPath, const QString& pdfPath);
 
 } // namespace vantrel

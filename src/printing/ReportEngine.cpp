@@ -4,6 +4,7 @@
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "platform/OwnFiles.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -808,7 +810,13 @@ QImage Report::pageImage(int page, int zoomPercent) const {
 }
 
 void Report::exportPdf(const QString& file) const {
-    QPdfWriter writer(file);
+    // Into the file made for it, never through a link; a name not made yet is made new.
+    QFile out;
+    const int made = createNewFile(file);
+    if (made >= 0) ::close(made);
+    if (!openMadeFile(out, file))
+        throw ReportError(ReportError::CannotWrite, QStringLiteral("The PDF file could not be written: %1").arg(file));
+    QPdfWriter writer(&out);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Vantrel"));
     writer.setTitle(title());
@@ -821,7 +829,7 @@ void Report::exportPdf(const QString& file) const {
         paintPage(p, i, writer.resolution() / 25.4);
     }
     p.end();
-    if (!QFileInfo(file).isFile())
+    if (!out.flush() || out.error() != QFileDevice::NoError)
         throw ReportError(ReportError::CannotWrite, QStringLiteral("The PDF file could not be written: %1").arg(file));
 }
 

@@ -73,7 +73,8 @@ public:
     void paintPage(QPainter& painter, int page, double pxPerMm) const;
     QImage pageImage(int page, int zoomPercent) const;
 
-    // Writes every page to a PDF file; throws ReportError when the file cannot be written.
+    // Writes every page to a PDF file made new for it (or made new now), never through a link;
+    // throws ReportError when the file cannot be written.
     void exportPdf(const QString& file) const;
     // One copy on the given printer, without a dialog; throws ReportError on a printer failure.
     void print(QPrinter& printer) const;

@@ -6,6 +6,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Desktop.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "printing/BillSending.h"
 #include "printing/Mail.h"
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -210,7 +210,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
         // would outlive the window and fire into whatever company or screen comes next.
         QThread::msleep(1000);
         const QString sender = ProgramHome::file(QStringLiteral("wa/wa.exe"));
-        if (!QProcess::startDetached(sender, {}, QFileInfo(sender).absolutePath()))
+        if (!startOwnTool(QStringLiteral("wa"), sender))
             throw AppError(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender));
     }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
 }

@@ -230,7 +230,7 @@ QString frmBalanceSheet::exportToExcel(const QString& path) const {
 
 void frmBalanceSheet::cmdExcel_Click() {
     runGuarded([this] {
-        const QString path = QDir::temp().filePath(QStringLiteral("BalanceSheet_%1.xlsx").arg(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss"))));
+        const QString path = temporaryWorkbook(QStringLiteral("BalanceSheet_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss"))));
         openExternal(exportToExcel(path));
     });
 }

@@ -5,7 +5,14 @@
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/PasswordHash.h"
+#include "ui/InputHold.h"
 #include "users/Rights.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -20,24 +27,85 @@ StoredPassword readPassword(const Recordset& rs, const QString& column) {
     return {!rs.isNull(column), rs.text(column)};
 }
 
+// Checked in place of a password that is missing, kept in the clear or of no user at all: every
+// attempt costs one hash check per password column, whatever the name.
+const QString& dummyHash() {
+    static const QString hash = hashPassword(QStringLiteral("no user's password"));
+    return hash;
+}
+
 // The login compares upper-cased text, so hashes are of the upper-cased password. A value still
 // in the clear (from before hashing) is compared the old way.
 bool passwordMatches(const StoredPassword& stored, const QString& upperTyped) {
+    const bool hashed = stored.present && isPasswordHash(stored.value);
+    const bool hashMatches = verifyPassword(hashed ? stored.value : dummyHash(), upperTyped);
     if (!stored.present) return false;
-    if (isPasswordHash(stored.value)) return verifyPassword(stored.value, upperTyped);
-    return stored.value.toUpper() == upperTyped;
+    return hashed ? hashMatches : stored.value.toUpper() == upperTyped;
+}
+
+// Waits in steps, the windows painting and input held, so the window stays drawn while it waits.
+void pauseKeepingWindows(qint64 ms) {
+    const InputHold hold;
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        InputHold::pulse();
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(until.remainingTime(), 1, 20)));
+    }
 }
 
 } // namespace
+
+LoginThrottle::LoginThrottle(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {
+    if (!clock_) {
+        clock_ = [] {
+            static QElapsedTimer steady = [] {
+                QElapsedTimer t;
+                t.start();
+                return t;
+            }();
+            return steady.elapsed();
+        };
+    }
+    if (!sleeper_) sleeper_ = pauseKeepingWindows;
+}
+
+LoginThrottle& LoginThrottle::shared() {
+    static LoginThrottle& throttle = *new LoginThrottle;
+    return throttle;
+}
+
+qint64 LoginThrottle::pauseFor(const QString& key) const {
+    const auto it = failures_.constFind(key);
+    if (it == failures_.cend() || it->count < kFreeAttempts || clock_() - it->last > kForgetAfterMs) return 0;
+    const int doublings = std::min(it->count - kFreeAttempts, 15);
+    return std::min(kFirstPauseMs << doublings, kLongestPauseMs);
+}
+
+void LoginThrottle::waitFor(const QString& key) const {
+    if (const qint64 ms = pauseFor(key); ms > 0) sleeper_(ms);
+}
+
+void LoginThrottle::failed(const QString& key) {
+    Failures& f = failures_[key];
+    const qint64 now = clock_();
+    if (now - f.last > kForgetAfterMs) f.count = 0;
+    ++f.count;
+    f.last = now;
+}
+
+void LoginThrottle::succeeded(const QString& key) { failures_.remove(key); }
 
 qint64 nextLoginNo(Database& db) {
     const QVariant max = db.scalar(QStringLiteral("SELECT MAX(LoginNo) FROM Login"));
     return (max.isNull() ? 0 : max.toLongLong()) + 1;
 }
 
-LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& password, const QDateTime& now) {
+LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& password, const QDateTime& now,
+                          LoginThrottle& throttle) {
     LoginOutcome out;
     const QString upperName = userName.toUpper();
+    const QString throttled = db.path() + QLatin1Char('\n') + upperName;
+    throttle.waitFor(throttled);
     Recordset users = db.query(QStringLiteral("SELECT * FROM Users ORDER BY rowid"));
     bool found = false;
     while (users.next()) {
@@ -46,15 +114,20 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
             break;
         }
     }
-    if (!found) return out;
 
+    // Both passwords are checked, and a name that is no user is checked against the dummy: the
+    // answer takes as long whichever it is.
     const QString upperTyped = password.toUpper();
-    const StoredPassword p0 = readPassword(users, QStringLiteral("Password"));
-    const StoredPassword p1 = readPassword(users, QStringLiteral("Password1"));
-    if (!passwordMatches(p0, upperTyped) && !passwordMatches(p1, upperTyped)) {
-        out.result = LoginResult::WrongPassword;
+    const StoredPassword p0 = found ? readPassword(users, QStringLiteral("Password")) : StoredPassword{};
+    const StoredPassword p1 = found ? readPassword(users, QStringLiteral("Password1")) : StoredPassword{};
+    const bool first = passwordMatches(p0, upperTyped);
+    const bool second = passwordMatches(p1, upperTyped);
+    if (!found || (!first && !second)) {
+        throttle.failed(throttled);
+        out.result = found ? LoginResult::WrongPassword : LoginResult::UnknownUser;
         return out;
     }
+    throttle.succeeded(throttled);
 
     const QVariant userId = users.value(QStringLiteral("UserID"));
     const QString userIdText = users.text(QStringLiteral("UserID"));

@@ -5,7 +5,10 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 namespace vantrel {
 
@@ -18,11 +21,46 @@ struct LoginOutcome {
     QString city;         // the company's city, for the title
 };
 
+// Wrong passwords for one name in a row slow the next attempts: after a few, each waits a pause
+// that doubles up to a ceiling. A good login, or a quiet spell, forgets them: a name is never locked
+// out for good. The clock and the wait are handed in, so the pauses can be checked without waiting.
+class LoginThrottle {
+public:
+    using Clock = std::function<qint64()>;         // milliseconds, steadily rising
+    using Sleeper = std::function<void(qint64 ms)>;
+
+    static constexpr int kFreeAttempts = 3;
+    static constexpr qint64 kFirstPauseMs = 1000;
+    static constexpr qint64 kLongestPauseMs = 30000;
+    static constexpr qint64 kForgetAfterMs = 15 * 60 * 1000;
+
+    // Empty: the steady clock, and a wait that keeps the windows painting while it holds input.
+    explicit LoginThrottle(Clock clock = {}, Sleeper sleeper = {});
+    // The one the login window uses.
+    static LoginThrottle& shared();
+
+    // What the next attempt for `key` waits.
+    qint64 pauseFor(const QString& key) const;
+    void waitFor(const QString& key) const;
+    void failed(const QString& key);
+    void succeeded(const QString& key);
+
+private:
+    struct Failures {
+        int count = 0;
+        qint64 last = 0;
+    };
+    Clock clock_;
+    Sleeper sleeper_;
+    QHash<QString, Failures> failures_;
+};
+
 // Runs the whole login against `db`; on success the Login row is written and Session holds the
 // user's state. A password still stored in the clear is replaced by its hash on a good login.
-// Throws DbError when a statement fails before the Login row is stored.
+// A name that is no user costs the same hash checks as a wrong password, and both count towards
+// the name's pause (`throttle`). Throws DbError when a statement fails before the Login row is stored.
 LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& password,
-                          const QDateTime& now = QDateTime::currentDateTime());
+                          const QDateTime& now = QDateTime::currentDateTime(), LoginThrottle& throttle = LoginThrottle::shared());
 
 // The next login number: highest LoginNo plus 1 (1 for the first login).
 qint64 nextLoginNo(Database& db);

@@ -101,15 +101,13 @@ void frmLogin::cmdLogin_Click() {
         out = attemptLogin(CompanyDb, txtUserName->text(), txtPassword->text());
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
     if (!ran) return;
-    if (out.result == LoginResult::UnknownUser) {
+    // A name that is no user and a wrong password are answered alike: the answer never tells
+    // which names are users.
+    if (out.result != LoginResult::Ok) {
         showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         txtPassword->setFocus();
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
             showMessageBox(QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
-        return;
-    }
-    if (out.result == LoginResult::WrongPassword) {
-        showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         return;
     }
     txtLoginID->setText(QString::number(out.loginNo));

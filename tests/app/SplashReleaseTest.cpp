@@ -5,13 +5,17 @@
 
 #include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
+#include "common/SharedRoutines.h"
 #include "common/SmsGateway.h"
+#include "platform/OwnFiles.h"
 #include "platform/Settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -226,17 +230,45 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
     other.kill();
     ASSERT_TRUE(other.waitForFinished(5000));
 
-    // Alone: the updater starts and the program ends.
-    EXPECT_EQ(handOverToUpdater(h), HandOverResult::Started);
-    EXPECT_EQ(started, home.file(QStringLiteral("AutoUp.exe")));
-    EXPECT_TRUE(quit);
-    auto read = [this](const char* f) {
-        QFile file(home.file(QString::fromLatin1(f)));
+    // Nothing fit to run as the updater: refused, nothing written, started or ended.
+    setToolsFolder(home.file(QStringLiteral("no-tools")));
+    const auto back = qScopeGuard([] { setToolsFolder({}); });
+    EXPECT_THROW(handOverToUpdater(h), AppError);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(quit);
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("software.txt"))));
+
+    // Links planted at the hand-over files' names, and a script anyone may write as the updater.
+    auto read = [](const QString& path) {
+        QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
     };
-    EXPECT_EQ(read("software.txt"), QStringLiteral("VANTREL12\r\n"));
-    EXPECT_EQ(read("temp.txt"), QStringLiteral("vantrel\r\n"));
+    const QString mine = home.file(QStringLiteral("mine.txt"));
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("my own words");
+    own.close();
+    ASSERT_TRUE(QFile::link(mine, home.file(QStringLiteral("software.txt"))));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("nowhere.txt")), home.file(QStringLiteral("temp.txt"))));
+    QFile planted(home.file(QStringLiteral("AutoUp.exe")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("#!/bin/sh\ntouch planted\n");
+    planted.close();
+    QFile::setPermissions(planted.fileName(), QFileDevice::Permissions(0x7777));
+
+    // Alone: the program's own updater is laid in and started, and the program ends.
+    setToolsFolder(QStringLiteral(VANTREL_BINARY_DIR "/tools"));
+    EXPECT_EQ(handOverToUpdater(h), HandOverResult::Started);
+    EXPECT_EQ(started, home.file(QStringLiteral("AutoUp.exe")));
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(isOwnTool(started));
+    EXPECT_FALSE(read(started).contains(QStringLiteral("planted")));
+    EXPECT_EQ(read(home.file(QStringLiteral("software.txt"))), QStringLiteral("VANTREL12\r\n"));
+    EXPECT_EQ(read(home.file(QStringLiteral("temp.txt"))), QStringLiteral("vantrel\r\n"));
+    EXPECT_FALSE(QFileInfo(home.file(QStringLiteral("software.txt"))).isSymLink());
+    EXPECT_EQ(read(mine), QStringLiteral("my own words"));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("nowhere.txt"))));
 }
 
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {

@@ -2,17 +2,29 @@
 #include "TempHome.h"
 #include "app/Startup.h"
 #include "common/Globals.h"
+#include "UrlCatcher.h"
+#include "admin/Snapshot.h"
+#include "common/SharedRoutinesExport.h"
+#include "company/CompanyCreation.h"
+#include "company/CompanyFiles.h"
 #include "platform/LocalDisk.h"
+#include "platform/OwnFiles.h"
+#include "printing/PdfFiles.h"
+#include "printing/Staging.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -128,12 +140,133 @@ TEST_F(Startup, MissingUpdaterShowsItsMessageAndEnds) {
     ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("AutoUp.exe"))));
 
-    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::End);
+    // Neither in the home nor where the program is installed.
+    EXPECT_EQ(RunStartup({home.file(QStringLiteral("no-tools"))}), StartupOutcome::End);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(messages.shown[0].title.isEmpty());
     EXPECT_EQ(messages.shown[0].text, kUpdaterMessage);
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("AutoUp.exe"))));  // only the first start lays it in
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("AutoUp.exe"))));
+
+    // With the installed copy at hand, the next start lays it in again.
+    messages.shown.clear();
+    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("AutoUp.exe"))).isExecutable());
+}
+
+// Whatever stands at a helper's name in the home (a link to a script anyone may write) is replaced
+// at the start by the program's own copy; what the link pointed to stays as it was.
+TEST_F(Startup, EveryStartLaysTheHelpersInAfresh) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    const QString outside = home.file(QStringLiteral("planted.sh"));
+    QFile script(outside);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch planted\n");
+    script.close();
+    QFile::setPermissions(outside, QFileDevice::Permissions(0x7777));
+    for (const char* program : {"AutoUp.exe", "wa/wa.exe"}) {
+        SCOPED_TRACE(program);
+        const QString path = home.file(QString::fromLatin1(program));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::link(outside, path));
+        ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+        const QFileInfo tool(path);
+        EXPECT_FALSE(tool.isSymLink());
+        EXPECT_TRUE(isOwnTool(path));
+        QFile laid(path);
+        QFile installed(QStringLiteral(VANTREL_BINARY_DIR "/tools/") + tool.completeBaseName() + QLatin1Char('/') + tool.fileName());
+        ASSERT_TRUE(laid.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(laid.readAll(), installed.readAll());
+        QFile planted(outside);
+        ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+        EXPECT_EQ(planted.readAll(), QByteArray("#!/bin/sh\ntouch planted\n"));
+    }
+}
+
+// A home left open to every user by an older start is closed to them; the desks' group keeps it.
+TEST_F(Startup, AHomeOpenToOthersIsClosedAtTheStart) {
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(QFileInfo(home.path()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther), 0);
+    EXPECT_TRUE(QFileInfo(home.path()).permissions() & QFileDevice::ReadGroup);
+}
+
+// A busy session (start, a company, a bill's PDF, list exports, backups) leaves nothing in the
+// home open to other users, and nothing in the temporary folder open to anyone but its user; at
+// its end its temporary files go, all but the one the spreadsheet program was handed, which the
+// next start removes.
+TEST_F(Startup, ABusySessionLeavesNothingOpenToOthers) {
+    QTemporaryDir tmp;
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const auto restoreTmp = qScopeGuard([&] {
+        removeTemporaryFiles();
+        qputenv("TMPDIR", tmpBefore);
+    });
+    const mode_t maskBefore = ::umask(022);  // as a desk's login leaves it
+    const auto restoreMask = qScopeGuard([maskBefore] { ::umask(maskBefore); });
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+
+    NewCompany c;
+    c.companyName = QStringLiteral("Own Files Clinic");
+    c.startDate = QDate(2026, 4, 1);
+    c.endDate = QDate(2027, 3, 31);
+    c.userName = QStringLiteral("Admin");
+    c.password = QStringLiteral("Secret");
+    CreatedCompany made = createCompany(RegisterDb, c);
+    made.db.exec(QStringLiteral("UPDATE Company SET city = 'Pune'"));  // its log and index beside it
+
+    const QString pdf = newPdfPath();
+    exportStagedReport(RegisterDb, reportsFile(QStringLiteral("OPDBillRegister.rpt")), pdf);
+    UrlCatcher urls;
+    QStandardItemModel list(1, 2);
+    list.setItem(0, 0, new QStandardItem(QStringLiteral("Asha Rao")));
+    list.setItem(0, 1, new QStandardItem(QStringLiteral("9876543210")));
+    const QString handed = ExportListViewToExcel(list);
+    // Two time-named exports of one second never share a file.
+    const QString sheet = temporaryWorkbook(QStringLiteral("BalanceSheet_16122026101500"));
+    const QString again = temporaryWorkbook(QStringLiteral("BalanceSheet_16122026101500"));
+    writeSheet(sheet, {{QStringLiteral("Liability"), SheetCellKind::Text, {}}}, std::vector<QVariantList>{QVariantList{QStringLiteral("Capital")}});
+    writeSheet(again, {{QStringLiteral("Liability"), SheetCellKind::Text, {}}}, std::vector<QVariantList>{QVariantList{QStringLiteral("Loans")}});
+    EXPECT_NE(sheet, again);
+    SnapshotRequest backup;
+    backup.sourcePath = companyDatabaseFile(made.folder);
+    backup.key = commonDbPassword();
+    backup.targetPath = home.file(QStringLiteral("Backup/own.zip"));
+    takeSnapshot(backup);
+    backup.form = SnapshotForm::DatabaseFile;
+    backup.targetPath = home.file(QStringLiteral("Backup/own.mdb"));
+    takeSnapshot(backup);
+
+    const auto openEntries = [](const QString& root, mode_t closed) {
+        QStringList open;
+        for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & closed) != 0)
+                open << QStringLiteral("%1 %2").arg(path).arg(st.st_mode & 07777, 0, 8);
+        }
+        return open;
+    };
+    const QString company = companyDatabaseFile(made.folder);
+    for (const QString& f : {pdf, backup.targetPath, company, company + QStringLiteral("-wal"), company + QStringLiteral("-shm")})
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(openEntries(home.path(), 0007), QStringList());
+    EXPECT_EQ(openEntries(tmp.path(), 0077), QStringList());
+    // The desks of the clinic share the files through the home's group.
+    for (const QString& f : {home.file(QStringLiteral("PDFs")), made.folder, company, company + QStringLiteral("-wal")})
+        EXPECT_TRUE(QFileInfo(f).permissions() & QFileDevice::WriteGroup) << f.toStdString();
+
+    made.db.close();
+    removeTemporaryFiles();
+    EXPECT_FALSE(QFileInfo::exists(sheet));
+    EXPECT_FALSE(QFileInfo::exists(again));
+    EXPECT_TRUE(QFileInfo::exists(handed));
+    removeAbandonedTemporaryFiles();
+    EXPECT_FALSE(QFileInfo::exists(handed));
 }
 
 TEST_F(Startup, FirstStartWithoutTheUpdaterAtHandEndsAfterLayingOutTheRest) {

@@ -60,6 +60,47 @@ TEST_F(CompanyHomeTest, DeletionRemovesFolderAndRowsWithExactlyThatPath) {
     EXPECT_EQ(left, (QList<qint64>{11, 12}));
 }
 
+// Links left in a company's folder go themselves: a read-only file and a folder outside the data
+// folder behind them keep their rights and everything in them.
+TEST_F(CompanyHomeTest, DeletionRemovesLinksAndNeverWhatTheyPointTo) {
+    placeCompany(dataRoot() + "/Data 1", "One");
+    QDir().mkpath(home.file("outside/folder/inner"));
+    QFile kept(home.file("outside/kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    QFile inner(home.file("outside/folder/inner/note.txt"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner;
+    const QFileDevice::Permissions readOnlyFolder = readOnly | QFileDevice::ExeOwner;
+    // The owner's bits as the file keeps them (what this user may do besides differs for root).
+    const auto ownerBits = [](const QString& path) {
+        return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    QFile::setPermissions(kept.fileName(), readOnly);
+    QFile::setPermissions(home.file("outside/folder/inner"), readOnlyFolder);
+    ASSERT_TRUE(QFile::link(kept.fileName(), dataRoot() + "/Data 1/to-file"));
+    ASSERT_TRUE(QFile::link(home.file("outside/folder"), dataRoot() + "/Data 1/to-folder"));
+    ASSERT_TRUE(QFile::link(home.file("outside/gone"), dataRoot() + "/Data 1/to-nothing"));
+    // A read-only folder of the company's own still goes, with what it holds.
+    QDir().mkpath(dataRoot() + "/Data 1/Sealed");
+    QFile sealed(dataRoot() + "/Data 1/Sealed/old.txt");
+    ASSERT_TRUE(sealed.open(QIODevice::WriteOnly));
+    sealed.close();
+    QFile::setPermissions(dataRoot() + "/Data 1/Sealed", QFileDevice::ReadOwner);
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+
+    deleteCompany(RegisterDb, dataRoot() + "/Data 1", dataRoot(), QString());
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
+    EXPECT_EQ(ownerBits(kept.fileName()), readOnly);
+    EXPECT_EQ(ownerBits(home.file("outside/folder/inner")), readOnlyFolder);
+    EXPECT_TRUE(QFileInfo::exists(home.file("outside/folder/inner/note.txt")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    QFile::setPermissions(home.file("outside/folder/inner"), readOnlyFolder | QFileDevice::WriteOwner);
+}
+
 TEST_F(CompanyHomeTest, PickerListsEachDatabaseFileByFolderAndName) {
     placeCompany(dataRoot() + "/Data 2", "Zeta").exec("INSERT INTO Company (CompanyName) VALUES ('Alpha')");
     placeCompany(dataRoot() + "/Data 1", "One", QDate(2023, 4, 1));

@@ -83,8 +83,8 @@ TEST_F(LogTest, ACaughtFailureIsWrittenOnOneLineWithoutTypedText) {
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("list: std::invalid_argument: no such column"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("party: vantrel::Error 42"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("two lines: one  line"))) << lines[3].toStdString();
-    // Only the user reads it.
-    EXPECT_EQ(QFile::permissions(logFile()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions{});
+    // Only the desks of the home's group read it; no other user of the machine.
+    EXPECT_EQ(QFile::permissions(logFile()) & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions{});
 }
 
 // Threads of this desk and two other desks write at once while the log rotates several times: every

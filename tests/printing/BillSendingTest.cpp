@@ -3,8 +3,10 @@
 #include "platform/Settings.h"
 #include "printing/BillSending.h"
 #include "printing/PdfFiles.h"
+#include "printing/ReportEngine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -107,7 +109,8 @@ TEST_F(BillSendingTest, PdfNamesAreTheTenDigitStampAndNeverReplaceAFile) {
     EXPECT_EQ(first, home.file(QStringLiteral("PDFs/0503210703.pdf")));
     writeFile(QStringLiteral("PDFs/0503210703.pdf"), "x");
     EXPECT_EQ(newPdfPath(at), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
-    EXPECT_EQ(newPdfPath(at.addYears(1)), home.file(QStringLiteral("PDFs/0503210703_2.pdf")));
+    // Each name given is taken at once: two PDFs of one second never share a file.
+    EXPECT_EQ(newPdfPath(at.addYears(1)), home.file(QStringLiteral("PDFs/0503210703_3.pdf")));
     EXPECT_EQ(newPdfPath(at, QStringLiteral("../98 1")), home.file(QStringLiteral("PDFs/0503210703____98_1.pdf")));
 }
 
@@ -146,6 +149,31 @@ TEST_F(BillSendingTest, AShortenerAnswerThatIsNoLinkRefusesTheSend) {
         EXPECT_EQ(server.requestLines().value(0),
                   QStringLiteral("GET /create.php?format=simple&url=https%3A%2F%2Ffiles.example%2Fbill%207.pdf HTTP/1.1"));
     }
+}
+
+// A link planted at the next name, to a file or to nowhere, is passed over: the PDF never lands
+// through it, and what it points to stays as it was.
+TEST_F(BillSendingTest, APdfIsNeverWrittenThroughALinkAtItsName) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(21, 7, 3));
+    const QString outside = home.file(QStringLiteral("outside.txt"));
+    writeFile(QStringLiteral("outside.txt"), "kept");
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
+    ASSERT_TRUE(QFile::link(outside, home.file(QStringLiteral("PDFs/0503210703.pdf"))));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("elsewhere.pdf")), home.file(QStringLiteral("PDFs/0503210703_2.pdf"))));
+    const QString path = newPdfPath(at);
+    EXPECT_EQ(path, home.file(QStringLiteral("PDFs/0503210703_3.pdf")));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+
+    // A report written to a name where a link stands afterwards is refused, and writes nothing there.
+    Report report = Report::open(writeFile(QStringLiteral("Reports/Tiny.rpt"), R"({"kind": "list", "page": {"size": "A4"},
+        "columns": [{"field": "T1", "title": "Name", "width": 40}]})"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(outside, path));
+    EXPECT_THROW(report.exportPdf(path), ReportError);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("elsewhere.pdf"))));
 }
 
 } // namespace

@@ -208,6 +208,14 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
     QDir().mkpath(home.file(QStringLiteral("PDFs")));
 
+    // A program planted at the sender's name, that anyone may write, is never run.
+    const QString marker = home.file(QStringLiteral("planted-ran"));
+    QFile planted(home.file(QStringLiteral("wa/wa.exe")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
+    planted.close();
+    QFile::setPermissions(planted.fileName(), QFileDevice::Permissions(0x7777));
+
     answer = QStringLiteral("98111 22/33");
     w->GetSendDirectWhatsapp();
     EXPECT_EQ(asked.last(), QStringLiteral("Enter Whatsapp Without CountryCode|98111"));
@@ -223,14 +231,15 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
                              "GSTIN : *09AAACS1234F1Z5*\\nThanks\\n\\nWhatsapp Send Through : test_printing\\nhttps://vendor.example"));
     EXPECT_FALSE(rs.next());
     EXPECT_EQ(w->txtBrandingMobile->text(), QStringLiteral("Mobile :  98100 00000"));
-    // The sender is started within the action (this home has none, and says so); nothing is left
-    // pending to fire after the window has gone.
+    // The sender is started within the action (this home has none of the program's own, and says
+    // so); nothing is left pending to fire after the window has gone.
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], applicationTitle() + QStringLiteral("|Error 53\r The WhatsApp sender could not be started: ") +
                             home.file(QStringLiteral("wa/wa.exe")));
     w->close();
     QTest::qWait(1500);
     EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(marker));
 
     // Without the queue database's file nothing is asked or queued.
     WhatsAppDb.close();

@@ -1,6 +1,7 @@
 // Shared main of every test program: the program's offscreen application object and private settings.
 #include "common/Application.h"
 #include "common/Screens.h"
+#include "platform/OwnFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     // Opening a company registers its data source: that entry goes there too, never to ~/.odbc.ini.
     qputenv("ODBCINI", (config.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
+    // No helper program is at hand unless a test lays one out: none is started by accident.
+    vantrel::setToolsFolder(config.path() + QStringLiteral("/no-tools"));
     vantrel::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("VantrelTests"));

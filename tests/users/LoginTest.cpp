@@ -139,4 +139,37 @@ TEST_F(LoginTest, ClearTextPasswordsAreHashedAtTheFirstGoodLogin) {
     EXPECT_EQ(attemptLogin(db(), QStringLiteral("Admin"), QStringLiteral("Secrets")).result, LoginResult::WrongPassword);
 }
 
+// Wrong passwords for one name in a row: after three, each attempt waits, the pause doubling to its
+// ceiling; a name that is no user counts alike; another name is not held up; a good password still
+// gets in (after its wait) and forgets the count, and so does a quiet spell. No name is locked out.
+TEST_F(LoginTest, RepeatedWrongPasswordsForANameAreSlowedButNeverLockedOut) {
+    addHashedUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"), QVariant());
+    qint64 clock = 0;
+    QList<qint64> waits;
+    LoginThrottle throttle([&clock] { return clock; }, [&](qint64 ms) {
+        waits << ms;
+        clock += ms;
+    });
+    const QDateTime at(QDate(2025, 5, 2), QTime(9, 0));
+    auto attempt = [&](const char* name, const char* password) {
+        return attemptLogin(db(), QString::fromUtf8(name), QString::fromUtf8(password), at, throttle).result;
+    };
+
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(attempt("admin", "wrong"), LoginResult::WrongPassword);
+    EXPECT_EQ(waits, (QList<qint64>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    waits.clear();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(attempt("nobody", "wrong"), LoginResult::UnknownUser);
+    EXPECT_EQ(waits, (QList<qint64>{1000, 2000}));  // as a user's name is slowed
+    waits.clear();
+    EXPECT_EQ(attempt("ADMIN", "PW"), LoginResult::Ok);  // the same name in other letters: waits, then gets in
+    EXPECT_EQ(waits, QList<qint64>{30000});
+    waits.clear();
+    for (int i = 0; i < 3; ++i) attempt("admin", "wrong");
+    EXPECT_TRUE(waits.isEmpty());  // the good login forgot the count
+    clock += LoginThrottle::kForgetAfterMs + 1;
+    attempt("admin", "wrong");
+    EXPECT_TRUE(waits.isEmpty());  // and so does a quiet spell
+    EXPECT_EQ(loginRows(), 1);
+}
+
 } // namespace

@@ -80,6 +80,11 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     password->clear();
     child<QAbstractButton>(login, "cmdLogin")->click();
     EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
+    // A user's name with the same empty password is answered alike: nothing tells the names apart.
+    dialogs.shown.clear();
+    name->setText(QStringLiteral("d'souza"));
+    child<QAbstractButton>(login, "cmdLogin")->click();
+    EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
 
     dialogs.shown.clear();
     name->setText(QStringLiteral("d'souza"));
