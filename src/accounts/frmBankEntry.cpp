@@ -316,7 +316,8 @@ QString frmBankEntry::accountIdOf(const QString& name, const QString& kept) {
 }
 
 void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
-    auto* master = Screens::get<frmAccounts>();
+    auto* master = masterForNew<frmAccounts>();
+    if (!master) return;
     if (!group.isEmpty())
         if (auto* box = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) box->setCurrentText(group);
     master->setEntryFocus(tag);

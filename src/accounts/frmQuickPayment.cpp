@@ -1081,7 +1081,8 @@ void frmQuickPayment::showPartyDetails() {
 }
 
 void frmQuickPayment::openAccountMaster(const QString& tag, bool cashGroup) {
-    auto* master = Screens::get<frmAccounts>();
+    auto* master = masterForNew<frmAccounts>();
+    if (!master) return;
     if (cashGroup)
         if (auto* group = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
             group->setCurrentText(QStringLiteral("Cash-in-hand"));

@@ -618,11 +618,13 @@ QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
     return w;
 }
 
-void readyNewEntry(QWidget* master, bool wasOpen) {
+bool readyNewEntry(QWidget* master, bool wasOpen) {
     // "Add new" adds: a master left open on a row for editing would otherwise save over that row.
     auto* n = dynamic_cast<NewEntryMaster*>(master);
-    if (!n || !wasOpen) return;
-    if (!holdsTyping(master) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) n->startNewEntry();
+    if (!n || !wasOpen) return true;
+    if (holdsTyping(master) && !askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) return false;
+    n->startNewEntry();
+    return true;
 }
 
 bool holdsTyping(const QWidget* window) {
@@ -636,7 +638,7 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
     const bool wasOpen = Screens::find(master) != nullptr;
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
-    readyNewEntry(m, wasOpen);
+    if (!readyNewEntry(m, wasOpen)) return m;  // kept as it stands: its own entry is not touched
     if (preset) preset(m);
     return openMaster(opener, m, tag, std::move(refresh));
 }

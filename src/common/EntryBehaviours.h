@@ -162,16 +162,22 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
 // ready for a new one); returns `master`, nullptr for none.
 QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::function<void()> refresh = {});
 // An "add new" path's master: one that `wasOpen` already starts a new entry (asking first when its
-// boxes hold typing; No keeps it as it stands); one just opened stands on a new entry already.
-void readyNewEntry(QWidget* master, bool wasOpen);
-// openMaster of the master screen T for a new entry, T got through the screen registry.
+// boxes hold typing; No keeps it as it stands); one just opened stands on a new entry already. False
+// when the master was kept as it stands: nothing may then be preset or started on it.
+bool readyNewEntry(QWidget* master, bool wasOpen);
+// The master screen T, got through the screen registry and ready for a new entry; nullptr also when
+// the desk chose to keep the master's own entry (it is shown, nothing else may be done to it).
 template <class T>
-QWidget* openMasterForNew(QWidget* opener, const QString& tag, std::function<void()> refresh = {}) {
+T* masterForNew() {
     const bool wasOpen = Screens::find<T>() != nullptr;
     T* master = Screens::get<T>();
-    if (!master) return nullptr;
-    readyNewEntry(master, wasOpen);
-    return openMaster(opener, master, tag, std::move(refresh));
+    return master && readyNewEntry(master, wasOpen) ? master : nullptr;
+}
+// openMaster of masterForNew<T>(); nullptr when that is.
+template <class T>
+QWidget* openMasterForNew(QWidget* opener, const QString& tag, std::function<void()> refresh = {}) {
+    T* master = masterForNew<T>();
+    return master ? openMaster(opener, master, tag, std::move(refresh)) : nullptr;
 }
 // F3 in `field` opens the master as openMaster does, with the field as the opener.
 void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},

@@ -516,7 +516,8 @@ void frmDischarge::CalculateAllAmt() {
 }
 
 void frmDischarge::openBankMaster(const QString& tag) {
-    auto* master = Screens::get<frmAccounts>();
+    auto* master = masterForNew<frmAccounts>();
+    if (!master) return;
     // Without a "Bank Accounts" group the master keeps its own first group.
     if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
         if (const int i = groups->findText(QStringLiteral("Bank Accounts")); i >= 0) groups->setCurrentIndex(i);

@@ -4,6 +4,7 @@
 #include "books/Posting.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/Doses.h"
+#include "common/EntryBehaviours.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
@@ -296,7 +297,8 @@ bool openServiceHead(const QString& name) {
 }
 
 void openAccountMaster(const QString& group, const QString& tag) {
-    auto* master = Screens::get<frmAccounts>();
+    auto* master = masterForNew<frmAccounts>();
+    if (!master) return;
     // Without a group of that name the master keeps the group it shows.
     if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
         if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);

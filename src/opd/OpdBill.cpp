@@ -197,8 +197,12 @@ void deleteOpdBill(Database& db, const HeldRow& voucher, const LoginUser& user) 
     t.commit();
 }
 
-void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser&) {
-    logAction(db, voucherId, bill, billTotals(bill.lines, bill.charges).bill, TimeLineAction::Print);
+void logOpdBillPrint(Database& db, const HeldRow& held, const OpdBillInput& bill, const LoginUser&) {
+    // Noted only for the bill as it was printed: one changed or gone since is not logged under its id.
+    Transaction t(db);
+    requirePrintable(db, kVoucherRows, held);
+    logAction(db, held.id, bill, billTotals(bill.lines, bill.charges).bill, TimeLineAction::Print);
+    t.commit();
 }
 
 std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {

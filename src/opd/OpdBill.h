@@ -73,7 +73,7 @@ SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser
 HeldRow rewriteOpdBill(Database& db, const HeldRow& voucher, const OpdBillInput& bill, const LoginUser& user);
 void deleteOpdBill(Database& db, const HeldRow& voucher, const LoginUser& user);
 // The "Print" row of the activity log.
-void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user);
+void logOpdBillPrint(Database& db, const HeldRow& held, const OpdBillInput& bill, const LoginUser& user);
 
 // The saved bill as the window shows it again; nullopt when no OPD bill has that id.
 std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId);

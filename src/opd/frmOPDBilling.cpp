@@ -4,6 +4,7 @@
 #include "accounts/EntryDates.h"
 #include "company/FrontDeskOptions.h"
 #include "clinic/ClinicScreens.h"
+#include "common/EntryBehaviours.h"
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
 #include "clinic/Series.h"
@@ -399,9 +400,10 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
     }
     if (key == Qt::Key_F3 && is(boxes_.sundry)) {
         runGuarded(this, [] {
-            auto* w = Screens::get<frmBillSundry>();
-            w->setEntryFocus(QStringLiteral("OPDBilling"));
-            w->StartNew();
+            if (auto* w = masterForNew<frmBillSundry>()) {
+                w->setEntryFocus(QStringLiteral("OPDBilling"));
+                w->StartNew();
+            }
         });
         return true;
     }
@@ -562,7 +564,7 @@ void frmOPDBilling::cmdPrint_Click() {
         requireHeldToPrint(RegisterDb, CompanyDb, kVoucherRows, heldForBox(voucherId_, held_));
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         ShowOpdBillPrint(voucherId_);
-        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
+        logOpdBillPrint(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
     });
 }
 

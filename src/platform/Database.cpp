@@ -775,7 +775,7 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     if (create && file.isSymLink() && !file.exists()) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1': a link stands at its name.").arg(path));
     // A connection is only ever used by the thread that opened it (workers open their own), so the
     // engine's per-call lock on it is pure cost on every column read.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     // Without a wait of its own, another desk's hold is waited for as a read waits.
     const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}};

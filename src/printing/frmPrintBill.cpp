@@ -190,6 +190,7 @@ frmPrintBill::frmPrintBill() {
 }
 
 void frmPrintBill::loadformat() {
+    rows_.clear();  // a read that fails leaves nothing of the last document to print or send
     runGuarded([&] {
         rows_ = keptStagedRows(RegisterDb);
         const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
@@ -291,7 +292,8 @@ void frmPrintBill::email() {
     try {
         keptReport().exportPdf(path);
     } catch (const std::exception&) {
-        // The mail below reports the missing attachment.
+        // The mail below reports the missing attachment; the name made for it goes, not a part of a page.
+        QFile::remove(path);
         logCaught(QStringLiteral("print bill: the PDF for the mail"));
     }
     lblAttachment->setText(path);
@@ -309,13 +311,15 @@ void frmPrintBill::PartnerInfo() {
 }
 
 QString frmPrintBill::billPdf(QString* error) {
+    QString path;
     try {
-        const QString path = newPdfPath();
+        path = newPdfPath();
         keptReport().exportPdf(path);
         return path;
     } catch (...) {
         *error = errorBoxText(currentFailure(), ErrorBoxStyle::Text::Standard);
     }
+    if (!path.isEmpty()) QFile::remove(path);
     return {};
 }
 

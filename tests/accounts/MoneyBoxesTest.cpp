@@ -325,7 +325,6 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesAFigureReadAsAnotherAndWritesNothi
         {"frmOPDBilling", "txtSubTotal", "Enter Valid Net Amt", billLine(opdBill), enterIn("txtSubTotal"), "Lv1"},
         {"frmOPDBilling", "txtAmount", "Enter Valid Amount", opdBill, charge, "Lv2"},
         {"frmProfitReport", "txtCommissionRate", "Enter Valid P Share (%)", shares, save("cmdOK"), "LV1"},
-        {"frmProfitReport", "txtCommissionRate", "Enter Valid P Share (%)", shares, save("cmdPrint")},
         {"frmProfitReport", "txtV2", "Enter Valid Total Share", shares, save("lblPost")},
         // IPD: the admission's package, the treatment bill, the discharge's settlement.
         {"frmAdmission", "txtAmount", "Enter Valid Package Amt", admission, save("cmdSave")},

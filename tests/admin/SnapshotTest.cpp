@@ -2,6 +2,7 @@
 #include "KillLoop.h"
 
 #include "admin/Snapshot.h"
+#include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ protected:
         restoreTmp_ = [before] { qputenv("TMPDIR", before); };
         QDir().mkpath(home.file(QStringLiteral("tmp")));
         qputenv("TMPDIR", home.file(QStringLiteral("tmp")).toLocal8Bit());
-        return home.file(QStringLiteral("tmp"));
+        return temporaryFolder();  // the user's own folder within it
     }
     void TearDown() override {
         if (restoreTmp_) restoreTmp_();

@@ -118,7 +118,7 @@ TEST_F(ClinicMastersTest, EveryMasterGivesKeyOneInAnEmptyTableAndTheNextAfterIt)
     }
 }
 
-TEST_F(ClinicMastersTest, NewNameThatDiffersOnlyInCaseIsRefusedButAModifyMayReuseIt) {
+TEST_F(ClinicMastersTest, NewNameThatDiffersOnlyInCaseIsRefusedAndARenameMayOnlyChangeItsOwnCase) {
     for (const MasterCase& c : masterCases()) {
         SCOPED_TRACE(c.label);
         if (c.prepare) c.prepare(db());
@@ -133,7 +133,8 @@ TEST_F(ClinicMastersTest, NewNameThatDiffersOnlyInCaseIsRefusedButAModifyMayReus
         }
         EXPECT_EQ(refused, s.duplicate);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table)), rows);
-        EXPECT_EQ(c.save(db(), b, named(c, "General Ward's 10%").toLower()), b);
+        EXPECT_EQ(refusal([&] { c.save(db(), b, named(c, "General Ward's 10%").toLower()); }), s.duplicate);
+        EXPECT_EQ(c.save(db(), b, named(c, "Other").toUpper()), b);
         EXPECT_NE(a, b);
         // The patterns of a name are letters: "%" and "_" match only themselves.
         EXPECT_EQ(refusal([&] { c.save(db(), 0, named(c, "General Ward's 1_%")); }), QString());

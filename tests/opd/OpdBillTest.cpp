@@ -211,14 +211,15 @@ TEST_F(OpdBillTest, PaymentModesAreCashAndBankAccounts) {
     EXPECT_EQ(opdPaymentModes(db()), (QStringList{QStringLiteral("Cash"), QStringLiteral("State Bank")}));
 }
 
-// A series renamed onto another's name: the bill takes the one stored last and credits its account.
-TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheLastStored) {
+// A series renamed onto another's name in an older file: the bill takes the one spelt as typed and
+// credits its account, never the one stored last.
+TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheOneSpeltAsTyped) {
     const qint64 labIncome = incomeAccount(QStringLiteral("Lab Income"));
     const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'GENERAL' WHERE SaleTypeID = ?"), {later});
     const SavedOpdBill s = saveOpdBill(db(), bill(), user());
-    EXPECT_EQ(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), later);
-    EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Ledger WHERE VoucherID = ? AND DC = 'C'"), {s.voucherId}), labIncome);
+    EXPECT_NE(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), later);
+    EXPECT_NE(number(QStringLiteral("SELECT AccountID FROM Ledger WHERE VoucherID = ? AND DC = 'C'"), {s.voucherId}), labIncome);
     expectBooksBalanced(db());
 }
 

@@ -333,16 +333,17 @@ TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
     }
 }
 
-// A series renamed onto another's name (letter case apart): the visit takes the one stored last,
-// its id and the income account it credits.
-TEST_F(OpdVisitTest, OfTwoSeriesOfOneNameTheVisitTakesTheLastStored) {
-    const qint64 labIncome = incomeAccount(QStringLiteral("Lab Income"));
+// A series renamed onto another's name in an older file (letter case apart): the visit takes the one
+// spelt as typed, its id and the income account it credits, never the one stored last.
+TEST_F(OpdVisitTest, OfTwoSeriesOfOneNameTheVisitTakesTheOneSpeltAsTyped) {
+    incomeAccount(QStringLiteral("Lab Income"));
     const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("350"), true, false});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
+    const qint64 spelt = number(QStringLiteral("SELECT SaleTypeID FROM SaleType WHERE SaleTypeName = 'General' COLLATE BINARY"));
+    ASSERT_NE(spelt, later);
     const SavedVisit s = saveOpdVisit(db(), visit(), desk());
-    EXPECT_EQ(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), later);
-    EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Ledger WHERE VoucherID = ? AND DC = 'C'"), {s.voucherId}), labIncome);
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {income}), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), spelt);
+    EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Ledger WHERE VoucherID = ? AND DC = 'C'"), {s.voucherId}), income);
     expectBooksBalanced(db());
 }
 

@@ -61,8 +61,11 @@ protected:
 
 TEST_F(PaiseSumsTest, EveryBookGivesTheExactFigure) {
     const QString exact = QStringLiteral("300000002000.00");
-    // The same lines added as doubles, as SUM() adds them.
-    const double doubled = db.scalar(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {kParty}).toDouble();
+    // The same lines added one after another as doubles (the engine's own SUM() now compensates for
+    // its rounding, but a running double total does not).
+    double doubled = 0;
+    Recordset lines = db.query(QStringLiteral("SELECT Amount1 FROM Ledger WHERE AccountID = ? ORDER BY rowid"), {kParty});
+    while (lines.next()) doubled += lines.number(0);
     ASSERT_NE(money::text(doubled), exact);
 
     struct Figure {
