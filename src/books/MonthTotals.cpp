@@ -153,7 +153,8 @@ QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bou
     }
     // A line's month sorts before the bound's month exactly when the line's date sorts before the
     // bound's month, so every line of such a month counts; the lines of the bound's own month are
-    // those from its first seven characters up to the bound.
+    // those from its first seven characters up to the bound. Each arm is summed by its key first, so
+    // the outer sum sorts a row per key rather than every month's row.
     QString classes;
     if (which.book == Book::Main) classes += QStringLiteral(" AND Book = 0");
     if (which.book == Book::Second) classes += QStringLiteral(" AND Book = 1");
@@ -165,9 +166,9 @@ QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bou
     bindAccount();
     params.push_back(month);
     params.push_back(bound);
-    return QStringLiteral("SELECT %1 AS %1, SUM(p) AS Paise FROM (SELECT %2 AS %1, %3 AS p FROM LedgerMonth WHERE 1 = 1%4 AND Month < ?%5"
-                          " UNION ALL SELECT %1, paise(%6) FROM Ledger WHERE 1 = 1%4 AND EntryDate >= ? AND EntryDate < ? AND %7)"
-                          " GROUP BY %1")
+    return QStringLiteral("SELECT %1 AS %1, SUM(p) AS Paise FROM (SELECT %2 AS %1, SUM(%3) AS p FROM LedgerMonth WHERE 1 = 1%4 AND Month < ?%5"
+                          " GROUP BY %2 UNION ALL SELECT %1, SUM(paise(%6)) FROM Ledger WHERE 1 = 1%4 AND EntryDate >= ? AND EntryDate < ? AND %7"
+                          " GROUP BY %1) GROUP BY %1")
         .arg(key, byGroup ? QStringLiteral("GroupID") : key, which.typed ? QStringLiteral("Typed") : QStringLiteral("Paise"), accounts,
              classes, figure, lines);
 }

@@ -82,6 +82,7 @@ GroupTree readTree(Database& db) {
 struct Pass {
     GroupTree tree;
     std::vector<AccountLine> lines;
+    bool months = false;  // the file keeps month totals
 };
 
 // "Up to and including a day" is "before the following day", so the (AccountID, EntryDate) index
@@ -104,7 +105,7 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
     // up to To, and for the period also before From (the period is their difference, nothing when
     // From lies after To).
-    const bool months = keepsMonthTotals(db);
+    const bool months = p.months = keepsMonthTotals(db);
     const Book book = rows == Rows::All ? Book::Both : Book::Main;
     const bool trialKinds = rows == Rows::Trial;
     const QString upper = isoDayAfter(to), lower = from.toString(Qt::ISODate);
@@ -220,20 +221,25 @@ bool startsWith(const QString& value, const QString& box) {
 // Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed
 // openings (OpBal1) of the accounts of the group, and the counted lines up to `to` filed under it
 // by the group copied into each line when it was posted (read from the month totals where the file
-// keeps them).
-QHash<qint64, qint64> groupFigures(Database& db, const QDate& to) {
+// keeps them). Only the groups asked for are read: the openings lie outside the index the pass
+// reads, so reading them for every account would cost the pass over again.
+QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, bool months, const std::vector<qint64>& groups) {
+    QHash<qint64, qint64> out;
+    if (groups.empty()) return out;
     LinesBefore counted;
     counted.book = Book::Main;
     counted.trialKinds = true;
     counted.by = LinesBefore::By::Group;
     Params params;
-    const QString lines = paiseBeforeSql(keepsMonthTotals(db), counted, isoDayAfter(to), params);
+    const QString lines = paiseBeforeSql(months, counted, isoDayAfter(to), params);
+    // Ids read from the file as integers, never typed text.
+    QStringList ids;
+    for (qint64 g : groups) ids << QString::number(g);
     Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, SUM(p) FROM ("
-                                           "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IS NOT NULL GROUP BY AccountsGroupID"
-                                           " UNION ALL SELECT AccountsGroupID, Paise FROM (%2)) GROUP BY AccountsGroupID")
-                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), lines),
+                                           "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IN (%3) GROUP BY AccountsGroupID"
+                                           " UNION ALL SELECT AccountsGroupID, Paise FROM (%2) WHERE AccountsGroupID IN (%3)) GROUP BY AccountsGroupID")
+                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), lines, ids.join(QLatin1Char(','))),
                             params);
-    QHash<qint64, qint64> out;
     while (rs.next()) out.insert(rs.integer(0), rs.integer(1));
     return out;
 }
@@ -558,7 +564,6 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     TempTablesWork moment(db);
     const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing);
-    const QHash<qint64, qint64> figures = groupFigures(db, to);
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     const auto groupNamed = [&byName](qint64 id, const QString& name) -> TrialGroup& {
         TrialGroup& g = byName[name.toUpper() + QChar(0) + QString::number(id)];
@@ -573,6 +578,11 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     QHash<qint64, money::Total> present;
     for (const AccountLine& l : pass.lines)
         if (inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
+    // A group the net of its accounts lists needs no figure.
+    std::vector<qint64> unsettled;
+    for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
+        if (present.value(it.key()).amount() == money::Amount()) unsettled.push_back(it.key());
+    const QHash<qint64, qint64> figures = groupFigures(db, to, pass.months, unsettled);
     QHash<qint64, TrialGroup*> listed;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
         if (figures.value(it.key()) != 0 || present.value(it.key()).amount() != money::Amount())

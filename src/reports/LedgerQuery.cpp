@@ -43,9 +43,12 @@ bool reachesBack(const LedgerPeriod& p) {
     return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from < p.yearStart;
 }
 
-// counts, when given, receives each account's number of rows in the period.
+// What a call of totalsIn reads: the openings at From alone (a caller that reads the period's lines
+// itself, or needs only the opening), or the period's sums as well.
+enum class Figures { Opening, OpeningAndPeriod };
+
 std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period,
-                                    std::vector<qint64>* counts = nullptr) {
+                                    Figures figures = Figures::OpeningAndPeriod) {
     loadIds(db, ids);
     // Before From: the month totals of the months before From's and the lines of its month before
     // it, where the file keeps them; the period: its own lines.
@@ -55,22 +58,26 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
     before.accountsIn = QStringLiteral("SELECT AccountID FROM temp.books_ids");
     Params params;
     const QString beforeSql = paiseBeforeSql(keepsMonthTotals(db), before, isoDate(period.from), params);
-    params.push_back(isoDate(period.from));
-    params.push_back(dayAfter(period.to));
+    // The period's sums, when asked for: its own lines.
+    QString sums = QStringLiteral("NULL AS dr, NULL AS cr, 0 AS n"), periodJoin;
+    if (figures == Figures::OpeningAndPeriod) {
+        params.push_back(isoDate(period.from));
+        params.push_back(dayAfter(period.to));
+        sums = QStringLiteral("p.dr, p.cr, IFNULL(p.n, 0) AS n");
+        periodJoin = QStringLiteral(" LEFT JOIN (SELECT l.AccountID, %1 AS dr, %2 AS cr, COUNT(*) AS n FROM Ledger l"
+                                    " WHERE l.AccountID IN (SELECT AccountID FROM temp.books_ids) AND %3 AND l.EntryDate >= ? AND l.EntryDate < ?"
+                                    " GROUP BY l.AccountID) p ON p.AccountID = a.AccountID")
+                         .arg(paiseSumSql(QStringLiteral("CASE WHEN %1 THEN l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
+                              paiseSumSql(QStringLiteral("CASE WHEN NOT %1 THEN -l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
+                              countedLines(period));
+    }
     // The book's own opening (both books: OpBal1, else the typed one), as the balance service reads it.
     const QString sql = QStringLiteral(
-        "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, %1 AS op,"
-        " b.Paise AS before, p.dr, p.cr, IFNULL(p.n, 0) AS n"
+        "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, %1 AS op, b.Paise AS before, %2"
         " FROM temp.books_ids t JOIN Account a ON a.AccountID = t.AccountID"
-        " LEFT JOIN (%2) b ON b.AccountID = a.AccountID"
-        " LEFT JOIN (SELECT l.AccountID, %3 AS dr, %4 AS cr, COUNT(*) AS n FROM Ledger l"
-        " WHERE l.AccountID IN (SELECT AccountID FROM temp.books_ids) AND %5 AND l.EntryDate >= ? AND l.EntryDate < ?"
-        " GROUP BY l.AccountID) p ON p.AccountID = a.AccountID"
+        " LEFT JOIN (%3) b ON b.AccountID = a.AccountID%4"
         " ORDER BY t.pos")
-                            .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")), beforeSql,
-                                 paiseSumSql(QStringLiteral("CASE WHEN %1 THEN l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
-                                 paiseSumSql(QStringLiteral("CASE WHEN NOT %1 THEN -l.Amount1 END").arg(debitSideSql(QStringLiteral("l.DC")))),
-                                 countedLines(period));
+                            .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")), sums, beforeSql, periodJoin);
     Recordset rs = db.query(sql, params);
     const int cId = rs.columnIndex(QStringLiteral("AccountID")), cName = rs.columnIndex(QStringLiteral("AccountName")),
               cGroup = rs.columnIndex(QStringLiteral("AccountsGroupID")), cGroupName = rs.columnIndex(QStringLiteral("AccountsGroupName")),
@@ -78,7 +85,6 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
               cDr = rs.columnIndex(QStringLiteral("dr")), cCr = rs.columnIndex(QStringLiteral("cr")), cN = rs.columnIndex(QStringLiteral("n"));
     std::vector<AccountTotals> out;
     out.reserve(ids.size());
-    if (counts) counts->reserve(ids.size());
     while (rs.next()) {
         AccountTotals t;
         t.accountId = rs.integer(cId);
@@ -90,17 +96,15 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
         t.debit = debit.value();
         t.credit = credit.value();
         t.closing = (opening + debit - credit).value();
-        const qint64 n = rs.integer(cN);
-        t.hasEntries = n > 0;
-        if (counts) counts->push_back(n);
+        t.hasEntries = rs.integer(cN) > 0;
         out.push_back(std::move(t));
     }
     return out;
 }
 
 std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
-    std::vector<qint64> counts;
-    std::vector<AccountTotals> totals = totalsIn(db, ids, period, &counts);
+    // The period's sums come from its lines below: only the openings are read here.
+    std::vector<AccountTotals> totals = totalsIn(db, ids, period, Figures::Opening);
     std::vector<AccountLedger> out;
     out.reserve(totals.size());
     std::unordered_map<qint64, size_t> at;
@@ -112,7 +116,6 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         l.accountName = std::move(t.accountName);
         l.opening = t.opening;
         l.closing = t.opening;
-        if (period.to >= period.from) l.lines.reserve(static_cast<size_t>(counts[k]));
         at.emplace(t.accountId, out.size());
         out.push_back(std::move(l));
     }
@@ -272,12 +275,12 @@ std::unordered_map<qint64, QString> openingWordsBesideLastYear(Database& db, Dat
         std::vector<qint64> lastIds;
         for (qint64 id : ids)
             if (const auto it = pairs.paired.find(id); it != pairs.paired.end() && it->second.balanceCarried) lastIds.push_back(it->second.id);
-        for (const AccountTotals& t : totalsIn(lastYear, lastIds, atStart)) closing.emplace(t.accountId, t.opening);
+        for (const AccountTotals& t : totalsIn(lastYear, lastIds, atStart, Figures::Opening)) closing.emplace(t.accountId, t.opening);
     } catch (const DbError& e) {
         throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
     }
     std::unordered_map<qint64, QString> out;
-    for (const AccountTotals& t : totalsIn(db, ids, atStart)) {
+    for (const AccountTotals& t : totalsIn(db, ids, atStart, Figures::Opening)) {
         if (const auto lost = pairs.lost.find(t.accountId); lost != pairs.lost.end()) {
             out.emplace(t.accountId, lost->second);
         } else if (const auto it = pairs.paired.find(t.accountId); it != pairs.paired.end()) {
@@ -349,7 +352,7 @@ std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>
 AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& period) {
     LedgerPeriod open = period;
     open.previousYear = nullptr;
-    std::vector<AccountTotals> t = totalsIn(db, {accountId}, open);
+    std::vector<AccountTotals> t = totalsIn(db, {accountId}, open, Figures::Opening);
     if (t.empty()) throw missingAccount(accountId);
     AccountLedger out;
     out.accountId = accountId;
