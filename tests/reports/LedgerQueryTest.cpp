@@ -2,6 +2,7 @@
 #include "Books.h"
 
 #include "books/BalanceService.h"
+#include "platform/Money.h"
 #include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
@@ -117,6 +118,31 @@ TEST_F(LedgerQueryTest, EveryViewClosesAtTheSameBalance) {
                      *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), to));
     EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, Book::Second}).closing,
                      *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("2"), to));
+}
+
+// The ledger reads only the openings and sums its own lines; the totals read both sums: the two agree
+// to the paisa, whatever the period's bounds (a month's first day, inside a month, across months,
+// From after To) and book.
+TEST_F(LedgerQueryTest, TheLedgerAndTheTotalsAgreeOverEveryPeriod) {
+    post(7, QStringLiteral("2025-04-20"), 33.35, QStringLiteral("D"));
+    post(8, QStringLiteral("2025-05-10"), -20.05, QStringLiteral("C"));
+    const std::pair<QDate, QDate> periods[] = {{QDate(2025, 4, 1), QDate(2025, 4, 30)}, {QDate(2025, 4, 21), QDate(2025, 5, 9)},
+                                               {QDate(2025, 5, 1), QDate(2025, 5, 31)}, {QDate(2025, 5, 11), QDate(2025, 6, 30)},
+                                               {QDate(2025, 5, 31), QDate(2025, 5, 1)}};
+    for (const auto& [from, to] : periods)
+        for (Book book : {Book::Main, Book::Both, Book::Second}) {
+            SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " " + to.toString(Qt::ISODate).toStdString() + " book " +
+                         std::to_string(static_cast<int>(book)));
+            const LedgerPeriod p{from, to, book};
+            const AccountLedger l = accountLedger(db(), 600, p);
+            const auto t = accountTotals(db(), {600}, p);
+            ASSERT_EQ(t.size(), 1u);
+            EXPECT_EQ(money::Amount::rounded(l.opening), money::Amount::rounded(t[0].opening));
+            EXPECT_EQ(money::Amount::rounded(l.totalDebit), money::Amount::rounded(t[0].debit));
+            EXPECT_EQ(money::Amount::rounded(l.totalCredit), money::Amount::rounded(t[0].credit));
+            EXPECT_EQ(money::Amount::rounded(l.closing), money::Amount::rounded(t[0].closing));
+            EXPECT_EQ(money::Amount::rounded(dayWiseLedger(db(), 600, p).opening), money::Amount::rounded(t[0].opening));
+        }
 }
 
 TEST_F(LedgerQueryTest, DayWiseSumsPerDateTypeAndSide) {
