@@ -15,6 +15,9 @@ namespace vantrel {
 RowsModel::RowsModel(const std::vector<RowsColumn>& columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
 
 void RowsModel::setRows(std::size_t count, Cell cell, std::shared_ptr<const void> keep) {
+    // What a borrowed cell reads may have changed already: nothing is read of the old rows while
+    // the views hear of the reset.
+    count_ = 0;
     beginResetModel();
     count_ = cell ? count : 0;
     cell_ = std::move(cell);

@@ -34,8 +34,9 @@ public:
     explicit RowsModel(const std::vector<RowsColumn>& columns, QObject* parent = nullptr);
 
     // `count` rows whose cells `cell` writes. `keep` holds what `cell` reads for as long as these
-    // rows are shown; without it the caller keeps it alive and calls setRows again (or clear) before
-    // it changes.
+    // rows are shown: pass it. A cell that reads its window's own members is read after they are
+    // gone, while the window closes; without `keep` the caller must clear the list before then and
+    // before what the cell reads changes.
     void setRows(std::size_t count, Cell cell, std::shared_ptr<const void> keep = {});
     // Rows the list owns: one copy of each row, its texts written as they are shown.
     template <class Row>

@@ -221,3 +221,18 @@ TEST(RowsList, ExportsTheRowsItShows) {
     EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Dr. Rao"));
     EXPECT_EQ(sheet.text(3, 3).toDouble(), 250.5);
 }
+
+TEST(RowsList, NothingOfTheOldRowsIsReadWhileTheViewsHearOfANewFill) {
+    RowsList list(QStringLiteral("Lv1"), kColumns, nullptr);
+    std::vector<Line> lines = threeLines();
+    const auto cell = [&lines](std::size_t row, int column) { return cellOf(lines.at(row), column); };
+    list.setRows(lines.size(), cell);
+    // A view reading the rows as it hears of the reset, the rows a borrowed cell reads already fewer.
+    QObject::connect(list.model(), &QAbstractItemModel::modelAboutToBeReset, &list, [&list] {
+        for (int r = 0; r < list.model()->rowCount(); ++r) list.model()->index(r, 1).data();
+    });
+    lines.resize(1);
+    EXPECT_NO_THROW(list.setRows(lines.size(), cell));
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.text(0, 1), QStringLiteral("Cash"));
+}
