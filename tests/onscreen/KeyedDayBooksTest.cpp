@@ -182,6 +182,8 @@ TEST_F(KeyedDayBooksTest, ALinesVoucherOpensOnEnterAndDoubleClick) {
         RealWindow win(w);
         ASSERT_TRUE(win.active());
         child<QAbstractButton>(w, "cmdOK")->click();
+        // The account box's completion list, dropped by the name put in, is closed as a desk would.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         auto* list = child<RowsList>(w, c.list);
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == c.rows; })) << list->count();
         // A click on the first line makes it current; Enter asks for its voucher, the receipt.
