@@ -76,6 +76,20 @@ QString ledgerCell(const LedgerLine& line, int column) {
     }
 }
 
+// A T-ledger row: the debit line on the left, the credit line on the right of the rule.
+QString tLedgerCell(const TLedgerRow& r, int column) {
+    if (column == 5) return QStringLiteral("|");
+    const LedgerLine* line = column < 5 ? r.debit : r.credit;
+    if (!line) return {};
+    switch (column < 5 ? column : column - 6) {
+    case 0: return typedDate(line->date);
+    case 1: return ShortVoucherType(line->tranType);
+    case 2: return line->narration;
+    case 4: return money::text(line->amount);
+    default: return {};
+    }
+}
+
 // The ledger's own failure box: the description and a line break, under an empty title.
 const ErrorBoxStyle kLedgerFailureBox{ErrorBoxStyle::Text::DescriptionLine, QMessageBox::Information, QString()};
 
@@ -254,7 +268,7 @@ QWidget* frmLogBook::newTLedgerFrame() {
     auto* fraTLedger = new QWidget(frames);
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
     auto* l2 = new QVBoxLayout(fraTLedger);
-    lvTLedger = reportList(fraTLedger, QStringLiteral("lvTLedger"),
+    lvTLedger = logbook::reportRows(fraTLedger, QStringLiteral("lvTLedger"),
                            {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Remarks"),
                             QStringLiteral("Dr. Amt."), QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"),
                             QStringLiteral("Particulars"), QStringLiteral("Remarks"), QStringLiteral("Cr. Amt.")},
@@ -547,35 +561,20 @@ void frmLogBook::GetLoadTLedger() {
     progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
-    lvTLedger->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const TLedgerRow& r : tLedgerRows(l)) {
-        QStringList cells(11);
-        if (r.debit) {
-            cells[0] = typedDate(r.debit->date);
-            cells[1] = ShortVoucherType(r.debit->tranType);
-            cells[2] = r.debit->narration;
-            cells[4] = money::text(r.debit->amount);
-        }
-        cells[5] = QStringLiteral("|");
-        if (r.credit) {
-            cells[6] = typedDate(r.credit->date);
-            cells[7] = ShortVoucherType(r.credit->tranType);
-            cells[8] = r.credit->narration;
-            cells[10] = money::text(r.credit->amount);
-        }
-        auto* it = new QTreeWidgetItem(cells);
-        for (int c : {4, 10}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        it->setTextAlignment(5, Qt::AlignCenter);
-        items << it;
-    }
-    lvTLedger->addTopLevelItems(items);
     txtOpBalTL->setText(openingBalanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
     progressEnds(static_cast<qsizetype>(l.lines.size()));
-    tLedger_.emplace(std::move(l), period);
+    // The rows point into the ledger they pair up, which they keep.
+    struct Paired {
+        std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> book;
+        std::vector<TLedgerRow> rows;
+    };
+    tLedger_ = std::make_shared<const std::pair<AccountLedger, LedgerPeriod>>(std::move(l), period);
+    auto paired = std::make_shared<const Paired>(Paired{tLedger_, tLedgerRows(tLedger_->first)});
+    const std::vector<TLedgerRow>* at = &paired->rows;
+    lvTLedger->setRows(at->size(), [at](std::size_t row, int column) { return tLedgerCell((*at)[row], column); }, paired);
 }
 
 void frmLogBook::GetHandyLedger() {

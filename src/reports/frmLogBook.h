@@ -142,7 +142,7 @@ private:
     QTreeWidget* lv15;
     QLineEdit *txtTotalDr15, *txtTotalCr15, *txtBalance15;
 
-    QTreeWidget* lvTLedger;
+    RowsList* lvTLedger;
     QLineEdit *txtOpBalTL, *txtTotalDrTL, *txtTotalCrTL, *txtBalanceTL;
 
     QTreeWidget* lv3;
@@ -155,9 +155,8 @@ private:
 
     bool endDay_ = false;  // Options.ON19 = 1
     // The last load of each view, with its own period and terms: what Print stages.
-    // The ledger's and the statement's are shared with their lists, which read their cells from them.
-    std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> ledger_;
-    std::optional<std::pair<AccountLedger, LedgerPeriod>> tLedger_;
+    // The ledger's, the T-ledger's and the statement's are shared with their lists, which read their cells from them.
+    std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
     std::shared_ptr<const std::pair<AccountStatement, LedgerPeriod>> statement_;
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };

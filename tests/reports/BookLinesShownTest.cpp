@@ -121,6 +121,17 @@ TEST_F(BookLinesShownTest, EachBookShowsItsLinesCellForCell) {
           QStringLiteral("3|02-06-2025|OPD Entry|Discount []||||900.00||2800.00 Dr.|(+) Tax = 0|"),
           QStringLiteral("4|03-06-2025|Payment|Rent []|||||300.00|2500.00 Dr.|(+) Tax = 0|"),
           QStringLiteral("6|05-06-2025|Contra|State Bank []|||||1500.50|999.50 Dr.|(+) Tax = 0|")}},
+        {"T-ledger", [] {
+             auto* w = new frmLogBook;
+             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Cash"));
+             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(day(2));
+             w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day(8));
+             click(w, "cmdTLedger");
+             click(w, "cmdOK");
+             return static_cast<QWidget*>(w);
+         }, "lvTLedger",
+         {QStringLiteral("02-06-2025|Rect|||2000.00|||03-06-2025|Pmnt|||300.00"),
+          QStringLiteral("02-06-2025|OPD Entry|||900.00|||05-06-2025|Contra|||1500.50")}},
         {"group ledger", [] {
              auto* w = new frmGroupLedger;
              w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("CASH-IN-HAND"));

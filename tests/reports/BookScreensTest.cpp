@@ -283,14 +283,14 @@ TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesZeroClosingAndTheRows
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
-    ASSERT_EQ(tLedger->topLevelItemCount(), 3);
+    auto* tLedger = child<QTreeView>(w, "lvTLedger");
+    ASSERT_EQ(listRows(tLedger), 3);
     ASSERT_NE(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("No Such Party"));
     child<QAbstractButton>(w, "cmdOK")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
-    EXPECT_EQ(tLedger->topLevelItemCount(), 3);
+    EXPECT_EQ(listRows(tLedger), 3);
     EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
 }
 
@@ -443,9 +443,9 @@ TEST_F(BookScreensTest, TheTLedgerAndInterestLastYearBoxesDoNothing) {
     to->setDate(QDate(2025, 5, 31));
     // The open file's lines from 20 April on: three debits beside two credits, from its 500 Cr. opening.
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tLedger->topLevelItemCount() == 3; })) << tLedger->topLevelItemCount();
-    EXPECT_EQ(tLedger->topLevelItem(0)->text(0), QStringLiteral("20-04-2025"));
+    auto* tLedger = child<QTreeView>(w, "lvTLedger");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(tLedger) == 3; })) << listRows(tLedger);
+    EXPECT_EQ(listCell(tLedger, 0, 0), QStringLiteral("20-04-2025"));
     EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
     EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("850.00 Dr."));
     child<QAbstractButton>(w, "cmdInterest")->click();
