@@ -38,6 +38,16 @@ protected:
         return lines;
     }
     static void click(QWidget* w, const char* name) { w->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
+    // The account book on Cash over the week, in `view`, loaded.
+    static QWidget* cashBook(const char* view) {
+        auto* w = new frmLogBook;
+        w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Cash"));
+        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(day(2));
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day(8));
+        click(w, view);
+        click(w, "cmdOK");
+        return w;
+    }
 };
 
 TEST_F(BookLinesShownTest, EachBookShowsItsLinesCellForCell) {
@@ -95,41 +105,21 @@ TEST_F(BookLinesShownTest, EachBookShowsItsLinesCellForCell) {
           QStringLiteral("|||||  | |Closing Balance||2,500.00|||||"),
           QStringLiteral("|||-----------------|----------------|  | |||-----------------|----------------||||"),
           QStringLiteral("|==================|===========|===========|=========|  | |==================|===========|===========|=========||||")}},
-        {"ledger", [] {
-             auto* w = new frmLogBook;
-             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Cash"));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(day(2));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day(8));
-             click(w, "cmdOK");
-             return static_cast<QWidget*>(w);
-         }, "lv1",
+        {"ledger", [] { return cashBook("cmdLedger"); },
+         "lv1",
          {QStringLiteral("02-06-2025|Rect|2|Ram Kumar|advance|2000.00||1900.00 Dr."),
           QStringLiteral("02-06-2025|OPD Entry|3|Discount||900.00||2800.00 Dr."),
           QStringLiteral("03-06-2025|Pmnt|4|Rent|||300.00|2500.00 Dr."),
           QStringLiteral("05-06-2025|Contra|6|State Bank|||1500.50|999.50 Dr.")}},
-        {"statement", [] {
-             auto* w = new frmLogBook;
-             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Cash"));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(day(2));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day(8));
-             click(w, "cmdStatement");
-             click(w, "cmdOK");
-             return static_cast<QWidget*>(w);
-         }, "lv2",
+        {"statement", [] { return cashBook("cmdStatement"); },
+         "lv2",
          {QStringLiteral("|02-06-2025||Opening Balance|||||100.00|100.00 Cr.||"),
           QStringLiteral("2|02-06-2025|Receipt|Ram Kumar [advance]||||2000.00||1900.00 Dr.|(+) Tax = 0|"),
           QStringLiteral("3|02-06-2025|OPD Entry|Discount []||||900.00||2800.00 Dr.|(+) Tax = 0|"),
           QStringLiteral("4|03-06-2025|Payment|Rent []|||||300.00|2500.00 Dr.|(+) Tax = 0|"),
           QStringLiteral("6|05-06-2025|Contra|State Bank []|||||1500.50|999.50 Dr.|(+) Tax = 0|")}},
-        {"T-ledger", [] {
-             auto* w = new frmLogBook;
-             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Cash"));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(day(2));
-             w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day(8));
-             click(w, "cmdTLedger");
-             click(w, "cmdOK");
-             return static_cast<QWidget*>(w);
-         }, "lvTLedger",
+        {"T-ledger", [] { return cashBook("cmdTLedger"); },
+         "lvTLedger",
          {QStringLiteral("02-06-2025|Rect|||2000.00|||03-06-2025|Pmnt|||300.00"),
           QStringLiteral("02-06-2025|OPD Entry|||900.00|||05-06-2025|Contra|||1500.50")}},
         {"group ledger", [] {
