@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
@@ -163,6 +164,16 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
     }
     logbook::designedColumns(list, widths);
     SetListViewStripes(list, 16777215, kListStripeColour);
+    body->addWidget(list, 1);
+    return list;
+}
+
+RowsList* BookScreen::addRows(const QString& name, std::initializer_list<ListColumn> columns) {
+    std::vector<RowsColumn> shown;
+    for (const ListColumn& c : columns)
+        shown.push_back({QLatin1String(c.header), c.twips, c.right ? Qt::AlignRight : c.centre ? Qt::AlignHCenter : Qt::AlignLeft});
+    auto* list = new RowsList(name, shown, this);
+    list->setFirstRowCurrent(true);
     body->addWidget(list, 1);
     return list;
 }

@@ -31,6 +31,7 @@ namespace vantrel {
 
 class FaceButton;
 class KeyPreview;
+class RowsList;
 
 struct ListColumn {
     const char* header;
@@ -70,6 +71,8 @@ protected:
                   const std::pair<QString, QString>& captions = {QStringLiteral("From Date"), QStringLiteral("To Date")});
     void addButtons(bool print = true, bool pictureClose = false);
     QTreeWidget* addList(const QString& name, std::initializer_list<ListColumn> columns);
+    // The same list over the rows the window read: the first row current after each fill.
+    RowsList* addRows(const QString& name, std::initializer_list<ListColumn> columns);
     // Bounds the pickers by the year, then the To date (and the From date unless `fromAtYearStart`)
     // to the latest voucher date, today without one.
     void setDefaultDates(bool fromAtYearStart);

@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherLoaders.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"
@@ -13,9 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -23,23 +22,25 @@ namespace vantrel {
 namespace {
 QString amountOrEmpty(double v, bool show) { return show ? money::text(v) : QString(); }
 
-// A double-click anywhere in the book's list: on a row it makes that row the current one first.
-class BookDoubleClick : public QObject {
-public:
-    BookDoubleClick(QTreeWidget* list, std::function<void()> open) : QObject(list), list_(list), open_(std::move(open)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonDblClick) return false;
-        if (QTreeWidgetItem* hit = list_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) list_->setCurrentItem(hit);
-        open_();
-        return true;
+// The book's line as the list shows it: the hidden columns keep the balances before and after it.
+QString cashBookCell(const CashBookLine& l, int column) {
+    switch (column) {
+    case 0: return QString::number(l.voucherId);
+    case 1: return typedDate(l.date);
+    case 2: return l.type;
+    case 3: return l.name;
+    case 4: return amountOrEmpty(l.receipt, l.debit);
+    case 5: return amountOrEmpty(l.payment, !l.debit);
+    case 6: return balanceWithSide(l.after);
+    case 7: return l.narration;
+    case 8: return amountOrEmpty(l.before, l.before > 0);
+    case 9: return amountOrEmpty(-l.before, l.before <= 0);
+    case 10: return balanceWithSide(l.before);
+    case 11: return amountOrEmpty(l.after, l.after > 0);
+    case 12: return amountOrEmpty(-l.after, l.after <= 0);
+    default: return {};
     }
-
-private:
-    QTreeWidget* list_;
-    std::function<void()> open_;
-};
+}
 } // namespace
 
 frmCashBankBook::frmCashBankBook(QWidget* parent)
@@ -50,7 +51,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     top->addWidget(cboAccountName);  // the book's account, under no caption
     addDates(QStringLiteral("txtToDate"), {}, {QStringLiteral("From"), QStringLiteral("To")});
     addButtons();
-    lv1 = addList(QStringLiteral("lv1"), {{"VoucherID", 0}, {"Date", 1300}, {"Type", 1200}, {"Name", 3000},
+    lv1 = addRows(QStringLiteral("lv1"), {{"VoucherID", 0}, {"Date", 1300}, {"Type", 1200}, {"Name", 3000},
                                           {"Receipt", 1500, true}, {"Payment", 1500, true}, {"Balance", 1800, true},
                                           {"Short Narration", 2500}, {"DrOpBal", 0}, {"Cr.OpBal", 0}, {"Bal", 0},
                                           {"Cl. Bal Dr", 0}, {"Cl Bal Cr", 0}});
@@ -71,7 +72,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     addProgressBar();
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
-    lv1->viewport()->installEventFilter(new BookDoubleClick(lv1, [this] { lv1_DblClick(); }));
+    lv1->setOpener([this](int) { lv1_DblClick(); }, RowsList::WhenNone::Ask, RowsList::OpensOn::DoubleClick);
     boxesTake(BoxTakes::LostFocus, BoxTakes::LostFocus);
     cboLoadAllAccount();
     setDefaultDates(true);
@@ -96,35 +97,31 @@ void frmCashBankBook::cmdOK_Click() {
             readOffThread<CashBankBookResult>([id, from, to](Database& company) { return loadCashBankBook(company, id, from, to); });
         txtOpBal->setText(balanceWithSide(book.opening));
         showOpeningWords(lblOpeningWords, openingWordsLine(CompanyDb, {id}));
-        fillList(lv1, book.lines.size(), [&book](std::size_t row) {
-            const CashBookLine& l = book.lines[row];
-            return QStringList{QString::number(l.voucherId), typedDate(l.date), l.type, l.name, amountOrEmpty(l.receipt, l.debit),
-                               amountOrEmpty(l.payment, !l.debit), balanceWithSide(l.after), l.narration,
-                               amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
-                               balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)};
-        });
         ProgressBar1->hide();
         txtBalance->setText(balanceWithSide(book.closing));
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));
         txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));
-        last_ = std::move(book);
+        last_ = std::make_shared<const CashBankBookResult>(std::move(book));
+        const CashBankBookResult* at = last_.get();
+        lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cashBookCell(at->lines[row], column); }, last_);
         lv1->setFocus();
     }, errorBoxWithoutIcon());
 }
 
 void frmCashBankBook::cmdPrint_Click() {
     guarded([this] {
-        stageCashBankBook(CompanyDb, RegisterDb, last_);
+        stageCashBankBook(CompanyDb, RegisterDb, *last_);
         preview(QStringLiteral("Cash Book.rpt"));
     });
 }
 
 void frmCashBankBook::lv1_DblClick() {
     // A failure to open shows its description alone.
-    const QTreeWidgetItem* item = lv1->currentItem();
-    guarded([item] {
-        if (!item) throw Error(91, QStringLiteral("There is no row to open"));
-        OpenVoucherForEdit(CompanyDb, item->text(0).toLongLong());
+    const bool none = lv1->currentRow() < 0;
+    const qint64 id = lv1->currentId();
+    guarded([none, id] {
+        if (none) throw Error(91, QStringLiteral("There is no row to open"));
+        OpenVoucherForEdit(CompanyDb, id);
     }, {ErrorBoxStyle::Text::Description});
 }
 

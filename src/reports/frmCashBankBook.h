@@ -7,13 +7,15 @@
 class QComboBox;
 class QLabel;
 
+#include <memory>
+
 namespace vantrel {
 
 class frmCashBankBook : public BookScreen {
     Q_OBJECT
 public:
     explicit frmCashBankBook(QWidget* parent = nullptr);
-    const CashBankBookResult& lastLoad() const { return last_; }
+    const CashBankBookResult& lastLoad() const { return *last_; }
 
 public slots:
     void cboLoadAllAccount();
@@ -26,13 +28,14 @@ protected:
 
 private:
     QComboBox* cboAccountName;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QLineEdit* txtOpBal;
     QLineEdit* txtTotalReceipt;
     QLineEdit* txtTotalPayment;
     QLineEdit* txtBalance;
     QLabel* lblOpeningWords;  // the opening beside last year's closing, when they differ
-    CashBankBookResult last_;
+    // Shared with the list, which reads its cells from it while it stands.
+    std::shared_ptr<const CashBankBookResult> last_ = std::make_shared<const CashBankBookResult>();
 };
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include "accounts/VoucherLoaders.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -17,10 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
 
 frmDayBook::frmDayBook(QWidget* parent)
     : BookScreen(QStringLiteral("frmDayBook"), QStringLiteral("DAY BOOK"), QStringLiteral("DAY BOOK"), parent) {
@@ -42,7 +43,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     search->addWidget(new QLabel(QStringLiteral(">1000 , <=500 <>500"), this), 1, at);
     search->addWidget(new QLabel(QStringLiteral("1000-5000    60,70,80,85"), this), 2, at);
     body->addLayout(search);
-    Lv1 = addList(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {.header = "Type", .twips = 1200, .centre = true}, {"VoucherID", 0}, {"Account", 4000},
+    Lv1 = addRows(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {.header = "Type", .twips = 1200, .centre = true}, {"VoucherID", 0}, {"Account", 4000},
                                           {"Remarks", 3500}, {"Debit", 2000, true}, {"Credit", 2000, true}});
     addProgressBar();
     auto* totals = new QHBoxLayout;
@@ -59,7 +60,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDayBook::GetSimpleSearch);
     connect(cmdOK, &FaceButton::clicked, this, &frmDayBook::GetSimpleSearch);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDayBook::cmdPrint_Click);
-    openCurrentRowOnDoubleClick(Lv1, [this](QTreeWidgetItem*) { Lv1_Open(); });
+    Lv1->setOpener([this](int) { Lv1_Open(); });
 
     boxesTake(BoxTakes::CloseUp, BoxTakes::LostFocus);
     pickersWalkOnEnter();
@@ -69,6 +70,20 @@ frmDayBook::frmDayBook(QWidget* parent)
             setPeriod(QDate::currentDate(), QDate::currentDate());
     });
     showDates();
+}
+
+QString frmDayBook::cellText(const DayBookLine& l, int column) {
+    switch (column) {
+    case 0: return QString::number(l.voucherId);
+    case 1: return l.first ? typedDate(l.date) : QString();
+    case 2: return l.first ? ShortVoucherType(l.kind) : QString();
+    case 3: return l.first ? QString::number(l.voucherId) : QString();
+    case 4: return l.account;
+    case 5: return l.narration;
+    case 6: return l.debit ? money::text(l.amount) : QString();
+    case 7: return l.debit ? QString() : money::text(l.amount);
+    default: return {};
+    }
 }
 
 void frmDayBook::GetSimpleSearch() {
@@ -89,17 +104,11 @@ void frmDayBook::GetSimpleSearch() {
     // A refusal or failure leaves the list as it was, both totals at "0" and the bar shown.
     runGuarded([&] {
         DayBookResult book = readOffThread<DayBookResult>([f](Database& company) { return loadDayBook(company, f); });
-        fillList(Lv1, book.lines.size(), [&book](std::size_t row) {
-            const DayBookLine& l = book.lines[row];
-            const QString id = QString::number(l.voucherId);
-            const QString amount = money::text(l.amount);
-            return QStringList{id, l.first ? typedDate(l.date) : QString(), l.first ? ShortVoucherType(l.kind) : QString(),
-                               l.first ? id : QString(), l.account, l.narration, l.debit ? amount : QString(),
-                               l.debit ? QString() : amount};
-        });
-        txtV1->setText(money::indian(book.totalDr));
-        txtV2->setText(money::indian(book.totalCr));
-        last_ = std::move(book);
+        last_ = std::make_shared<const DayBookResult>(std::move(book));
+        const DayBookResult* at = last_.get();
+        Lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cellText(at->lines[row], column); }, last_);
+        txtV1->setText(money::indian(at->totalDr));
+        txtV2->setText(money::indian(at->totalCr));
         ProgressBar1->hide();
     }, [this](const Failure& failure) {
         if (failure.refusal) return showRefusal(*failure.refusal, this);
@@ -110,24 +119,15 @@ void frmDayBook::GetSimpleSearch() {
 
 void frmDayBook::cmdPrint_Click() {
     guarded([this] {
-        stageDayBook(CompanyDb, RegisterDb, last_);
+        stageDayBook(CompanyDb, RegisterDb, *last_);
         preview(QStringLiteral("DayBook.rpt"));
     });
 }
 
 void frmDayBook::Lv1_Open() {
-    openCurrentRow(Lv1, [this](QTreeWidgetItem* item) {
-        const qint64 id = item->text(0).toLongLong();
-        guarded([id] { OpenVoucherForEdit(CompanyDb, id); }, {ErrorBoxStyle::Text::DescriptionLine});
-    });
-}
-
-bool frmDayBook::onKey(QObject* target, int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == Lv1 || target == Lv1->viewport())) {
-        Lv1_Open();
-        return true;
-    }
-    return BookScreen::onKey(target, key);
+    if (Lv1->currentRow() < 0) return sayNoRowToOpen();
+    const qint64 id = Lv1->currentId();
+    guarded([id] { OpenVoucherForEdit(CompanyDb, id); }, {ErrorBoxStyle::Text::DescriptionLine});
 }
 
 } // namespace vantrel

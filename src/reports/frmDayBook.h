@@ -6,21 +6,23 @@
 #include "reports/DayBook.h"
 #include "reports/DayBookScreens.h"
 
+#include <memory>
+
 namespace vantrel {
 
 class frmDayBook : public BookScreen {
     Q_OBJECT
 public:
     explicit frmDayBook(QWidget* parent = nullptr);
-    const DayBookResult& lastLoad() const { return last_; }
+    const DayBookResult& lastLoad() const { return *last_; }
+    // A line's cell as the list shows it: a voucher's first line shows its date, kind and number,
+    // the lines after it only their accounts.
+    static QString cellText(const DayBookLine& line, int column);
 
 public slots:
     void GetSimpleSearch();
     void cmdPrint_Click();
     void Lv1_Open();
-
-protected:
-    bool onKey(QObject* target, int key) override;
 
 private:
     QLineEdit* txtSearch;
@@ -29,8 +31,9 @@ private:
     QLineEdit* txtSearch3;
     QLineEdit* txtV1;
     QLineEdit* txtV2;
-    QTreeWidget* Lv1;
-    DayBookResult last_;
+    RowsList* Lv1;
+    // Shared with the list, which reads its cells from it while it stands.
+    std::shared_ptr<const DayBookResult> last_ = std::make_shared<const DayBookResult>();
 };
 
 } // namespace vantrel

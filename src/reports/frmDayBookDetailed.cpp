@@ -1,6 +1,7 @@
 #include "reports/frmDayBookDetailed.h"
 
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "ui/FaceButton.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -71,7 +71,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
     strip->addWidget(cmdClose1);
     result->addLayout(strip);
     std::swap(body, result);
-    Lv1 = addList(QStringLiteral("Lv1"), {{"VoucherID", 0}, {"Particulars", 2500}, {"Type", 1500}, {"Cash", 1500, true},
+    Lv1 = addRows(QStringLiteral("Lv1"), {{"VoucherID", 0}, {"Particulars", 2500}, {"Type", 1500}, {"Cash", 1500, true},
                                           {"Amount", 1400, true}, {"", 500}, {"Particulars", 2500}, {"Type", 1500},
                                           {"Cash", 1500, true}, {"Amount", 1400, true}, {"LeftItemName", 0}, {"LeftQty", 0},
                                           {"RightItemName", 0}, {"RightQty", 0}});
@@ -119,21 +119,16 @@ void frmDayBookDetailed::cmdOK_Click() {
         const QDate from = fromDate(), to = toDate();
         DayBookDetailedResult book =
             readOffThread<DayBookDetailedResult>([from, to, o](Database& company) { return loadDayBookDetailed(company, from, to, o); });
-        fillList(Lv1, book.rows.size(), [&book](std::size_t row) {
-            const DetailedRow& r = book.rows[row];
-            QStringList cells;
-            cells.reserve(kDetailedColumns);
-            for (int c = 0; c < kDetailedColumns; ++c) cells << r[c];
-            return cells;
-        });
-        last_ = std::move(book);
+        last_ = std::make_shared<const DayBookDetailedResult>(std::move(book));
+        const DayBookDetailedResult* at = last_.get();
+        Lv1->setRows(at->rows.size(), [at](std::size_t row, int column) { return at->rows[row][column]; }, last_);
         ProgressBar1->hide();
     });
 }
 
 void frmDayBookDetailed::cmdPrint_Click() {
     guarded([this] {
-        stageDayBookDetailed(CompanyDb, RegisterDb, last_);
+        stageDayBookDetailed(CompanyDb, RegisterDb, *last_);
         preview(QStringLiteral("daybookcumcashbook.rpt"));
     });
 }

@@ -8,13 +8,15 @@
 class QCheckBox;
 class QFrame;
 
+#include <memory>
+
 namespace vantrel {
 
 class frmDayBookDetailed : public BookScreen {
     Q_OBJECT
 public:
     explicit frmDayBookDetailed(QWidget* parent = nullptr);
-    const DayBookDetailedResult& lastLoad() const { return last_; }
+    const DayBookDetailedResult& lastLoad() const { return *last_; }
 
 public slots:
     void cmdOK_Click();
@@ -33,8 +35,9 @@ private:
     QCheckBox* chkShowCashEntries;
     QCheckBox* chkShowCreditEntries;
     FaceButton* cmdClose1;
-    QTreeWidget* Lv1;
-    DayBookDetailedResult last_;
+    RowsList* Lv1;
+    // Shared with the list, which reads its cells from it while it stands.
+    std::shared_ptr<const DayBookDetailedResult> last_ = std::make_shared<const DayBookDetailedResult>();
 };
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -157,7 +157,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+    lv1 = logbook::reportRows(this, QStringLiteral("lv1"),
                               {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
                                QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"),
                                QString(), QString(), QString()},
@@ -209,16 +209,10 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
 }
 
 void frmGroupLedger::cmdOK_Click() {
-    const auto showLoaded = [this] {
-        lv1->clear();
-        QList<QTreeWidgetItem*> items;
-        items.reserve(static_cast<int>(loaded_.size()));
-        for (const QStringList& r : loaded_) {
-            auto* it = new QTreeWidgetItem(r);
-            for (int c : {Debit, Credit, Balance}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            items << it;
-        }
-        lv1->addTopLevelItems(items);
+    const auto showLoaded = [this](std::vector<QStringList> rows) {
+        loaded_ = std::make_shared<const std::vector<QStringList>>(std::move(rows));
+        const std::vector<QStringList>* at = loaded_.get();
+        lv1->setRows(at->size(), [at](std::size_t row, int column) { return (*at)[row].value(column); }, loaded_);
     };
     runGuarded([&] {
         // Shown while the list loads; a load that fails leaves it showing.
@@ -227,22 +221,20 @@ void frmGroupLedger::cmdOK_Click() {
         const QString name = cboAccountName->currentText();
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
         // The list starts again from its first rule, so a load that fails leaves that rule, not the last load.
-        loaded_ = groupLedgerRows(CompanyDb, {}, period);
+        showLoaded(groupLedgerRows(CompanyDb, {}, period));
         loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();
-        showLoaded();
         // A name that is no group lists no account: the list holds its first rule alone.
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
         const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
-        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
-        showLoaded();
+        showLoaded(groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period));
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());
 }
 
 void frmGroupLedger::cmdPrint_Click() {
     runGuarded([&] {
-        stagePrintingRows(RegisterDb, groupLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedPeriod_.from,
+        stagePrintingRows(RegisterDb, groupLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), *loaded_, loadedPeriod_.from,
                                                            loadedPeriod_.to, loadedGroup_));
         previewReport(reportsFile(QStringLiteral("GroupLedger.rpt")));
     });

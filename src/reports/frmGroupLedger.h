@@ -14,6 +14,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTreeWidget;
+#include <memory>
+
+namespace vantrel {
+class RowsList;
+}
 
 namespace vantrel {
 
@@ -42,10 +47,11 @@ private:
     QLineEdit *txtFromDate, *txtToDate;
     QDateEdit *dtpFromDate, *dtpToDate;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QProgressBar* ProgressBar1;  // shown while the list loads
     // The list's rows with the period and group they were loaded for: what Print stages.
-    std::vector<QStringList> loaded_;
+    // Shared with the list, which reads its cells from it.
+    std::shared_ptr<const std::vector<QStringList>> loaded_ = std::make_shared<const std::vector<QStringList>>();
     LedgerPeriod loadedPeriod_;
     QString loadedGroup_;
 };

@@ -7,6 +7,7 @@
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/GuardedAction.h"
 #include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
@@ -61,6 +62,34 @@ QString sideText(const LedgerLine& line, bool debit) {
     return line.isDebit == debit && !(line.step && line.amount == 0) ? money::text(line.amount) : QString();
 }
 
+QString ledgerCell(const LedgerLine& line, int column) {
+    switch (column) {
+    case 0: return typedDate(line.date);
+    case 1: return ShortVoucherType(line.tranType);
+    case 2: return QString::number(line.voucherId);
+    case 3: return line.name;
+    case 4: return line.remarks;
+    case 5: return sideText(line, true);
+    case 6: return sideText(line, false);
+    case 7: return balanceText(line.balance);
+    default: return {};
+    }
+}
+
+// A T-ledger row: the debit line on the left, the credit line on the right of the rule.
+QString tLedgerCell(const TLedgerRow& r, int column) {
+    if (column == 5) return QStringLiteral("|");
+    const LedgerLine* line = column < 5 ? r.debit : r.credit;
+    if (!line) return {};
+    switch (column < 5 ? column : column - 6) {
+    case 0: return typedDate(line->date);
+    case 1: return ShortVoucherType(line->tranType);
+    case 2: return line->narration;
+    case 4: return money::text(line->amount);
+    default: return {};
+    }
+}
+
 // The ledger's own failure box: the description and a line break, under an empty title.
 const ErrorBoxStyle kLedgerFailureBox{ErrorBoxStyle::Text::DescriptionLine, QMessageBox::Information, QString()};
 
@@ -112,7 +141,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     // Enter or a double-click on the ledger opens its row's voucher (Enter: the key handler).
-    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+    lv1->setOpener([this](int row) { openVoucher(row); }, RowsList::WhenNone::SayNoRow, RowsList::OpensOn::DoubleClick);
 
     LoadAllAccount();
     runGuarded([&] {
@@ -220,7 +249,7 @@ QWidget* frmLogBook::newLedgerFrame() {
     auto* fraLedger = new QWidget(frames);
     fraLedger->setObjectName(QStringLiteral("fraLedger"));
     auto* l1 = new QVBoxLayout(fraLedger);
-    lv1 = reportList(fraLedger, QStringLiteral("lv1"),
+    lv1 = logbook::reportRows(fraLedger, QStringLiteral("lv1"),
                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
                       QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")},
                      {80, 67, 0, 160, 193, 87, 87, 113}, {{2, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}});
@@ -229,8 +258,7 @@ QWidget* frmLogBook::newLedgerFrame() {
     l1->addWidget(lblNarration);
     boxRow(l1, fraLedger, {{&txtOpBal, {"txtOpBal", "Opening Balance"}}, {&txtTotalDr, {"txtTotalDr", "Total Dr."}},
                            {&txtTotalCr, {"txtTotalCr", "Total Cr."}}, {&txtBalance, {"txtBalance", "Balance"}}});
-    connect(lv1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
+    connect(lv1, &RowsList::currentRowChanged, this, [this](int row) { lblNarration->setText(row < 0 ? QString() : lv1->text(row, 4)); });
     chkLastYear = newLastYearBox(fraLedger, QStringLiteral("chkLastYear"), LastYearBox::ReachesBothPickers);
     l1->addWidget(chkLastYear);
     return fraLedger;
@@ -240,7 +268,7 @@ QWidget* frmLogBook::newTLedgerFrame() {
     auto* fraTLedger = new QWidget(frames);
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
     auto* l2 = new QVBoxLayout(fraTLedger);
-    lvTLedger = reportList(fraTLedger, QStringLiteral("lvTLedger"),
+    lvTLedger = logbook::reportRows(fraTLedger, QStringLiteral("lvTLedger"),
                            {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Remarks"),
                             QStringLiteral("Dr. Amt."), QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"),
                             QStringLiteral("Particulars"), QStringLiteral("Remarks"), QStringLiteral("Cr. Amt.")},
@@ -367,7 +395,7 @@ void frmLogBook::buildKeys() {
         }
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (e->modifiers() & Qt::ControlModifier)) return false;
         if (target == lv1 || target == lv1->viewport()) {
-            openCurrentRow(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+            lv1->openCurrent();
             return true;
         }
         const std::pair<QObject*, QWidget*> order[] = {{cboAccountName, txtFromDate},     {txtInterestRate, txtInterestRate1},
@@ -518,24 +546,14 @@ void frmLogBook::loadLedger() {
     // Without last year's entries the opening is this year's alone: a word where last year disagrees.
     if (!period.previousYear)
         if (const QString words = openingWordsLine(CompanyDb, {accountId}); !words.isEmpty()) sayOfTheOpening(l, period.from, words);
-    lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(l.lines.size()));
-    for (const LedgerLine& line : l.lines) {
-        auto* it = new QTreeWidgetItem({typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId),
-                                        line.name, line.remarks, sideText(line, true), sideText(line, false), balanceText(line.balance)});
-        it->setData(0, Qt::UserRole, line.tranType);
-        it->setData(2, Qt::UserRole, line.lastYear);
-        for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    lv1->addTopLevelItems(items);
     txtOpBal->setText(balanceText(l.opening));
     txtBalance->setText(balanceText(l.closing));
     txtTotalDr->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr->setText(totalText(l.totalCredit, !l.lines.empty()));
     progressEnds(static_cast<qsizetype>(l.lines.size()));
-    ledger_.emplace(std::move(l), period);
+    ledger_ = std::make_shared<const std::pair<AccountLedger, LedgerPeriod>>(std::move(l), period);
+    const AccountLedger* at = &ledger_->first;
+    lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return ledgerCell(at->lines[row], column); }, ledger_);
 }
 
 void frmLogBook::GetLoadTLedger() {
@@ -543,35 +561,20 @@ void frmLogBook::GetLoadTLedger() {
     progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
-    lvTLedger->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const TLedgerRow& r : tLedgerRows(l)) {
-        QStringList cells(11);
-        if (r.debit) {
-            cells[0] = typedDate(r.debit->date);
-            cells[1] = ShortVoucherType(r.debit->tranType);
-            cells[2] = r.debit->narration;
-            cells[4] = money::text(r.debit->amount);
-        }
-        cells[5] = QStringLiteral("|");
-        if (r.credit) {
-            cells[6] = typedDate(r.credit->date);
-            cells[7] = ShortVoucherType(r.credit->tranType);
-            cells[8] = r.credit->narration;
-            cells[10] = money::text(r.credit->amount);
-        }
-        auto* it = new QTreeWidgetItem(cells);
-        for (int c : {4, 10}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        it->setTextAlignment(5, Qt::AlignCenter);
-        items << it;
-    }
-    lvTLedger->addTopLevelItems(items);
     txtOpBalTL->setText(openingBalanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
     progressEnds(static_cast<qsizetype>(l.lines.size()));
-    tLedger_.emplace(std::move(l), period);
+    // The rows point into the ledger they pair up, which they keep.
+    struct Paired {
+        std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> book;
+        std::vector<TLedgerRow> rows;
+    };
+    tLedger_ = std::make_shared<const std::pair<AccountLedger, LedgerPeriod>>(std::move(l), period);
+    auto paired = std::make_shared<const Paired>(Paired{tLedger_, tLedgerRows(tLedger_->first)});
+    const std::vector<TLedgerRow>* at = &paired->rows;
+    lvTLedger->setRows(at->size(), [at](std::size_t row, int column) { return tLedgerCell((*at)[row], column); }, paired);
 }
 
 void frmLogBook::GetHandyLedger() {
@@ -659,12 +662,12 @@ void frmLogBook::cmdPrint_Click() {
     });
 }
 
-void frmLogBook::openVoucher(QTreeWidgetItem* item) {
-    if (!item) return;
-    const qint64 id = item->text(2).toLongLong();
+void frmLogBook::openVoucher(int row) {
+    if (!ledger_ || row < 0 || size_t(row) >= ledger_->first.lines.size()) return;
+    const LedgerLine& line = ledger_->first.lines[size_t(row)];
     // A line of last year's file: its number names no document of this one.
-    if (id <= 0 || item->data(2, Qt::UserRole).toBool()) return;
-    Documents::open(item->data(0, Qt::UserRole).toString(), id);
+    if (line.voucherId <= 0 || line.lastYear) return;
+    Documents::open(line.tranType, line.voucherId);
 }
 
 } // namespace vantrel

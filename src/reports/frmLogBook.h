@@ -27,6 +27,9 @@ class QProgressBar;
 class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
+namespace vantrel {
+class RowsList;
+}
 class QTreeWidgetItem;
 class QVBoxLayout;
 
@@ -92,7 +95,7 @@ private:
     void GetLoadTLedger();
     void GetHandyLedger();
     void GetIntersetLoad();
-    void openVoucher(QTreeWidgetItem* item);
+    void openVoucher(int row);
     // The statement and bill-wise views (frmLogBookViews.cpp).
     QWidget* newStatementFrame();
     QWidget* newBillWiseFrame();
@@ -124,7 +127,7 @@ private:
     QStackedWidget* frames;
     std::map<int, QWidget*> viewFrames_;  // the frame of each view button that has one
 
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QLineEdit *txtOpBal, *txtTotalDr, *txtTotalCr, *txtBalance;
     QLabel* lblNarration;
     QCheckBox *chkLastYear, *chkLastYear2, *chkLastYear3, *chkLastYearInterest;
@@ -133,13 +136,13 @@ private:
     // The window's own years once a last-year box was used; the program-wide ones never move.
     QString startYear_, endYear_;
 
-    QTreeWidget* lv2;
+    RowsList* lv2;
     QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;
 
     QTreeWidget* lv15;
     QLineEdit *txtTotalDr15, *txtTotalCr15, *txtBalance15;
 
-    QTreeWidget* lvTLedger;
+    RowsList* lvTLedger;
     QLineEdit *txtOpBalTL, *txtTotalDrTL, *txtTotalCrTL, *txtBalanceTL;
 
     QTreeWidget* lv3;
@@ -152,8 +155,9 @@ private:
 
     bool endDay_ = false;  // Options.ON19 = 1
     // The last load of each view, with its own period and terms: what Print stages.
-    std::optional<std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
-    std::optional<std::pair<AccountStatement, LedgerPeriod>> statement_;
+    // The ledger's, the T-ledger's and the statement's are shared with their lists, which read their cells from them.
+    std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
+    std::shared_ptr<const std::pair<AccountStatement, LedgerPeriod>> statement_;
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 

@@ -9,9 +9,14 @@
 
 class QLineEdit;
 class QProgressBar;
+class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
+
+namespace vantrel {
+class RowsList;
+}
 
 namespace vantrel::logbook {
 
@@ -29,9 +34,13 @@ enum class Columns {
 // `sides` sets the headings of the amount (and centred) columns before the first load.
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
                         const std::vector<std::pair<int, Qt::Alignment>>& sides = {}, Columns columns = Columns::Designed);
+// The same list over the rows a view read (a long one): each column's cells stand on the side
+// `sides` gives its heading.
+RowsList* reportRows(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
+                     const std::vector<std::pair<int, Qt::Alignment>>& sides = {}, Columns columns = Columns::Designed);
 // The same for a list made elsewhere.
-void designedColumns(QTreeWidget* list, const std::vector<int>& widths);
-void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
+void designedColumns(QTreeView* list, const std::vector<int>& widths);
+void fitColumnsToView(QTreeView* list, const std::vector<int>& widths);
 // A read-only box of a total, right-aligned, wide enough for the largest figure of the books
 // (twelve digits with paise, grouped, with its side).
 QLineEdit* totalBox(QWidget* parent, const QString& name);

@@ -4,6 +4,7 @@
 #include "clinic/ClinicScreens.h"
 #include "common/ColumnWidths.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -39,7 +40,7 @@ namespace {
 // the rows change. Either way a heading takes the side of its column's cells once rows are in.
 class ColumnFitter : public QObject {
 public:
-    ColumnFitter(QTreeWidget* list, std::vector<int> widths, bool fit)
+    ColumnFitter(QTreeView* list, std::vector<int> widths, bool fit)
         : QObject(list), list_(list), widths_(std::move(widths)), fit_(fit) {
         list_->header()->setStretchLastSection(false);
         if (fit_) list_->viewport()->installEventFilter(this);
@@ -71,36 +72,38 @@ private:
     // The widest cell of a column: the texts near the longest are measured (a rule of dashes is
     // longer than a word but narrower).
     int widestCell(int column, const QFontMetrics& fm) const {
-        const int rows = list_->topLevelItemCount();
+        const QAbstractItemModel* m = list_->model();
+        const int rows = m->rowCount();
         qsizetype most = 0;
-        for (int r = 0; r < rows; ++r) most = std::max(most, list_->topLevelItem(r)->text(column).size());
+        for (int r = 0; r < rows; ++r) most = std::max(most, m->index(r, column).data().toString().size());
         if (most == 0) return 0;
         int widest = 0;
         for (int r = 0; r < rows; ++r) {
-            const QString t = list_->topLevelItem(r)->text(column);
+            const QString t = m->index(r, column).data().toString();
             if (t.size() * 10 >= most * 6) widest = std::max(widest, fm.horizontalAdvance(t));
         }
         return widest + 14;
     }
     // An amount column: its heading or its first cell stands right.
     bool amountColumn(int column) const {
-        if (list_->headerItem()->textAlignment(column) & Qt::AlignRight) return true;
-        return list_->topLevelItemCount() > 0 && (list_->topLevelItem(0)->textAlignment(column) & Qt::AlignRight);
+        const QAbstractItemModel* m = list_->model();
+        if (m->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) return true;
+        return m->rowCount() > 0 && (m->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     }
     // A heading stands over its figures: it takes the side of its column's cells.
     void alignHeadings() {
-        if (list_->topLevelItemCount() == 0) return;
-        const QTreeWidgetItem* first = list_->topLevelItem(0);
-        QTreeWidgetItem* head = list_->headerItem();
-        for (int i = 0; i < list_->columnCount(); ++i) {
-            const Qt::Alignment side = Qt::Alignment(first->textAlignment(i)) & Qt::AlignHorizontal_Mask;
-            if (side) head->setTextAlignment(i, side | Qt::AlignVCenter);
+        QAbstractItemModel* m = list_->model();
+        if (m->rowCount() == 0) return;
+        for (int i = 0; i < m->columnCount(); ++i) {
+            const Qt::Alignment side = Qt::Alignment(m->index(0, i).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+            if (side && m->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt() != int(side | Qt::AlignVCenter))
+                m->setHeaderData(i, Qt::Horizontal, int(side | Qt::AlignVCenter), Qt::TextAlignmentRole);
         }
     }
     void apply() {
         alignHeadings();
         if (!fit_) return;
-        const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
+        const int columns = std::min(static_cast<int>(widths_.size()), list_->model()->columnCount());
         const int room = list_->viewport()->width();
         if (room <= 0) return;
         const QFontMetrics heads = list_->header()->fontMetrics();
@@ -116,7 +119,7 @@ private:
             const int design = widths_[k];
             list_->setColumnHidden(i, design == 0);
             if (design == 0) continue;
-            const int heading = std::max(heads.horizontalAdvance(list_->headerItem()->text(i)) + 12, list_->header()->minimumSectionSize());
+            const int heading = std::max(heads.horizontalAdvance(list_->model()->headerData(i, Qt::Horizontal).toString()) + 12, list_->header()->minimumSectionSize());
             const int cellsNeed = widestCell(i, cells);
             if (amountColumn(i) && cellsNeed > 0) {
                 w[k] = std::max({heading, cellsNeed, std::min(design, cellsNeed + design / 4)});
@@ -173,7 +176,7 @@ private:
             if (w[static_cast<size_t>(i)] > 0) list_->setColumnWidth(i, w[static_cast<size_t>(i)]);
     }
 
-    QTreeWidget* list_;
+    QTreeView* list_;
     std::vector<int> widths_;
     bool fit_;
     bool pending_ = false;
@@ -181,11 +184,11 @@ private:
 
 } // namespace
 
-void designedColumns(QTreeWidget* list, const std::vector<int>& widths) {
+void designedColumns(QTreeView* list, const std::vector<int>& widths) {
     new ColumnFitter(list, widths, false);
 }
 
-void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, true); }
+void fitColumnsToView(QTreeView* list, const std::vector<int>& widths) { new ColumnFitter(list, widths, true); }
 
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
                         const std::vector<std::pair<int, Qt::Alignment>>& sides, Columns columns) {
@@ -197,6 +200,18 @@ QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList&
     if (columns == Columns::Fitted) fitColumnsToView(lv, widths);
     else designedColumns(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
+    return lv;
+}
+
+RowsList* reportRows(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
+                     const std::vector<std::pair<int, Qt::Alignment>>& sides, Columns columns) {
+    std::vector<RowsColumn> shown;
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        shown.push_back({captions[i], size_t(i) < widths.size() ? widths[size_t(i)] * 15 : 1500, Qt::AlignLeft});
+    for (const auto& [column, side] : sides) shown[size_t(column)].side = side;
+    const bool fitted = columns == Columns::Fitted;
+    auto* lv = new RowsList(name, shown, parent, fitted ? RowsList::Widths::Free : RowsList::Widths::Designed);
+    if (fitted) fitColumnsToView(lv, widths);
     return lv;
 }
 
@@ -237,13 +252,30 @@ namespace {
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
+QString statementCell(const StatementLine& line, int column) {
+    switch (column) {
+    case 0: return line.voucherId ? QString::number(line.voucherId) : QString();
+    case 1: return typedDate(line.date);
+    case 2: return line.type;
+    case 3: return line.name;
+    case 4: return line.items;
+    case 5: return line.quantities;
+    case 6: return line.kind == StatementLine::CashBill ? numberText(line.cashBill) : QString();
+    case 7: return statementDebitText(line);
+    case 8: return statementCreditText(line);
+    case 9: return statementBalanceText(line);
+    case 10: return line.narration;
+    default: return {};
+    }
+}
+
 } // namespace
 
 QWidget* frmLogBook::newStatementFrame() {
     auto* fraStatement = new QWidget(frames);
     fraStatement->setObjectName(QStringLiteral("fraStatement"));
     auto* l = new QVBoxLayout(fraStatement);
-    lv2 = reportList(fraStatement, QStringLiteral("lv2"),
+    lv2 = logbook::reportRows(fraStatement, QStringLiteral("lv2"),
                      {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Item"),
                       QStringLiteral("Qty In"), QStringLiteral("Cash Bill"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                       QStringLiteral("Balance"), QStringLiteral("Long Narration"), QStringLiteral("Charges")},
@@ -331,25 +363,14 @@ void frmLogBook::GetStatementLoad() {
     progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear2);
     AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period);
-    lv2->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(st.lines.size()));
-    for (const StatementLine& line : st.lines) {
-        const bool bill = line.kind == StatementLine::CashBill;
-        auto* it = new QTreeWidgetItem({line.voucherId ? QString::number(line.voucherId) : QString(), typedDate(line.date), line.type,
-                                        line.name, line.items, line.quantities, bill ? numberText(line.cashBill) : QString(),
-                                        statementDebitText(line), statementCreditText(line), statementBalanceText(line), line.narration,
-                                        QString()});
-        for (int c : {5, 6, 7, 8, 9}) it->setTextAlignment(c, kRight);
-        items << it;
-    }
-    lv2->addTopLevelItems(items);
     txtTotalDr2->setText(money::text(st.totalDebit));
     txtTotalCr2->setText(money::text(st.totalCredit));
     txtTotalCash->setText(money::text(st.totalCash));
     txtBalance2->setText(balanceText(st.closing));
     progressEnds(static_cast<qsizetype>(st.lines.size()) - 1);
-    statement_.emplace(std::move(st), period);
+    statement_ = std::make_shared<const std::pair<AccountStatement, LedgerPeriod>>(std::move(st), period);
+    const AccountStatement* at = &statement_->first;
+    lv2->setRows(at->lines.size(), [at](std::size_t row, int column) { return statementCell(at->lines[row], column); }, statement_);
 }
 
 void frmLogBook::GetLoadBillWise() {

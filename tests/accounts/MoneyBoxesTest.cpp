@@ -38,7 +38,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -119,7 +119,7 @@ void choose(QWidget* w, const char* list, const QString& entry) {
 }
 
 int listRows(QWidget* w, const char* name) {
-    if (auto* t = w->findChild<QTreeWidget*>(QLatin1String(name))) return t->topLevelItemCount();
+    if (auto* t = w->findChild<QTreeView*>(QLatin1String(name))) return t->model()->rowCount();
     if (auto* g = w->findChild<EditGrid*>(QLatin1String(name))) return g->Rows();
     ADD_FAILURE() << "no list " << name;
     return -1;

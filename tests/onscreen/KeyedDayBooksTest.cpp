@@ -5,16 +5,20 @@
 #include "OnScreenFixture.h"
 
 #include "books/Posting.h"
+#include "common/Documents.h"
+#include "common/RowsList.h"
 #include "platform/Dates.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmCashBankBook.h"
 #include "reports/frmCashBookSummary.h"
 #include "reports/frmDayBook.h"
+#include "reports/frmLogBook.h"
 #include "ui/EditGrid.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -70,16 +74,16 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         ASSERT_TRUE(win.active());
         ASSERT_TRUE(focusOn(w, "txtFromDate"));
         EXPECT_EQ(walkKeys(win, w, {{"2/6", Qt::Key_Return, {}, "txtToDate"}, {"8/6", Qt::Key_Return, {}, "cmdOK"}}), QStringList());
-        auto* list = child<QTreeWidget>(w, "Lv1");
-        EXPECT_EQ(list->topLevelItemCount(), 0);
+        auto* list = child<RowsList>(w, "Lv1");
+        EXPECT_EQ(list->count(), 0);
         ASSERT_TRUE(focusOn(w, "txtSearch"));
         // Each key lists at once: the payment alone after the account's first letters.
         win.type(charges.left(3).toLower());
-        EXPECT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->count(), 2);
         win.key(Qt::Key_Backspace);
         win.key(Qt::Key_Backspace);
         win.key(Qt::Key_Backspace);
-        EXPECT_EQ(list->topLevelItemCount(), 4);
+        EXPECT_EQ(list->count(), 4);
 
         // The From picker's calendar writes its box as it closes; the To picker writes its box when left.
         ASSERT_TRUE(focusOn(w, "dtpFromDate"));
@@ -127,6 +131,76 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         Screens::close(w);
     }
     expectBooksBalanced(db());
+}
+
+// The current line of each book opens its voucher as the desk asks for it: Enter on the day book
+// and the ledger (the cash book leaves Enter alone), a double-click on every one of them.
+TEST_F(KeyedDayBooksTest, ALinesVoucherOpensOnEnterAndDoubleClick) {
+    ASSERT_REAL_PLATFORM();
+    postTwo(7);
+    registerBookScreens();
+    std::vector<qint64> opened;
+    for (const char* kind : {"Receipt", "Payment"})
+        Documents::registerOpener(QLatin1String(kind), [&opened](qint64 id) { opened.push_back(id); });
+    const auto voucherOf = [this](const char* kind) {
+        return db().scalar(QStringLiteral("SELECT VoucherID FROM Ledger WHERE TranType = ? LIMIT 1"), {QLatin1String(kind)}).toLongLong();
+    };
+    const qint64 receipt = voucherOf("Receipt"), payment = voucherOf("Payment");
+    const QString cash = text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
+    struct Case {
+        const char* screen;
+        std::function<QWidget*()> load;  // the screen with the week listed
+        const char* list;
+        bool enterOpens;
+        int rows;
+    };
+    const Case cases[] = {
+        {"day book", [] {
+             auto* w = Screens::get<frmDayBook>(false);
+             w->setPeriod(QDate(2025, 6, 2), QDate(2025, 6, 8));
+             return static_cast<QWidget*>(w);
+         }, "Lv1", true, 4},
+        {"cash book", [] {
+             auto* w = Screens::get<frmCashBankBook>(false);
+             w->setPeriod(QDate(2025, 6, 2), QDate(2025, 6, 8));
+             auto* account = child<QComboBox>(w, "cboAccountName");
+             account->setCurrentIndex(account->findData(1));
+             return static_cast<QWidget*>(w);
+         }, "lv1", false, 2},
+        {"ledger", [&cash] {
+             auto* w = Screens::get<frmLogBook>(false);
+             child<QComboBox>(w, "cboAccountName")->setCurrentText(cash);
+             child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 6, 2));
+             child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 6, 8));
+             return static_cast<QWidget*>(w);
+         }, "lv1", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        opened.clear();
+        QWidget* w = c.load();
+        RealWindow win(w);
+        ASSERT_TRUE(win.active());
+        child<QAbstractButton>(w, "cmdOK")->click();
+        // The account box's completion list, dropped by the name put in, is closed as a desk would.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        auto* list = child<RowsList>(w, c.list);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == c.rows; })) << list->count();
+        // A click on the first line makes it current; Enter asks for its voucher, the receipt.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+        ASSERT_TRUE(waitForFocusIn(w, QLatin1String(c.list)));
+        ASSERT_EQ(list->currentRow(), 0);
+        win.key(Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(opened, c.enterOpens ? std::vector<qint64>{receipt} : std::vector<qint64>{});
+        opened.clear();
+        // A double-click on the last line (the payment's) opens the payment.
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.rows - 1, 1)).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }));
+        EXPECT_EQ(opened, std::vector<qint64>{payment});
+        EXPECT_EQ(list->currentRow(), c.rows - 1);
+        Screens::close(w);
+    }
 }
 
 } // namespace keyed_day_books

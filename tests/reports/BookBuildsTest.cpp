@@ -3,6 +3,7 @@
 // account only.
 #include "DayBookFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 
 #include "common/Documents.h"
@@ -169,7 +170,7 @@ TEST_F(BookBuildsTest, CashBankBookWithoutAnAccountSaysNoCurrentRecord) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 3021\r No current record."));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxText(w, "txtOpBal"), QString());
-    EXPECT_EQ(part<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(part<QTreeView>(w, "lv1")), 0);
 }
 
 // A double-click on the cash book's list opens the row's voucher; on an empty list it says so with
@@ -183,7 +184,7 @@ TEST_F(BookBuildsTest, CashBankBookDoubleClickOpensTheRowsVoucherOrSaysThereIsNo
     w->setPeriod(day(2), day(8));
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
-    auto* list = part<QTreeWidget>(w, "lv1");
+    auto* list = part<QTreeView>(w, "lv1");
     DialogScript boxes;
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_EQ(boxes.shown.size(), 1);
@@ -193,8 +194,8 @@ TEST_F(BookBuildsTest, CashBankBookDoubleClickOpensTheRowsVoucherOrSaysThereIsNo
     auto* account = part<QComboBox>(w, "cboAccountName");
     account->setCurrentIndex(account->findText(QStringLiteral("Cash")));
     part<FaceButton>(w, "cmdOK")->click();
-    ASSERT_EQ(list->topLevelItemCount(), 4);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(2)).center());
+    ASSERT_EQ(listRows(list), 4);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, 2).center());
     EXPECT_EQ(opened, (std::vector<qint64>{payment}));
     EXPECT_EQ(boxes.shown.size(), 1);
 }

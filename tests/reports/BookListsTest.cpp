@@ -19,7 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -42,11 +42,12 @@ protected:
     }
     // The headings of `list` standing right (amounts) and centred; every other heading stands left.
     static void expectSides(QWidget* w, const char* list, const QStringList& right, const QStringList& centred, const char* when) {
-        auto* lv = w->findChild<QTreeWidget*>(QString::fromLatin1(list));
+        auto* lv = w->findChild<QTreeView*>(QString::fromLatin1(list));
         ASSERT_NE(lv, nullptr) << list;
-        for (int c = 0; c < lv->columnCount(); ++c) {
-            const QString caption = lv->headerItem()->text(c);
-            const auto side = Qt::Alignment(lv->headerItem()->textAlignment(c)) & Qt::AlignHorizontal_Mask;
+        const QAbstractItemModel* m = lv->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString caption = m->headerData(c, Qt::Horizontal).toString();
+            const auto side = Qt::Alignment(m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
             const Qt::Alignment want = right.contains(caption)      ? Qt::AlignRight
                                        : centred.contains(caption) ? Qt::AlignHCenter
                                                                    : Qt::Alignment(Qt::AlignLeft);
@@ -166,17 +167,17 @@ TEST_F(BookListsTest, ListsKeepTheirColumnsDesignedWidthsBesideLongNarrations) {
         c.load(w);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        auto* lv = w->findChild<QTreeWidget*>(QString::fromLatin1(c.list));
+        auto* lv = w->findChild<QTreeView*>(QString::fromLatin1(c.list));
         ASSERT_NE(lv, nullptr) << c.list;
-        ASSERT_GT(lv->topLevelItemCount(), 0) << w->objectName().toStdString();
-        ASSERT_EQ(lv->columnCount(), static_cast<int>(c.widths.size())) << w->objectName().toStdString();
+        ASSERT_GT(lv->model()->rowCount(), 0) << w->objectName().toStdString();
+        ASSERT_EQ(lv->model()->columnCount(), static_cast<int>(c.widths.size())) << w->objectName().toStdString();
         for (const bool maximised : {true, false}) {
             if (!maximised) {
                 sub->showNormal();
                 sub->resize(500, 400);
                 QCoreApplication::processEvents();
             }
-            for (int col = 0; col < lv->columnCount(); ++col) {
+            for (int col = 0; col < lv->model()->columnCount(); ++col) {
                 const int designed = c.widths[static_cast<size_t>(col)];
                 EXPECT_EQ(lv->isColumnHidden(col), designed == 0) << w->objectName().toStdString() << " column " << col;
                 if (designed > 0)

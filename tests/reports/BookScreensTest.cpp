@@ -1,5 +1,6 @@
 #include "BooksFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "PdfText.h"
 #include "ScreenDriver.h"
 
@@ -163,17 +164,17 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     EXPECT_EQ(child<QDateEdit>(w, "dtpToDate")->date(), QDate(2025, 5, 31));
     child<QAbstractButton>(w, "cmdOK")->click();
 
-    auto* lv1 = child<QTreeWidget>(w, "lv1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 3; }));
+    auto* lv1 = child<QTreeView>(w, "lv1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(lv1) == 3; }));
     EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("200.00 Cr."));
     EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("200.00"));
     EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("150.00"));
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("150.00 Cr."));
-    EXPECT_EQ(lv1->topLevelItem(0)->text(7), QStringLiteral("0.00 Cr."));
-    EXPECT_EQ(lv1->topLevelItem(1)->text(6), QStringLiteral("100.00"));
+    EXPECT_EQ(listCell(lv1, 0, 7), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(listCell(lv1, 1, 6), QStringLiteral("100.00"));
 
     lv1->setFocus();
-    lv1->setCurrentItem(lv1->topLevelItem(2));
+    setListRow(lv1, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->hasFocus(); }));
     QTest::keyClick(lv1, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }));
@@ -202,8 +203,8 @@ TEST_F(BookScreensTest, ListsWithNoRowToOpenSaySoAndOpenNothing) {
         QWidget* w = c.open();
         ScreenDriver s(w);
         ASSERT_TRUE(s.active());
-        auto* list = child<QTreeWidget>(w, c.list);
-        ASSERT_EQ(list->topLevelItemCount(), 0);
+        auto* list = child<QTreeView>(w, c.list);
+        ASSERT_EQ(listRows(list), 0);
         if (QLatin1String(c.list) == QLatin1String("lv1")) {
             // The account book's picture buttons; its date boxes lie over their pickers, whose buttons show.
             for (const char* button : {"cmdclose", "cmdSearch"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
@@ -231,15 +232,14 @@ TEST_F(BookScreensTest, ListsWithNoRowToOpenSaySoAndOpenNothing) {
         // Rows listed, none chosen.
         if (QLatin1String(c.list) == QLatin1String("lv1")) child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
         child<QAbstractButton>(w, "cmdOK")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(list) > 0; }));
         boxes.shown.clear();
-        list->setCurrentItem(nullptr);
+        setListRow(list, -1);
         QTest::keyClick(list, Qt::Key_Return);
         expectNoRow("Enter with no row chosen");
 
         // A double-click on a row opens that row's voucher.
-        QTreeWidgetItem* row = list->topLevelItem(list->topLevelItemCount() - 1);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, listRows(list) - 1).center());
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(opened.size(), 1u);
         opened.clear();
@@ -268,7 +268,7 @@ TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     child<QAbstractButton>(w, "cmdOK")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Ram's 100% *Store"))) << boxes.lastText().toStdString();
-    EXPECT_EQ(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(child<QTreeView>(w, "lv1")), 0);
 }
 
 // A T-ledger load for a name that is no account shows the error box, puts "0" in the closing box
@@ -283,14 +283,14 @@ TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesZeroClosingAndTheRows
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
-    ASSERT_EQ(tLedger->topLevelItemCount(), 3);
+    auto* tLedger = child<QTreeView>(w, "lvTLedger");
+    ASSERT_EQ(listRows(tLedger), 3);
     ASSERT_NE(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("No Such Party"));
     child<QAbstractButton>(w, "cmdOK")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
-    EXPECT_EQ(tLedger->topLevelItemCount(), 3);
+    EXPECT_EQ(listRows(tLedger), 3);
     EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
 }
 
@@ -330,14 +330,14 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     from->setDate(QDate(2025, 2, 1));
     to->setDate(QDate(2025, 5, 31));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* lv1 = child<QTreeView>(w, "lv1");
     // 1 March from the previous file, the step to the open year's opening, then its four main-book lines.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 6; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(lv1) == 6; }));
     EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("400.00 Cr."));
-    EXPECT_EQ(lv1->topLevelItem(0)->text(5), QStringLiteral("60.00"));
-    EXPECT_EQ(lv1->topLevelItem(1)->text(3), QStringLiteral("Opening Balance"));
-    EXPECT_EQ(lv1->topLevelItem(1)->text(4), QStringLiteral("Openings out of date: last year closed at 340.00 Cr."));
-    EXPECT_EQ(lv1->topLevelItem(1)->text(7), QStringLiteral("500.00 Cr."));
+    EXPECT_EQ(listCell(lv1, 0, 5), QStringLiteral("60.00"));
+    EXPECT_EQ(listCell(lv1, 1, 3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(listCell(lv1, 1, 4), QStringLiteral("Openings out of date: last year closed at 340.00 Cr."));
+    EXPECT_EQ(listCell(lv1, 1, 7), QStringLiteral("500.00 Cr."));
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("150.00 Cr."));
     EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-lastyear.png")));
     // Last year's voucher 1 is no document of this file, whose own voucher 1 is the 20 April line.
@@ -345,7 +345,7 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     Documents::registerOpener(QStringLiteral("Journal"), [&](qint64 id) { opened.push_back(id); });
     for (int row : {0, 1, 2}) {
         lv1->setFocus();
-        lv1->setCurrentItem(lv1->topLevelItem(row));
+        setListRow(lv1, row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->hasFocus(); }));
         QTest::keyClick(lv1, Qt::Key_Return);
     }
@@ -396,17 +396,17 @@ TEST_F(BookScreensTest, TheLedgerAndStatementLastYearBoxesReadThePreviousYearFor
         from->setDate(QDate(2025, 2, 1));
         to->setDate(QDate(2025, 5, 31));
         child<QAbstractButton>(w, "cmdOK")->click();
-        auto* lv = child<QTreeWidget>(w, c.list);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lv->topLevelItemCount() == c.rows; })) << lv->topLevelItemCount();
+        auto* lv = child<QTreeView>(w, c.list);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(lv) == c.rows; })) << listRows(lv);
         const int dateColumn = QLatin1String(c.list) == QLatin1String("lv2") ? 1 : 0;
-        EXPECT_EQ(lv->topLevelItem(c.firstLastYearRow)->text(dateColumn), QStringLiteral("01-03-2025"));
+        EXPECT_EQ(listCell(lv, c.firstLastYearRow, dateColumn), QStringLiteral("01-03-2025"));
         for (const auto& [name, text] : c.boxes) EXPECT_EQ(boxText(w, name), QLatin1String(text)) << name;
         if (QLatin1String(c.list) == QLatin1String("lv2")) {
             // The detail and the cash bill are the previous file's, not those of this year's vouchers 1 and 2.
-            EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("(+) Tax = 5"));
-            EXPECT_EQ(lv->topLevelItem(2)->text(3), QStringLiteral("Cash  [Bill No.: C-7]"));
-            EXPECT_TRUE(lv->topLevelItem(3)->text(3).startsWith(QStringLiteral("Opening Balance [Openings out of date")));
-            EXPECT_EQ(lv->topLevelItem(4)->text(10), QStringLiteral("(+) Tax = 0"));
+            EXPECT_EQ(listCell(lv, 1, 10), QStringLiteral("(+) Tax = 5"));
+            EXPECT_EQ(listCell(lv, 2, 3), QStringLiteral("Cash  [Bill No.: C-7]"));
+            EXPECT_TRUE(listCell(lv, 3, 3).startsWith(QStringLiteral("Opening Balance [Openings out of date")));
+            EXPECT_EQ(listCell(lv, 4, 10), QStringLiteral("(+) Tax = 0"));
             EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-statement-lastyear.png")));
         }
         box->click();  // untick: back on the open year
@@ -443,9 +443,9 @@ TEST_F(BookScreensTest, TheTLedgerAndInterestLastYearBoxesDoNothing) {
     to->setDate(QDate(2025, 5, 31));
     // The open file's lines from 20 April on: three debits beside two credits, from its 500 Cr. opening.
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tLedger->topLevelItemCount() == 3; })) << tLedger->topLevelItemCount();
-    EXPECT_EQ(tLedger->topLevelItem(0)->text(0), QStringLiteral("20-04-2025"));
+    auto* tLedger = child<QTreeView>(w, "lvTLedger");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(tLedger) == 3; })) << listRows(tLedger);
+    EXPECT_EQ(listCell(tLedger, 0, 0), QStringLiteral("20-04-2025"));
     EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
     EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("850.00 Dr."));
     child<QAbstractButton>(w, "cmdInterest")->click();
@@ -506,10 +506,10 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
     child<QAbstractButton>(w, "cmdStatement")->click();
     EXPECT_TRUE(shown("fraStatement"));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* lv2 = child<QTreeWidget>(w, "lv2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lv2->topLevelItemCount() == 5; }));  // the opening and both books' lines
-    EXPECT_EQ(lv2->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
-    EXPECT_EQ(lv2->topLevelItem(3)->text(7), QStringLiteral("1000.00"));
+    auto* lv2 = child<QTreeView>(w, "lv2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(lv2) == 5; }));  // the opening and both books' lines
+    EXPECT_EQ(listCell(lv2, 0, 3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(listCell(lv2, 3, 7), QStringLiteral("1000.00"));
     EXPECT_EQ(boxText(w, "txtTotalDr2"), QStringLiteral("1200.00"));
     EXPECT_EQ(boxText(w, "txtTotalCr2"), QStringLiteral("350.00"));
     EXPECT_EQ(boxText(w, "txtBalance2"), QStringLiteral("850.00 Dr."));
@@ -520,7 +520,7 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Other"));
     child<QAbstractButton>(w, "cmdOK")->click();
     EXPECT_TRUE(shown("fraStatement"));
-    EXPECT_EQ(lv2->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(listCell(lv2, 0, 3), QStringLiteral("Opening Balance"));
     EXPECT_EQ(boxText(w, "txtBalance2"), QStringLiteral("850.00 Dr."));
 
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
@@ -534,7 +534,7 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
     EXPECT_EQ(lv15->topLevelItem(0)->text(3), QStringLiteral("INV-1"));
     EXPECT_EQ(lv15->topLevelItem(0)->text(8), QStringLiteral("1000.00"));
     EXPECT_EQ(lv15->topLevelItem(0)->text(10), QStringLiteral("10"));
-    EXPECT_EQ(lv2->topLevelItemCount(), 5);  // the statement keeps its rows behind
+    EXPECT_EQ(listRows(lv2), 5);  // the statement keeps its rows behind
 }
 
 // Two bank accounts under one heading: one with an opening balance, one with two credits a month apart.
@@ -622,7 +622,7 @@ TEST_F(BookScreensTest, LogBookPatientSearchPutsThePickedAdmittedPatientsAccount
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(child<QComboBox>(w, "cboAccountName")->currentText(), QStringLiteral("12 - Ravi Kumar"));
-    EXPECT_TRUE(child<QTreeWidget>(w, "lv1")->topLevelItemCount() == 0);  // picking loads no view
+    EXPECT_TRUE(listRows(child<QTreeView>(w, "lv1")) == 0);  // picking loads no view
 
     // Escape hides a shown panel and closes the window only when it is hidden; the button toggles it.
     child<QAbstractButton>(w, "cmdSearch")->click();
@@ -656,7 +656,7 @@ TEST_F(BookScreensTest, InterestTermsEnterOrderAndEscapeClosesTheBookWindows) {
         SCOPED_TRACE(book->objectName().toStdString());
         ScreenDriver s(book);
         ASSERT_TRUE(s.active());
-        auto* list = book->findChild<QTreeWidget*>();
+        auto* list = book->findChild<QTreeView*>();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(s.focus(list->objectName()));
         s.press(Qt::Key_Escape);
@@ -713,12 +713,12 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     EXPECT_EQ(child<QComboBox>(book, "cboAccountName")->currentText(), QStringLiteral("Renamed & Co"));
     EXPECT_EQ(child<QDateEdit>(book, "dtpFromDate")->date(), QDate(2025, 4, 1));
     EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
-    auto* ledger = child<QTreeWidget>(book, "lv1");
-    const int shown = ledger->topLevelItemCount();
+    auto* ledger = child<QTreeView>(book, "lv1");
+    const int shown = listRows(ledger);
     ASSERT_GT(shown, 0);
-    EXPECT_EQ(ledger->topLevelItem(0)->text(3), QStringLiteral("Other"));  // the other side of 600's first line
+    EXPECT_EQ(listCell(ledger, 0, 3), QStringLiteral("Other"));  // the other side of 600's first line
     child<QAbstractButton>(book, "cmdOK")->click();
-    EXPECT_EQ(ledger->topLevelItemCount(), shown);
+    EXPECT_EQ(listRows(ledger), shown);
     EXPECT_EQ(boxText(book, "txtBalance"), QStringLiteral("150.00 Cr."));
 }
 
@@ -834,7 +834,10 @@ TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
              const QString group = db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString();
              child<QComboBox>(w, "cboAccountName")->setCurrentText(group);
              click(w, "cmdOK");
-             return cell(child<QTreeWidget>(w, "lv1"), 4, [](auto* it) { return it->text(4).startsWith(QLatin1String("From ")); });
+             auto* lv = child<QTreeView>(w, "lv1");
+             for (int i = 0; i < listRows(lv); ++i)
+                 if (listCell(lv, i, 4).startsWith(QLatin1String("From "))) return listCell(lv, i, 4);
+             return QStringLiteral("(none)");
          }},
         {"continuous ledger", [] { return new frmContinueLedger; }, "txtfromdate", "txttodate", true,
          [&](QWidget* w) -> QString {

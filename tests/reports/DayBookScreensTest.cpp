@@ -3,6 +3,7 @@
 #include "ScreenDriver.h"
 
 #include "common/Documents.h"
+#include "common/RowsList.h"
 #include "platform/Dates.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmCashBankBook.h"
@@ -42,10 +43,10 @@ protected:
         return w;
     }
     // The vouchers on the first lines of a list, column 0.
-    static std::vector<qint64> firstColumn(QTreeWidget* list) {
+    static std::vector<qint64> firstColumn(RowsList* list) {
         std::vector<qint64> ids;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const qint64 id = list->topLevelItem(i)->text(0).toLongLong();
+        for (int i = 0; i < list->count(); ++i) {
+            const qint64 id = list->text(i, 0).toLongLong();
             if (ids.empty() || ids.back() != id) ids.push_back(id);
         }
         return ids;
@@ -64,21 +65,21 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     w->setPeriod(day(2), day(8));
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
-    auto* list = child<QTreeWidget>(w, "Lv1");
-    EXPECT_EQ(list->topLevelItemCount(), 0);  // empty until the first search
+    auto* list = child<RowsList>(w, "Lv1");
+    EXPECT_EQ(list->count(), 0);  // empty until the first search
 
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ra")));
-    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->count(), 4);
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
     EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("2,050.00"));
     EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("2,050.00"));
-    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("Rect"));
-    EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+    EXPECT_EQ(list->text(0, 2), QStringLiteral("Rect"));
+    EXPECT_EQ(list->text(1, 1), QString());
 
     // The amount box alone runs nothing; the next keystroke elsewhere applies it at once, and reading
     // ">1000" leaves "1000" in the box, which the search after reads as the start of the amount.
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch3"), QStringLiteral(">1000")));
-    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->count(), 4);
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("m")));
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt}));
     EXPECT_EQ(child<QLineEdit>(w, "txtSearch3")->text(), QStringLiteral("1000"));
@@ -94,7 +95,7 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     EXPECT_FALSE(child(w, "ProgressBar1")->isVisible());
 
     list->setFocus();
-    list->setCurrentItem(list->topLevelItem(1));
+    list->setCurrentRow(1);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("Lv1")));
     s.press(Qt::Key_Return);
     EXPECT_EQ(opened, (std::vector<qint64>{receipt}));
@@ -154,11 +155,11 @@ TEST_F(DayBookScreensTest, DayBookDatesCompleteFromTheYearAndEnterWalksToOK) {
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
 
     // The short type stands centred in its column.
-    auto* list = child<QTreeWidget>(w, "Lv1");
+    auto* list = child<RowsList>(w, "Lv1");
     w->setPeriod(day(2), day(8));
     child<FaceButton>(w, "cmdOK")->click();
-    ASSERT_GT(list->topLevelItemCount(), 0);
-    EXPECT_EQ(list->topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    ASSERT_GT(list->count(), 0);
+    EXPECT_EQ(list->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 // A refused range or a condition the search cannot read leaves the list as it was, both totals at
@@ -170,7 +171,7 @@ TEST_F(DayBookScreensTest, AmountBoxLosesItsGreaterThanSignsAndBadRangesAreRefus
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     auto* amount = child<QLineEdit>(w, "txtSearch3");
-    auto* list = child<QTreeWidget>(w, "Lv1");
+    auto* list = child<RowsList>(w, "Lv1");
     auto* bar = child(w, "ProgressBar1");
     enum Verdict { Listed, EmptyRangeEnd, NoCondition };
     struct Case {
@@ -234,13 +235,13 @@ TEST_F(DayBookScreensTest, CumCashBookShowsTheWeekAndGoesBackToItsOptions) {
     child<FaceButton>(w, "cmdOK")->click();
     EXPECT_FALSE(child(w, "fraDetails")->isVisible());
     EXPECT_EQ(child<QLabel>(w, "lblDate")->text(), QStringLiteral("From 02-06-2025 To 08-06-2025"));
-    auto* list = child<QTreeWidget>(w, "Lv1");
-    EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(w->lastLoad().rows.size()));
-    EXPECT_EQ(list->topLevelItem(3)->text(3), QStringLiteral("900.00"));
+    auto* list = child<RowsList>(w, "Lv1");
+    EXPECT_EQ(list->count(), static_cast<int>(w->lastLoad().rows.size()));
+    EXPECT_EQ(list->text(3, 3), QStringLiteral("900.00"));
     shoot(w);
     s.press(Qt::Key_Escape);
     EXPECT_TRUE(child(w, "fraDetails")->isVisible());
-    EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(w->lastLoad().rows.size()));
+    EXPECT_EQ(list->count(), static_cast<int>(w->lastLoad().rows.size()));
 }
 
 TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
@@ -251,7 +252,7 @@ TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
     child<FaceButton>(book, "cmdOK")->click();
     EXPECT_EQ(child<QLineEdit>(book, "txtOpBal")->text(), QStringLiteral("100.00 Cr."));
     EXPECT_EQ(child<QLineEdit>(book, "txtBalance")->text(), QStringLiteral("999.50 Dr."));
-    EXPECT_EQ(child<QTreeWidget>(book, "lv1")->topLevelItemCount(), 4);
+    EXPECT_EQ(child<RowsList>(book, "lv1")->count(), 4);
     auto* summary = Screens::get<frmCashBookSummary>(false);
     summary->setPeriod(day(2), day(8));
     child<FaceButton>(summary, "cmdOK")->click();

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -54,10 +55,10 @@ protected:
         return out;
     }
     // The list's headings; a hidden column's heading in brackets.
-    static QStringList headings(QTreeWidget* list) {
+    static QStringList headings(QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->columnCount(); ++i) {
-            const QString h = list->headerItem()->text(i);
+        for (int i = 0; i < list->model()->columnCount(); ++i) {
+            const QString h = list->model()->headerData(i, Qt::Horizontal).toString();
             out << (list->isColumnHidden(i) || list->columnWidth(i) == 0 ? QLatin1Char('[') + h + QLatin1Char(']') : h);
         }
         return out;
@@ -128,10 +129,10 @@ TEST_F(DayBookWindowsTest, EachWindowOpensWithItsCaptionsLabelsAndColumns) {
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHeader"))->text(), QLatin1String(o.header));
         const QStringList shown = labels(w);
         for (const QString& l : o.labels) EXPECT_TRUE(shown.contains(l)) << l.toStdString() << " among " << shown.join(u'|').toStdString();
-        auto* list = w->findChild<QTreeWidget*>(QLatin1String(o.list));
+        auto* list = w->findChild<QTreeView*>(QLatin1String(o.list));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(headings(list), o.columns);
-        EXPECT_EQ(list->topLevelItemCount(), 0);  // empty until OK
+        EXPECT_EQ(list->model()->rowCount(), 0);  // empty until OK
         shoot(w, QLatin1String(o.label));
         Screens::close(w);
     }

@@ -1,5 +1,6 @@
 #include "BooksFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 
 #include "common/SharedRoutines.h"
 #include "reports/frmCashBankBook.h"
@@ -102,10 +103,10 @@ TEST_F(FailureBoxesTest, GroupLedgerOfANameThatIsNoGroupListsItsFirstRuleAlone) 
     w.findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("No such group"));
     w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    auto* lv1 = w.findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto* lv1 = w.findChild<QTreeView*>(QStringLiteral("lv1"));
     ASSERT_NE(lv1, nullptr);
-    ASSERT_EQ(lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(lv1->topLevelItem(0)->text(1), QStringLiteral("----------"));
+    ASSERT_EQ(listRows(lv1), 1);
+    EXPECT_EQ(listCell(lv1, 0, 1), QStringLiteral("----------"));
 }
 
 // A group ledger load that fails starts from an emptied list: the first rule stands alone, not the
@@ -116,17 +117,17 @@ TEST_F(FailureBoxesTest, AGroupLedgerLoadThatFailsLeavesTheFirstRuleAlone) {
     w.show();
     w.findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("CUSTOMERS"));
     auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
-    auto* lv1 = w.findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto* lv1 = w.findChild<QTreeView*>(QStringLiteral("lv1"));
     ASSERT_TRUE(ok && lv1);
     ok->click();
     ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_GT(lv1->topLevelItemCount(), 1);
+    ASSERT_GT(listRows(lv1), 1);
     db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
     ok->click();
     db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(lv1->topLevelItem(0)->text(1), QStringLiteral("----------"));
+    ASSERT_EQ(listRows(lv1), 1);
+    EXPECT_EQ(listCell(lv1, 0, 1), QStringLiteral("----------"));
     auto* bar = w.findChild<QWidget*>(QStringLiteral("ProgressBar1"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());

@@ -2,6 +2,7 @@
 // what each shows after a load or a failure, and the keys and order of their controls.
 #include "BooksFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 
 #include "common/Documents.h"
@@ -76,10 +77,10 @@ TEST_F(LedgerWindowsTest, ALedgerThatFailsSaysWhyInItsOwnBoxAndKeepsWhatItShowed
     auto* bar = named<QProgressBar>(w, "ProgressBar1");
     ASSERT_NE(bar, nullptr);
     auto* account = named<QComboBox>(w, "cboAccountName");
-    auto* lv1 = named<QTreeWidget>(w, "lv1");
+    auto* lv1 = named<QTreeView>(w, "lv1");
     account->setCurrentText(QStringLiteral("Renamed & Co"));
     click(w, "cmdOK");
-    ASSERT_EQ(lv1->topLevelItemCount(), 5);
+    ASSERT_EQ(listRows(lv1), 5);
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(boxes.shown.isEmpty());
 
@@ -93,7 +94,7 @@ TEST_F(LedgerWindowsTest, ALedgerThatFailsSaysWhyInItsOwnBoxAndKeepsWhatItShowed
         EXPECT_EQ(boxes.shown.last().text, QStringLiteral("Account \"Nobody\" does not exist. \r\n"));
         EXPECT_EQ(boxes.shown.last().title, QString());
         EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
-        EXPECT_EQ(lv1->topLevelItemCount(), 5);
+        EXPECT_EQ(listRows(lv1), 5);
         EXPECT_EQ(shown(w, "txtBalance"), before);
         EXPECT_TRUE(bar->isVisible());
         boxes.shown.clear();
@@ -272,7 +273,7 @@ TEST_F(LedgerWindowsTest, GroupLedgerProgressBarStaysAfterAFailedLoad) {
     EXPECT_FALSE(bar->isVisible());
     named<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("CUSTOMERS"));
     click(w, "cmdOK");
-    EXPECT_GT(named<QTreeWidget>(w, "lv1")->topLevelItemCount(), 1);
+    EXPECT_GT(listRows(named<QTreeView>(w, "lv1")), 1);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(boxes.shown.isEmpty());
     db().exec(QStringLiteral("DROP TABLE Ledger"));

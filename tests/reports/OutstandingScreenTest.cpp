@@ -279,7 +279,7 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
     auto* book = Screens::find<frmLogBook>();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("Chandra Medical"));
-    EXPECT_EQ(book->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 1);
+    EXPECT_EQ(book->findChild<QTreeView*>(QStringLiteral("lv1"))->model()->rowCount(), 1);
 }
 
 // The receivable print reads each party's area and group from its account as it prints; the payable

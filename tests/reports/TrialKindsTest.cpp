@@ -3,6 +3,7 @@
 // of a balance, before From or within the period; the group details show what the grouped trial
 // balance they open from shows.
 #include "FinalFixture.h"
+#include "ListCells.h"
 
 #include "Books.h"
 
@@ -51,10 +52,10 @@ protected:
         click(w, "cmdLedger");
         click(w, "cmdOK");
         QStringList shown;
-        auto* lv = child<QTreeWidget>(w, "lv1");
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        auto* lv = child<QTreeView>(w, "lv1");
+        for (int i = 0; i < listRows(lv); ++i) {
             QStringList cells;
-            for (int c : {0, 1, 5, 6, 7}) cells << lv->topLevelItem(i)->text(c);
+            for (int c : {0, 1, 5, 6, 7}) cells << listCell(lv, i, c);
             shown << cells.join(QLatin1Char(' '));
         }
         for (const char* box : {"txtOpBal", "txtTotalDr", "txtTotalCr", "txtBalance"})
