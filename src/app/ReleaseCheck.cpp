@@ -109,9 +109,10 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
 
 HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
     if (h.otherCopies && h.otherCopies() > 0) return HandOverResult::OtherCopyRunning;
-    // Only the program's own updater runs: laid in afresh from the installed copy and checked.
-    const QString updater = readyTool(QStringLiteral("AutoUp"), h.home + QStringLiteral("/AutoUp.exe"));
-    if (updater.isEmpty()) throw AppError(53, QStringLiteral("File not found: '%1'").arg(h.home + QStringLiteral("/AutoUp.exe")));
+    // Only the program's own updater runs: a checked copy of the installed one, in a folder no other
+    // user can write (the home's copy stands where the desks' group could swap it before it starts).
+    const QString updater = readyTool(QStringLiteral("AutoUp"), QStringLiteral("AutoUp.exe"));
+    if (updater.isEmpty()) throw AppError(53, QStringLiteral("File not found: '%1'").arg(toolsFolder() + QStringLiteral("/AutoUp/AutoUp.exe")));
     // New files in the names' place: a link standing there is replaced, never written through.
     auto writeLine = [&h](const QString& name, const QString& line) {
         if (!replaceWithNewFile(h.home + QLatin1Char('/') + name, (line + QStringLiteral("\r\n")).toUtf8()))
@@ -134,7 +135,8 @@ UpdaterHandOver programHandOver(const QString& programFile) {
     const QString selfName = self.fileName();
     // The scan never lists this process itself: what it finds are the other copies.
     h.otherCopies = [selfName] { return static_cast<int>(processesByName(selfName).size()); };
-    h.start = [](const QString& program) { return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath()); };
+    // The updater works in the home, where it finds the hand-over files.
+    h.start = [home = h.home](const QString& program) { return QProcess::startDetached(program, {}, home); };
     h.quit = [] { QCoreApplication::exit(0); };
     return h;
 }

@@ -53,9 +53,10 @@ ReleaseAnswer askForRelease(const QString& url);
 void DownloadUpdaterFiles(const std::function<void(bool)>& done = {});
 
 // The hand-over to the updater in the program home: writes software.txt and temp.txt, waits,
-// starts AutoUp.exe and ends the program. Another running copy of the program stops it. The updater
-// is laid in afresh from where the program is installed and checked before it starts; when none
-// fit to run is there, AppError 53 and nothing is written or started.
+// starts AutoUp.exe (working in the home) and ends the program. Another running copy of the program
+// stops it. What starts is a checked copy of the installed updater in the user's own temporary
+// folder (readyTool); when none fit to run is installed, AppError 53 and nothing is written or
+// started.
 struct UpdaterHandOver {
     QString home;
     QString productCode;

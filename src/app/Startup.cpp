@@ -29,8 +29,10 @@ const QString kInfoFile = QStringLiteral("DBInfo.mdb");
 const QString kTemplateFile = QStringLiteral("DB/Ravodurevu12_Backup.mdb");
 const QString kUpdaterFile = QStringLiteral("AutoUp.exe");
 
-// The stand-in programs are laid into the home afresh from where the program is installed at every
-// start, so that what runs is the program's own; without an installed copy at hand the home's stays.
+// The home keeps the helper programs where its layout has them, laid in afresh from where the
+// program is installed at every start; without an installed copy at hand the home's stays. They are
+// never run from there (the desks' group may write the home): what runs is a checked copy of the
+// installed one in the user's own temporary folder (readyTool).
 void layOutTools() {
     for (const auto& [folder, target] : {std::pair{QStringLiteral("AutoUp"), kUpdaterFile}, std::pair{QStringLiteral("wa"), QStringLiteral("wa/wa.exe")}})
         if (!installedTool(folder, QFileInfo(target).fileName()).isEmpty() && !layToolAfresh(folder, ProgramHome::file(target)))

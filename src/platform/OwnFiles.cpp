@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +77,9 @@ struct TemporaryRun {
     QString userFolder;  // the temporary folder the run was made in
     QString folder;      // "<userFolder>/run-<token>"
     std::unique_ptr<WorkLock> lock;
+    QStringList made;    // the names the program made there, which alone it removes
     QSet<QString> kept;
+    QHash<QString, QString> tools;  // a helper's file name, and its checked copy of this run
 };
 
 std::mutex runMutex;
@@ -86,6 +91,45 @@ TemporaryRun& run() {
 
 const QString kRunPrefix = QStringLiteral("run-");
 const QString kRunSuffix = QStringLiteral(".lock");
+
+// The lock file keeps the names a run made, one a line: a run that ended without its end (killed,
+// crashed) is cleaned by the next start from them, and nothing else in its folder is touched.
+QByteArray namesRecord(const QStringList& names) { return QFile::encodeName(names.join(QLatin1Char('\n'))); }
+QStringList recordedNames(const QByteArray& record) {
+    QStringList names;
+    for (const QByteArray& line : record.split('\n')) {
+        const QString name = QFile::decodeName(line);
+        // Only a plain name in the run's own folder.
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..")) names << name;
+    }
+    return names;
+}
+
+// A spreadsheet program holds a file it has open with a lock file beside it; one left by a program
+// that died is taken as gone after a day, so that a sheet is not kept for good.
+bool heldByAnotherProgram(const QString& folder, const QString& name) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& lock : {QStringLiteral("~$") + name, QStringLiteral(".~lock.") + name + QLatin1Char('#')}) {
+        struct stat st {};
+        if (::lstat(encoded(folder + QLatin1Char('/') + lock).constData(), &st) == 0 && now - qint64(st.st_mtime) < 24 * 60 * 60) return true;
+    }
+    return false;
+}
+
+// Removes the named files of a run that has ended, but those another program still holds; the
+// folder goes when nothing is left in it. The names still there; empty when all went.
+QStringList removeRunFiles(const QString& folder, const QStringList& names) {
+    QStringList left;
+    for (const QString& name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (heldByAnotherProgram(folder, name)) left << name;
+        else if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT) {
+            log(QStringLiteral("temporary files"), path);
+            left << name;
+        }
+    }
+    return left;
+}
 
 QString& toolsFolderSetting() {
     static QString& folder = *new QString;
@@ -210,9 +254,12 @@ QString newTemporaryFile(const QString& base, const QString& extension) {
         auto lock = std::make_unique<WorkLock>(userFolder, kRunPrefix, kRunSuffix);
         const QString folder = userFolder + QLatin1Char('/') + kRunPrefix + lock->token();
         if (::mkdir(encoded(folder).constData(), 0700) != 0) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
-        r = TemporaryRun{userFolder, folder, std::move(lock), {}};
+        r = TemporaryRun{userFolder, folder, std::move(lock), {}, {}, {}};
     }
-    return newFileIn(r.folder, base, extension, 0600);
+    const QString path = newFileIn(r.folder, base, extension, 0600);
+    r.made << QFileInfo(path).fileName();
+    r.lock->record(namesRecord(r.made));
+    return path;
 }
 
 void keepUntilNextStart(const QString& path) {
@@ -225,13 +272,15 @@ void removeTemporaryFiles() {
     const std::lock_guard guard(runMutex);
     TemporaryRun& r = run();
     if (r.folder.isEmpty()) return;
-    const QDir folder(r.folder);
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        if (!r.kept.contains(name) && !removeTree(folder.filePath(name))) log(QStringLiteral("end: temporary files"), folder.filePath(name));
-    if (r.kept.isEmpty()) {
-        ::rmdir(encoded(r.folder).constData());
+    QStringList gone, kept;
+    for (const QString& name : r.made) (r.kept.contains(name) ? kept : gone) << name;
+    kept += removeRunFiles(r.folder, gone);
+    // The folder goes once empty; while it holds what another program made, the lock stays for the
+    // next start's sweep.
+    if (kept.isEmpty() && ::rmdir(encoded(r.folder).constData()) == 0) {
         r.lock->release();
     } else {
+        r.lock->record(namesRecord(kept));
         r.lock->leave();
     }
     r = TemporaryRun{};
@@ -245,8 +294,11 @@ void removeAbandonedTemporaryFiles() {
         logCaught(QStringLiteral("start: the temporary folder"));
         return;
     }
-    sweepAbandonedWork(userFolder, kRunPrefix, kRunSuffix, [&](const QString& token, const QByteArray&) {
-        removeTree(userFolder + QLatin1Char('/') + kRunPrefix + token);
+    sweepAbandonedWorkInPart(userFolder, kRunPrefix, kRunSuffix, [&](const QString& token, const QByteArray& record) {
+        const QString folder = userFolder + QLatin1Char('/') + kRunPrefix + token;
+        const QStringList left = removeRunFiles(folder, recordedNames(record));
+        if (left.isEmpty() && (::rmdir(encoded(folder).constData()) == 0 || errno == ENOENT)) return std::optional<QByteArray>();
+        return std::optional<QByteArray>(namesRecord(left));
     });
 }
 
@@ -257,14 +309,57 @@ QString toolsFolder() {
     return set.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/tools") : set;
 }
 
-QString installedTool(const QString& toolFolder, const QString& fileName) {
+namespace {
+
+// Opens the installed copy of a helper and checks it on the handle that is then read, so what is
+// checked is what is copied: a regular file (never a link) of this user or of the system that no one
+// else, its group included, may write. -1 when none fit is at hand.
+int openInstalledTool(const QString& toolFolder, const QString& fileName, QString* found = nullptr) {
     const QString folder = toolsFolder();
     for (const QString& candidate : {folder + QLatin1Char('/') + toolFolder + QLatin1Char('/') + fileName, folder + QLatin1Char('/') + fileName}) {
+        const int fd = ::open(encoded(candidate).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st {};
-        // An installed copy anyone may write is no copy of the program's.
-        if (::stat(encoded(candidate).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWOTH) == 0) return candidate;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
+            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+            if (found) *found = candidate;
+            return fd;
+        }
+        ::close(fd);
     }
-    return {};
+    return -1;
+}
+
+std::optional<QByteArray> readInstalledTool(const QString& toolFolder, const QString& fileName) {
+    const int fd = openInstalledTool(toolFolder, fileName);
+    if (fd < 0) return std::nullopt;
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// Writes a helper's bytes into a file of this run made for it a moment ago, runnable by its user
+// alone.
+bool fillTool(const QString& path, const QByteArray& bytes) {
+    QFile out;
+    if (!openMadeFile(out, path)) return false;
+    const bool ok = out.write(bytes) == bytes.size() && ::fchmod(out.handle(), 0700) == 0 && out.flush();
+    out.close();
+    return ok;
+}
+
+} // namespace
+
+QString installedTool(const QString& toolFolder, const QString& fileName) {
+    QString found;
+    const int fd = openInstalledTool(toolFolder, fileName, &found);
+    if (fd >= 0) ::close(fd);
+    return found;
 }
 
 bool isOwnTool(const QString& path) {
@@ -274,21 +369,39 @@ bool isOwnTool(const QString& path) {
 }
 
 bool layToolAfresh(const QString& toolFolder, const QString& target) {
-    const QString source = installedTool(toolFolder, QFileInfo(target).fileName());
-    if (source.isEmpty()) return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || !makeFolders(QFileInfo(target).absolutePath())) return false;
-    return replaceWithNewFile(target, in.readAll(), 0750);
+    const std::optional<QByteArray> bytes = readInstalledTool(toolFolder, QFileInfo(target).fileName());
+    if (!bytes || !makeFolders(QFileInfo(target).absolutePath())) return false;
+    return replaceWithNewFile(target, *bytes, 0750);
 }
 
-QString readyTool(const QString& toolFolder, const QString& target) {
-    layToolAfresh(toolFolder, target);
-    return isOwnTool(target) ? target : QString();
+QString readyTool(const QString& toolFolder, const QString& fileName) {
+    {
+        const std::lock_guard guard(runMutex);
+        const QString copy = run().tools.value(fileName);
+        if (!copy.isEmpty() && isOwnTool(copy)) return copy;
+    }
+    const std::optional<QByteArray> bytes = readInstalledTool(toolFolder, fileName);
+    if (!bytes) return {};
+    const QFileInfo name(fileName);
+    const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
+    QString copy;
+    try {
+        copy = newTemporaryFile(name.completeBaseName(), suffix);
+    } catch (const Error&) {
+        logCaught(QStringLiteral("helper %1").arg(fileName));
+        return {};
+    }
+    if (!fillTool(copy, *bytes) || !isOwnTool(copy)) return {};
+    // The helper may go on after this run ends (the updater does): its copy stays for the next start.
+    keepUntilNextStart(copy);
+    const std::lock_guard guard(runMutex);
+    run().tools.insert(fileName, copy);
+    return copy;
 }
 
-bool startOwnTool(const QString& toolFolder, const QString& target) {
-    const QString tool = readyTool(toolFolder, target);
-    return !tool.isEmpty() && QProcess::startDetached(tool, {}, QFileInfo(tool).absolutePath());
+bool startOwnTool(const QString& toolFolder, const QString& fileName, const QStringList& arguments, const QString& workingFolder) {
+    const QString tool = readyTool(toolFolder, fileName);
+    return !tool.isEmpty() && QProcess::startDetached(tool, arguments, workingFolder);
 }
 
 } // namespace vantrel

@@ -3,7 +3,8 @@
 // to the group of the folder it stands in (the desks of one clinic share a home through one group),
 // never to other users of the machine; a file is made new, never through a link or over a name
 // another file holds; temporary files live in a folder only their user can enter and go when the
-// program ends; and a helper program is run only as laid in by the program and checked.
+// program ends; and a helper program is run only from a checked copy of the installed one that no
+// one else can reach.
 //
 //   restrictFileMask();                                    // once, at the start
 //   makeFolders(home + "/PDFs");                           // 2770 under the mask
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -55,14 +57,17 @@ bool removeTree(const QString& path);
 // This user's own temporary folder ("vantrel-<uid>" in the system's temporary folder, 0700).
 // Throws Error 75 when it cannot be made or is not this user's alone.
 QString temporaryFolder();
-// A new file of this run in the temporary folder, `base` + `extension` (or _2, _3 ...), 0600.
+// A new file of this run in the temporary folder, `base` + `extension` (or _2, _3 ...), 0600. The
+// run keeps its name: only the files it made are ever removed.
 QString newTemporaryFile(const QString& base, const QString& extension);
 // A temporary file handed to another program (which may not have read it yet): it stays when
 // this run ends, and the next start removes it.
 void keepUntilNextStart(const QString& path);
-// At the end: this run's temporary files go, but those kept for the next start.
+// At the end: the files this run made go, but those kept for the next start; what another program
+// put beside them stays.
 void removeTemporaryFiles();
-// At the start: what runs of this user that have ended left in the temporary folder goes.
+// At the start: the files that runs of this user which have ended made and left go, but one that a
+// spreadsheet program still holds open (its lock file beside it), which a later start removes.
 void removeAbandonedTemporaryFiles();
 
 // ---- helper programs ----------------------------------------------------------------------------
@@ -70,19 +75,23 @@ void removeAbandonedTemporaryFiles();
 // directly in it). Default: the "tools" folder beside the running program.
 void setToolsFolder(const QString& folder);
 QString toolsFolder();
-// The installed copy of a helper program (its file name), or empty when none is at hand.
+// The installed copy of a helper program (its file name), or empty when none fit is at hand: a
+// regular file, not a link, of this user or of the system, that no one else (its group included)
+// may write.
 QString installedTool(const QString& toolFolder, const QString& fileName);
 // Whether `path` may be run as the program's own: a regular file (not a link) of this user or of
 // the system, that no one else may write.
 bool isOwnTool(const QString& path);
 // Lays the installed helper `toolFolder`/`fileName` into `target` afresh (a new file moved into
-// place). False when none is installed or it cannot be laid in.
+// place), where the home's layout keeps it. False when none is installed or it cannot be laid in.
 bool layToolAfresh(const QString& toolFolder, const QString& target);
-// The helper at `target` ready to be run: laid in afresh from its installed copy when one is at
-// hand, then checked (isOwnTool). Empty when nothing fit to run stands there.
-QString readyTool(const QString& toolFolder, const QString& target);
-// Starts the helper at `target` (readyTool) in its own folder, without waiting; false when none fit
-// to run is there or it does not start.
-bool startOwnTool(const QString& toolFolder, const QString& target);
+// A copy of the installed helper that is safe to run: made in this run's own temporary folder
+// (which no one else can enter, so nothing can be swapped in between its check and its start),
+// from the installed copy as checked, then checked itself (isOwnTool). It stays until the next
+// start. Empty when none fit is installed.
+QString readyTool(const QString& toolFolder, const QString& fileName);
+// Starts the helper (readyTool) with `arguments` in `workingFolder`, without waiting; false when
+// none fit to run is at hand or it does not start.
+bool startOwnTool(const QString& toolFolder, const QString& fileName, const QStringList& arguments, const QString& workingFolder);
 
 } // namespace vantrel

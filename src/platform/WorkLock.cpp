@@ -27,6 +27,18 @@ bool stillNamed(int fd, const QString& path) {
 
 bool lockNow(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
+bool writeRecord(int fd, const QByteArray& text) {
+    if (::ftruncate(fd, 0) != 0) return false;
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.constData() + done, size_t(text.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return ::fdatasync(fd) == 0;
+}
+
 } // namespace
 
 WorkLock::WorkLock(const QString& folder, const QString& prefix, const QString& suffix) {
@@ -63,17 +75,7 @@ void WorkLock::leave() {
     fd_ = -1;
 }
 
-bool WorkLock::record(const QByteArray& text) {
-    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd_, text.constData() + done, size_t(text.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return ::fdatasync(fd_) == 0;
-}
+bool WorkLock::record(const QByteArray& text) { return fd_ >= 0 && writeRecord(fd_, text); }
 
 QString workToken(const QString& fileName, const QString& prefix, const QString& suffix) {
     if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) || fileName.size() <= prefix.size() + suffix.size()) return {};
@@ -85,6 +87,14 @@ QString workToken(const QString& fileName, const QString& prefix, const QString&
 
 void sweepAbandonedWork(const QString& folder, const QString& prefix, const QString& suffix,
                         const std::function<void(const QString& token, const QByteArray& record)>& clean) {
+    sweepAbandonedWorkInPart(folder, prefix, suffix, [&clean](const QString& token, const QByteArray& record) {
+        clean(token, record);
+        return std::optional<QByteArray>();
+    });
+}
+
+void sweepAbandonedWorkInPart(const QString& folder, const QString& prefix, const QString& suffix,
+                              const std::function<std::optional<QByteArray>(const QString& token, const QByteArray& record)>& clean) {
     const QDir dir(folder);
     // The lock names as the folder lists them, unsorted: the order is of no account, and a sorted,
     // pattern-matched listing of a busy temporary folder would cost every start.
@@ -105,8 +115,10 @@ void sweepAbandonedWork(const QString& folder, const QString& prefix, const QStr
         QByteArray record;
         char buffer[4096];
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && record.size() < (1 << 16);) record.append(buffer, n);
-        clean(token, record);
-        ::unlink(QFile::encodeName(path).constData());
+        const std::optional<QByteArray> left = clean(token, record);
+        // Work left over keeps its lock file, with what is left, for the next sweep.
+        if (left) writeRecord(fd, *left);
+        else ::unlink(QFile::encodeName(path).constData());
         ::close(fd);
     }
 }

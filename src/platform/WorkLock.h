@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vantrel {
 
@@ -47,6 +48,10 @@ private:
 // record, then the lock file goes. Work still running elsewhere keeps everything.
 void sweepAbandonedWork(const QString& folder, const QString& prefix, const QString& suffix,
                         const std::function<void(const QString& token, const QByteArray& record)>& clean);
+// The same, for work whose files may not all go at once: what `clean` returns is what is left for a
+// later sweep, kept as the lock file's record (the lock file stays); nothing returned, and it goes.
+void sweepAbandonedWorkInPart(const QString& folder, const QString& prefix, const QString& suffix,
+                              const std::function<std::optional<QByteArray>(const QString& token, const QByteArray& record)>& clean);
 
 // The token of a lock file name made with `prefix` and `suffix`; empty when the name is not one.
 QString workToken(const QString& fileName, const QString& prefix, const QString& suffix);

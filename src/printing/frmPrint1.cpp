@@ -209,9 +209,10 @@ void frmPrint1::GetSendDirectWhatsapp() {
         // The sender starts a second after the row is saved, within this action: a start left pending
         // would outlive the window and fire into whatever company or screen comes next.
         QThread::msleep(1000);
-        const QString sender = ProgramHome::file(QStringLiteral("wa/wa.exe"));
-        if (!startOwnTool(QStringLiteral("wa"), sender))
-            throw AppError(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender));
+        // The sender is told where the queue is: it runs from a checked copy, not beside the queue.
+        const QString queue = WhatsAppDb.path();
+        if (!startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {QStringLiteral("--db"), queue}, QFileInfo(queue).absolutePath()))
+            throw AppError(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(toolsFolder() + QStringLiteral("/wa/wa.exe")));
     }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
 }
 

@@ -8,11 +8,13 @@
 #include "ui/InputHold.h"
 #include "users/Rights.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 
 namespace vantrel {
 
@@ -29,10 +31,19 @@ StoredPassword readPassword(const Recordset& rs, const QString& column) {
 
 // Checked in place of a password that is missing, kept in the clear or of no user at all: every
 // attempt costs one hash check per password column, whatever the name.
-const QString& dummyHash() {
-    static const QString hash = hashPassword(QStringLiteral("no user's password"));
+std::mutex dummyMutex;
+QString& dummyHashText() {
+    static QString& hash = *new QString;
     return hash;
 }
+
+QString dummyHash() {
+    prepareLoginChecks();
+    const std::lock_guard guard(dummyMutex);
+    return dummyHashText();
+}
+
+const QString kFailuresTable = QStringLiteral("LoginFailures");
 
 // The login compares upper-cased text, so hashes are of the upper-cased password. A value still
 // in the clear (from before hashing) is compared the old way.
@@ -55,17 +66,23 @@ void pauseKeepingWindows(qint64 ms) {
 
 } // namespace
 
+void prepareLoginChecks() {
+    const std::lock_guard guard(dummyMutex);
+    if (dummyHashText().isEmpty()) dummyHashText() = hashPassword(QStringLiteral("no user's password"));
+}
+
+bool loginChecksPrepared() {
+    const std::lock_guard guard(dummyMutex);
+    return !dummyHashText().isEmpty();
+}
+
+void forgetLoginChecksForTests() {
+    const std::lock_guard guard(dummyMutex);
+    dummyHashText().clear();
+}
+
 LoginThrottle::LoginThrottle(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {
-    if (!clock_) {
-        clock_ = [] {
-            static QElapsedTimer steady = [] {
-                QElapsedTimer t;
-                t.start();
-                return t;
-            }();
-            return steady.elapsed();
-        };
-    }
+    if (!clock_) clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
     if (!sleeper_) sleeper_ = pauseKeepingWindows;
 }
 
@@ -74,26 +91,38 @@ LoginThrottle& LoginThrottle::shared() {
     return throttle;
 }
 
-qint64 LoginThrottle::pauseFor(const QString& key) const {
-    const auto it = failures_.constFind(key);
-    if (it == failures_.cend() || it->count < kFreeAttempts || clock_() - it->last > kForgetAfterMs) return 0;
-    const int doublings = std::min(it->count - kFreeAttempts, 15);
+qint64 LoginThrottle::pauseFor(Database& db, const QString& name) const {
+    if (!db.tableExists(kFailuresTable)) return 0;
+    Recordset rs = db.query(QStringLiteral("SELECT Failures, LastAt FROM LoginFailures WHERE UserName = ?"), {name});
+    if (!rs.next()) return 0;
+    const qint64 count = rs.value(0).toLongLong();
+    // A clock set back counts as a quiet spell too: no count outlives its spell.
+    if (count < kFreeAttempts || std::abs(clock_() - rs.value(1).toLongLong()) > kForgetAfterMs) return 0;
+    const int doublings = int(std::min<qint64>(count - kFreeAttempts, 15));
     return std::min(kFirstPauseMs << doublings, kLongestPauseMs);
 }
 
-void LoginThrottle::waitFor(const QString& key) const {
-    if (const qint64 ms = pauseFor(key); ms > 0) sleeper_(ms);
+void LoginThrottle::waitFor(Database& db, const QString& name) const {
+    if (const qint64 ms = pauseFor(db, name); ms > 0) sleeper_(ms);
 }
 
-void LoginThrottle::failed(const QString& key) {
-    Failures& f = failures_[key];
+void LoginThrottle::failed(Database& db, const QString& name) {
     const qint64 now = clock_();
-    if (now - f.last > kForgetAfterMs) f.count = 0;
-    ++f.count;
-    f.last = now;
+    Transaction t(db);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LoginFailures (UserName TEXT PRIMARY KEY, Failures INTEGER NOT NULL, "
+                           "LastAt INTEGER NOT NULL)"));
+    // Names quiet for the spell are forgotten, this one's earlier count too; then one more is counted
+    // in one statement, so two desks failing at once count two.
+    db.exec(QStringLiteral("DELETE FROM LoginFailures WHERE abs(? - LastAt) > ?"), {now, kForgetAfterMs});
+    db.exec(QStringLiteral("INSERT INTO LoginFailures (UserName, Failures, LastAt) VALUES (?, 1, ?) "
+                           "ON CONFLICT (UserName) DO UPDATE SET Failures = Failures + 1, LastAt = excluded.LastAt"),
+            {name, now});
+    t.commit();
 }
 
-void LoginThrottle::succeeded(const QString& key) { failures_.remove(key); }
+void LoginThrottle::succeeded(Database& db, const QString& name) {
+    if (db.tableExists(kFailuresTable)) db.exec(QStringLiteral("DELETE FROM LoginFailures WHERE UserName = ?"), {name});
+}
 
 qint64 nextLoginNo(Database& db) {
     const QVariant max = db.scalar(QStringLiteral("SELECT MAX(LoginNo) FROM Login"));
@@ -104,8 +133,7 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
                           LoginThrottle& throttle) {
     LoginOutcome out;
     const QString upperName = userName.toUpper();
-    const QString throttled = db.path() + QLatin1Char('\n') + upperName;
-    throttle.waitFor(throttled);
+    throttle.waitFor(db, upperName);
     Recordset users = db.query(QStringLiteral("SELECT * FROM Users ORDER BY rowid"));
     bool found = false;
     while (users.next()) {
@@ -123,11 +151,10 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
     const bool first = passwordMatches(p0, upperTyped);
     const bool second = passwordMatches(p1, upperTyped);
     if (!found || (!first && !second)) {
-        throttle.failed(throttled);
+        throttle.failed(db, upperName);
         out.result = found ? LoginResult::WrongPassword : LoginResult::UnknownUser;
         return out;
     }
-    throttle.succeeded(throttled);
 
     const QVariant userId = users.value(QStringLiteral("UserID"));
     const QString userIdText = users.text(QStringLiteral("UserID"));
@@ -141,6 +168,7 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
 
     {
         Transaction t(db);
+        throttle.succeeded(db, upperName);
         for (auto it = migrate.cbegin(); it != migrate.cend(); ++it)
             db.exec(QStringLiteral("UPDATE Users SET %1 = ? WHERE UserID = ?").arg(it.key()), {it.value(), userId});
         out.loginNo = nextLoginNo(db);

@@ -5,7 +5,6 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -23,10 +22,12 @@ struct LoginOutcome {
 
 // Wrong passwords for one name in a row slow the next attempts: after a few, each waits a pause
 // that doubles up to a ceiling. A good login, or a quiet spell, forgets them: a name is never locked
-// out for good. The clock and the wait are handed in, so the pauses can be checked without waiting.
+// out for good. The count is kept in the company file (table LoginFailures, by upper-cased name), so
+// every desk of that company and a restart see the same count. The clock and the wait are handed
+// in, so the pauses can be checked without waiting.
 class LoginThrottle {
 public:
-    using Clock = std::function<qint64()>;         // milliseconds, steadily rising
+    using Clock = std::function<qint64()>;         // milliseconds since the epoch: the desks share it
     using Sleeper = std::function<void(qint64 ms)>;
 
     static constexpr int kFreeAttempts = 3;
@@ -34,26 +35,29 @@ public:
     static constexpr qint64 kLongestPauseMs = 30000;
     static constexpr qint64 kForgetAfterMs = 15 * 60 * 1000;
 
-    // Empty: the steady clock, and a wait that keeps the windows painting while it holds input.
+    // Empty: the system clock, and a wait that keeps the windows painting while it holds input.
     explicit LoginThrottle(Clock clock = {}, Sleeper sleeper = {});
     // The one the login window uses.
     static LoginThrottle& shared();
 
-    // What the next attempt for `key` waits.
-    qint64 pauseFor(const QString& key) const;
-    void waitFor(const QString& key) const;
-    void failed(const QString& key);
-    void succeeded(const QString& key);
+    // What the next attempt for `name` (upper-cased) on `db` waits.
+    qint64 pauseFor(Database& db, const QString& name) const;
+    void waitFor(Database& db, const QString& name) const;
+    void failed(Database& db, const QString& name);
+    // Forgets the name's count; inside the good login's transaction.
+    void succeeded(Database& db, const QString& name);
 
 private:
-    struct Failures {
-        int count = 0;
-        qint64 last = 0;
-    };
     Clock clock_;
     Sleeper sleeper_;
-    QHash<QString, Failures> failures_;
 };
+
+// The hash a name that is no user (or a password missing or kept in the clear) is checked against,
+// made once before the first attempt (the login window makes it as it opens), so that no attempt
+// pays for making it and the first unknown name costs what a wrong password costs.
+void prepareLoginChecks();
+bool loginChecksPrepared();
+void forgetLoginChecksForTests();
 
 // Runs the whole login against `db`; on success the Login row is written and Session holds the
 // user's state. A password still stored in the clear is replaced by its hash on a good login.

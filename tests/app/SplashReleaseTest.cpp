@@ -257,18 +257,39 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
     planted.close();
     QFile::setPermissions(planted.fileName(), QFileDevice::Permissions(0x7777));
 
-    // Alone: the program's own updater is laid in and started, and the program ends.
+    // Alone: a checked copy of the installed updater, in the user's own temporary folder, is started
+    // and the program ends; the script planted in the home is neither run nor needed.
     setToolsFolder(QStringLiteral(VANTREL_BINARY_DIR "/tools"));
     EXPECT_EQ(handOverToUpdater(h), HandOverResult::Started);
-    EXPECT_EQ(started, home.file(QStringLiteral("AutoUp.exe")));
+    EXPECT_TRUE(started.startsWith(temporaryFolder() + QLatin1Char('/'))) << started.toStdString();
+    EXPECT_EQ(QFileInfo(started).fileName(), QStringLiteral("AutoUp.exe"));
     EXPECT_TRUE(quit);
     EXPECT_TRUE(isOwnTool(started));
-    EXPECT_FALSE(read(started).contains(QStringLiteral("planted")));
+    QFile installed(QStringLiteral(VANTREL_BINARY_DIR "/tools/AutoUp/AutoUp.exe"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    QFile copy(started);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), installed.readAll());
+    EXPECT_TRUE(read(home.file(QStringLiteral("AutoUp.exe"))).contains(QStringLiteral("planted")));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("planted"))));
     EXPECT_EQ(read(home.file(QStringLiteral("software.txt"))), QStringLiteral("VANTREL12\r\n"));
     EXPECT_EQ(read(home.file(QStringLiteral("temp.txt"))), QStringLiteral("vantrel\r\n"));
     EXPECT_FALSE(QFileInfo(home.file(QStringLiteral("software.txt"))).isSymLink());
     EXPECT_EQ(read(mine), QStringLiteral("my own words"));
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("nowhere.txt"))));
+
+    // The program's own start runs the updater in the home, where the hand-over files are.
+    QTemporaryDir elsewhere;
+    const QString updater = elsewhere.filePath(QStringLiteral("AutoUp.exe"));
+    QFile script(updater);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncat software.txt > found.txt\n");
+    script.close();
+    QFile::setPermissions(updater, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(programHandOver(program).start(updater));
+    const QString found = home.file(QStringLiteral("found.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(found).size() > 0; }, 10000));
+    EXPECT_EQ(read(found), QStringLiteral("VANTREL12\r\n"));
 }
 
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {

@@ -283,6 +283,7 @@ TEST_F(Startup, UpdaterIsTakenFromAFolderOfItsOwnOrDirectly) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("#!/bin/sh\nexit 0\n");
     f.close();
+    QFile::setPermissions(f.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(RunStartup({tools.path()}), StartupOutcome::GoOn);
     QFile copied(home.file(QStringLiteral("AutoUp.exe")));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));

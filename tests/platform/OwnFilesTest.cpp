@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +184,84 @@ TEST(OwnFiles, TemporaryFilesAreTheUsersAloneAndGoWhenTheRunEnds) {
     EXPECT_TRUE(QFileInfo::exists(running));
 }
 
+// A run removes only the files it made: at its end those it did not hand to another program, at
+// the next start those it handed, but one a spreadsheet program still holds (its lock file beside
+// it, unless that lock is a day old); what another program put in the folder is never touched.
+TEST(OwnFiles, ARunRemovesOnlyWhatItMade) {
+    OwnTempFolder tmp;
+    const QString kept = newTemporaryFile(QStringLiteral("Kept"), QStringLiteral(".xlsx"));
+    const QString folder = QFileInfo(kept).absolutePath();
+    const auto beside = [&folder](const QString& name) { return folder + QLatin1Char('/') + name; };
+    const auto stale = [](const QString& path) {
+        const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    struct Case {
+        const char* name;
+        bool handed;
+        const char* lock;  // what the spreadsheet program put beside it, if anything
+        bool staleLock;
+        bool atTheEnd;     // still there after the run's end
+        bool afterAStart;  // still there after the next start
+    };
+    const Case cases[] = {
+        {"Made", false, nullptr, false, false, false},
+        {"Handed", true, nullptr, false, true, false},
+        {"OpenInOffice", true, "~$%1", false, true, true},
+        {"OpenInCalc", true, ".~lock.%1#", false, true, true},
+        {"LeftLocked", true, ".~lock.%1#", true, true, false},
+    };
+    QStringList made;
+    for (const Case& c : cases) {
+        made << newTemporaryFile(QString::fromLatin1(c.name), QStringLiteral(".xlsx"));
+        if (c.handed) keepUntilNextStart(made.last());
+        if (!c.lock) continue;
+        const QString lock = beside(QString::fromLatin1(c.lock).arg(QFileInfo(made.last()).fileName()));
+        ownWrite(lock, "desk");
+        if (c.staleLock) stale(lock);
+    }
+    ownWrite(beside(QStringLiteral("notes.txt")), "the spreadsheet program's own");
+    QFile::remove(kept);  // one the run made that went already
+
+    removeTemporaryFiles();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(QFileInfo::exists(made[int(i)]), cases[i].atTheEnd) << cases[i].name;
+    removeAbandonedTemporaryFiles();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(QFileInfo::exists(made[int(i)]), cases[i].afterAStart) << cases[i].name;
+    EXPECT_EQ(ownRead(beside(QStringLiteral("notes.txt"))), QByteArray("the spreadsheet program's own"));
+    EXPECT_TRUE(QFileInfo::exists(beside(QStringLiteral("~$OpenInOffice.xlsx"))));
+    EXPECT_TRUE(QFileInfo::exists(beside(QStringLiteral(".~lock.LeftLocked.xlsx#"))));
+
+    // Closed in the spreadsheet program: a later start removes the sheets; the folder stays as long
+    // as something not the program's is in it.
+    QFile::remove(beside(QStringLiteral("~$OpenInOffice.xlsx")));
+    QFile::remove(beside(QStringLiteral(".~lock.OpenInCalc.xlsx#")));
+    removeAbandonedTemporaryFiles();
+    for (const QString& f : made) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral(".~lock.LeftLocked.xlsx#"), QStringLiteral("notes.txt")}));
+    QFile::remove(beside(QStringLiteral("notes.txt")));
+    QFile::remove(beside(QStringLiteral(".~lock.LeftLocked.xlsx#")));
+    removeAbandonedTemporaryFiles();
+    EXPECT_EQ(QDir(temporaryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A run that ended without its end (killed): the next start removes the names its lock recorded,
+// and nothing else: not a file it did not make, nor a name that reaches out of its folder.
+TEST(OwnFiles, AKilledRunsFilesGoByTheNamesItRecorded) {
+    OwnTempFolder tmp;
+    const QString user = temporaryFolder();
+    const QString folder = user + QStringLiteral("/run-Ab12Cd");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const char* name : {"List.xlsx", "List_2.xlsx", "notes.txt"}) ownWrite(folder + QLatin1Char('/') + QLatin1String(name), "x");
+    ownWrite(user + QStringLiteral("/outside.txt"), "outside");
+    ownWrite(user + QStringLiteral("/run-Ab12Cd.lock"), "List.xlsx\nList_2.xlsx\n../outside.txt\n" + QFile::encodeName(user) + "/outside.txt\n..\n");
+
+    removeAbandonedTemporaryFiles();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(ownRead(user + QStringLiteral("/outside.txt")), QByteArray("outside"));
+}
+
 // The user's temporary folder must be the user's own: a link or another's folder in its place is
 // refused, and a folder of the user's own open to others is closed.
 TEST(OwnFiles, ATemporaryFolderNotTheUsersOwnIsRefused) {
@@ -198,49 +278,79 @@ TEST(OwnFiles, ATemporaryFolderNotTheUsersOwnIsRefused) {
     EXPECT_EQ(ownModeOf(name), mode_t(0700));
 }
 
-// Only a helper of the program's own runs: laid in afresh from where the program is installed,
-// whatever was planted in its place, and checked before it starts.
+// Only a helper of the program's own runs: a copy of the installed one made in the run's own
+// temporary folder (where no one else can swap it), taken from the installed file as checked. An
+// installed file that is a link or that its group or others may write is never copied or run, nor
+// is anything planted in the home.
 TEST(OwnFiles, OnlyTheProgramsOwnHelperIsRun) {
+    OwnTempFolder tmp;
     QTemporaryDir installed, home;
-    ASSERT_TRUE(QDir().mkpath(installed.filePath(QStringLiteral("wa"))));
-    ownWrite(installed.filePath(QStringLiteral("wa/wa.exe")), "#!/bin/sh\nexit 0\n",
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    const QString tool = installed.filePath(QStringLiteral("wa/wa.exe"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).absolutePath()));
+    const QString outside = home.filePath(QStringLiteral("planted.sh"));
+    ownWrite(outside, "#!/bin/sh\ntouch planted\n", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     setToolsFolder(installed.path());
     const auto back = qScopeGuard([] { setToolsFolder({}); });
-    const QString target = home.filePath(QStringLiteral("wa/wa.exe"));
-    const QString outside = home.filePath(QStringLiteral("planted.sh"));
+    const QByteArray own = "#!/bin/sh\npwd > ran.txt\necho \"$@\" >> ran.txt\n";
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
     struct Case {
         const char* what;
-        std::function<void()> plant;
+        std::function<void()> install;
+        bool runs;
     };
     const Case cases[] = {
-        {"nothing there", [] {}},
-        {"a script anyone may write", [&] { ownWrite(target, "#!/bin/sh\ntouch planted\n", QFileDevice::Permissions(0x7777)); }},
-        {"a link to a script", [&] {
-             ownWrite(outside, "#!/bin/sh\ntouch planted\n", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-             ASSERT_TRUE(QFile::link(outside, target));
-         }},
+        {"the program's own", [&] { ownWrite(tool, own, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup); }, true},
+        {"a link to a script", [&] { ASSERT_TRUE(QFile::link(outside, tool)); }, false},
+        {"one its group may write", [&] { ownWrite(tool, own, ownerOnly | QFileDevice::WriteGroup); }, false},
+        {"one anyone may write", [&] { ownWrite(tool, own, ownerOnly | QFileDevice::WriteOther); }, false},
+        {"nothing installed", [] {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        c.plant();
-        EXPECT_EQ(readyTool(QStringLiteral("wa"), target), target);
-        EXPECT_FALSE(QFileInfo(target).isSymLink());
-        EXPECT_EQ(ownRead(target), QByteArray("#!/bin/sh\nexit 0\n"));
-        EXPECT_EQ(ownModeOf(target), mode_t(0750));
+        removeTemporaryFiles();  // a run of its own: no copy of an earlier case
+        QFile::remove(tool);
+        c.install();
+        const QString copy = readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe"));
+        EXPECT_EQ(!copy.isEmpty(), c.runs);
+        EXPECT_EQ(!installedTool(QStringLiteral("wa"), QStringLiteral("wa.exe")).isEmpty(), c.runs);
+        EXPECT_EQ(layToolAfresh(QStringLiteral("wa"), home.filePath(QStringLiteral("laid/wa.exe"))), c.runs);
+        if (copy.isEmpty()) continue;
+        EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("wa.exe"));
+        EXPECT_TRUE(copy.startsWith(temporaryFolder() + QLatin1Char('/')));
+        EXPECT_EQ(ownModeOf(copy), mode_t(0700));
+        EXPECT_EQ(ownModeOf(QFileInfo(copy).absolutePath()), mode_t(0700));
+        EXPECT_EQ(ownRead(copy), own);
     }
     EXPECT_EQ(ownRead(outside), QByteArray("#!/bin/sh\ntouch planted\n"));
 
-    // Without an installed copy, only a file fit to run is taken as it stands.
-    setToolsFolder(home.filePath(QStringLiteral("no-tools")));
-    EXPECT_EQ(readyTool(QStringLiteral("wa"), target), target);
-    QFile::setPermissions(target, QFileDevice::Permissions(0x7777));
-    EXPECT_TRUE(readyTool(QStringLiteral("wa"), target).isEmpty());
-    QFile::remove(target);
-    ASSERT_TRUE(QFile::link(outside, target));
-    EXPECT_TRUE(readyTool(QStringLiteral("wa"), target).isEmpty());
-    EXPECT_FALSE(startOwnTool(QStringLiteral("wa"), target));
+    // A script planted in the home at the helper's name is not what starts: the installed one runs,
+    // with its arguments, in the folder asked for.
+    removeTemporaryFiles();
+    QFile::remove(tool);
+    ownWrite(tool, own, ownerOnly);
+    const QString planted = home.filePath(QStringLiteral("wa/wa.exe"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(planted).absolutePath()));
+    ownWrite(planted, "#!/bin/sh\ntouch planted\n", QFileDevice::Permissions(0x7777));
+    const QString work = home.filePath(QStringLiteral("wa"));
+    ASSERT_TRUE(startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {QStringLiteral("--db"), QStringLiteral("queue.mdb")}, work));
+    const QString ran = home.filePath(QStringLiteral("wa/ran.txt"));
+    for (int i = 0; i < 500 && ownRead(ran).count('\n') < 2; ++i) QThread::msleep(10);
+    EXPECT_EQ(ownRead(ran), QFile::encodeName(QDir(work).canonicalPath()) + "\n--db queue.mdb\n");
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("wa/planted"))));
+
+    // The installed file swapped after the copy was made: the run goes on with its checked copy,
+    // which it keeps past its end (a helper may outlive the program) until the next start.
+    const QString copy = readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe"));
+    ASSERT_FALSE(copy.isEmpty());
+    QFile::remove(tool);
+    ASSERT_TRUE(QFile::link(outside, tool));
+    EXPECT_EQ(readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe")), copy);
+    EXPECT_EQ(ownRead(copy), own);
+    removeTemporaryFiles();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    removeAbandonedTemporaryFiles();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe")).isEmpty());
+    EXPECT_FALSE(startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {}, work));
 }

@@ -3,6 +3,7 @@
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "platform/OwnFiles.h"
 #include "platform/Settings.h"
 #include "printing/AmountInWords.h"
 #include "printing/Prompts.h"
@@ -14,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QTest>
 
@@ -235,11 +238,41 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     // so); nothing is left pending to fire after the window has gone.
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], applicationTitle() + QStringLiteral("|Error 53\r The WhatsApp sender could not be started: ") +
-                            home.file(QStringLiteral("wa/wa.exe")));
+                            toolsFolder() + QStringLiteral("/wa/wa.exe"));
     w->close();
     QTest::qWait(1500);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(marker));
+
+    // With the program's own sender installed, a checked copy of it starts, told where the queue is,
+    // in the queue's folder; the home's planted file still never runs.
+    const auto readAll = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTemporaryDir installed;
+    ASSERT_TRUE(QDir().mkpath(installed.filePath(QStringLiteral("wa"))));
+    QFile sender(installed.filePath(QStringLiteral("wa/wa.exe")));
+    ASSERT_TRUE(sender.open(QIODevice::WriteOnly));
+    sender.write("#!/bin/sh\npwd > sent.txt\necho \"$@\" >> sent.txt\n");
+    sender.close();
+    QFile::setPermissions(sender.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString noTools = toolsFolder();
+    setToolsFolder(installed.path());
+    const auto back = qScopeGuard([noTools] {
+        setToolsFolder(noTools);
+        removeTemporaryFiles();
+    });
+    previewReport(layout);
+    shown.clear();
+    Screens::find<frmPrint1>()->GetSendDirectWhatsapp();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+    const QString sent = home.file(QStringLiteral("wa/sent.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(sent).count('\n') == 2; }, 10000));
+    EXPECT_EQ(readAll(sent), QFile::encodeName(QDir(home.file(QStringLiteral("wa"))).canonicalPath()) + "\n--db " +
+                                 QFile::encodeName(home.file(QStringLiteral("wa/waDB.mdb"))) + "\n");
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    Screens::find<frmPrint1>()->close();
 
     // Without the queue database's file nothing is asked or queued.
     WhatsAppDb.close();

@@ -169,7 +169,53 @@ TEST_F(LoginTest, RepeatedWrongPasswordsForANameAreSlowedButNeverLockedOut) {
     clock += LoginThrottle::kForgetAfterMs + 1;
     attempt("admin", "wrong");
     EXPECT_TRUE(waits.isEmpty());  // and so does a quiet spell
+    for (int i = 0; i < 2; ++i) attempt("admin", "wrong");  // three in a row now
+    clock -= 2 * LoginThrottle::kForgetAfterMs;  // a clock set back: no count outlives its spell
+    attempt("admin", "wrong");
+    EXPECT_TRUE(waits.isEmpty());
     EXPECT_EQ(loginRows(), 1);
+}
+
+// The count is the company file's: two desks (two connections, each with its own throttle, as two
+// programs have) add to one count, a restart finds it, a good login at one desk clears it for the
+// other, and the same name in another company file is counted apart.
+TEST_F(LoginTest, WrongPasswordsAreCountedPerCompanyFileAcrossDesksAndRestarts) {
+    addHashedUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"), QVariant());
+    const qint64 clock = 1'765'000'000'000;
+    QList<qint64> waits;
+    auto desk = [&] { return LoginThrottle([clock] { return clock; }, [&waits](qint64 ms) { waits << ms; }); };
+    auto attempt = [](Database& file, LoginThrottle& throttle, const char* password) {
+        return attemptLogin(file, QStringLiteral("admin"), QString::fromUtf8(password), QDateTime::currentDateTime(), throttle).result;
+    };
+    LoginThrottle first = desk();
+    Database second = Database::open(db().path(), QStringLiteral("k"));
+    LoginThrottle secondThrottle = desk();
+
+    EXPECT_EQ(attempt(db(), first, "wrong"), LoginResult::WrongPassword);
+    EXPECT_EQ(attempt(second, secondThrottle, "wrong"), LoginResult::WrongPassword);
+    EXPECT_EQ(attempt(db(), first, "wrong"), LoginResult::WrongPassword);
+    EXPECT_TRUE(waits.isEmpty());
+    EXPECT_EQ(attempt(second, secondThrottle, "wrong"), LoginResult::WrongPassword);  // the fourth of the name
+    EXPECT_EQ(waits, QList<qint64>{1000});
+
+    // A restart: a new connection and a new throttle find the count.
+    second.close();
+    Database restarted = Database::open(db().path(), QStringLiteral("k"));
+    LoginThrottle restartedThrottle = desk();
+    waits.clear();
+    EXPECT_EQ(restartedThrottle.pauseFor(restarted, QStringLiteral("ADMIN")), 2000);
+
+    // Another company file keeps its own count for the same name.
+    const QString otherPath = home.file(QStringLiteral("Other.mdb"));
+    createDatabase(otherPath, QStringLiteral("k"), DbKind::Company);
+    Database other = Database::open(otherPath, QStringLiteral("k"));
+    EXPECT_EQ(first.pauseFor(other, QStringLiteral("ADMIN")), 0);
+
+    // A good login at the first desk clears the count for the others.
+    EXPECT_EQ(attempt(db(), first, "pw"), LoginResult::Ok);
+    EXPECT_EQ(restartedThrottle.pauseFor(restarted, QStringLiteral("ADMIN")), 0);
+    other.close();
+    restarted.close();
 }
 
 } // namespace
