@@ -7,6 +7,7 @@
 #include "ipd/TreatmentPrint.h"
 #include "opd/ConsultationPrint.h"
 #include "opd/OpdBillPrint.h"
+#include "opd/OpdVisitSlip.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
@@ -381,6 +382,14 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         }
         stageConsultationReceipt(CompanyDb, RegisterDb, r);
     };
+    auto opdSlip = [](const QString& text) {
+        OpdVisit v;
+        v.date = v.nextVisitDate = QDate(2025, 6, 12);
+        v.patientName = QStringLiteral("Asha Verma");
+        v.fee = QStringLiteral("200");
+        v.remarks = text;
+        stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, QStringLiteral("admin")));
+    };
     auto receipt = [](const QString& mode, const QString& remarks) {
         stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T10"), QStringLiteral("R-1")},
                                         {QStringLiteral("T9"), QStringLiteral("12-06-2025")}, {QStringLiteral("T11"), QStringLiteral("Asha Verma")},
@@ -398,6 +407,7 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         {"discharge slip, a line's description", dischargeLine, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
         {"discharge slip, the treatment details", dischargeTreatment, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
         {"consultation, the medicines", consultation, consultationReceiptFile(), "Sunrise", "Signature", 260, 160},
+        {"OPD slip, the remarks", opdSlip, opdSlipFile(), "Sunrise", "For", 104, 160},
         {"receipt, the remarks", receiptRemarks, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 40},
         {"receipt, a line's mode", receiptLine, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 160},
     };
