@@ -232,18 +232,37 @@ int titleLines(const std::vector<LayoutColumn>& columns, const FontStyle& font, 
     return rowLines(columns, boldOf(font), titles);
 }
 
+// A table row, or the lines of it that one page shows.
+struct TableLine {
+    QStringList cells;
+    int from = 0;
+    int count = -1;  // -1: to its last line
+};
+
+int titleHeightLines(bool titles, const std::vector<LayoutColumn>& columns, const FontStyle& font, const ReportRow& titleRow) {
+    return titles ? titleLines(columns, font, titleRow) : 0;
+}
+
 // Height in mm of a table: its title row when it has one, then every row as high as its lines.
 double tableHeight(double lineHeight, const std::vector<LayoutColumn>& columns, bool titles, const FontStyle& font,
                    const std::vector<QStringList>& cells, const ReportRow& titleRow) {
-    int lines = titles ? titleLines(columns, font, titleRow) : 0;
+    int lines = titleHeightLines(titles, columns, font, titleRow);
     for (const QStringList& line : cells) lines += rowLines(columns, font, line);
     return lines * lineHeight;
 }
 
-// A table of columns at (x, y): an optional title row, then one row per entry of `cells`, each as
-// high as its cell with the most lines.
+// Lines [from, end) of a fitted text, one `lineHeight` under the other from `top`.
+void drawLines(QPainter& p, double x, double top, double width, const FontStyle& style, const CellFit& fit, Qt::Alignment align,
+               double lineHeight, int from, int end, double k) {
+    for (int i = from; i < end && i < fit.lines.size(); ++i)
+        drawFitted(p, QRectF(x, top + (i - from) * lineHeight, width, lineHeight), style, CellFit{fit.pointSize, {fit.lines.at(i)}}, align,
+                   lineHeight, k);
+}
+
+// A table of columns at (x, y): an optional title row, then the given rows (or the lines of them
+// that this page shows), each as high as its cell with the most lines.
 void drawTable(QPainter& p, double x, double y, double lineHeight, const std::vector<LayoutColumn>& columns,
-               bool titles, const FontStyle& font, const std::vector<QStringList>& cells,
+               bool titles, const FontStyle& font, const std::vector<TableLine>& rows,
                const ReportRow& titleRow, double k) {
     double cy = y;
     if (titles) {
@@ -257,18 +276,28 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
         cy += lineHeight * titleLines(columns, font, titleRow);
     }
     p.setFont(qfont(font));
-    for (const QStringList& line : cells) {
-        double cx = x;
+    for (const TableLine& row : rows) {
+        std::vector<CellFit> fits;
         int height = 1;
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QString text = i < static_cast<size_t>(line.size()) ? line.at(static_cast<int>(i)) : QString();
-            const CellFit fit = fitCell(font, text, columns[i].width - 2 * kCellPad);
-            if (!text.isEmpty()) drawFitted(p, QRectF(cx + kCellPad, cy, columns[i].width - 2 * kCellPad, lineHeight), font, fit, columns[i].align, lineHeight, k);
-            height = std::max(height, static_cast<int>(fit.lines.size()));
+            const QString text = i < static_cast<size_t>(row.cells.size()) ? row.cells.at(static_cast<int>(i)) : QString();
+            fits.push_back(text.isEmpty() ? CellFit{} : fitCell(font, text, columns[i].width - 2 * kCellPad));
+            height = std::max(height, static_cast<int>(fits.back().lines.size()));
+        }
+        const int end = row.count < 0 ? height : std::min(height, row.from + row.count);
+        double cx = x;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            drawLines(p, cx + kCellPad, cy, columns[i].width - 2 * kCellPad, font, fits[i], columns[i].align, lineHeight, row.from, end, k);
             cx += columns[i].width;
         }
-        cy += lineHeight * height;
+        cy += lineHeight * std::max(0, end - row.from);
     }
+}
+
+std::vector<TableLine> wholeRows(const std::vector<QStringList>& cells) {
+    std::vector<TableLine> rows;
+    for (const QStringList& c : cells) rows.push_back({c});
+    return rows;
 }
 
 QString totalText(const LayoutColumn& c, double sum) {
@@ -463,27 +492,49 @@ void Report::paginate() {
     const ReportLayout& l = layout_;
     const int n = static_cast<int>(rows_.size());
     if (l.kind == ReportLayout::Document) {
-        if (!l.hasRows || n == 0) {
-            pages_.push_back(Page{{}, 0, n});
-            return;
-        }
+        static const ReportRow empty;
+        const ReportRow& first = n > 0 ? rows_.front() : empty;
+        body_ = flowBand(l.body, first, extrasFor(0), l.pageHeightMm() - l.pageFooter.height, l.pageHeader.height).pages;
+        int rowsAt = -1;  // the body's page that holds the table of rows
+        for (size_t b = 0; b < body_.size() && l.hasRows; ++b)
+            for (const Piece& piece : body_[b])
+                if (piece.item < 0) rowsAt = static_cast<int>(b);
         // Each line is as high as its wrapped texts: a page takes the lines whose heights fit above
-        // the table's bottom, and a line that does not fit starts the next page.
-        const double titles = l.rows.titles ? l.rows.rowHeight * titleLines(l.rows.columns, l.font, rows_.front()) : 0;
-        const double room = l.rows.bottom - l.rows.y - titles;
-        Page page{{}, 0, 0};
-        double used = 0;
-        for (int r = 0; r < n; ++r) {
-            const double h = l.rows.rowHeight * rowLines(l.rows.columns, l.font, documentLine(r));
-            if (page.rowCount > 0 && used + h > room + 1e-9) {
-                pages_.push_back(page);
-                page = Page{{}, r, 0};
-                used = 0;
+        // the table's bottom, and a line that does not fit starts the next page; a line taller than
+        // the whole table goes on from page to page, a text line at a time.
+        std::vector<std::vector<Slice>> rowPages{{}};
+        if (rowsAt >= 0 && n > 0) {
+            const double titles = l.rows.titles ? l.rows.rowHeight * titleLines(l.rows.columns, l.font, first) : 0;
+            const double room = l.rows.bottom - l.rows.y - titles;
+            const int roomLines = std::max(1, static_cast<int>(std::floor(room / l.rows.rowHeight + 1e-9)));
+            int used = 0;  // text lines on the page so far
+            for (int r = 0; r < n; ++r) {
+                const int lines = rowLines(l.rows.columns, l.font, documentLine(r));
+                if (!rowPages.back().empty() && used + lines > roomLines) {
+                    if (lines <= roomLines || used >= roomLines) {
+                        rowPages.emplace_back();
+                        used = 0;
+                    }
+                }
+                for (int from = 0; from < lines;) {
+                    if (used >= roomLines) {
+                        rowPages.emplace_back();
+                        used = 0;
+                    }
+                    const int take = std::min(lines - from, roomLines - used);
+                    rowPages.back().push_back({r, from, take == lines ? -1 : take});
+                    from += take;
+                    used += take;
+                }
             }
-            ++page.rowCount;
-            used += h;
         }
-        pages_.push_back(page);
+        for (int b = 0; b < static_cast<int>(body_.size()); ++b) {
+            if (b != rowsAt) {
+                pages_.push_back(Page{{}, {}, b});
+                continue;
+            }
+            for (std::vector<Slice>& slices : rowPages) pages_.push_back(Page{{}, std::move(slices), b});
+        }
         return;
     }
 
@@ -574,18 +625,50 @@ void Report::paginate() {
                 if (e.line.sums.contains(c.field))
                     e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), totalText(c, e.line.sums.value(c.field)), c.width - 2 * kCellPad));
     }
-    const double room = l.pageHeightMm() - l.pageHeader.height - l.pageFooter.height - (l.columnTitles ? l.rowHeight * titleLines_ : 0);
-    pages_.push_back(Page{});
+    // The page header and footer are as high as their texts need on the page, read from its first row.
+    static const ReportRow none;
+    const auto measureExtras = extrasFor(0);
+    auto bandHeight = [&](const LayoutBand& band, const ReportRow& row) {
+        return band.items.empty() ? band.height : band.height + flowBand(band, row, measureExtras, 1e18, 0).grown;
+    };
+    const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
+    auto startPage = [&](const ReportRow& row) {
+        Page page;
+        page.header = bandHeight(l.pageHeader, row);
+        page.footer = bandHeight(l.pageFooter, row);
+        pages_.push_back(std::move(page));
+        return l.pageHeightMm() - pages_.back().header - pages_.back().footer - titles;
+    };
+    double room = startPage(rows_.empty() ? none : rows_.front());
     double used = 0;
     for (const Entry& e : entries) {
-        const double h = e.line.kind == Line::ReportFooter ? l.reportFooter.height : l.rowHeight * e.line.height;
+        const ReportRow& row = rows_.empty() ? none : rows_[static_cast<size_t>(e.line.row)];
+        const double h = e.line.kind == Line::ReportFooter ? bandHeight(l.reportFooter, row) : l.rowHeight * e.line.height;
         const bool full = used + h > room + 1e-9;
-        if (!pages_.back().lines.empty() && (e.breakBefore || full)) {
-            pages_.push_back(Page{});
+        if (!pages_.back().lines.empty() && (e.breakBefore || (full && h <= room + 1e-9))) {
+            room = startPage(row);
             used = 0;
         }
-        pages_.back().lines.push_back(e.line);
-        used += h;
+        if (e.line.kind != Line::Detail || !full) {
+            pages_.back().lines.push_back(e.line);
+            used += h;
+            continue;
+        }
+        // A detail line taller than a whole page goes on from page to page, a text line at a time.
+        for (int from = 0; from < e.line.height;) {
+            int free = static_cast<int>(std::floor((room - used) / l.rowHeight + 1e-9));
+            if (free <= 0 && !pages_.back().lines.empty()) {
+                room = startPage(row);
+                used = 0;
+                continue;
+            }
+            Line part = e.line;
+            part.from = from;
+            part.height = std::min(std::max(1, free), e.line.height - from);
+            pages_.back().lines.push_back(part);
+            used += l.rowHeight * part.height;
+            from += part.height;
+        }
     }
 }
 
@@ -616,11 +699,219 @@ QHash<QString, QString> Report::extrasFor(int page) const {
             {QStringLiteral("PrintDate"), typedDate(QDate::currentDate())}};
 }
 
-void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
-                       const QHash<QString, QString>& extras, double k) const {
+namespace {
+
+// The rows of a memo table: line n of every column side by side; a table that would pass its
+// bottom is its folded line instead (the charges summed), so that it never runs over what stands
+// below it.
+std::vector<QStringList> memoCells(const LayoutItem& it, const ReportRow& row, const QHash<QString, QString>& extras) {
+    std::vector<QStringList> columns;
+    int lines = 0;
+    for (const auto& c : it.columns) {
+        columns.push_back(memoLines(row.value(c.field.toUpper())));
+        lines = std::max(lines, static_cast<int>(columns.back().size()));
+    }
+    std::vector<QStringList> cells;
+    for (int r = 0; r < lines; ++r) {
+        QStringList line;
+        for (const QStringList& col : columns) line << (r < col.size() ? col.at(r) : QString());
+        // Lists staged with a line break before each entry start with an empty line: it holds no room.
+        if (cells.empty() && line.join(QString()).trimmed().isEmpty()) continue;
+        cells.push_back(line);
+    }
+    if (it.bottom > it.y && !it.folded.isEmpty() &&
+        tableHeight(it.lineHeight, it.columns, it.titles, it.font, cells, row) > it.bottom - it.y + 1e-9) {
+        QStringList line;
+        for (const QString& t : it.folded) line << expandReportText(t, row, extras);
+        cells = {line};
+    }
+    return cells;
+}
+
+double textLineHeight(const LayoutItem& it) { return it.font.size * 0.3528 * 1.25; }
+
+} // namespace
+
+// Where an item stands in its band, the room its layout gives it and the room its text needs.
+struct Report::ItemRoom {
+    double top = 0, room = 0, need = 0;  // mm
+    double left = 0, right = 0;
+    bool openEnd = false;          // a table with no bottom: its room runs to the next item under it
+    double head = 0;               // a table's headings, printed again on each page it continues on
+    std::vector<double> steps;     // the heights of the lines (rows) it may be split between
+};
+
+Report::ItemRoom Report::roomOf(const LayoutBand& band, int index, const ReportRow& row, const QHash<QString, QString>& extras) const {
+    ItemRoom r;
+    if (index < 0) {  // the document's table of rows keeps its place; its rows go on to further pages
+        r.top = layout_.rows.y;
+        r.room = r.need = std::max(0.0, layout_.rows.bottom - layout_.rows.y);
+        r.right = layout_.pageWidthMm();
+        return r;
+    }
+    const LayoutItem& it = band.items[static_cast<size_t>(index)];
+    switch (it.kind) {
+    case LayoutItem::Text: {
+        const double w = it.w > 0 ? it.w : layout_.pageWidthMm() - it.x;
+        r.top = it.y;
+        r.left = it.x;
+        r.right = it.x + w;
+        r.room = r.need = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;
+        if (rows_.empty() && showsStagedColumn(it.text, extras)) break;
+        const QString text = expandReportText(it.text, row, extras);
+        if (text.isEmpty()) break;
+        const CellFit fit = fitCell(it.font, text, std::max(kCellPad, w - 2 * kCellPad));
+        if (fit.lines.size() > 1) {
+            const double line = textLineHeight(it);
+            r.steps.assign(static_cast<size_t>(fit.lines.size()), line);
+            r.need = std::max(r.room, line * static_cast<double>(fit.lines.size()));
+        }
+        break;
+    }
+    case LayoutItem::Line:
+        r.top = std::min(it.y, it.y2);
+        r.room = r.need = std::abs(it.y2 - it.y);
+        r.left = std::min(it.x, it.x2);
+        r.right = std::max(it.x, it.x2);
+        break;
+    case LayoutItem::Box:
+        r.top = it.y;
+        r.room = r.need = it.h;
+        r.left = it.x;
+        r.right = it.x + it.w;
+        break;
+    case LayoutItem::MemoTable: {
+        r.top = it.y;
+        r.left = r.right = it.x;
+        for (const auto& c : it.columns) r.right += c.width;
+        r.head = it.lineHeight * titleHeightLines(it.titles, it.columns, it.font, row);
+        for (const QStringList& line : memoCells(it, row, extras))
+            r.steps.push_back(it.lineHeight * rowLines(it.columns, it.font, line));
+        r.need = r.head;
+        for (const double h : r.steps) r.need += h;
+        r.openEnd = !(it.bottom > it.y);
+        r.room = r.openEnd ? r.need : it.bottom - it.y;
+        break;
+    }
+    }
+    return r;
+}
+
+// A band's items where they print. A text or a table that needs more room than its box pushes what
+// stands under it down by as much (what stands beside it keeps its place); what then passes `bottom`
+// goes on to a following page, from `continueAt` under its page header, and a text or a table that
+// does not fit is split between its lines, a table's headings printed again.
+Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, double bottom,
+                              double continueAt) const {
+    constexpr double eps = 1e-6;
+    const bool withRows = &band == &layout_.body && layout_.kind == ReportLayout::Document && layout_.hasRows;
+    std::vector<ItemRoom> rooms;
+    std::vector<int> ids;
+    if (withRows) {
+        rooms.push_back(roomOf(band, -1, row, extras));
+        ids.push_back(-1);
+    }
+    for (int i = 0; i < static_cast<int>(band.items.size()); ++i) {
+        rooms.push_back(roomOf(band, i, row, extras));
+        ids.push_back(i);
+    }
+    const size_t n = rooms.size();
+    // A table with no bottom has the room down to the first item under it.
+    for (ItemRoom& r : rooms) {
+        if (!r.openEnd) continue;
+        double end = std::max(band.height, r.top + r.need);
+        for (const ItemRoom& o : rooms)
+            if (&o != &r && o.top > r.top + eps && o.left < r.right - eps && o.right > r.left + eps) end = std::min(end, o.top);
+        r.room = std::max(0.0, end - r.top);
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rooms[a].top < rooms[b].top; });
+    std::vector<double> shift(n, 0.0);
+    Flow flow;
+    for (const size_t i : order)
+        for (const size_t j : order) {
+            if (j == i || rooms[j].top + rooms[j].room > rooms[i].top + eps) continue;
+            shift[i] = std::max(shift[i], shift[j] + std::max(0.0, rooms[j].need - rooms[j].room));
+        }
+    for (size_t i = 0; i < n; ++i) flow.grown = std::max(flow.grown, shift[i] + std::max(0.0, rooms[i].need - rooms[i].room));
+
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rooms[a].top + shift[a] < rooms[b].top + shift[b]; });
+    struct Seg {
+        double from, off;  // an item from `from` down (as if on one endless page) prints at its place + off
+    };
+    std::vector<Seg> segs{{-1e18, 0}};
+    flow.pages.emplace_back();
+    for (const size_t i : order) {
+        const ItemRoom& r = rooms[i];
+        const double v = r.top + shift[i];
+        size_t p = 0;
+        while (p + 1 < segs.size() && segs[p + 1].from <= v + eps) ++p;
+        double top = v + segs[p].off;
+        if (p + 1 < segs.size() && top + r.need > bottom + eps) {
+            // Beside a text split between pages and too low to end on this one: under the split's rest.
+            p = segs.size() - 1;
+            top = std::max(continueAt, v + segs[p].off);
+        }
+        if (p + 1 < segs.size() || top + r.need <= bottom + eps) {
+            flow.pages[p].push_back({ids[i], top});
+            continue;
+        }
+        // It passes the bottom of the last page so far: what fits stays, the rest goes on.
+        int from = 0;
+        double before = 0;  // height of the lines (rows) already printed
+        const int units = static_cast<int>(r.steps.size());
+        while (true) {
+            const double rest = r.need - before;
+            if (top + rest <= bottom + eps) {
+                flow.pages.back().push_back({ids[i], top, from, -1});
+                break;
+            }
+            int fit = 0;
+            double used = r.head;
+            while (from + fit < units && used + r.steps[static_cast<size_t>(from + fit)] <= bottom - top + eps)
+                used += r.steps[static_cast<size_t>(from + fit++)];
+            const bool freshPage = top <= continueAt + eps;
+            if (fit == 0 && freshPage && from + 1 < units) fit = 1;  // a line taller than a page: it prints as it is
+            if (fit > 0 && from + fit == units) {  // its lines fit; only its box's empty foot does not
+                flow.pages.back().push_back({ids[i], top, from, -1});
+                break;
+            }
+            if (fit > 0) {
+                flow.pages.back().push_back({ids[i], top, from, fit});
+                for (int u = from; u < from + fit; ++u) before += r.steps[static_cast<size_t>(u)];
+                from += fit;
+            } else if (freshPage) {
+                flow.pages.back().push_back({ids[i], top, from, -1});
+                break;
+            }
+            // The continuation starts a page; what stands under the item follows its rest.
+            const double consumed = (from > 0 ? r.head : 0) + before;
+            segs.push_back({v + consumed, continueAt - v - before});
+            flow.pages.emplace_back();
+            top = continueAt;
+        }
+    }
+    return flow;
+}
+
+void Report::paintPieces(QPainter& p, const LayoutBand& band, const std::vector<Piece>& pieces, double top, const ReportRow& row,
+                         const QHash<QString, QString>& extras, const Page* page, double k) const {
     const double ox = layout_.margins.left();
     const double oy = layout_.margins.top() + top;
-    for (const LayoutItem& it : band.items) {
+    for (const Piece& piece : pieces) {
+        if (piece.item < 0) {
+            if (!page) continue;
+            std::vector<TableLine> lines;
+            for (const Slice& s : page->rows) lines.push_back({documentLine(s.row), s.from, s.count});
+            QPen thin(Qt::black);
+            thin.setWidthF(std::max(0.5, 0.2 * k));
+            p.setPen(thin);
+            drawTable(p, ox, oy + piece.top, layout_.rows.rowHeight, layout_.rows.columns, layout_.rows.titles, layout_.font, lines,
+                      row, k);
+            continue;
+        }
+        const LayoutItem& it = band.items[static_cast<size_t>(piece.item)];
         QPen pen(Qt::black);
         pen.setWidthF(std::max(0.5, it.pen * k));
         p.setPen(pen);
@@ -631,49 +922,47 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
             // company header, a title, a total) is left out whole, its captions with it.
             if (rows_.empty() && showsStagedColumn(it.text, extras)) break;
             p.setFont(qfont(it.font));
-            const double line = it.font.size * 0.3528 * 1.25;
+            const double line = textLineHeight(it);
             const double h = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;
-            const double w = it.w > 0 ? it.w : layout_.pageWidthMm() - it.x;
-            // A wrapped text starts at the top of its box; lines that need more room run on below it.
-            // Inset like a column's cell, so that two boxes side by side never run their texts together.
-            drawCell(p, QRectF(ox + it.x + kCellPad, oy + it.y, std::max(kCellPad, w - 2 * kCellPad), it.wrap ? line : h), it.font,
-                     expandReportText(it.text, row, extras), it.align, line, k);
+            const double w = std::max(kCellPad, (it.w > 0 ? it.w : layout_.pageWidthMm() - it.x) - 2 * kCellPad);
+            const QString text = expandReportText(it.text, row, extras);
+            // A wrapped text starts at the top of its box. Inset like a column's cell, so that two
+            // boxes side by side never run their texts together.
+            if (piece.from == 0 && piece.count < 0) {
+                drawCell(p, QRectF(ox + it.x + kCellPad, oy + piece.top, w, it.wrap ? line : h), it.font, text, it.align, line, k);
+            } else if (!text.isEmpty()) {
+                const CellFit fit = fitCell(it.font, text, w);
+                const int end = piece.count < 0 ? static_cast<int>(fit.lines.size()) : piece.from + piece.count;
+                drawLines(p, ox + it.x + kCellPad, oy + piece.top, w, it.font, fit, it.align, line, piece.from, end, k);
+            }
             break;
         }
-        case LayoutItem::Line:
-            p.drawLine(QPointF((ox + it.x) * k, (oy + it.y) * k), QPointF((ox + it.x2) * k, (oy + it.y2) * k));
+        case LayoutItem::Line: {
+            const double dy = piece.top - std::min(it.y, it.y2);
+            p.drawLine(QPointF((ox + it.x) * k, (oy + it.y + dy) * k), QPointF((ox + it.x2) * k, (oy + it.y2 + dy) * k));
             break;
+        }
         case LayoutItem::Box:
-            p.drawRect(QRectF((ox + it.x) * k, (oy + it.y) * k, it.w * k, it.h * k));
+            p.drawRect(QRectF((ox + it.x) * k, (oy + piece.top) * k, it.w * k, it.h * k));
             break;
         case LayoutItem::MemoTable: {
-            std::vector<QStringList> columns;
-            int lines = 0;
-            for (const auto& c : it.columns) {
-                columns.push_back(memoLines(row.value(c.field.toUpper())));
-                lines = std::max(lines, static_cast<int>(columns.back().size()));
+            std::vector<TableLine> lines = wholeRows(memoCells(it, row, extras));
+            if (piece.from > 0 || piece.count >= 0) {
+                const auto first = std::min(lines.size(), static_cast<size_t>(piece.from));
+                const auto last = piece.count < 0 ? lines.size() : std::min(lines.size(), first + static_cast<size_t>(piece.count));
+                lines = std::vector<TableLine>(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.begin() + static_cast<std::ptrdiff_t>(last));
             }
-            std::vector<QStringList> cells;
-            for (int r = 0; r < lines; ++r) {
-                QStringList line;
-                for (const QStringList& col : columns) line << (r < col.size() ? col.at(r) : QString());
-                // Lists staged with a line break before each entry start with an empty line: it holds no room.
-                if (cells.empty() && line.join(QString()).trimmed().isEmpty()) continue;
-                cells.push_back(line);
-            }
-            // A table that would pass its bottom prints its folded line instead (the charges summed),
-            // so that it never runs over what stands below it.
-            if (it.bottom > it.y && !it.folded.isEmpty() &&
-                tableHeight(it.lineHeight, it.columns, it.titles, it.font, cells, row) > it.bottom - it.y + 1e-9) {
-                QStringList line;
-                for (const QString& t : it.folded) line << expandReportText(t, row, extras);
-                cells = {line};
-            }
-            drawTable(p, ox + it.x, oy + it.y, it.lineHeight, it.columns, it.titles, it.font, cells, row, k);
+            drawTable(p, ox + it.x, oy + piece.top, it.lineHeight, it.columns, it.titles, it.font, lines, row, k);
             break;
         }
         }
     }
+}
+
+void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
+                       const QHash<QString, QString>& extras, double k) const {
+    const Flow flow = flowBand(band, row, extras, 1e18, 0);
+    paintPieces(p, band, flow.pages.front(), top, row, extras, nullptr, k);
 }
 
 void Report::paintList(QPainter& p, const Page& page, int index, double k) const {
@@ -684,7 +973,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     const auto extras = extrasFor(index);
     paintBand(p, l.pageHeader, 0, headRow, extras, k);
     const double x0 = l.margins.left();
-    double y = l.margins.top() + l.pageHeader.height;
+    double y = l.margins.top() + page.header;
     const double tableWidth = this->tableWidth();
     const FontStyle bold = boldOf(l.font);
     QPen thin(Qt::black);
@@ -739,8 +1028,10 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             p.setPen(thin);
             double x = x0;
             for (const auto& c : l.columns) {
-                drawCell(p, QRectF(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight), l.font,
-                         formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero), c.align, l.rowHeight, k);
+                const QString text = formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero);
+                if (!text.isEmpty())
+                    drawLines(p, x + kCellPad, y, c.width - 2 * kCellPad, l.font, fitCell(l.font, text, c.width - 2 * kCellPad), c.align,
+                              l.rowHeight, line.from, line.from + line.height, k);
                 x += c.width;
             }
             y += l.rowHeight * line.height;
@@ -757,11 +1048,11 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             break;
         case Line::ReportFooter:
             paintBand(p, l.reportFooter, y - l.margins.top(), row, extras, k);
-            y += l.reportFooter.height;
+            y += l.reportFooter.height + flowBand(l.reportFooter, row, extras, 1e18, 0).grown;
             break;
         }
     }
-    paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, headRow, extras, k);
+    paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, headRow, extras, k);
 }
 
 void Report::paintDocument(QPainter& p, const Page& page, int index, double k) const {
@@ -770,16 +1061,7 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     const ReportRow& first = rows_.empty() ? empty : rows_.front();
     const auto extras = extrasFor(index);
     paintBand(p, l.pageHeader, 0, first, extras, k);
-    paintBand(p, l.body, 0, first, extras, k);
-    if (l.hasRows) {
-        std::vector<QStringList> cells;
-        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) cells.push_back(documentLine(r));
-        QPen thin(Qt::black);
-        thin.setWidthF(std::max(0.5, 0.2 * k));
-        p.setPen(thin);
-        drawTable(p, l.margins.left(), l.margins.top() + l.rows.y, l.rows.rowHeight, l.rows.columns, l.rows.titles,
-                  l.font, cells, first, k);
-    }
+    paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], 0, first, extras, &page, k);
     paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, first, extras, k);
 }
 

@@ -88,18 +88,43 @@ private:
         int level = 0;       // group level of a group header or footer
         QHash<QString, double> sums;
         int height = 1;  // in row heights: a line whose texts wrap takes several
+        int from = 0;    // a detail line taller than a page: its first text line printed here
+    };
+    struct Slice {           // a document's table row, or the lines of it a page has room for
+        int row = 0;
+        int from = 0;
+        int count = -1;      // -1: to its last line
     };
     struct Page {
-        std::vector<Line> lines;  // list
-        int firstRow = 0;         // document: the rows its table shows
-        int rowCount = 0;
+        std::vector<Line> lines;   // list
+        std::vector<Slice> rows;   // document: the table rows it shows
+        int body = 0;              // document: the page of the flowed body it shows
+        double header = 0, footer = 0;  // list: the page header and footer as high as their texts need
     };
+    // An item of a band where it prints: moved down by the texts above it that needed more room than
+    // their boxes, and for a text or a table split between pages, the lines (rows) of it printed here.
+    struct Piece {
+        int item = 0;        // index in the band; -1: the document's table of rows
+        double top = 0;      // mm from the band's top on its page
+        int from = 0;
+        int count = -1;      // -1: to its end
+    };
+    struct Flow {
+        std::vector<std::vector<Piece>> pages;
+        double grown = 0;    // mm the band is higher than its layout says
+    };
+    struct ItemRoom;
 
     void paginate();
+    ItemRoom roomOf(const LayoutBand& band, int item, const ReportRow& row, const QHash<QString, QString>& extras) const;
+    Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, double bottom,
+                  double continueAt) const;
     void paintList(QPainter& p, const Page& page, int index, double k) const;
     void paintDocument(QPainter& p, const Page& page, int index, double k) const;
     void paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
                    const QHash<QString, QString>& extras, double k) const;
+    void paintPieces(QPainter& p, const LayoutBand& band, const std::vector<Piece>& pieces, double top, const ReportRow& row,
+                     const QHash<QString, QString>& extras, const Page* page, double k) const;
     QHash<QString, QString> extrasFor(int page) const;
     double tableWidth() const;
     QStringList documentLine(int row) const;  // a document's table row as printed
@@ -109,6 +134,7 @@ private:
     std::vector<LayoutColumn> allColumns_;  // the layout's columns, before the empty ones are left out
     std::vector<ReportRow> rows_;
     std::vector<Page> pages_;
+    std::vector<std::vector<Piece>> body_;  // document: the body's items, page by page
     int titleLines_ = 1;  // lines of the list's column headings
 };
 

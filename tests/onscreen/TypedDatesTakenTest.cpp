@@ -99,6 +99,7 @@ struct DateScreen {
     const char* box;
     const char* picker;
     const char* button;
+    const char* start = nullptr;  // a button that opens the entry first (New turns into Save)
 };
 
 TEST_F(TypedDatesTakenTest, EveryTypedDateBoxGivesItsPickerTheDayItShows) {
@@ -123,6 +124,8 @@ TEST_F(TypedDatesTakenTest, EveryTypedDateBoxGivesItsPickerTheDayItShows) {
         {"frmTreatmentRegister", "txtFromDate", "dtpFromDate", "cmdOK"},
         {"frmOPDBillRegister", "txtToDate", "dtpToDate", "cmdOK"},
         {"frmPatientEntryRegister", "txtFromDate", "dtpFromDate", "cmdOK"},
+        {"frmTreatment", "txtDate", "dtpDate", "cmdNew", "cmdNew"},
+        {"frmDischarge", "txtDate", "dtpDate", "cmdNew", "cmdNew"},
     };
     // Days of the fixture's financial year, typed as day and month; each differs from the day before.
     int day = 0;
@@ -131,6 +134,12 @@ TEST_F(TypedDatesTakenTest, EveryTypedDateBoxGivesItsPickerTheDayItShows) {
             SCOPED_TRACE(std::string(s.name) + " " + s.box + ", " + endingName(how));
             DialogScript boxes(QMessageBox::No);  // a question (print?) answered No
             QPointer<QWidget> w = Screens::show(QLatin1String(s.name));
+            if (w && s.start) {
+                auto* start = child<FaceButton>(w, s.start);
+                ASSERT_TRUE(start);
+                QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
+                RealWindow::settle(100);
+            }
             if (how == Ending::AccessKey && w && accessKey(child<FaceButton>(w, s.button)) == Qt::Key_unknown) {
                 Screens::close(w);
                 continue;  // a button without a letter

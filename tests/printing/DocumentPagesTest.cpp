@@ -5,8 +5,11 @@
 
 #include "ipd/DischargePrint.h"
 #include "ipd/TreatmentPrint.h"
+#include "opd/ConsultationPrint.h"
 #include "opd/OpdBillPrint.h"
+#include "opd/OpdVisitSlip.h"
 #include "printing/ReportEngine.h"
+#include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 
 #include <QApplication>
@@ -317,6 +320,146 @@ TEST_F(DocumentPagesTest, NamesInTheScriptsOfIndiaPrintAsTheirLetters) {
             const Word* word = pages.front().find(QString::fromUtf8(c.word));
             ASSERT_NE(word, nullptr) << "the name reads back from the PDF";
             EXPECT_NEAR(word->top, caption->top, 1.5);
+        }
+    }
+}
+
+// Numbered words, so that the paper shows whether each stands once and in its place in the order.
+QString numberedWords(const QString& prefix, int count) {
+    QStringList words;
+    for (int i = 1; i <= count; ++i) words << prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    return words.join(QLatin1Char(' '));
+}
+
+// A text that needs more room than its box or its table has: the document grows under it and goes
+// on to further pages (the page header on each), every word printed once and in order, nothing
+// printed over anything else or off the paper, and what stands under the text (the totals, the
+// signature) still under it. The same document with a short text keeps its one page and its places.
+TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> stage;  // the document with this text in its growing place
+        QString layout;
+        const char* header;      // a word of the page header, on every page
+        const char* under;       // a word laid out under the text: on the last page, under its last word
+        double underAt;          // where the layout puts that word's box (mm from the margin); 0: at the page's foot
+        int most;                // the words the place is given in the long case
+    };
+    auto opd = [](const QString& text) {
+        OpdBillInput b = opdBill(1);
+        b.lines.front().description = text;
+        stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, b, QStringLiteral("admin")));
+    };
+    auto treatment = [](const QString& text) {
+        TreatmentBillInput b = treatmentBill(1);
+        b.lines.front().description = text;
+        stagePrintingRows(RegisterDb, treatmentBillRows(CompanyDb, b, QStringLiteral("admin")));
+    };
+    auto dischargeLine = [](const QString& text) {
+        DischargeInput d = dischargeSlip(2);
+        d.lines.back().description = text;
+        stagePrintingRows(RegisterDb, dischargeSlipRows(CompanyDb, d, 4));
+    };
+    auto dischargeTreatment = [](const QString& text) {
+        DischargeInput d = dischargeSlip(2);
+        d.narration = text;
+        stagePrintingRows(RegisterDb, dischargeSlipRows(CompanyDb, d, 4));
+    };
+    auto consultation = [](const QString& text) {
+        ConsultationReceipt r;
+        r.c.date = QDate(2025, 6, 12);
+        r.c.vchNo = 5;
+        r.c.nextVisit = QDate(2025, 6, 19);
+        for (const QString& name : text.split(QLatin1Char(' '))) {
+            PrescriptionLine l;
+            l.medicine = name;
+            l.type = QStringLiteral("Tab");
+            l.morning = l.night = 1;
+            l.days = 5;
+            l.total = 10;
+            l.remarks = QStringLiteral("after food");
+            r.c.prescription.push_back(l);
+        }
+        stageConsultationReceipt(CompanyDb, RegisterDb, r);
+    };
+    auto opdSlip = [](const QString& text) {
+        OpdVisit v;
+        v.date = v.nextVisitDate = QDate(2025, 6, 12);
+        v.patientName = QStringLiteral("Asha Verma");
+        v.fee = QStringLiteral("200");
+        v.remarks = text;
+        stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, QStringLiteral("admin")));
+    };
+    auto receipt = [](const QString& mode, const QString& remarks) {
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T10"), QStringLiteral("R-1")},
+                                        {QStringLiteral("T9"), QStringLiteral("12-06-2025")}, {QStringLiteral("T11"), QStringLiteral("Asha Verma")},
+                                        {QStringLiteral("T34"), mode}, {QStringLiteral("N1"), 1}, {QStringLiteral("N2"), 500.0},
+                                        {QStringLiteral("N4"), 500.0}, {QStringLiteral("M1"), QStringLiteral("Five Hundred Only")},
+                                        {QStringLiteral("M2"), remarks}, {QStringLiteral("M5"), QStringLiteral("Subject to Nashik jurisdiction")},
+                                        {QStringLiteral("M15"), QStringLiteral("Cheques subject to realisation")},
+                                        {QStringLiteral("T18"), QStringLiteral("Thank you")}}});
+    };
+    auto receiptRemarks = [receipt](const QString& text) { receipt(QStringLiteral("Cash"), text); };
+    auto receiptLine = [receipt](const QString& text) { receipt(text, QStringLiteral("Paid in full")); };
+    const Case cases[] = {
+        {"OPD bill, a line's description", opd, opdBillReportPath(), "Sunrise", "Authorised", 126, 160},
+        {"treatment bill, a line's description", treatment, treatmentBillFile(), "Sunrise", "Authorised", 126, 160},
+        {"discharge slip, a line's description", dischargeLine, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
+        {"discharge slip, the treatment details", dischargeTreatment, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
+        {"consultation, the medicines", consultation, consultationReceiptFile(), "Sunrise", "Signature", 260, 160},
+        {"OPD slip, the remarks", opdSlip, opdSlipFile(), "Sunrise", "For", 104, 160},
+        {"receipt, the remarks", receiptRemarks, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 40},
+        {"receipt, a line's mode", receiptLine, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 160},
+    };
+    for (const Case& c : cases) {
+        for (const int words : {3, 160}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(words) + " words");
+            const QString prefix = QStringLiteral("qz");
+            const int count = std::min(words, c.most);
+            c.stage(numberedWords(prefix, count));
+            Report report = Report::open(c.layout);
+            const std::vector<PdfPage> pages = rendered(c.layout, &report);
+            ASSERT_EQ(int(pages.size()), report.pageCount());
+            ASSERT_FALSE(pages.empty());
+            const ReportLayout& l = report.layout();
+            QStringList read;
+            const Word* lastWord = nullptr;  // of the last page that has one
+            size_t lastWordPage = 0;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                const PdfPage& page = pages[p];
+                expectNoWordOverAnother(page, int(p));
+                EXPECT_NE(page.find(QLatin1String(c.header)), nullptr) << "the page header on page " << p + 1;
+                std::vector<const Word*> numbered;
+                for (const Word& w : page.words) {
+                    EXPECT_LE(w.bottom, page.height - l.margins.bottom() + 0.5) << w.text.toStdString() << " off the paper, page " << p + 1;
+                    if (w.text.startsWith(prefix)) numbered.push_back(&w);
+                }
+                std::stable_sort(numbered.begin(), numbered.end(), [](const Word* a, const Word* b) {
+                    return std::lround(a->top) != std::lround(b->top) ? a->top < b->top : a->left < b->left;
+                });
+                for (const Word* w : numbered) read << w->text;
+                if (!numbered.empty()) {
+                    lastWord = numbered.back();
+                    lastWordPage = p;
+                }
+            }
+            EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(prefix, count)) << "every word once, in order";
+            const PdfPage& last = pages.back();
+            const Word* under = last.find(QLatin1String(c.under));
+            ASSERT_NE(under, nullptr) << "what stands under the text is on its last page";
+            if (lastWord && lastWordPage + 1 == pages.size())
+                EXPECT_GT(under->top, lastWord->bottom) << c.under << " under the text's last word";
+            if (words == 3) {
+                EXPECT_EQ(pages.size(), 1u) << "a short text keeps its one page";
+                if (c.underAt > 0) EXPECT_NEAR(under->top, l.margins.top() + c.underAt + 1, 1.5) << c.under << " in its place";
+            } else if (c.underAt > 0) {
+                EXPECT_GT(pages.size(), 1u) << "the long text goes on to a further page";
+            }
+            // The preview shows the pages the paper has.
+            ReportViewer viewer;
+            viewer.setReportSource(report);
+            viewer.viewReport();
+            EXPECT_EQ(viewer.shownPages(), int(pages.size()));
         }
     }
 }
