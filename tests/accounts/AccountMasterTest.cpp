@@ -156,7 +156,7 @@ TEST_F(AccountMasterTest, RenamingKeepsTheLedgerAndUnknownAccountsAreNotAdded) {
     updateAccount(db(), id, entry(QStringLiteral("New Name")));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Ledger")), QStringLiteral("Old Name"));
     const qint64 before = accounts();
-    EXPECT_EQ(refusal([&] { updateAccount(db(), 0, entry(QStringLiteral("Ghost"))); }), QStringLiteral("Select Account First"));
+    EXPECT_EQ(refusal([&] { updateAccount(db(), HeldRow(), entry(QStringLiteral("Ghost"))); }), QStringLiteral("Select Account First"));
     EXPECT_EQ(accounts(), before);
 }
 

@@ -54,7 +54,7 @@ TEST_F(AccountNamesTest, TheMasterTakesANameAsTypedAndRefusesOneThatDiffersOnlyI
     }
     // A doctor is an account too: the doctors' master refuses the same twins.
     addAccount(db(), entry(QStringLiteral("Sen ")));
-    EXPECT_EQ(refusal([&] { saveDoctor(db(), 0, DoctorEntry{QStringLiteral("sen"), {}, {}, {}, {}, {}, {}, {}}); }),
+    EXPECT_EQ(refusal([&] { saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("sen"), {}, {}, {}, {}, {}, {}, {}}); }),
               QStringLiteral("Account already Exits"));
 }
 
@@ -246,12 +246,12 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     account(202, QStringLiteral("Fees "), 26, 40, QStringLiteral("C"), -40);
     account(203, QStringLiteral("Lab  "), 26, 0, QStringLiteral("D"), 0);
 
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("Fees "), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("Fees "), QStringLiteral("200"), true, false});
     EXPECT_EQ(count(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeName = 'General'")), 202);
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Review"), QStringLiteral("lab"), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Review"), QStringLiteral("lab"), QStringLiteral("200"), true, false});
     EXPECT_EQ(text(QStringLiteral("SELECT AccountID || '|' || AccountName FROM SaleType WHERE SaleTypeName = 'Review'")),
               QStringLiteral("203|Lab  "));
-    saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("Fees"), QStringLiteral("50"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("Fees"), QStringLiteral("50"));
     EXPECT_EQ(count(QStringLiteral("SELECT ON1 FROM ServiceHead WHERE ServiceHeadName = 'Dressing'")), 201);
     // Each twin's own balance, and the one account a name with other blanks finds.
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("Fees")), QStringLiteral("(Bal = 100.00 Dr.)"));
@@ -261,8 +261,8 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     EXPECT_EQ(refusal([&] { partyBalanceText(db(), QStringLiteral("FEES")); }),
               QStringLiteral("\"FEES\" matches 2 accounts; type the name as it is spelt"));
     // A series named with blanks of its own is the series the list offers.
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Night "), QStringLiteral("Fees"), QStringLiteral("300"), true, false});
-    EXPECT_EQ(refusal([&] { saveSeries(db(), 0, SeriesEntry{QStringLiteral("night"), QStringLiteral("Fees"), QStringLiteral("1"), true, false}); }),
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night "), QStringLiteral("Fees"), QStringLiteral("300"), true, false});
+    EXPECT_EQ(refusal([&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("night"), QStringLiteral("Fees"), QStringLiteral("1"), true, false}); }),
               QStringLiteral("Series already Exits"));
     const std::optional<SeriesRow> night = findSeries(db(), QStringLiteral("Night"));
     ASSERT_TRUE(night);

@@ -25,15 +25,15 @@ protected:
 };
 
 TEST_F(OtherMastersTest, NarrationsKeepTheirKeyWhenChanged) {
-    const qint64 first = saveNarration(db(), 0, QStringLiteral("Cash deposited"), QStringLiteral("Deposit Cash Into Bank"));
+    const qint64 first = saveNarration(db(), HeldRow(), QStringLiteral("Cash deposited"), QStringLiteral("Deposit Cash Into Bank"));
     EXPECT_EQ(first, 1);
-    const qint64 second = saveNarration(db(), 0, QStringLiteral("Rent paid"), QStringLiteral("Payment"));
+    const qint64 second = saveNarration(db(), HeldRow(), QStringLiteral("Rent paid"), QStringLiteral("Payment"));
     EXPECT_EQ(saveNarration(db(), first, QStringLiteral("Cash deposited by hand"), QStringLiteral("Deposit Cash Into Bank")), first);
     EXPECT_EQ(narrationsFor(db(), QStringLiteral("Deposit Cash Into Bank")), QStringList{QStringLiteral("Cash deposited by hand")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StdNarration")), 2);
     deleteNarration(db(), second);
-    EXPECT_EQ(saveNarration(db(), 0, QStringLiteral("Again"), QStringLiteral("Payment")), second);
-    EXPECT_EQ(refusal([&] { saveNarration(db(), 0, QString(), QStringLiteral("Payment")); }), QStringLiteral("Fill Up Narration Name"));
+    EXPECT_EQ(saveNarration(db(), HeldRow(), QStringLiteral("Again"), QStringLiteral("Payment")), second);
+    EXPECT_EQ(refusal([&] { saveNarration(db(), HeldRow(), QString(), QStringLiteral("Payment")); }), QStringLiteral("Fill Up Narration Name"));
 }
 
 TEST_F(OtherMastersTest, NumberingStoresOnlyTheTypesThatHaveAColumn) {
@@ -55,7 +55,7 @@ TEST_F(OtherMastersTest, NumberingStoresOnlyTheTypesThatHaveAColumn) {
 }
 
 TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
-    const qint64 id = saveBillSundry(db(), 0, discount());
+    const qint64 id = saveBillSundry(db(), HeldRow(), discount());
     EXPECT_EQ(id, 1);
     Recordset rs = db().query(QStringLiteral("SELECT * FROM BillSundry WHERE BillSundryID = 1"));
     ASSERT_TRUE(rs.next());
@@ -89,8 +89,8 @@ TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
     BillSundryEntry noSlab = discount();
     noSlab.gst = true;
     noSlab.vatSlabName = QStringLiteral("GST 99%");
-    const qint64 id = saveBillSundry(db(), 0, discount());
-    EXPECT_EQ(refusal([&] { saveBillSundry(db(), 0, noAccount); }), QStringLiteral("Select Account Head to Post"));
+    const qint64 id = saveBillSundry(db(), HeldRow(), discount());
+    EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow(), noAccount); }), QStringLiteral("Select Account Head to Post"));
     EXPECT_EQ(refusal([&] { saveBillSundry(db(), id, noSlab); }), QStringLiteral("Select Tax Slab"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM BillSundry")), QStringLiteral("Discount"));
@@ -100,9 +100,9 @@ TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
 }
 
 TEST_F(OtherMastersTest, StatesSearchChangeAndDelete) {
-    const qint64 pb = saveState(db(), 0, QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
-    saveState(db(), 0, QStringLiteral("Puducherry"), QStringLiteral("O"), QStringLiteral("34"));
-    const qint64 mh = saveState(db(), 0, QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
+    const qint64 pb = saveState(db(), HeldRow(), QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
+    saveState(db(), HeldRow(), QStringLiteral("Puducherry"), QStringLiteral("O"), QStringLiteral("34"));
+    const qint64 mh = saveState(db(), HeldRow(), QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
     EXPECT_EQ(listStates(db(), QStringLiteral("pu")).size(), 2u);
     EXPECT_EQ(listStates(db(), QString()).size(), 3u);
     EXPECT_EQ(saveState(db(), pb, QStringLiteral("Punjab"), QStringLiteral("W"), QStringLiteral("03")), pb);
