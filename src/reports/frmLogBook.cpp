@@ -56,11 +56,6 @@ namespace {
 
 QString totalText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
-// A line's amount in its side's column; a line of words alone shows none.
-QString sideText(const LedgerLine& line, bool debit) {
-    return line.isDebit == debit && !(line.step && line.amount == 0) ? money::text(line.amount) : QString();
-}
-
 // The ledger's own failure box: the description and a line break, under an empty title.
 const ErrorBoxStyle kLedgerFailureBox{ErrorBoxStyle::Text::DescriptionLine, QMessageBox::Information, QString()};
 
@@ -523,7 +518,7 @@ void frmLogBook::loadLedger() {
     items.reserve(static_cast<int>(l.lines.size()));
     for (const LedgerLine& line : l.lines) {
         auto* it = new QTreeWidgetItem({typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId),
-                                        line.name, line.remarks, sideText(line, true), sideText(line, false), balanceText(line.balance)});
+                                        line.name, line.remarks, ledgerSideText(line, true), ledgerSideText(line, false), balanceText(line.balance)});
         it->setData(0, Qt::UserRole, line.tranType);
         it->setData(2, Qt::UserRole, line.lastYear);
         for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -547,6 +542,12 @@ void frmLogBook::GetLoadTLedger() {
     QList<QTreeWidgetItem*> items;
     for (const TLedgerRow& r : tLedgerRows(l)) {
         QStringList cells(11);
+        if (r.step) {
+            cells[0] = typedDate(r.step->date);
+            cells[2] = r.step->remarks;
+            cells[4] = ledgerSideText(*r.step, true);
+            cells[10] = ledgerSideText(*r.step, false);
+        }
         if (r.debit) {
             cells[0] = typedDate(r.debit->date);
             cells[1] = ShortVoucherType(r.debit->tranType);
