@@ -186,30 +186,30 @@ TEST_F(AccountNamesTest, EveryMasterRefusesARenameIntoATwin) {
         Save save;  // id 0 adds
     } masters[] = {
         {"accounts", "Account", "AccountID", "AccountName", "Master Already Exits",
-         [&](qint64 id, const QString& n) { return id ? updateAccount(db(), id, entry(n)).id : addAccount(db(), entry(n)); }},
+         [&](qint64 id, const QString& n) { return id ? updateAccount(db(), HeldRow::asItStands(id), entry(n)).id : addAccount(db(), entry(n)); }},
         {"doctors", "Account", "AccountID", "AccountName", "Account already Exits",
-         [&](qint64 id, const QString& n) { return saveDoctor(db(), id, DoctorEntry{n, {}, {}, {}, {}, {}, {}, {}}); }},
+         [&](qint64 id, const QString& n) { return saveDoctor(db(), HeldRow::asItStands(id), DoctorEntry{n, {}, {}, {}, {}, {}, {}, {}}); }},
         {"series", "SaleType", "SaleTypeID", "SaleTypeName", "Series already Exits",
-         [&](qint64 id, const QString& n) { return saveSeries(db(), id, SeriesEntry{n, {}, QStringLiteral("0"), true, false}); }},
+         [&](qint64 id, const QString& n) { return saveSeries(db(), HeldRow::asItStands(id), SeriesEntry{n, {}, QStringLiteral("0"), true, false}); }},
         {"service heads", "ServiceHead", "ServiceHeadID", "ServiceHeadName", "Series already Exits",
-         [&](qint64 id, const QString& n) { return saveServiceHead(db(), id, n, {}, QStringLiteral("0")); }},
-        {"wards", "Ward", "WardID", "WardName", "Ward Name Already Exits", [&](qint64 id, const QString& n) { return saveWard(db(), id, n); }},
-        {"beds", "Bed", "BedID", "BedName", "Bed Name Already Exits", [&](qint64 id, const QString& n) { return saveBed(db(), id, n); }},
+         [&](qint64 id, const QString& n) { return saveServiceHead(db(), HeldRow::asItStands(id), n, {}, QStringLiteral("0")); }},
+        {"wards", "Ward", "WardID", "WardName", "Ward Name Already Exits", [&](qint64 id, const QString& n) { return saveWard(db(), HeldRow::asItStands(id), n); }},
+        {"beds", "Bed", "BedID", "BedName", "Bed Name Already Exits", [&](qint64 id, const QString& n) { return saveBed(db(), HeldRow::asItStands(id), n); }},
         {"tests", "Items", "ItemID", "ItemName", "Test already Exits",
-         [&](qint64 id, const QString& n) { return saveTest(db(), id, n, {}, QStringLiteral("0")); }},
+         [&](qint64 id, const QString& n) { return saveTest(db(), HeldRow::asItStands(id), n, {}, QStringLiteral("0")); }},
         {"medicine companies", "ItemCompany", "ItemCompanyID", "ItemCompanyName", "ItemCompany Name Already Exits",
-         [&](qint64 id, const QString& n) { return saveItemCompany(db(), id, n); }},
+         [&](qint64 id, const QString& n) { return saveItemCompany(db(), HeldRow::asItStands(id), n); }},
         {"short codes", "Pack", "PackID", "PackName", "Code already Exits",
-         [&](qint64 id, const QString& n) { return saveShortCode(db(), id, n, QStringLiteral("text")); }},
+         [&](qint64 id, const QString& n) { return saveShortCode(db(), HeldRow::asItStands(id), n, QStringLiteral("text")); }},
         {"groups", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", "Group Already Exits",
          [&](qint64 id, const QString& n) {
              const GroupEntry g{n, true, kNoParent, false, {}};
-             return id ? updateGroup(db(), id, g).id : addGroup(db(), g);
+             return id ? updateGroup(db(), HeldRow::asItStands(id), g).id : addGroup(db(), g);
          }},
         {"states", "State", "StateID", "StateName", "State Already Exits",
-         [&](qint64 id, const QString& n) { return saveState(db(), id, n, QStringLiteral("State"), QStringLiteral("01")); }},
+         [&](qint64 id, const QString& n) { return saveState(db(), HeldRow::asItStands(id), n, QStringLiteral("State"), QStringLiteral("01")); }},
         {"narrations", "StdNarration", "StdNarrationID", "StdNarrationName", "Narration Already Exits",
-         [&](qint64 id, const QString& n) { return saveNarration(db(), id, n, QStringLiteral("Payment")); }},
+         [&](qint64 id, const QString& n) { return saveNarration(db(), HeldRow::asItStands(id), n, QStringLiteral("Payment")); }},
     };
     const struct {
         const char* kept;
