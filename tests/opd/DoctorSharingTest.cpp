@@ -124,6 +124,9 @@ TEST_F(DoctorSharingTest, RowsWithoutADoctorIdStayWithTheirDoctorThroughARenameA
                              "10-06-2025 11 100.00 10.00; 10-06-2025 12 100.00 10.00"));
     EXPECT_EQ(listed(doctorCommissionReport(db(), namesake, 10, from, to)), QString());
     EXPECT_EQ(listed(doctorSharingReport(db(), namesake, from, to)), QString());
+    // A row its name cannot place is nobody's: neither twin counts it.
+    EXPECT_EQ(listed(doctorCommissionReport(db(), roy, 10, from, to)), QString());
+    EXPECT_EQ(listed(doctorCommissionReport(db(), roy + 1, 10, from, to)), QStringLiteral("10-06-2025 15 100.00 10.00"));
 }
 
 TEST_F(DoctorSharingTest, CommissionJournalCreditsTheDoctorByKeyAndPostsBalanced) {
