@@ -20,15 +20,15 @@ constexpr int FixtureVersion = 1;
 } // namespace
 
 void writeConsultations(Database& db) {
-    saveServiceHead(db, 0, QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("300"));
-    saveServiceHead(db, 0, QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
-    saveItemCompany(db, 0, QStringLiteral("Acme Pharma"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("300"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+    saveItemCompany(db, HeldRow(), QStringLiteral("Acme Pharma"));
     for (int m = 0; m < 20; ++m) {
         MedicineEntry e;
         e.name = QStringLiteral("Medicine %1").arg(m);
         e.medicineType = QStringLiteral("Tablet");
         e.companyName = QStringLiteral("Acme Pharma");
-        saveMedicine(db, 0, e);
+        saveMedicine(db, HeldRow(), e);
     }
     std::vector<std::pair<qint64, QDate>> visits;
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate FROM Voucher WHERE TransactionType = 'OPD Entry' ORDER BY VoucherID"));

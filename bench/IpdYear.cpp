@@ -31,16 +31,16 @@ void writeIpdYear(Database& db, int days) {
         db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName) VALUES (?, ?, ?,"
                                " (SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?))"),
                 {income + i, QLatin1String(accounts[i][0]), QLatin1String(accounts[i][1]).toInt(), QLatin1String(accounts[i][1]).toInt()});
-    saveWard(db, 0, QStringLiteral("General"));
-    for (int b = 1; b <= 20; ++b) saveBed(db, 0, QStringLiteral("B-%1").arg(b));
-    saveDoctor(db, 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
-    saveServiceHead(db, 0, QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
-    saveServiceHead(db, 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
-    saveServiceHead(db, 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+    saveWard(db, HeldRow(), QStringLiteral("General"));
+    for (int b = 1; b <= 20; ++b) saveBed(db, HeldRow(), QStringLiteral("B-%1").arg(b));
+    saveDoctor(db, HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
+    saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
     BillSundryEntry rent;
     rent.name = QStringLiteral("Room Rent");
     rent.accountName = QStringLiteral("Party Interest Received");
-    saveBillSundry(db, 0, rent);
+    saveBillSundry(db, HeldRow(), rent);
 
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};
     Transaction t(db);

@@ -33,16 +33,16 @@ struct BillMasters {
 };
 
 void writeBillMasters(Database& db, const BillMasters& m) {
-    for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, 0, m.services[i], QStringLiteral("OPD Income"), m.rates[i]);
+    for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, HeldRow(), m.services[i], QStringLiteral("OPD Income"), m.rates[i]);
     BillSundryEntry plus;
     plus.name = m.addCharge;
     plus.accountName = QStringLiteral("Party Interest Received");
-    saveBillSundry(db, 0, plus);
+    saveBillSundry(db, HeldRow(), plus);
     BillSundryEntry less;
     less.name = m.lessCharge;
     less.accountName = QStringLiteral("Discount");
     less.additive = false;
-    saveBillSundry(db, 0, less);
+    saveBillSundry(db, HeldRow(), less);
 }
 
 // The bill of the visit just saved: same day, series, doctor and patient; 1 to 4 service lines,
@@ -87,11 +87,11 @@ void writeOpdYear(Database& db, int days) {
     const QStringList series = {QStringLiteral("General"), QStringLiteral("Special"), QStringLiteral("Emergency")};
     const QStringList charges = {QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("800")};
     for (int i = 0; i < series.size(); ++i)
-        saveSeries(db, 0, SeriesEntry{series[i], QStringLiteral("OPD Income"), charges[i], true, false});
+        saveSeries(db, HeldRow(), SeriesEntry{series[i], QStringLiteral("OPD Income"), charges[i], true, false});
     QStringList doctors;
     for (int i = 1; i <= 10; ++i) {
         doctors << QStringLiteral("Dr. Doctor %1").arg(i);
-        saveDoctor(db, 0, DoctorEntry{doctors.last(), QStringLiteral("MBBS"), {}, {}, {}, {}, {}, {}});
+        saveDoctor(db, HeldRow(), DoctorEntry{doctors.last(), QStringLiteral("MBBS"), {}, {}, {}, {}, {}, {}});
     }
     const BillMasters masters;
     writeBillMasters(db, masters);

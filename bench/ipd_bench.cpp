@@ -43,11 +43,11 @@ struct Company {
         db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
         db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'IPD Income', 25)"));
         db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (901, 'Nurse Mary', 99)"));
-        saveWard(db, 0, QStringLiteral("General"));
-        saveBed(db, 0, QStringLiteral("B-1"));
-        saveDoctor(db, 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
-        saveServiceHead(db, 0, QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
-        saveServiceHead(db, 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
+        saveWard(db, HeldRow(), QStringLiteral("General"));
+        saveBed(db, HeldRow(), QStringLiteral("B-1"));
+        saveDoctor(db, HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
+        saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+        saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
         AdmissionEntry e;
         e.date = QDate(2025, 6, 1);
         e.regdNoText = QStringLiteral("1");

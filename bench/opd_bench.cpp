@@ -40,8 +40,8 @@ struct Company {
         db = Database::open(path, QStringLiteral("k"));
         db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
         db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'OPD Income', 25)"));
-        saveSeries(db, 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
-        saveDoctor(db, 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
+        saveSeries(db, HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
+        saveDoctor(db, HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
     }
 };
 

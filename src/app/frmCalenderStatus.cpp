@@ -65,8 +65,8 @@ QString dashboardReceivablesText(Database& company) {
         "  GROUP BY AccountID) s ON s.AccountID = Account.AccountID "
         "WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName")
                                      .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("Account")),
-                                          paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount END")),
-                                          paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount END"))));
+                                          paiseSumSql(sideAmountSql(true, QStringLiteral("DC"), QStringLiteral("Amount"))),
+                                          paiseSumSql(sideAmountSql(false, QStringLiteral("DC"), QStringLiteral("Amount")))));
     while (rs.next()) {
         const money::Amount balance = paiseAt(rs, 2) + paiseAt(rs, 4) - paiseAt(rs, 5);
         if (balance > money::Amount{})

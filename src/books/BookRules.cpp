@@ -20,6 +20,10 @@ QString debitSideSql(const QString& dcColumn) { return QStringLiteral("(IFNULL(%
 
 bool isDebitSide(const QString& dc) { return dc == QLatin1String("D"); }
 
+QString sideAmountSql(bool debit, const QString& dcColumn, const QString& amount) {
+    return QStringLiteral("(CASE WHEN %1%2 THEN %3 END)").arg(debit ? QString() : QStringLiteral("NOT "), debitSideSql(dcColumn), amount);
+}
+
 std::optional<Book> bookFromMode(const QString& mode) {
     if (mode == QLatin1String("1") || mode == QLatin1String("0")) return Book::Main;
     if (mode == QLatin1String("2")) return Book::Second;

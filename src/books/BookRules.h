@@ -34,6 +34,9 @@ inline const QString kLedgerBookColumn = QStringLiteral("ON5");
 // and the same test on a side already read.
 QString debitSideSql(const QString& dcColumn);
 bool isDebitSide(const QString& dc);
+// `amount` when the line's side (`dcColumn`) is the one asked for by that rule, else NULL: the two
+// sides of a sum, so that what is summed by side agrees with the signed figures.
+QString sideAmountSql(bool debit, const QString& dcColumn, const QString& amount);
 
 // The SQL condition that keeps the book's Ledger lines ("1 = 1" for both books); `alias` names the
 // Ledger row ("l"), or none.

@@ -1,5 +1,7 @@
 #include "books/CopiedNames.h"
 
+#include "platform/Names.h"
+
 namespace vantrel {
 
 namespace {
@@ -31,6 +33,38 @@ void keepAccountOnPatients(Database& db, qint64 accountId, const QString& name) 
     requireSave(db, "keepAccountOnPatients");
     db.exec(QStringLiteral("UPDATE Account SET DoctorName = ? WHERE DoctorID = ? AND AccountsGroupID = 56"), {name, accountId});
     db.exec(QStringLiteral("UPDATE Account SET PayeeName = ? WHERE PayeeID = ? AND AccountsGroupID = 56"), {name, accountId});
+}
+
+namespace {
+
+// The one doctor a row's DoctorName names: spelt as given, else the only one by the name rule.
+NameCondition doctorOfRow(qint64 doctorsGroup) {
+    const NameCondition same = sameNameColumns(QStringLiteral("a.AccountName"), QStringLiteral("Voucher.DoctorName"));
+    NameCondition c{QStringLiteral("COALESCE((SELECT CASE WHEN COUNT(*) = 1 THEN MIN(a.AccountID) END FROM Account a"
+                                   " WHERE a.AccountsGroupID = ? AND a.AccountName = Voucher.DoctorName COLLATE BINARY),"
+                                   " (SELECT CASE WHEN COUNT(*) = 1 THEN MIN(a.AccountID) END FROM Account a"
+                                   " WHERE a.AccountsGroupID = ? AND %1))")
+                        .arg(same.sql),
+                    {doctorsGroup, doctorsGroup}};
+    c.params.insert(c.params.end(), same.params.begin(), same.params.end());
+    return c;
+}
+
+const QString kWithoutDoctorId = QStringLiteral("IFNULL(DoctorID, 0) = 0 AND IFNULL(DoctorName, '') <> ''");
+
+} // namespace
+
+bool doctorIdsWaiting(Database& db, qint64 doctorsGroup) {
+    const NameCondition doctor = doctorOfRow(doctorsGroup);
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE %1 AND %2 IS NOT NULL LIMIT 1").arg(kWithoutDoctorId, doctor.sql), doctor.params)
+        .isValid();
+}
+
+int fillDoctorIds(Database& db, qint64 doctorsGroup) {
+    const NameCondition doctor = doctorOfRow(doctorsGroup);
+    Params p = doctor.params;
+    p.insert(p.end(), doctor.params.begin(), doctor.params.end());
+    return db.exec(QStringLiteral("UPDATE Voucher SET DoctorID = %1 WHERE %2 AND %1 IS NOT NULL").arg(doctor.sql, kWithoutDoctorId), p);
 }
 
 void keepSeriesOnVouchers(Database& db, qint64 seriesId, const QString& name) {

@@ -27,6 +27,12 @@ void keepHeadOnLines(Database& db, qint64 groupId, qint64 headId, const QString&
 void keepDoctorOnVouchers(Database& db, qint64 doctorId, const QString& name);
 // Patients' accounts (admissions): DoctorName and PayeeName of the doctor and treating staff they name.
 void keepAccountOnPatients(Database& db, qint64 accountId, const QString& name);
+// Documents of older files that name their doctor (DoctorName) with no DoctorID: each is given the id
+// of the one doctor (accounts of group `doctorsGroup`) of that name by the name rule, the one spelt
+// as given first; a name of no doctor, or of several, is left as it is. Whether any such row is
+// waiting, and the fill (the rows given an id). Once given, the id holds through renames.
+bool doctorIdsWaiting(Database& db, qint64 doctorsGroup);
+int fillDoctorIds(Database& db, qint64 doctorsGroup);
 // Voucher rows: SaleTypeName of the series' documents.
 void keepSeriesOnVouchers(Database& db, qint64 seriesId, const QString& name);
 // Voucher rows: ItemName of the admissions of the service head.

@@ -40,7 +40,7 @@ RowChangedElsewhere::RowChangedElsewhere(const QString& noun, RowUse use)
 qint64 newRowStamp() { return static_cast<qint64>(QRandomGenerator::global()->generate64()); }
 
 HeldRow heldForBox(qint64 shownId, const HeldRow& held) {
-    if (shownId <= 0) return HeldRow(shownId);
+    if (shownId <= 0) return HeldRow::asItStands(shownId);
     return shownId == held.id ? held : HeldRow(shownId, QVariant());
 }
 

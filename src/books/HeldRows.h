@@ -33,12 +33,17 @@ struct StampedTable {
 inline const StampedTable kVoucherRows{QStringLiteral("Voucher"), QStringLiteral("VoucherID"), QStringLiteral("entry")};
 inline const StampedTable kAccountRows{QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("account")};
 
-// The row a screen loaded. Made from a plain id (implicitly, for callers that loaded nothing: an
-// import, a test) it is the row as it stands at the save, and only its being there is checked.
+// The row a screen loaded, with the stamp read with it. A caller that loaded nothing (an import, a
+// background job, a row inserted in the same transaction) says so with asItStands: only the row's
+// being there is checked. A bare id never turns into a held row by itself.
 struct HeldRow {
     HeldRow() = default;
-    HeldRow(qint64 rowId) : id(rowId) {}  // NOLINT: a plain id is a row as it stands
     HeldRow(qint64 rowId, QVariant rowStamp) : id(rowId), stamp(std::move(rowStamp)), loaded(true) {}
+    static HeldRow asItStands(qint64 rowId) {
+        HeldRow h;
+        h.id = rowId;
+        return h;
+    }
     qint64 id = 0;
     QVariant stamp;       // as read; null for a row written before rows were stamped
     bool loaded = false;  // false: no stamp was read with it
@@ -49,7 +54,7 @@ struct HeldRow {
 HeldRow heldForBox(qint64 shownId, const HeldRow& held);
 
 // The held row when it is the row of `id`; else `id` as it stands (a caller that loaded nothing).
-inline HeldRow heldOr(qint64 id, const HeldRow& held) { return held.id == id ? held : HeldRow(id); }
+inline HeldRow heldOr(qint64 id, const HeldRow& held) { return held.id == id ? held : HeldRow::asItStands(id); }
 
 enum class RowUse { Save, Delete, Print };
 

@@ -86,7 +86,7 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
     // Unlike the doctor master, the import leaves the side and the tag to the table.
     for (const DoctorEntry& e : good) {
         step();
-        saveDoctor(db, 0, e, NewDoctorColumns::TableDefaults);
+        saveDoctor(db, HeldRow(), e, NewDoctorColumns::TableDefaults);
     }
     tx.commit();
     if (progress) progress(100);

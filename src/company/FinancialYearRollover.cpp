@@ -3,6 +3,7 @@
 #include "books/BookRules.h"
 #include "books/CarriedAccounts.h"
 #include "common/Globals.h"
+#include "common/VoucherColumns.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -235,6 +236,10 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
             for (const QString& t : rolloverMasterTables()) copyMasterTable(db, t);
             // Each account copied is last year's own: an account made later in either year is not.
             recordCarriedAccounts(db);
+            // A patient carried in bed has no admission voucher in the new file: his link to last
+            // year's is cleared, so that no voucher the new year numbers alike passes for it.
+            db.exec(QStringLiteral("UPDATE main.Account SET %1 = NULL WHERE AccountsGroupID = ?").arg(voucherColumns::admittedPatient::Admission),
+                    {voucherColumns::admittedPatient::Group});
             // A template without a year row still gets the new year's dates.
             if (db.exec(QStringLiteral("UPDATE main.FinancialYear SET StartDate = ?, EndDate = ?"), {isoDate(start), isoDate(end)}) == 0)
                 db.exec(QStringLiteral("INSERT INTO main.FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {isoDate(start), isoDate(end)});

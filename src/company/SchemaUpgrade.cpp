@@ -1,6 +1,7 @@
 #include "company/SchemaUpgrade.h"
 
 #include "books/CarriedAccounts.h"
+#include "books/CopiedNames.h"
 #include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "books/RowLinks.h"
@@ -461,6 +462,16 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                if (!hasColumn(c, QStringLiteral("Account"), lastYear)) releaseDanglingLinks(c);
            });
     add(c, C, QStringLiteral("Account"), {lastYear});
+    // Documents that name their doctor only by name (older files) take the id of the one doctor of
+    // that name, before any rename here can pass the name to another doctor.
+    constexpr qint64 doctorsGroup = 55;  // the group SchemaRows makes for the doctors
+    change(c,
+           [&c](const FileLayout& f) {
+               return f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorID")) &&
+                      f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorName")) && f.has(QStringLiteral("Account")) &&
+                      doctorIdsWaiting(c, doctorsGroup);
+           },
+           [&c] { fillDoctorIds(c, doctorsGroup); });
     // An account is known across years by the stamp it was made with; rows made before keep none.
     add(c, C, QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
     change(c, [&c](const FileLayout& f) { return f.hasColumn(QStringLiteral("Account"), kMadeStampColumn) && !hasMadeStampTrigger(c); },

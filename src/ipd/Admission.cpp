@@ -66,7 +66,12 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (e.package.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
 
     if (!e.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
-    if (const auto year = financialYearBounds(db)) {
+    // An admission keeps the date it was saved with: a patient carried in bed from last year has his.
+    const bool keptDate = e.accountId > 0 && db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND substr(%1, 1, 10) = ?")
+                                                           .arg(admissionPatientCol::AdmitDate),
+                                                       {e.accountId, e.date.toString(Qt::ISODate)})
+                                                 .isValid();
+    if (const auto year = financialYearBounds(db); year && !keptDate) {
         if ((year->start.isValid() && e.date < year->start) || (year->end.isValid() && e.date > year->end))
             throw PostingRefused(QStringLiteral("Date %1 is outside the financial year").arg(typedDate(e.date)),
                                  QStringLiteral("txtDate"));
@@ -211,6 +216,10 @@ void writeAttachments(Database& db, qint64 accountId, const std::vector<Admissio
 
 // The voucher must be this patient's admission: a carried-over account may name a voucher of
 // another kind (or none) in the new year's database.
+bool hasAdmissionVoucher(Database& db, qint64 accountId) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PartyID = ? LIMIT 1"), {AdmissionKind, accountId}).isValid();
+}
+
 bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
     return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ? AND PartyID = ?"),
                      {voucherId, AdmissionKind, accountId})
@@ -244,6 +253,7 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         throw Refused(QStringLiteral("Patient ID Already Exits"), {}, Refused::Critical, QStringLiteral("txtPatientRegdNo"));
     const QString accountName = admissionAccountName(e.regdNoText, e.name);
     AdmissionIds ids{e.accountId, e.voucherId, e.regdNoText};
+    bool carried = false;
     if (isNew) {
         ids.accountId = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         ColumnValues cols = accountColumns(e, r, accountName, QStringLiteral("Active"));
@@ -258,7 +268,10 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {ids.accountId, kPatientGroup})
                  .isValid())
             throw PostingRefused(QStringLiteral("Admission not found (ID %1)").arg(ids.accountId));
-        if (!isOwnAdmissionVoucher(db, ids.accountId, ids.voucherId))
+        // Admitted in a year before this file's: his admission voucher is in last year's books, and
+        // what he owed came as his account's opening.
+        carried = ids.voucherId <= 0 && !hasAdmissionVoucher(db, ids.accountId);
+        if (!carried && !isOwnAdmissionVoucher(db, ids.accountId, ids.voucherId))
             throw PostingRefused(QStringLiteral("Voucher %1 is not this patient's admission").arg(ids.voucherId));
         // The status as it stands now, not as the screen loaded it: a discharge saved meanwhile stays.
         Recordset was = db.query(QStringLiteral("SELECT AccountName, Status, %1 AS Net, %2 AS Advance FROM Account WHERE AccountID = ?")
@@ -266,11 +279,13 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
                                  {ids.accountId});
         was.next();
         const QString status = was.text(QStringLiteral("Status"));
-        if (status.compare(kDischargedStatus, Qt::CaseInsensitive) == 0 &&
-            (money::Amount::rounded(e.net) != money::Amount::rounded(was.number(QStringLiteral("Net"))) ||
-             money::Amount::rounded(e.advance) != money::Amount::rounded(was.number(QStringLiteral("Advance")))))
-            throw PostingRefused(QStringLiteral("Patient already Discharged : %1\r\nNet Amount and Advance can't be changed")
-                                     .arg(was.text(QStringLiteral("AccountName"))),
+        const bool amountsChanged = money::Amount::rounded(e.net) != money::Amount::rounded(was.number(QStringLiteral("Net"))) ||
+                                    money::Amount::rounded(e.advance) != money::Amount::rounded(was.number(QStringLiteral("Advance")));
+        if (amountsChanged && (carried || status.compare(kDischargedStatus, Qt::CaseInsensitive) == 0))
+            throw PostingRefused(QStringLiteral("%1 : %2\r\nNet Amount and Advance can't be changed")
+                                     .arg(carried ? QStringLiteral("Patient admitted in the previous financial year")
+                                                  : QStringLiteral("Patient already Discharged"),
+                                          was.text(QStringLiteral("AccountName"))),
                                  QStringLiteral("txtNetAmt"));
         const ColumnValues cols = accountColumns(e, r, accountName, status.isEmpty() ? QStringLiteral("Active") : status);
         QStringList sets;
@@ -285,6 +300,12 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const Logi
         // The patient's other documents carry the account's name.
         keepNameOnVouchers(db, ids.accountId, accountName, ids.voucherId);
         db.exec(QStringLiteral("UPDATE Inventory SET AccountName = ? WHERE AccountID = ?"), {accountName, ids.accountId});
+    }
+    if (carried) {  // nothing of his admission is posted in this year's books
+        ids.voucherId = 0;
+        writeAttachments(db, ids.accountId, e.attachments);
+        t.commit();
+        return ids;
     }
 
     VoucherDocument doc = voucherOf(e, r, ids.accountId, accountName, user);

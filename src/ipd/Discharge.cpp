@@ -258,8 +258,8 @@ QString admissionPhoto(Database& db, qint64 accountId) {
 
 PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId) {
     Recordset rs = db.query(QStringLiteral("SELECT %1 AS d, %2 AS c FROM Ledger WHERE AccountID = ? AND VoucherID <> ?")
-                                .arg(paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount END")),
-                                     paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount END"))),
+                                .arg(paiseSumSql(sideAmountSql(true, QStringLiteral("DC"), QStringLiteral("Amount"))),
+                                     paiseSumSql(sideAmountSql(false, QStringLiteral("DC"), QStringLiteral("Amount")))),
                             {accountId, exceptVoucherId});
     money::Amount debit, credit;
     if (rs.next()) {

@@ -13,13 +13,14 @@ namespace vantrel {
 namespace {
 
 ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, const QDate& from, const QDate& to) {
-    const auto name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {doctorId}).toString();
+    // By the doctor's id alone: a name passes to another doctor with a rename (rows of older files were
+    // given their doctor's id when the file was opened).
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, Gender, SaleTypeName, %1, TotalAmount"
                                            " FROM Voucher WHERE TransactionType IN (?, ?) AND EntryDate BETWEEN ? AND ?"
-                                           " AND (DoctorID = ? OR (IFNULL(DoctorID, 0) = 0 AND DoctorName = ? COLLATE NOCASE))"
+                                           " AND DoctorID = ?"
                                            " ORDER BY EntryDate, VchNo")
                                 .arg(voucherColumns::patient::BloodPressure),
-                            {kinds.at(0), kinds.at(1), isoDate(from), isoDate(to), doctorId, name});
+                            {kinds.at(0), kinds.at(1), isoDate(from), isoDate(to), doctorId});
     ShareReport r;
     while (rs.next()) {
         ShareRow row;

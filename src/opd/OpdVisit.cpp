@@ -65,8 +65,6 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     return a;
 }
 
-// The visit a save or delete acts on: as its screen loaded it, else as it stands.
-HeldRow heldVisit(const OpdVisit& v) { return v.held.id == v.voucherId ? v.held : HeldRow(v.voucherId); }
 
 void checkRight(Database& db, const LoginUser& user, RightAction action) {
     if (!mayDo(db, RightArea::Sales, user.position, action))
@@ -306,7 +304,7 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     const Amounts amt = checkedAmounts(v);
 
     Transaction t(db);
-    if (!isNew) requireHeldVoucher(db, heldVisit(v), RowUse::Save);
+    if (!isNew) requireHeldVoucher(db, heldOr(v.voucherId, v.held), RowUse::Save);
     // Looked up again inside the write lock, as they stand now.
     const VisitAccounts acc = lookUp(db, v);
     SavedVisit n;
@@ -340,7 +338,7 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
         n.voucherId = postVoucher(db, doc, own, &n.held);
     } else {
         n.voucherId = v.voucherId;
-        n.held = rewriteVoucher(db, heldVisit(v), doc, own);
+        n.held = rewriteVoucher(db, heldOr(v.voucherId, v.held), doc, own);
     }
     t.commit();
     return n;

@@ -46,6 +46,10 @@ NameCondition sameNameCondition(const QString& column, const QString& name) {
     return {QStringLiteral("casefold(trim(%1, ?)) = ? COLLATE BINARY").arg(column), {blanks(), nameFold(name)}};
 }
 
+NameCondition sameNameColumns(const QString& a, const QString& b) {
+    return {QStringLiteral("casefold(trim(%1, ?)) = casefold(trim(%2, ?)) COLLATE BINARY").arg(a, b), {blanks(), blanks()}};
+}
+
 NameMatch oneNamed(Database& db, const NameLookup& w, const QString& name) {
     std::vector<NamedRow> found = rowsNamed(db, w, name);
     if (found.size() == 1) return {std::move(found.front()), 0};

@@ -29,6 +29,8 @@ struct NameCondition {
     Params params;
 };
 NameCondition sameNameCondition(const QString& column, const QString& name);
+// Rows where two name columns (names the program chooses) hold one name by the rule.
+NameCondition sameNameColumns(const QString& a, const QString& b);
 
 // Where a look-up by name searches: a table, its key, its name column, and a further condition of
 // the program's own (never user text) with its parameters.

@@ -54,8 +54,8 @@ Amount typedOpeningOf(Database& db, qint64 accountId) {
 // lines between two dates (bound after the account).
 QString sidesSql(const QString& period, bool dated = true) {
     return QStringLiteral("SELECT %1 AS Period, %2 AS Dr, %3 AS Cr FROM Ledger WHERE AccountID = ?%4 GROUP BY Period")
-        .arg(period, paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount ELSE 0 END")),
-             paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount ELSE 0 END")),
+        .arg(period, paiseSumSql(sideAmountSql(true, QStringLiteral("DC"), QStringLiteral("Amount"))),
+             paiseSumSql(sideAmountSql(false, QStringLiteral("DC"), QStringLiteral("Amount"))),
              dated ? QStringLiteral(" AND EntryDate >= ? AND EntryDate < ?") : QString());
 }
 
@@ -111,7 +111,7 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
         l.name = rs.text(name);
         l.narration = rs.text(narration);
         const Amount amount = Amount::rounded(rs.number(amountAt));
-        l.debit = rs.text(dc) == QLatin1String("D");
+        l.debit = isDebitSide(rs.text(dc));
         l.before = balance.value();
         if (l.debit) {
             l.receipt = amount.value();
@@ -217,7 +217,7 @@ MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QD
         out.account = o.text(QStringLiteral("AccountName"));
         balance = typedOpening(o.number(QStringLiteral("OpBal")), o.text(QStringLiteral("DC")));
         out.openingText = money::text(o.number(QStringLiteral("OpBal"))) +
-                          (o.text(QStringLiteral("DC")) == QLatin1String("D") ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+                          (isDebitSide(o.text(QStringLiteral("DC"))) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     }
     out.opening = balance.value();
     // Each month's sums by the month alone: a company file holds one financial year.

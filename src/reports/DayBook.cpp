@@ -1,6 +1,7 @@
 #include "reports/DayBook.h"
 
 #include "books/BalanceService.h"
+#include "books/BookRules.h"
 #include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "common/SharedRoutines.h"
@@ -119,7 +120,7 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
         l.account = rs.text(account);
         if (narration >= 0) l.narration = rs.text(narration);
         l.amount = money::Amount::rounded(rs.number(amount)).value();
-        l.debit = rs.text(dc) == QLatin1String("D");
+        l.debit = isDebitSide(rs.text(dc));
         if (hit >= 0 && rs.integer(hit) != 0) hits.insert(l.voucherId);
         lines.push_back(std::move(l));
     }
@@ -375,8 +376,8 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             if (l.accountId != 1) l.account = rs.text(accountAt, pool);
             l.kind = rs.text(kindAt);
             const QString dc = rs.text(dcAt);
-            l.debit = dc == QLatin1String("D");
-            l.credit = dc == QLatin1String("C");
+            l.debit = isDebitSide(dc);
+            l.credit = !l.debit;
             l.amount = money::Amount::rounded(rs.number(amountAt));
             l.mainBook = rs.number(bookAt) != 1;
             if (l.voucherId != current) {

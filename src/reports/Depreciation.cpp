@@ -24,9 +24,9 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
                        " FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID"
                        " WHERE a.AccountsGroupID = 4 GROUP BY a.AccountID ORDER BY a.AccountName COLLATE NOCASE")
             .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'D' AND l.EntryDate < ? THEN l.Amount END")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'D' AND l.EntryDate >= ? THEN l.Amount END")),
-                 paiseSumSql(QStringLiteral("CASE WHEN l.DC = 'C' AND l.EntryDate < ? THEN l.Amount END"))),
+                 paiseSumSql(sideAmountSql(true, QStringLiteral("l.DC"), QStringLiteral("CASE WHEN l.EntryDate < ? THEN l.Amount END"))),
+                 paiseSumSql(sideAmountSql(true, QStringLiteral("l.DC"), QStringLiteral("CASE WHEN l.EntryDate >= ? THEN l.Amount END"))),
+                 paiseSumSql(sideAmountSql(false, QStringLiteral("l.DC"), QStringLiteral("CASE WHEN l.EntryDate < ? THEN l.Amount END")))),
         {check, check, asOn.addDays(1).toString(Qt::ISODate)});
     const int op = rs.columnIndex(QStringLiteral("op")), before = rs.columnIndex(QStringLiteral("b")),
               after = rs.columnIndex(QStringLiteral("a2")), sold = rs.columnIndex(QStringLiteral("s"));
@@ -37,7 +37,7 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
         r.account = rs.text(QStringLiteral("AccountName"));
         r.opBal = rs.number(QStringLiteral("OpBal"));
         r.opBalEmpty = rs.isNull(QStringLiteral("OpBal"));
-        r.debitOpening = rs.text(QStringLiteral("DC")) == QLatin1String("D");
+        r.debitOpening = isDebitSide(rs.text(QStringLiteral("DC")));
         const money::Amount o = paiseAt(rs, op), b = paiseAt(rs, before), a = paiseAt(rs, after), s = paiseAt(rs, sold);
         r.rate = rs.number(QStringLiteral("AnnualDR"));
         r.before = b.value();

@@ -154,7 +154,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         line.remarks = rs.text(cRemarks);
         line.narration = rs.text(cNarration);
         line.postedAs = rs.text(cPostedAs);
-        line.isDebit = rs.text(cDc) == QLatin1String("D");
+        line.isDebit = isDebitSide(rs.text(cDc));
         const Amount signedAmount = Amount::rounded(rs.number(cAmount));
         const Amount amount = line.isDebit ? signedAmount : -signedAmount;
         line.amount = amount.value();
@@ -361,10 +361,10 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     out.closing = out.opening;
     if (period.to < period.from) return out;
     const QString sql = QStringLiteral(
-        "SELECT substr(l.EntryDate, 1, 10) AS d, l.TranType AS tt, CASE WHEN l.DC = 'D' THEN 'D' ELSE 'C' END AS side,"
+        "SELECT substr(l.EntryDate, 1, 10) AS d, l.TranType AS tt, CASE WHEN %3 THEN 'D' ELSE 'C' END AS side,"
         " %1 AS s FROM Ledger l WHERE l.AccountID = ? AND %2 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " GROUP BY d, tt, side ORDER BY d, tt, side")
-                            .arg(linesPaiseSql(QStringLiteral("l")), countedLines(period));
+                            .arg(linesPaiseSql(QStringLiteral("l")), countedLines(period), debitSideSql(QStringLiteral("l.DC")));
     Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
     money::Total running, dr, cr;
     running += out.opening;

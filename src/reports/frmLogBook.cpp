@@ -57,11 +57,6 @@ namespace {
 
 QString totalText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
-// A line's amount in its side's column; a line of words alone shows none.
-QString sideText(const LedgerLine& line, bool debit) {
-    return line.isDebit == debit && !(line.step && line.amount == 0) ? money::text(line.amount) : QString();
-}
-
 QString ledgerCell(const LedgerLine& line, int column) {
     switch (column) {
     case 0: return typedDate(line.date);
@@ -69,8 +64,8 @@ QString ledgerCell(const LedgerLine& line, int column) {
     case 2: return QString::number(line.voucherId);
     case 3: return line.name;
     case 4: return line.remarks;
-    case 5: return sideText(line, true);
-    case 6: return sideText(line, false);
+    case 5: return ledgerSideText(line, true);
+    case 6: return ledgerSideText(line, false);
     case 7: return balanceText(line.balance);
     default: return {};
     }
@@ -79,6 +74,16 @@ QString ledgerCell(const LedgerLine& line, int column) {
 // A T-ledger row: the debit line on the left, the credit line on the right of the rule.
 QString tLedgerCell(const TLedgerRow& r, int column) {
     if (column == 5) return QStringLiteral("|");
+    // A step or words line stands on a row of its own, on neither side.
+    if (r.step) {
+        switch (column) {
+        case 0: return typedDate(r.step->date);
+        case 2: return r.step->remarks;
+        case 4: return ledgerSideText(*r.step, true);
+        case 10: return ledgerSideText(*r.step, false);
+        default: return {};
+        }
+    }
     const LedgerLine* line = column < 5 ? r.debit : r.credit;
     if (!line) return {};
     switch (column < 5 ? column : column - 6) {

@@ -12,12 +12,21 @@
 namespace vantrel {
 
 std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger) {
+    std::vector<TLedgerRow> rows;
     std::vector<const LedgerLine*> dr, cr;
-    for (const LedgerLine& l : ledger.lines) (l.isDebit ? dr : cr).push_back(&l);
-    std::vector<TLedgerRow> rows(std::max(dr.size(), cr.size()));
-    for (size_t i = 0; i < dr.size(); ++i) rows[i].debit = dr[i];
-    for (size_t i = 0; i < cr.size(); ++i) rows[i].credit = cr[i];
+    for (const LedgerLine& l : ledger.lines) {
+        if (l.step) rows.push_back({nullptr, nullptr, &l});
+        else (l.isDebit ? dr : cr).push_back(&l);
+    }
+    const size_t first = rows.size();
+    rows.resize(first + std::max(dr.size(), cr.size()));
+    for (size_t i = 0; i < dr.size(); ++i) rows[first + i].debit = dr[i];
+    for (size_t i = 0; i < cr.size(); ++i) rows[first + i].credit = cr[i];
     return rows;
+}
+
+QString ledgerSideText(const LedgerLine& line, bool debit) {
+    return line.isDebit == debit && !(line.step && line.amount == 0) ? money::text(line.amount) : QString();
 }
 
 QString periodText(const QString& lead, const QDate& from, const QDate& to) {
@@ -92,6 +101,12 @@ std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const Accou
     qint64 n = 0;
     for (const TLedgerRow& r : tLedgerRows(ledger)) {
         QVariantMap m = header;
+        if (r.step) {
+            m.insert(QStringLiteral("T1"), typedDate(r.step->date));
+            m.insert(QStringLiteral("T3"), r.step->remarks);
+            m.insert(QStringLiteral("T4"), ledgerSideText(*r.step, true));
+            m.insert(QStringLiteral("T9"), ledgerSideText(*r.step, false));
+        }
         if (r.debit) {
             m.insert(QStringLiteral("T1"), typedDate(r.debit->date));
             m.insert(QStringLiteral("T2"), ShortVoucherType(r.debit->tranType));

@@ -13,12 +13,17 @@
 
 namespace vantrel {
 
-// The T-ledger's rows: the k-th debit beside the k-th credit.
+// The T-ledger's rows: the k-th debit entry beside the k-th credit entry. A line that is no entry (the
+// opening's step between the years, words about the opening) is a row of its own before them, with
+// neither side.
 struct TLedgerRow {
     const LedgerLine* debit = nullptr;
     const LedgerLine* credit = nullptr;
+    const LedgerLine* step = nullptr;
 };
 std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger);
+// A line's amount in its side's column; a line of words alone shows none.
+QString ledgerSideText(const LedgerLine& line, bool debit);
 
 QString periodText(const QString& lead, const QDate& from, const QDate& to);  // lead + "dd-MM-yyyy To dd-MM-yyyy"
 

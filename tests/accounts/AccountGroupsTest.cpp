@@ -46,7 +46,7 @@ TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
     // Another group once had the same name: nothing matches by the old name.
     db().exec(QStringLiteral("UPDATE Account SET AccountsGroupName = 'Clinic Assets' WHERE AccountID = 1"));
 
-    updateGroup(db(), parent, under(QStringLiteral("Clinic Equipment"), QStringLiteral("Fixed Assets")));
+    updateGroup(db(), HeldRow::asItStands(parent), under(QStringLiteral("Clinic Equipment"), QStringLiteral("Fixed Assets")));
 
     EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Clinic Equipment"));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 4);
@@ -62,7 +62,7 @@ TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
 
 TEST_F(AccountGroupsTest, DebtorsAndCreditorsHeadTheirOwnAccounts) {
     const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), QStringLiteral("SUPPLIERS"), {}, QStringLiteral("C"), {}, {}, {}});
-    updateGroup(db(), 17, under(QStringLiteral("Creditors"), QStringLiteral("Current Liabilities")));
+    updateGroup(db(), HeldRow::asItStands(17), under(QStringLiteral("Creditors"), QStringLiteral("Current Liabilities")));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 17);
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Creditors"));
 }
@@ -85,7 +85,7 @@ TEST_F(AccountGroupsTest, LoopsAndBadNamesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        EXPECT_EQ(refusal([&] { updateGroup(db(), c.id, c.e); }), c.message);
+        EXPECT_EQ(refusal([&] { updateGroup(db(), HeldRow::asItStands(c.id), c.e); }), c.message);
     }
     EXPECT_EQ(groups(), before);
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {a}), QStringLiteral("Current Assets"));
@@ -94,7 +94,7 @@ TEST_F(AccountGroupsTest, LoopsAndBadNamesAreRefused) {
 }
 
 TEST_F(AccountGroupsTest, AFixedGroupMayBeRenamedAndMovedKeepingItsNumber) {
-    updateGroup(db(), 12, under(QStringLiteral("Banks"), QStringLiteral("Current Liabilities")));
+    updateGroup(db(), HeldRow::asItStands(12), under(QStringLiteral("Banks"), QStringLiteral("Current Liabilities")));
     const qint64 liabilities = count(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Current Liabilities'"));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 12")), QStringLiteral("Banks"));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = 12")), liabilities);
@@ -106,12 +106,12 @@ TEST_F(AccountGroupsTest, UsedAndPredefinedGroupsAreNotDeleted) {
     const qint64 withAccount = addGroup(db(), under(QStringLiteral("Holder"), QStringLiteral("Current Assets")));
     addAccount(db(), AccountEntry{QStringLiteral("Held"), QStringLiteral("Holder"), {}, QStringLiteral("D"), {}, {}, {}});
     const qint64 before = groups();
-    EXPECT_EQ(refusal([&] { deleteGroup(db(), parent); }), QStringLiteral("This Group has been use in Sub Group Can't be Deleted"));
-    EXPECT_EQ(refusal([&] { deleteGroup(db(), withAccount); }), QStringLiteral("This Group has been use in Account Can't be Deleted"));
-    EXPECT_EQ(refusal([&] { deleteGroup(db(), 13); }), QStringLiteral("This is pre-defined master and you can not delete if"));
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(parent)); }), QStringLiteral("This Group has been use in Sub Group Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(withAccount)); }), QStringLiteral("This Group has been use in Account Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(13)); }), QStringLiteral("This is pre-defined master and you can not delete if"));
     EXPECT_EQ(groups(), before);
     const qint64 spare = addGroup(db(), under(QStringLiteral("Spare"), kNoParent));
-    deleteGroup(db(), spare);
+    deleteGroup(db(), HeldRow::asItStands(spare));
     EXPECT_EQ(groups(), before);
 }
 

@@ -75,7 +75,7 @@ TEST_F(AccountMasterTest, AnEmptyNameIsRefusedWithTheFocusEachSaveGives) {
         QString focus;
     } cases[] = {
         {"add", [&] { addAccount(db(), entry(QString())); }, QStringLiteral("Fill Up Account Name"), QStringLiteral("txtAccountName")},
-        {"update", [&] { updateAccount(db(), id, entry(QString())); }, QStringLiteral("Fill Up AccountName"), QString()},
+        {"update", [&] { updateAccount(db(), HeldRow::asItStands(id), entry(QString())); }, QStringLiteral("Fill Up AccountName"), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +132,7 @@ TEST_F(AccountMasterTest, UpdateIsInPlaceAndKeepsTheColumnsOtherScreensOwn) {
                              " Tag = 'N' WHERE AccountID = ?"),
               {id});
     const qint64 rowid = count(QStringLiteral("SELECT rowid FROM Account WHERE AccountID = ?"), {id});
-    updateAccount(db(), id, entry(QStringLiteral("Patient Ward 4"), QStringLiteral("Bank Accounts"), QStringLiteral("10"), QStringLiteral("C")));
+    updateAccount(db(), HeldRow::asItStands(id), entry(QStringLiteral("Patient Ward 4"), QStringLiteral("Bank Accounts"), QStringLiteral("10"), QStringLiteral("C")));
     Recordset rs = db().query(QStringLiteral("SELECT rowid AS r, * FROM Account WHERE AccountID = ?"), {id});
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.integer(QStringLiteral("r")), rowid);
@@ -153,10 +153,10 @@ TEST_F(AccountMasterTest, RenamingKeepsTheLedgerAndUnknownAccountsAreNotAdded) {
     const qint64 id = addAccount(db(), entry(QStringLiteral("Old Name")));
     line(1, id, QStringLiteral("2025-04-05"), 10);
     db().exec(QStringLiteral("UPDATE Ledger SET AccountName = 'Old Name'"));
-    updateAccount(db(), id, entry(QStringLiteral("New Name")));
+    updateAccount(db(), HeldRow::asItStands(id), entry(QStringLiteral("New Name")));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Ledger")), QStringLiteral("Old Name"));
     const qint64 before = accounts();
-    EXPECT_EQ(refusal([&] { updateAccount(db(), 0, entry(QStringLiteral("Ghost"))); }), QStringLiteral("Select Account First"));
+    EXPECT_EQ(refusal([&] { updateAccount(db(), HeldRow(), entry(QStringLiteral("Ghost"))); }), QStringLiteral("Select Account First"));
     EXPECT_EQ(accounts(), before);
 }
 
@@ -180,15 +180,15 @@ TEST_F(AccountMasterTest, UsedAndFixedAccountsAreNotDeleted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(refusal([&] { deleteAccount(db(), c.id); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal([&] { deleteAccount(db(), HeldRow::asItStands(c.id)); }), QLatin1String(c.message));
     }
     EXPECT_EQ(accounts(), before);
     // A fixed account may be renamed and moved to another group; its number stays.
-    updateAccount(db(), 1, entry(QStringLiteral("Cash Counter"), QStringLiteral("Bank Accounts")));
+    updateAccount(db(), HeldRow::asItStands(1), entry(QStringLiteral("Cash Counter"), QStringLiteral("Bank Accounts")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 1")).toString(),
               QStringLiteral("Bank Accounts"));
     const qint64 spare = addAccount(db(), entry(QStringLiteral("Spare")));
-    deleteAccount(db(), spare);
+    deleteAccount(db(), HeldRow::asItStands(spare));
     EXPECT_EQ(accounts(), before);
 }
 

@@ -54,7 +54,7 @@ TEST_F(AccountNamesTest, TheMasterTakesANameAsTypedAndRefusesOneThatDiffersOnlyI
     }
     // A doctor is an account too: the doctors' master refuses the same twins.
     addAccount(db(), entry(QStringLiteral("Sen ")));
-    EXPECT_EQ(refusal([&] { saveDoctor(db(), 0, DoctorEntry{QStringLiteral("sen"), {}, {}, {}, {}, {}, {}, {}}); }),
+    EXPECT_EQ(refusal([&] { saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("sen"), {}, {}, {}, {}, {}, {}, {}}); }),
               QStringLiteral("Account already Exits"));
 }
 
@@ -186,30 +186,30 @@ TEST_F(AccountNamesTest, EveryMasterRefusesARenameIntoATwin) {
         Save save;  // id 0 adds
     } masters[] = {
         {"accounts", "Account", "AccountID", "AccountName", "Master Already Exits",
-         [&](qint64 id, const QString& n) { return id ? updateAccount(db(), id, entry(n)).id : addAccount(db(), entry(n)); }},
+         [&](qint64 id, const QString& n) { return id ? updateAccount(db(), HeldRow::asItStands(id), entry(n)).id : addAccount(db(), entry(n)); }},
         {"doctors", "Account", "AccountID", "AccountName", "Account already Exits",
-         [&](qint64 id, const QString& n) { return saveDoctor(db(), id, DoctorEntry{n, {}, {}, {}, {}, {}, {}, {}}); }},
+         [&](qint64 id, const QString& n) { return saveDoctor(db(), HeldRow::asItStands(id), DoctorEntry{n, {}, {}, {}, {}, {}, {}, {}}); }},
         {"series", "SaleType", "SaleTypeID", "SaleTypeName", "Series already Exits",
-         [&](qint64 id, const QString& n) { return saveSeries(db(), id, SeriesEntry{n, {}, QStringLiteral("0"), true, false}); }},
+         [&](qint64 id, const QString& n) { return saveSeries(db(), HeldRow::asItStands(id), SeriesEntry{n, {}, QStringLiteral("0"), true, false}); }},
         {"service heads", "ServiceHead", "ServiceHeadID", "ServiceHeadName", "Series already Exits",
-         [&](qint64 id, const QString& n) { return saveServiceHead(db(), id, n, {}, QStringLiteral("0")); }},
-        {"wards", "Ward", "WardID", "WardName", "Ward Name Already Exits", [&](qint64 id, const QString& n) { return saveWard(db(), id, n); }},
-        {"beds", "Bed", "BedID", "BedName", "Bed Name Already Exits", [&](qint64 id, const QString& n) { return saveBed(db(), id, n); }},
+         [&](qint64 id, const QString& n) { return saveServiceHead(db(), HeldRow::asItStands(id), n, {}, QStringLiteral("0")); }},
+        {"wards", "Ward", "WardID", "WardName", "Ward Name Already Exits", [&](qint64 id, const QString& n) { return saveWard(db(), HeldRow::asItStands(id), n); }},
+        {"beds", "Bed", "BedID", "BedName", "Bed Name Already Exits", [&](qint64 id, const QString& n) { return saveBed(db(), HeldRow::asItStands(id), n); }},
         {"tests", "Items", "ItemID", "ItemName", "Test already Exits",
-         [&](qint64 id, const QString& n) { return saveTest(db(), id, n, {}, QStringLiteral("0")); }},
+         [&](qint64 id, const QString& n) { return saveTest(db(), HeldRow::asItStands(id), n, {}, QStringLiteral("0")); }},
         {"medicine companies", "ItemCompany", "ItemCompanyID", "ItemCompanyName", "ItemCompany Name Already Exits",
-         [&](qint64 id, const QString& n) { return saveItemCompany(db(), id, n); }},
+         [&](qint64 id, const QString& n) { return saveItemCompany(db(), HeldRow::asItStands(id), n); }},
         {"short codes", "Pack", "PackID", "PackName", "Code already Exits",
-         [&](qint64 id, const QString& n) { return saveShortCode(db(), id, n, QStringLiteral("text")); }},
+         [&](qint64 id, const QString& n) { return saveShortCode(db(), HeldRow::asItStands(id), n, QStringLiteral("text")); }},
         {"groups", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", "Group Already Exits",
          [&](qint64 id, const QString& n) {
              const GroupEntry g{n, true, kNoParent, false, {}};
-             return id ? updateGroup(db(), id, g).id : addGroup(db(), g);
+             return id ? updateGroup(db(), HeldRow::asItStands(id), g).id : addGroup(db(), g);
          }},
         {"states", "State", "StateID", "StateName", "State Already Exits",
-         [&](qint64 id, const QString& n) { return saveState(db(), id, n, QStringLiteral("State"), QStringLiteral("01")); }},
+         [&](qint64 id, const QString& n) { return saveState(db(), HeldRow::asItStands(id), n, QStringLiteral("State"), QStringLiteral("01")); }},
         {"narrations", "StdNarration", "StdNarrationID", "StdNarrationName", "Narration Already Exits",
-         [&](qint64 id, const QString& n) { return saveNarration(db(), id, n, QStringLiteral("Payment")); }},
+         [&](qint64 id, const QString& n) { return saveNarration(db(), HeldRow::asItStands(id), n, QStringLiteral("Payment")); }},
     };
     const struct {
         const char* kept;
@@ -246,12 +246,12 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     account(202, QStringLiteral("Fees "), 26, 40, QStringLiteral("C"), -40);
     account(203, QStringLiteral("Lab  "), 26, 0, QStringLiteral("D"), 0);
 
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("Fees "), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("Fees "), QStringLiteral("200"), true, false});
     EXPECT_EQ(count(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeName = 'General'")), 202);
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Review"), QStringLiteral("lab"), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Review"), QStringLiteral("lab"), QStringLiteral("200"), true, false});
     EXPECT_EQ(text(QStringLiteral("SELECT AccountID || '|' || AccountName FROM SaleType WHERE SaleTypeName = 'Review'")),
               QStringLiteral("203|Lab  "));
-    saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("Fees"), QStringLiteral("50"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("Fees"), QStringLiteral("50"));
     EXPECT_EQ(count(QStringLiteral("SELECT ON1 FROM ServiceHead WHERE ServiceHeadName = 'Dressing'")), 201);
     // Each twin's own balance, and the one account a name with other blanks finds.
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("Fees")), QStringLiteral("(Bal = 100.00 Dr.)"));
@@ -261,8 +261,8 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     EXPECT_EQ(refusal([&] { partyBalanceText(db(), QStringLiteral("FEES")); }),
               QStringLiteral("\"FEES\" matches 2 accounts; type the name as it is spelt"));
     // A series named with blanks of its own is the series the list offers.
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Night "), QStringLiteral("Fees"), QStringLiteral("300"), true, false});
-    EXPECT_EQ(refusal([&] { saveSeries(db(), 0, SeriesEntry{QStringLiteral("night"), QStringLiteral("Fees"), QStringLiteral("1"), true, false}); }),
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night "), QStringLiteral("Fees"), QStringLiteral("300"), true, false});
+    EXPECT_EQ(refusal([&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("night"), QStringLiteral("Fees"), QStringLiteral("1"), true, false}); }),
               QStringLiteral("Series already Exits"));
     const std::optional<SeriesRow> night = findSeries(db(), QStringLiteral("Night"));
     ASSERT_TRUE(night);

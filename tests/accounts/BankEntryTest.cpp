@@ -107,10 +107,10 @@ TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
     EXPECT_EQ(loaded->caption, QStringLiteral("Cheque Issued"));
     EXPECT_EQ(loaded->chequeDate, QStringLiteral("05-06-2025"));
     EXPECT_EQ(loaded->bookName, QStringLiteral("SB-1"));
-    saveBankEntry(db(), *loaded, {}, id);  // a resave unchanged keeps the leaf and the rows
+    saveBankEntry(db(), *loaded, {}, HeldRow::asItStands(id));  // a resave unchanged keeps the leaf and the rows
     EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
-    deleteBankEntry(db(), id);
+    deleteBankEntry(db(), HeldRow::asItStands(id));
     EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 3);
     expectBooksBalanced(db());
 }
@@ -153,7 +153,7 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount + std::string("/") + c.party);
         const BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QLatin1String(c.party), QLatin1String(c.amount));
-        EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, id); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, HeldRow::asItStands(id)); }), QLatin1String(c.message));
         EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}); }), QLatin1String(c.message));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);

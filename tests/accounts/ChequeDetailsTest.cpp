@@ -342,7 +342,7 @@ TEST_F(ChequeDetailsTest, TwoDesksCannotIssueOneChequeLeaf) {
 
     // The entry that holds the leaf may be saved again with it.
     in.amount = QStringLiteral("1200");
-    EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, first); }), QString());
+    EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, HeldRow::asItStands(first)); }), QString());
     // City Bank's own leaf 100001 is free, and taken as its own.
     second.bankName = QStringLiteral("City Bank");
     const qint64 city = saveBankEntry(other, second, {});

@@ -119,8 +119,8 @@ TEST_F(MasterDepthsTest, NarrationsClosedRefillTheBankEntrysRemarks) {
 // key when the change is saved: the save is refused in words and nothing is written.
 TEST_F(MasterDepthsTest, AChangedRecordGoneMeanwhileIsNotWrittenAgain) {
     const AccountEntry account = accountEntry(QStringLiteral("Lab Supplies"), QStringLiteral("CUSTOMERS"), QStringLiteral("150"), QStringLiteral("C"));
-    const qint64 narration = saveNarration(db(), 0, QStringLiteral("Rent"), QStringLiteral("Payment"));
-    const qint64 charge = saveBillSundry(db(), 0, sundry(QStringLiteral("Packing")));
+    const qint64 narration = saveNarration(db(), HeldRow(), QStringLiteral("Rent"), QStringLiteral("Payment"));
+    const qint64 charge = saveBillSundry(db(), HeldRow(), sundry(QStringLiteral("Packing")));
     const qint64 accountId = addAccount(db(), account);
     const qint64 group = addGroup(db(), groupEntry(QStringLiteral("Lab Deposits"), QStringLiteral("Current Assets"), true, QStringLiteral("Y")));
     struct Case {
@@ -153,8 +153,8 @@ TEST_F(MasterDepthsTest, AChangedRecordGoneMeanwhileIsNotWrittenAgain) {
 TEST_F(MasterDepthsTest, ADeleteThatFindsNothingSaysNothing) {
     const qint64 accountId = addAccount(db(), accountEntry(QStringLiteral("Gone Traders"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D")));
     const qint64 groupId = addGroup(db(), groupEntry(QStringLiteral("Gone Group"), QStringLiteral("Current Assets"), false, {}));
-    const qint64 narrationId = saveNarration(db(), 0, QStringLiteral("Gone narration"), QStringLiteral("Payment"));
-    const qint64 sundryId = saveBillSundry(db(), 0, sundry(QStringLiteral("Gone charge")));
+    const qint64 narrationId = saveNarration(db(), HeldRow(), QStringLiteral("Gone narration"), QStringLiteral("Payment"));
+    const qint64 sundryId = saveBillSundry(db(), HeldRow(), sundry(QStringLiteral("Gone charge")));
     struct Case {
         const char* what;
         std::function<QWidget*()> load;  // the record in the boxes, ready for Delete
@@ -197,7 +197,7 @@ TEST_F(MasterDepthsTest, OtherChargesListTheirStoredTypeAndKeepTheirHiddenFrame)
     DialogScript boxes;
     db().exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, OM1, ON2) VALUES (5, 'OPD Entry', 'Dear {Party Name}', 1)"));
     BillSundryEntry plus = sundry(QStringLiteral("Service Charge"));
-    const qint64 plusId = saveBillSundry(db(), 0, plus);
+    const qint64 plusId = saveBillSundry(db(), HeldRow(), plus);
     auto* w = Screens::get<frmBillSundry>(false);
     auto* grid = child<EditGrid>(w, "LV1");
     ASSERT_GE(gridRow(grid, 5), 0);

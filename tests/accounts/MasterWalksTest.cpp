@@ -96,7 +96,7 @@ TEST_F(MasterWalksTest, EachMasterOpensWithItsCaptionsListsAndDefaults) {
     EXPECT_FALSE(methods->isEnabled());
     EXPECT_TRUE(shownText(numbering, "txtVoucherNumbering").isEmpty());
 
-    saveState(db(), 0, QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
+    saveState(db(), HeldRow(), QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
     auto* states = Screens::get<frmStateList>(false);
     EXPECT_EQ(states->windowTitle(), QStringLiteral("STATE LIST"));
     EXPECT_EQ(shownText(states, "lblHeader"), QStringLiteral("LIST OF STATES (1)"));
@@ -202,7 +202,7 @@ TEST_F(MasterWalksTest, MastersOpenWhereTheirWindowsBelong) {
 
 TEST_F(MasterWalksTest, NarrationPickedThenSavedTwiceRewritesThenAdds) {
     DialogScript boxes;
-    const qint64 id = saveNarration(db(), 0, QStringLiteral("Rent paid"), QStringLiteral("Payment"));
+    const qint64 id = saveNarration(db(), HeldRow(), QStringLiteral("Rent paid"), QStringLiteral("Payment"));
     auto* w = Screens::get<frmStdNarration>(false);
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
@@ -266,8 +266,8 @@ TEST_F(MasterWalksTest, StatePanelPromptsAndColoursFollowTheFocus) {
 }
 
 TEST_F(MasterWalksTest, StateListKeysSearchAndHeadersSort) {
-    for (const char* name : {"Punjab", "Puducherry", "Kerala", "Uttar Pradesh"}) saveState(db(), 0, QLatin1String(name), "W", "09");
-    for (int i = 0; i < 7; ++i) saveState(db(), 0, QStringLiteral("Zone %1").arg(i), QStringLiteral("O"), QString());
+    for (const char* name : {"Punjab", "Puducherry", "Kerala", "Uttar Pradesh"}) saveState(db(), HeldRow(), QLatin1String(name), "W", "09");
+    for (int i = 0; i < 7; ++i) saveState(db(), HeldRow(), QStringLiteral("Zone %1").arg(i), QStringLiteral("O"), QString());
     auto* w = Screens::get<frmStateList>(false);
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
@@ -315,7 +315,7 @@ TEST_F(MasterWalksTest, StateListKeysSearchAndHeadersSort) {
 
 TEST_F(MasterWalksTest, StateDeletedByNameOnAnAccountLeavesTheAccountItsName) {
     DialogScript boxes;
-    const qint64 id = saveState(db(), 0, QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
+    const qint64 id = saveState(db(), HeldRow(), QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
     db().exec(QStringLiteral("UPDATE Account SET State = 'Maharashtra' WHERE AccountID = 1"));
     auto* w = Screens::get<frmStateList>(false);
     auto* list = child<QTreeWidget>(w, "Lvw1");

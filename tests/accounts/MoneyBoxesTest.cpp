@@ -58,11 +58,11 @@ protected:
         const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(path, QStringLiteral("k"), DbKind::Register);
         RegisterDb = Database::open(path, QStringLiteral("k"));
-        saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
         BillSundryEntry charge;
         charge.name = QStringLiteral("Oxygen");
         charge.accountName = QStringLiteral("OPD Income");
-        saveBillSundry(db(), 0, charge);
+        saveBillSundry(db(), HeldRow(), charge);
     }
     void TearDown() override {
         RegisterDb.close();

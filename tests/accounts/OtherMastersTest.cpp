@@ -25,15 +25,15 @@ protected:
 };
 
 TEST_F(OtherMastersTest, NarrationsKeepTheirKeyWhenChanged) {
-    const qint64 first = saveNarration(db(), 0, QStringLiteral("Cash deposited"), QStringLiteral("Deposit Cash Into Bank"));
+    const qint64 first = saveNarration(db(), HeldRow(), QStringLiteral("Cash deposited"), QStringLiteral("Deposit Cash Into Bank"));
     EXPECT_EQ(first, 1);
-    const qint64 second = saveNarration(db(), 0, QStringLiteral("Rent paid"), QStringLiteral("Payment"));
-    EXPECT_EQ(saveNarration(db(), first, QStringLiteral("Cash deposited by hand"), QStringLiteral("Deposit Cash Into Bank")), first);
+    const qint64 second = saveNarration(db(), HeldRow(), QStringLiteral("Rent paid"), QStringLiteral("Payment"));
+    EXPECT_EQ(saveNarration(db(), HeldRow::asItStands(first), QStringLiteral("Cash deposited by hand"), QStringLiteral("Deposit Cash Into Bank")), first);
     EXPECT_EQ(narrationsFor(db(), QStringLiteral("Deposit Cash Into Bank")), QStringList{QStringLiteral("Cash deposited by hand")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StdNarration")), 2);
-    deleteNarration(db(), second);
-    EXPECT_EQ(saveNarration(db(), 0, QStringLiteral("Again"), QStringLiteral("Payment")), second);
-    EXPECT_EQ(refusal([&] { saveNarration(db(), 0, QString(), QStringLiteral("Payment")); }), QStringLiteral("Fill Up Narration Name"));
+    deleteNarration(db(), HeldRow::asItStands(second));
+    EXPECT_EQ(saveNarration(db(), HeldRow(), QStringLiteral("Again"), QStringLiteral("Payment")), second);
+    EXPECT_EQ(refusal([&] { saveNarration(db(), HeldRow(), QString(), QStringLiteral("Payment")); }), QStringLiteral("Fill Up Narration Name"));
 }
 
 TEST_F(OtherMastersTest, NumberingStoresOnlyTheTypesThatHaveAColumn) {
@@ -55,7 +55,7 @@ TEST_F(OtherMastersTest, NumberingStoresOnlyTheTypesThatHaveAColumn) {
 }
 
 TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
-    const qint64 id = saveBillSundry(db(), 0, discount());
+    const qint64 id = saveBillSundry(db(), HeldRow(), discount());
     EXPECT_EQ(id, 1);
     Recordset rs = db().query(QStringLiteral("SELECT * FROM BillSundry WHERE BillSundryID = 1"));
     ASSERT_TRUE(rs.next());
@@ -70,7 +70,7 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
     e.name = QStringLiteral("Special Discount");
     e.gst = true;
     e.vatSlabName = QStringLiteral("GST 18%");
-    saveBillSundry(db(), id, e);
+    saveBillSundry(db(), HeldRow::asItStands(id), e);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM BillSundry")), QStringLiteral("Dear {Party Name}"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT IGSTPercentage FROM BillSundry")), 18);
@@ -78,7 +78,7 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
     // The two percentage boxes store their numeric values as typed, not rounded to paise.
     e.percentage = QStringLiteral("12.125");
     e.applyOnPercentage = QStringLiteral("5%");
-    saveBillSundry(db(), id, e);
+    saveBillSundry(db(), HeldRow::asItStands(id), e);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Percentage FROM BillSundry")), 12.125);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON1 FROM BillSundry")), 5);
 }
@@ -89,25 +89,25 @@ TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
     BillSundryEntry noSlab = discount();
     noSlab.gst = true;
     noSlab.vatSlabName = QStringLiteral("GST 99%");
-    const qint64 id = saveBillSundry(db(), 0, discount());
-    EXPECT_EQ(refusal([&] { saveBillSundry(db(), 0, noAccount); }), QStringLiteral("Select Account Head to Post"));
-    EXPECT_EQ(refusal([&] { saveBillSundry(db(), id, noSlab); }), QStringLiteral("Select Tax Slab"));
+    const qint64 id = saveBillSundry(db(), HeldRow(), discount());
+    EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow(), noAccount); }), QStringLiteral("Select Account Head to Post"));
+    EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow::asItStands(id), noSlab); }), QStringLiteral("Select Tax Slab"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM BillSundry")), QStringLiteral("Discount"));
     db().exec(QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID) VALUES (9, ?)"), {id});
-    EXPECT_EQ(refusal([&] { deleteBillSundry(db(), id); }), QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteBillSundry(db(), HeldRow::asItStands(id)); }), QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
 }
 
 TEST_F(OtherMastersTest, StatesSearchChangeAndDelete) {
-    const qint64 pb = saveState(db(), 0, QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
-    saveState(db(), 0, QStringLiteral("Puducherry"), QStringLiteral("O"), QStringLiteral("34"));
-    const qint64 mh = saveState(db(), 0, QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
+    const qint64 pb = saveState(db(), HeldRow(), QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
+    saveState(db(), HeldRow(), QStringLiteral("Puducherry"), QStringLiteral("O"), QStringLiteral("34"));
+    const qint64 mh = saveState(db(), HeldRow(), QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
     EXPECT_EQ(listStates(db(), QStringLiteral("pu")).size(), 2u);
     EXPECT_EQ(listStates(db(), QString()).size(), 3u);
-    EXPECT_EQ(saveState(db(), pb, QStringLiteral("Punjab"), QStringLiteral("W"), QStringLiteral("03")), pb);
+    EXPECT_EQ(saveState(db(), HeldRow::asItStands(pb), QStringLiteral("Punjab"), QStringLiteral("W"), QStringLiteral("03")), pb);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM State")), 3);
-    deleteState(db(), pb);
+    deleteState(db(), HeldRow::asItStands(pb));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(StateID) FROM State")), QStringLiteral("%1,%2").arg(pb + 1).arg(mh));
 }
 
@@ -118,11 +118,11 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     account(503, QStringLiteral("D"), 16, 7, QStringLiteral("X"), 7);
     account(504, QStringLiteral("E"), 16, 7, QStringLiteral("D"), 7);
     // Debit wins over credit; a negative leaves the account; both 0 (or empty) writes 0 "C".
-    saveOpeningBalances(db(), {{500, QStringLiteral("1500"), QStringLiteral("200"), {}},
-                               {501, QStringLiteral("-5"), QStringLiteral("300"), {}},
-                               {502, QStringLiteral("-5"), QStringLiteral("0"), {}},
-                               {503, QString(), QString(), {}},
-                               {504, QStringLiteral("0"), QStringLiteral("0.5"), {}}});
+    saveOpeningBalances(db(), {{HeldRow::asItStands(500), QStringLiteral("1500"), QStringLiteral("200"), {}},
+                               {HeldRow::asItStands(501), QStringLiteral("-5"), QStringLiteral("300"), {}},
+                               {HeldRow::asItStands(502), QStringLiteral("-5"), QStringLiteral("0"), {}},
+                               {HeldRow::asItStands(503), QString(), QString(), {}},
+                               {HeldRow::asItStands(504), QStringLiteral("0"), QStringLiteral("0.5"), {}}});
     auto row = [&](qint64 id) {
         return text(QStringLiteral("SELECT OpBal || '/' || DC || '/' || OpBal1 FROM Account WHERE AccountID = ?"), {id});
     };
@@ -132,11 +132,11 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     EXPECT_EQ(row(503), QStringLiteral("0.0/C/0.0"));
     EXPECT_EQ(row(504), QStringLiteral("0.5/C/-0.5"));
     // A cell reads its leading number.
-    saveOpeningBalances(db(), {{504, QStringLiteral("250abc"), QString(), {}}});
+    saveOpeningBalances(db(), {{HeldRow::asItStands(504), QStringLiteral("250abc"), QString(), {}}});
     EXPECT_EQ(row(504), QStringLiteral("250.0/D/250.0"));
     // One bad cell: nothing is written, not even the rows before it.
     EXPECT_EQ(refusal([&] {
-                  saveOpeningBalances(db(), {{500, QStringLiteral("1"), QString(), {}}, {501, QStringLiteral("1,500"), QString(), {}}});
+                  saveOpeningBalances(db(), {{HeldRow::asItStands(500), QStringLiteral("1"), QString(), {}}, {HeldRow::asItStands(501), QStringLiteral("1,500"), QString(), {}}});
               }),
               QStringLiteral("Enter Valid Dr. Balance"));
     EXPECT_EQ(row(500), QStringLiteral("1500.0/D/1500.0"));

@@ -289,7 +289,7 @@ TEST_F(QuickPaymentTest, ReopenedAndSavedUnchangedWritesTheSameRows) {
     const auto again = loadQuickEntry(db(), id);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->bills.size(), 2u);
-    saveQuickEntry(db(), *again, kAdmin, id);
+    saveQuickEntry(db(), *again, kAdmin, HeldRow::asItStands(id));
     EXPECT_EQ(everything(id), first);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ActionTaken, ',') FROM TimeLine WHERE VoucherID = ?"), {id}),
               QStringLiteral("New,Modify"));
@@ -302,7 +302,7 @@ TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow)
     const qint64 id = saveQuickEntry(db(), in, kAdmin);
     // An admission keeps its patient's account number in ItemID: the same number, another kind.
     db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan.jpg', 'Admission')"), {id});
-    deleteQuickEntry(db(), id);
+    deleteQuickEntry(db(), HeldRow::asItStands(id));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT2) FROM Barcode WHERE ItemID = ?"), {id}), QStringLiteral("Admission"));
@@ -321,14 +321,14 @@ TEST_F(QuickPaymentTest, OnlyTheAddRightGuardsTheEntry) {
     const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("DESK")};
     const LoginUser clerk{QStringLiteral("clerk"), QStringLiteral("3"), QStringLiteral("CLERK")};
     const QString before = everything(id);
-    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), clerk, id); }),
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), clerk, HeldRow::asItStands(id)); }),
               QStringLiteral("You have no right to save vouchers"));
     EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), clerk); }),
               QStringLiteral("You have no right to save vouchers"));
     EXPECT_EQ(everything(id), before);
-    saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id);
+    saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, HeldRow::asItStands(id));
     EXPECT_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {id}), 900);
-    deleteQuickEntry(db(), id);
+    deleteQuickEntry(db(), HeldRow::asItStands(id));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     expectBooksBalanced(db());
 }

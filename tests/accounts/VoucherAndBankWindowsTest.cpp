@@ -108,7 +108,7 @@ TEST_F(VoucherAndBankWindowsTest, AsAChildWindowTheVoucherReadsItsNarrationsAndI
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(frame, nullptr);
     auto* narrations = w->findChild<QComboBox*>(QStringLiteral("cboShortNarration"));
-    ASSERT_TRUE(saveNarration(db(), 0, QStringLiteral("Electricity"), QStringLiteral("Payment")));
+    ASSERT_TRUE(saveNarration(db(), HeldRow(), QStringLiteral("Electricity"), QStringLiteral("Payment")));
     EXPECT_FALSE(offers(narrations, QStringLiteral("Electricity")));
     desk.area()->setActiveSubWindow(desk.other());
     desk.area()->setActiveSubWindow(frame);

@@ -164,15 +164,15 @@ TEST_F(VoucherEntryTest, ResaveDoesNotRepeatTheLongNarrationAndAFailedModifyKeep
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->lines[0].shortNarration, QStringLiteral("Rent"));
     EXPECT_EQ(loaded->lines[1].shortNarration, QString());
-    saveVoucherEntry(db(), *loaded, {}, id);
-    saveVoucherEntry(db(), *loadVoucherEntry(db(), id), {}, id);
+    saveVoucherEntry(db(), *loaded, {}, HeldRow::asItStands(id));
+    saveVoucherEntry(db(), *loadVoucherEntry(db(), id), {}, HeldRow::asItStands(id));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ShortNarration, '|') FROM Ledger WHERE VoucherID = ?"), {id}),
               QStringLiteral("RentMarch|March"));
 
     const QString before = text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id});
     VoucherEntry bad = *loaded;
     bad.lines[1].accountId = 9999;  // the account was deleted meanwhile
-    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), bad, {}, id); }), QStringLiteral("Account not found (ID 9999)"));
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), bad, {}, HeldRow::asItStands(id)); }), QStringLiteral("Account not found (ID 9999)"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id}), before);
     expectBooksBalanced(db());
 }
@@ -260,10 +260,10 @@ TEST_F(VoucherEntryTest, SaveModifyAndDeleteAskNoRightOfTheirOwn) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
     VoucherEntry changed = receipt();
     changed.lines[0].amount = changed.lines[1].amount = 250;
-    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), changed, clerk, id); }), QString());
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), changed, clerk, HeldRow::asItStands(id)); }), QString());
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 250);
     expectBooksBalanced(db());
-    EXPECT_EQ(refusal([&] { deleteVoucherEntry(db(), id); }), QString());
+    EXPECT_EQ(refusal([&] { deleteVoucherEntry(db(), HeldRow::asItStands(id)); }), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
 }
 

@@ -61,7 +61,7 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDates) {
     Session.FYStartYear = QStringLiteral("01-04-2026");
     Session.FYEndYear = QStringLiteral("31-03-2027");
     // One doctor, one appointment and one OPD visit of the day, with the longest values a desk meets.
-    saveDoctor(CompanyDb, 0, DoctorEntry{kLongName, QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, QStringLiteral("9876543210"), {}});
+    saveDoctor(CompanyDb, HeldRow(), DoctorEntry{kLongName, QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, QStringLiteral("9876543210"), {}});
     AppointmentEntry a;
     a.entryDate = kDay;
     a.number = 1;

@@ -107,7 +107,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     saveVoucherEntry(CompanyDb, journal, LoginUser{QStringLiteral("RECEPTION DESK"), QStringLiteral("1"), QStringLiteral("Administrator")});
     const QString longDoctor = QStringLiteral("Dr Rajeshwari Devi Subramaniam Venkataramanan Iyer");
     ASSERT_EQ(longDoctor.size(), 50);
-    saveDoctor(CompanyDb, 0, DoctorEntry{longDoctor, QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, QStringLiteral("9876543210"), {}});
+    saveDoctor(CompanyDb, HeldRow(), DoctorEntry{longDoctor, QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, QStringLiteral("9876543210"), {}});
     CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, VchNo, ON1, PatientName, BasicAmount)"
                                   " VALUES (900, 'OPD Entry', '2026-12-12', 1, 1, ?, ?)"),
                    {longName, amount.toDouble()});

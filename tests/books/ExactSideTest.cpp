@@ -8,6 +8,10 @@
 #include "books/BalanceService.h"
 #include "books/BookRules.h"
 #include "company/RepairActions.h"
+#include "ipd/Discharge.h"
+#include "reports/CashBook.h"
+#include "reports/Depreciation.h"
+#include "reports/LedgerQuery.h"
 #include "reports/FinalAccounts.h"
 
 #include <algorithm>
@@ -84,4 +88,55 @@ TEST_F(ExactSideTest, OnlyCapitalDIsADebitInEveryBookFigure) {
         ++id;
     }
     expectBooksBalanced(db());
+}
+
+// The reports that sum a book by side (the cash book's days and months, a patient's balance, the
+// depreciation chart, the day-wise ledger) take the side by the same rule as the signed figures:
+// a "d" or any other side is a credit, never a debit nor left out.
+TEST_F(ExactSideTest, ReportsSummingBySideTakeOnlyCapitalDAsADebit) {
+    const SideCase sides[] = {{QStringLiteral("D"), 1},  {QStringLiteral("d"), -1}, {QStringLiteral("C"), -1},
+                              {QStringLiteral("c"), -1}, {QStringLiteral(""), -1},  {QStringLiteral("x"), -1}};
+    constexpr qint64 asset = 750;
+    account(asset, QStringLiteral("Machine"), 4, 0, QStringLiteral("D"), 0);
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE AccountID = ?"), {kCashAccount});
+    const double cashOpening = loadCashSummary(db(), QDate(2025, 6, 1), QDate(2025, 6, 30)).opening;
+    QDate day(2025, 6, 1);
+    qint64 voucher = 800;
+    for (const SideCase& s : sides) {
+        for (qint64 accountId : {kCashAccount, asset})
+            db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5) VALUES (?, ?, ?, 40, ?, ?, 0)"),
+                      {voucher, day.toString(Qt::ISODate), accountId, s.dc, 40.0 * s.sign});
+        day = day.addDays(1);
+        ++voucher;
+    }
+    const double debits = 40, credits = 40 * 5;
+
+    const CashSummaryResult cash = loadCashSummary(db(), QDate(2025, 6, 1), QDate(2025, 6, 30));
+    ASSERT_EQ(cash.days.size(), std::size(sides));
+    for (size_t i = 0; i < cash.days.size(); ++i) {
+        SCOPED_TRACE('"' + sides[i].dc.toString().toStdString() + '"');
+        EXPECT_EQ(cash.days[i].receipt, sides[i].sign > 0 ? 40 : 0);
+        EXPECT_EQ(cash.days[i].payment, sides[i].sign > 0 ? 0 : 40);
+    }
+    EXPECT_EQ(cash.closing, cashOpening + debits - credits);
+
+    const MonthlySummaryResult months = loadMonthlySummary(db(), asset, QDate(2025, 4, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(months.months.size(), 12u);
+    EXPECT_EQ(months.months[2].debit, debits);  // June
+    EXPECT_EQ(months.months[2].credit, credits);
+
+    const PatientBalance owed = patientBalance(db(), asset);
+    EXPECT_EQ(owed.debit, debits);
+    EXPECT_EQ(owed.credit, credits);
+
+    const std::vector<DepreciationRow> chart = depreciationChart(db(), QDate(2025, 6, 30), QDate(2025, 9, 30));
+    const auto machine = std::find_if(chart.begin(), chart.end(), [](const DepreciationRow& r) { return r.accountId == asset; });
+    ASSERT_NE(machine, chart.end());
+    EXPECT_EQ(machine->before, debits);
+    EXPECT_EQ(machine->sold, credits);
+
+    const AccountLedger days = dayWiseLedger(db(), asset, LedgerPeriod(QDate(2025, 6, 1), QDate(2025, 6, 30), Book::Both));
+    ASSERT_EQ(days.lines.size(), std::size(sides));
+    for (size_t i = 0; i < days.lines.size(); ++i) EXPECT_EQ(days.lines[i].isDebit, sides[i].sign > 0) << i;
+    EXPECT_EQ(days.closing, debits - credits);
 }

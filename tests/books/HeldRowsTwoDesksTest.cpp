@@ -33,8 +33,13 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace vantrel;
+
+// A bare id never passes for a held row: a caller that loaded nothing says so (HeldRow::asItStands),
+// so that a screen handing on an id instead of the row it loaded does not build.
+static_assert(!std::is_convertible_v<qint64, HeldRow> && !std::is_convertible_v<int, HeldRow>);
 
 namespace {
 
@@ -67,7 +72,7 @@ protected:
         IpdScreenFixture<EveryDocumentFixture>::SetUp();
         supplier = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(supplier, QStringLiteral("Old Supplier"), 17, 0, QStringLiteral("C"), 0);
-        saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+        saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
         deskB = Database::open(db().path(), QStringLiteral("k"));
     }
     void TearDown() override {
@@ -411,45 +416,45 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
         {"account", "Account", "AccountID", "AccountName", [&](Database& d, const QString& n) { return addAccount(d, accountEntry(n)); },
          [&](Database& d, const HeldRow& r, const QString& n) { updateAccount(d, r, accountEntry(n)); },
          [](Database& d, const HeldRow& r) { deleteAccount(d, r); }},
-        {"doctor", "Account", "AccountID", "AccountName", [](Database& d, const QString& n) { return saveDoctor(d, 0, DoctorEntry{n}); },
+        {"doctor", "Account", "AccountID", "AccountName", [](Database& d, const QString& n) { return saveDoctor(d, HeldRow(), DoctorEntry{n}); },
          [](Database& d, const HeldRow& r, const QString& n) { saveDoctor(d, r, DoctorEntry{n}); }, [](Database& d, const HeldRow& r) { deleteDoctor(d, r); }},
         {"series", "SaleType", "SaleTypeID", "SaleTypeName",
-         [](Database& d, const QString& n) { return saveSeries(d, 0, SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("50"), true, true}); },
+         [](Database& d, const QString& n) { return saveSeries(d, HeldRow(), SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("50"), true, true}); },
          [](Database& d, const HeldRow& r, const QString& n) { saveSeries(d, r, SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("60"), true, true}); },
          [](Database& d, const HeldRow& r) { deleteSeries(d, r); }},
         {"service head", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
-         [](Database& d, const QString& n) { return saveServiceHead(d, 0, n, QStringLiteral("IPD Income"), QStringLiteral("100")); },
+         [](Database& d, const QString& n) { return saveServiceHead(d, HeldRow(), n, QStringLiteral("IPD Income"), QStringLiteral("100")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveServiceHead(d, r, n, QStringLiteral("IPD Income"), QStringLiteral("120")); },
          [](Database& d, const HeldRow& r) { deleteServiceHead(d, r); }},
-        {"ward", "Ward", "WardID", "WardName", [](Database& d, const QString& n) { return saveWard(d, 0, n); },
+        {"ward", "Ward", "WardID", "WardName", [](Database& d, const QString& n) { return saveWard(d, HeldRow(), n); },
          [](Database& d, const HeldRow& r, const QString& n) { saveWard(d, r, n); }, [](Database& d, const HeldRow& r) { deleteWard(d, r); }},
-        {"bed", "Bed", "BedID", "BedName", [](Database& d, const QString& n) { return saveBed(d, 0, n); },
+        {"bed", "Bed", "BedID", "BedName", [](Database& d, const QString& n) { return saveBed(d, HeldRow(), n); },
          [](Database& d, const HeldRow& r, const QString& n) { saveBed(d, r, n); }, [](Database& d, const HeldRow& r) { deleteBed(d, r); }},
-        {"medicine", "Items", "ItemID", "ItemName", [&](Database& d, const QString& n) { return saveMedicine(d, 0, medicine(n)); },
+        {"medicine", "Items", "ItemID", "ItemName", [&](Database& d, const QString& n) { return saveMedicine(d, HeldRow(), medicine(n)); },
          [&](Database& d, const HeldRow& r, const QString& n) { saveMedicine(d, r, medicine(n)); },
          [](Database& d, const HeldRow& r) { deleteMedicine(d, r); }},
-        {"test", "Items", "ItemID", "ItemName", [](Database& d, const QString& n) { return saveTest(d, 0, n, QStringLiteral("1"), QStringLiteral("300")); },
+        {"test", "Items", "ItemID", "ItemName", [](Database& d, const QString& n) { return saveTest(d, HeldRow(), n, QStringLiteral("1"), QStringLiteral("300")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveTest(d, r, n, QStringLiteral("2"), QStringLiteral("350")); },
          [](Database& d, const HeldRow& r) { deleteTest(d, r); }},
-        {"medicine company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", [](Database& d, const QString& n) { return saveItemCompany(d, 0, n); },
+        {"medicine company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", [](Database& d, const QString& n) { return saveItemCompany(d, HeldRow(), n); },
          [](Database& d, const HeldRow& r, const QString& n) { saveItemCompany(d, r, n); },
          [](Database& d, const HeldRow& r) { deleteItemCompany(d, r); }},
-        {"short code", "Pack", "PackID", "PackName", [](Database& d, const QString& n) { return saveShortCode(d, 0, n, QStringLiteral("twice a day")); },
+        {"short code", "Pack", "PackID", "PackName", [](Database& d, const QString& n) { return saveShortCode(d, HeldRow(), n, QStringLiteral("twice a day")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveShortCode(d, r, n, QStringLiteral("thrice a day")); },
          [](Database& d, const HeldRow& r) { deleteShortCode(d, r); }},
         {"narration", "StdNarration", "StdNarrationID", "StdNarrationName",
-         [](Database& d, const QString& n) { return saveNarration(d, 0, n, QStringLiteral("Payment")); },
+         [](Database& d, const QString& n) { return saveNarration(d, HeldRow(), n, QStringLiteral("Payment")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveNarration(d, r, n, QStringLiteral("Receipt")); },
          [](Database& d, const HeldRow& r) { deleteNarration(d, r); }},
-        {"other charge", "BillSundry", "BillSundryID", "BillSundryName", [&](Database& d, const QString& n) { return saveBillSundry(d, 0, sundry(n)); },
+        {"other charge", "BillSundry", "BillSundryID", "BillSundryName", [&](Database& d, const QString& n) { return saveBillSundry(d, HeldRow(), sundry(n)); },
          [&](Database& d, const HeldRow& r, const QString& n) { saveBillSundry(d, r, sundry(n)); },
          [](Database& d, const HeldRow& r) { deleteBillSundry(d, r); }},
         {"state", "State", "StateID", "StateName",
-         [](Database& d, const QString& n) { return saveState(d, 0, n, QStringLiteral("W"), QStringLiteral("27")); },
+         [](Database& d, const QString& n) { return saveState(d, HeldRow(), n, QStringLiteral("W"), QStringLiteral("27")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveState(d, r, n, QStringLiteral("O"), QStringLiteral("29")); },
          [](Database& d, const HeldRow& r) { deleteState(d, r); }},
         {"SMS template", "BillSundry", "BillSundryID", "BillSundryName",
-         [](Database& d, const QString& n) { return saveSmsTemplate(d, 0, n, QStringLiteral("Dear {Party Name}")); },
+         [](Database& d, const QString& n) { return saveSmsTemplate(d, HeldRow(), n, QStringLiteral("Dear {Party Name}")); },
          [](Database& d, const HeldRow& r, const QString& n) { saveSmsTemplate(d, r, n, QStringLiteral("Dear {Patient Name}")); },
          [](Database& d, const HeldRow& r) { deleteSmsTemplate(d, r); }},
         {"account group", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", [&](Database& d, const QString& n) { return addGroup(d, group(n)); },
@@ -524,7 +529,7 @@ TEST_F(HeldRowsTwoDesksTest, APositionDeletedOrSavedAgainAtAnotherDeskIsNeitherW
     EXPECT_TRUE(refusal([&] { deletePosition(db(), user(), nurseHeld, QStringLiteral("Clerk")); }).contains(QStringLiteral("Nothing was deleted")));
     EXPECT_EQ(everything(), before);
     // Gone altogether: not written again under its number, and nothing to delete.
-    ASSERT_EQ(deletePosition(deskB, user(), 0, QStringLiteral("Clerk")), 8);
+    ASSERT_EQ(deletePosition(deskB, user(), HeldRow(), QStringLiteral("Clerk")), 8);
     before = everything();
     EXPECT_EQ(refusal([&] { updatePosition(db(), user(), nurseHeld, QStringLiteral("Nurse"), sales); }), refusedSave);
     EXPECT_EQ(deletePosition(db(), user(), nurseHeld, QStringLiteral("Nurse")), 0);
@@ -597,10 +602,10 @@ TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed)
 }
 
 TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {
-    const qint64 id = saveDoctorRate(db(), 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("300"), QStringLiteral("50"));
+    const qint64 id = saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("300"), QStringLiteral("50"));
     const HeldRow loaded = loadDoctorRate(db(), id)->held;
     deskB.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id});
-    ASSERT_EQ(saveDoctorRate(deskB, 0, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("400"), QStringLiteral("0")), id);
+    ASSERT_EQ(saveDoctorRate(deskB, HeldRow(), QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("400"), QStringLiteral("0")), id);
     const QString before = everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates"));
     EXPECT_EQ(refusal([&] { saveDoctorRate(db(), loaded, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("350"), {}); }),
               QStringLiteral("This record was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));

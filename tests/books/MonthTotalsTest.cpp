@@ -104,8 +104,8 @@ TEST_F(MonthTotalsTest, EveryWriterKeepsTheTotalsAsTheLines) {
              postVoucher(db(), receipt({2025, 5, 2}, 250));
              postVoucher(db(), receipt({2025, 6, 15}, 1.05));
          }},
-        {"a voucher rewritten into another month and account", [&] { rewriteVoucher(db(), first, receipt({2025, 5, 20}, 99.99, 7)); }},
-        {"a voucher deleted", [&] { deleteVoucher(db(), first + 3); }},
+        {"a voucher rewritten into another month and account", [&] { rewriteVoucher(db(), HeldRow::asItStands(first), receipt({2025, 5, 20}, 99.99, 7)); }},
+        {"a voucher deleted", [&] { deleteVoucher(db(), HeldRow::asItStands(first + 3)); }},
         {"raw rows of each book and kind", [&] {
              raw(50, 6, QStringLiteral("2025-04-10"), 10.10, QVariant());
              raw(50, 6, QStringLiteral("2025-04-10"), -3.03, 1);
@@ -186,7 +186,7 @@ TEST_F(MonthTotalsTest, ACopyOfTheFileKeepsTheTotalsInStep) {
     EXPECT_EQ(count(QStringLiteral("SELECT Paise FROM LedgerMonth WHERE AccountID = 6 AND Month = '2025-04'")), -10010);
     expectTotalsAsTheLines();
     postVoucher(db(), receipt({2025, 5, 20}, 5, 7));
-    deleteVoucher(db(), 1);
+    deleteVoucher(db(), HeldRow::asItStands(1));
     expectTotalsAsTheLines();
 }
 

@@ -212,7 +212,7 @@ TEST_F(PostingTest, RefusalsWriteNothingAndLeaveAnOldVoucherAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), c.d); }), QLatin1String(c.message));
-        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), old, c.d); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), HeldRow::asItStands(old), c.d); }), QLatin1String(c.message));
         EXPECT_EQ(rows(), rowsBefore);
         EXPECT_EQ(dump(old), before);
     }
@@ -229,7 +229,7 @@ TEST_F(PostingTest, ALoneNilLineIsWrittenOnlyWhereTheDocumentKeepsIt) {
                                   " FROM Ledger WHERE VoucherID = ?"),
                    {id}),
               QStringLiteral("6 C 0.0 0.0 []"));
-    rewriteVoucher(db(), id, nil);
+    rewriteVoucher(db(), HeldRow::asItStands(id), nil);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 1);
     expectBooksBalanced(db());
     const qint64 rowsBefore = rows();
@@ -239,7 +239,7 @@ TEST_F(PostingTest, ALoneNilLineIsWrittenOnlyWhereTheDocumentKeepsIt) {
     nil.mayCarryOneNilLine = false;
     EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), nil); }), QStringLiteral("A voucher needs at least two lines"));
     EXPECT_EQ(rows(), rowsBefore);
-    deleteVoucher(db(), id);
+    deleteVoucher(db(), HeldRow::asItStands(id));
     EXPECT_EQ(rows(), rowsBefore - 2);
     expectBooksBalanced(db());
 }
@@ -303,8 +303,8 @@ TEST_F(PostingTest, AVoucherOfAClosedYearIsNeitherRewrittenNorDeleted) {
     const QString before = dump(last);
     const QString message = QStringLiteral("Date 15-03-2025 is outside the financial year");
     const VoucherDocument thisYear = doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 80), PostingLine::credit(6, 80)});
-    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), last, thisYear); }), message);
-    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), last); }), message);
+    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), HeldRow::asItStands(last), thisYear); }), message);
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), HeldRow::asItStands(last)); }), message);
     EXPECT_EQ(dump(last), before);
     expectBooksBalanced(db());
 }
@@ -318,8 +318,8 @@ TEST_F(PostingTest, AThrowBetweenTwoRowsLeavesNoPartialVoucher) {
     };
     const VoucherDocument d = doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 20), PostingLine::credit(7, 20)});
     EXPECT_THROW(postVoucher(db(), d, crash), std::runtime_error);
-    EXPECT_THROW(rewriteVoucher(db(), old, d, crash), std::runtime_error);
-    EXPECT_THROW(deleteVoucher(db(), old, crash), std::runtime_error);
+    EXPECT_THROW(rewriteVoucher(db(), HeldRow::asItStands(old), d, crash), std::runtime_error);
+    EXPECT_THROW(deleteVoucher(db(), HeldRow::asItStands(old), crash), std::runtime_error);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 0);
@@ -330,7 +330,7 @@ TEST_F(PostingTest, RewriteKeepsTheIdAndDeleteRemovesEverything) {
     const qint64 first = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
     const qint64 second = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
     const QString untouched = dump(second);
-    rewriteVoucher(db(), first, doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 30), PostingLine::credit(6, 20),
+    rewriteVoucher(db(), HeldRow::asItStands(first), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 30), PostingLine::credit(6, 20),
                                                                  PostingLine::credit(42, 10)}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 3);
@@ -339,14 +339,14 @@ TEST_F(PostingTest, RewriteKeepsTheIdAndDeleteRemovesEverything) {
     expectBooksBalanced(db());
 
     qint64 seen = 0;
-    deleteVoucher(db(), first, [&](Database&, qint64 id) { seen = id; });
+    deleteVoucher(db(), HeldRow::asItStands(first), [&](Database&, qint64 id) { seen = id; });
     EXPECT_EQ(seen, first);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 0);
     EXPECT_EQ(dump(second), untouched);
-    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), first); }), QStringLiteral("Voucher not found (ID 1)"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), HeldRow::asItStands(first)); }), QStringLiteral("Voucher not found (ID 1)"));
     EXPECT_EQ(refusal<PostingRefused>([&] {
-                  rewriteVoucher(db(), first, doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
+                  rewriteVoucher(db(), HeldRow::asItStands(first), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
               }),
               QStringLiteral("Voucher not found (ID 1)"));
 }

@@ -49,7 +49,7 @@ TEST_F(ClinicMasterWindowsTest, MastersStandInTheMiddleOfTheClientArea) {
     const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");
     const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
     incomeAccount(income);
-    saveSeries(db(), 0, SeriesEntry{longName, income, QStringLiteral("123456789012.50"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{longName, income, QStringLiteral("123456789012.50"), true, true});
     Desk desk;
     const ScreenOpeners screens = {
         {"frmWard", [] { return Screens::get<frmWard>(); }},
@@ -70,7 +70,7 @@ TEST_F(ClinicMasterWindowsTest, DoctorListRereadsTheDoctorsWhenItsChildWindowCom
     DialogScript boxes;
     DoctorEntry mehta;
     mehta.name = QStringLiteral("Dr. Mehta");
-    const qint64 mehtaId = saveDoctor(db(), 0, mehta);
+    const qint64 mehtaId = saveDoctor(db(), HeldRow(), mehta);
     Desk desk;
     auto* list = Screens::get<frmDoctorList>();
     auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget());
@@ -129,19 +129,19 @@ TEST_F(ClinicMasterWindowsTest, AnEmptyNameIsRefusedUnderTheApplicationsTitle) {
 // icon (the medicine master's without one), both under the program's title.
 TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMastersForm) {
     incomeAccount();
-    const qint64 ward = saveWard(db(), 0, QStringLiteral("General"));
-    const qint64 series = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Review"), {}, QStringLiteral("100"), true, true});
+    const qint64 ward = saveWard(db(), HeldRow(), QStringLiteral("General"));
+    const qint64 series = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Review"), {}, QStringLiteral("100"), true, true});
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr. Rao");
-    const qint64 doctor = saveDoctor(db(), 0, rao);
-    const qint64 head = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("80"));
-    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    const qint64 doctor = saveDoctor(db(), HeldRow(), rao);
+    const qint64 head = saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), {}, QStringLiteral("80"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
     MedicineEntry para;
     para.name = QStringLiteral("Paracetamol");
     para.companyName = QStringLiteral("Zen Labs");
-    const qint64 medicine = saveMedicine(db(), 0, para);
-    const qint64 code = saveShortCode(db(), 0, QStringLiteral("bd"), QStringLiteral("Twice a day"));
-    const qint64 test = saveTest(db(), 0, QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
+    const qint64 medicine = saveMedicine(db(), HeldRow(), para);
+    const qint64 code = saveShortCode(db(), HeldRow(), QStringLiteral("bd"), QStringLiteral("Twice a day"));
+    const qint64 test = saveTest(db(), HeldRow(), QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
     const auto type = [](QWidget* w, const char* box, const QString& text) { w->findChild<QLineEdit*>(QLatin1String(box))->setText(text); };
     struct Case {
         const char* label;

@@ -51,26 +51,32 @@ void voucherWith(Database& db, const char* column, qint64 id, const QString& kin
 
 const std::vector<MasterCase>& masterCases() {
     static const std::vector<MasterCase> cases = {
-        {"ward", wardShape, saveWard, deleteWard,
+        {"ward", wardShape,
+         [](Database& db, qint64 id, const QString& n) { return saveWard(db, HeldRow::asItStands(id), n); },
+         [](Database& db, qint64 id) { deleteWard(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, WardID, Status) VALUES (9000, 'P', 56, ?, 'Close')"), {id}); },
          "This Ward has been used in Voucher and can't be deleted", "SELECT WardName FROM Account WHERE WardID = ?"},
-        {"bed", bedShape, saveBed, deleteBed,
+        {"bed", bedShape,
+         [](Database& db, qint64 id, const QString& n) { return saveBed(db, HeldRow::asItStands(id), n); },
+         [](Database& db, qint64 id) { deleteBed(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, BedID, Status) VALUES (9000, 'P', 56, ?, 'Active')"), {id}); },
          "This Bed has been used in Voucher and can't be deleted", "SELECT BedName FROM Account WHERE BedID = ?"},
         {"series", seriesShape,
-         [](Database& db, qint64 id, const QString& n) { return saveSeries(db, id, series(n, {}, QStringLiteral("150"), true, true)); },
-         deleteSeries, [](Database& db, qint64 id) { voucherWith(db, "SaleTypeID", id); },
+         [](Database& db, qint64 id, const QString& n) { return saveSeries(db, HeldRow::asItStands(id), series(n, {}, QStringLiteral("150"), true, true)); },
+         [](Database& db, qint64 id) { deleteSeries(db, HeldRow::asItStands(id)); }, [](Database& db, qint64 id) { voucherWith(db, "SaleTypeID", id); },
          "This Series has been use in Transaction Can't be Deleted", "SELECT SaleTypeName FROM Voucher WHERE SaleTypeID = ?"},
         {"doctor", doctorShape,
-         [](Database& db, qint64 id, const QString& n) { return saveDoctor(db, id, DoctorEntry{n, QStringLiteral("MBBS"), {}, {}, {}, {}, {}, QStringLiteral("10")}); },
-         deleteDoctor, [](Database& db, qint64 id) { voucherWith(db, "DoctorID", id); },
+         [](Database& db, qint64 id, const QString& n) { return saveDoctor(db, HeldRow::asItStands(id), DoctorEntry{n, QStringLiteral("MBBS"), {}, {}, {}, {}, {}, QStringLiteral("10")}); },
+         [](Database& db, qint64 id) { deleteDoctor(db, HeldRow::asItStands(id)); }, [](Database& db, qint64 id) { voucherWith(db, "DoctorID", id); },
          "This Series has been use in Transaction Can't be Deleted", "SELECT DoctorName FROM Voucher WHERE DoctorID = ?"},
         {"service head", serviceHeadShape,
-         [](Database& db, qint64 id, const QString& n) { return saveServiceHead(db, id, n, {}, QStringLiteral("500")); },
-         deleteServiceHead,
+         [](Database& db, qint64 id, const QString& n) { return saveServiceHead(db, HeldRow::asItStands(id), n, {}, QStringLiteral("500")); },
+         [](Database& db, qint64 id) { deleteServiceHead(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID, MasterPlanID) VALUES (1, 77, ?)"), {id}); },
          "This Series has been use in Transaction Can't be Deleted", "SELECT MasterPlanName FROM Inventory WHERE MasterPlanID = ?"},
-        {"medicine company", itemCompanyShape, saveItemCompany, deleteItemCompany,
+        {"medicine company", itemCompanyShape,
+         [](Database& db, qint64 id, const QString& n) { return saveItemCompany(db, HeldRow::asItStands(id), n); },
+         [](Database& db, qint64 id) { deleteItemCompany(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemCompanyID, DivisionID) VALUES (500, 'X', ?, 1)"), {id}); },
          "This ItemCompany has been used in Items and can't be deleted", "SELECT ItemCompanyName FROM Batch WHERE ItemCompanyID = ?"},
         {"medicine", medicineShape,
@@ -78,20 +84,20 @@ const std::vector<MasterCase>& masterCases() {
              MedicineEntry e;
              e.name = n;
              e.companyName = QStringLiteral("Acme Pharma");
-             return saveMedicine(db, id, e);
+             return saveMedicine(db, HeldRow::asItStands(id), e);
          },
-         deleteMedicine,
+         [](Database& db, qint64 id) { deleteMedicine(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
          "This Master has been use in Inventory Can't be Deleted", "SELECT ItemName FROM Inventory WHERE ItemID = ?",
-         [](Database& db) { saveItemCompany(db, 0, QStringLiteral("Acme Pharma")); }},
+         [](Database& db) { saveItemCompany(db, HeldRow(), QStringLiteral("Acme Pharma")); }},
         {"test", testShape,
-         [](Database& db, qint64 id, const QString& n) { return saveTest(db, id, n, QStringLiteral("1"), QStringLiteral("250")); },
-         deleteTest,
+         [](Database& db, qint64 id, const QString& n) { return saveTest(db, HeldRow::asItStands(id), n, QStringLiteral("1"), QStringLiteral("250")); },
+         [](Database& db, qint64 id) { deleteTest(db, HeldRow::asItStands(id)); },
          [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
          "This Test has been use in Transaction Can't be Deleted", ""},
         {"short code", shortCodeShape,
-         [](Database& db, qint64 id, const QString& n) { return saveShortCode(db, id, n, QStringLiteral("Take after food")); },
-         deleteShortCode, {}, "", ""},
+         [](Database& db, qint64 id, const QString& n) { return saveShortCode(db, HeldRow::asItStands(id), n, QStringLiteral("Take after food")); },
+         [](Database& db, qint64 id) { deleteShortCode(db, HeldRow::asItStands(id)); }, {}, "", ""},
     };
     return cases;
 }
@@ -242,9 +248,9 @@ TEST_F(ClinicMastersTest, AnEmptyNameIsRefusedWithTheMastersOwnMessage) {
 }
 
 TEST_F(ClinicMastersTest, DoctorModifyKeepsTheAccountColumnsTheScreenDoesNotShow) {
-    const qint64 id = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, {}, {}});
+    const qint64 id = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, {}, {}});
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 1500, OpBal1 = 1500, mobile = '98' WHERE AccountID = ?"), {id});
-    saveDoctor(db(), id, DoctorEntry{QStringLiteral("Dr. K. Rao"), QStringLiteral("MD, DM"), {}, {}, QStringLiteral("Pune"), {}, {}, QStringLiteral("12.5")});
+    saveDoctor(db(), HeldRow::asItStands(id), DoctorEntry{QStringLiteral("Dr. K. Rao"), QStringLiteral("MD, DM"), {}, {}, QStringLiteral("Pune"), {}, {}, QStringLiteral("12.5")});
     Recordset rs = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
     ASSERT_TRUE(rs.next());
     EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("OpBal")), 1500);
@@ -257,17 +263,17 @@ TEST_F(ClinicMastersTest, DoctorModifyKeepsTheAccountColumnsTheScreenDoesNotShow
 }
 
 TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppointmentsIsNot) {
-    const qint64 ledger = saveDoctor(db(), 0, doctor(QStringLiteral("Ledger Doc")));
-    const qint64 rated = saveDoctor(db(), 0, doctor(QStringLiteral("Rated Doc")));
-    const qint64 booked = saveDoctor(db(), 0, doctor(QStringLiteral("Booked Doc")));
+    const qint64 ledger = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Ledger Doc")));
+    const qint64 rated = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Rated Doc")));
+    const qint64 booked = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Booked Doc")));
     line(1, ledger, QStringLiteral("2025-05-01"), -200);
-    saveSeries(db(), 0, series(QStringLiteral("General")));
-    saveDoctorRate(db(), 0, QStringLiteral("Rated Doc"), QStringLiteral("General"), QStringLiteral("300"), {});
+    saveSeries(db(), HeldRow(), series(QStringLiteral("General")));
+    saveDoctorRate(db(), HeldRow(), QStringLiteral("Rated Doc"), QStringLiteral("General"), QStringLiteral("300"), {});
     db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, DoctorID, DoctorName) VALUES (1, ?, 'Booked Doc')"), {booked});
     const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
-    EXPECT_EQ(refusal([&] { deleteDoctor(db(), ledger); }), used);
-    EXPECT_EQ(refusal([&] { deleteDoctor(db(), rated); }), used);
-    EXPECT_EQ(refusal([&] { deleteDoctor(db(), booked); }), QString());
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(ledger)); }), used);
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(rated)); }), used);
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(booked)); }), QString());
 }
 
 // Only OPD bill and treatment lines hold a service head. A head named only by an admission or a
@@ -275,15 +281,15 @@ TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppoin
 // they show: a head added later under the same key renames none of them.
 // A patient in bed holds his package (AdmissionTest); a discharged one keeps only its name.
 TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByADischargedAdmissionOrAConsultationIsDeletedAndTheyKeepItsName) {
-    const qint64 billed = saveServiceHead(db(), 0, QStringLiteral("X-Ray"), {}, QStringLiteral("300"));
-    const qint64 package = saveServiceHead(db(), 0, QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
-    const qint64 consult = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("100"));
+    const qint64 billed = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), {}, QStringLiteral("300"));
+    const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
+    const qint64 consult = saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), {}, QStringLiteral("100"));
     db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, MasterPlanID, MasterPlanName) VALUES (4, ?, 'X-Ray')"), {billed});
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName, Status) VALUES (9000, 'P', 56, ?, 'Delivery Package', 'Close')"), {package});
     db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ItemId, ItemName) VALUES (7, 'Admission', 9000, ?, 'Delivery Package')"), {package});
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'Dressing')"), {consult});
-    saveServiceHead(db(), consult, QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));
-    saveServiceHead(db(), package, QStringLiteral("Delivery"), {}, QStringLiteral("20000"));
+    saveServiceHead(db(), HeldRow::asItStands(consult), QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));
+    saveServiceHead(db(), HeldRow::asItStands(package), QStringLiteral("Delivery"), {}, QStringLiteral("20000"));
     const auto shown = [&] {
         return text(QStringLiteral("SELECT (SELECT ServiceName FROM Account WHERE AccountID = 9000) || '|' ||"
                                    " (SELECT ItemName FROM Voucher WHERE VoucherID = 7) || '|' ||"
@@ -291,40 +297,40 @@ TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByADischargedAdmissionOrAConsultat
     };
     EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), billed); }), QStringLiteral("This Series has been use in Transaction Can't be Deleted"));
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), QString());
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), QString());
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), HeldRow::asItStands(billed)); }), QStringLiteral("This Series has been use in Transaction Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), HeldRow::asItStands(consult)); }), QString());
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), HeldRow::asItStands(package)); }), QString());
     EXPECT_FALSE(loadServiceHead(db(), package).has_value());
     EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 
     // New heads take the highest key + 1 again: the deleted heads' keys.
-    const qint64 ecg = saveServiceHead(db(), 0, QStringLiteral("ECG"), {}, QStringLiteral("200"));
-    const qint64 scan = saveServiceHead(db(), 0, QStringLiteral("Scan"), {}, QStringLiteral("900"));
+    const qint64 ecg = saveServiceHead(db(), HeldRow(), QStringLiteral("ECG"), {}, QStringLiteral("200"));
+    const qint64 scan = saveServiceHead(db(), HeldRow(), QStringLiteral("Scan"), {}, QStringLiteral("900"));
     ASSERT_EQ(ecg, package);
     ASSERT_EQ(scan, consult);
-    saveServiceHead(db(), ecg, QStringLiteral("ECG (12 lead)"), {}, QStringLiteral("250"));
-    saveServiceHead(db(), scan, QStringLiteral("Scan (USG)"), {}, QStringLiteral("950"));
+    saveServiceHead(db(), HeldRow::asItStands(ecg), QStringLiteral("ECG (12 lead)"), {}, QStringLiteral("250"));
+    saveServiceHead(db(), HeldRow::asItStands(scan), QStringLiteral("Scan (USG)"), {}, QStringLiteral("950"));
     EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 }
 
 TEST_F(ClinicMastersTest, TestIsNotInUseBecauseAServiceLineCarriesTheSameKey) {
-    const qint64 head = saveServiceHead(db(), 0, QStringLiteral("X-Ray service"), {}, QStringLiteral("100"));
-    const qint64 test = saveTest(db(), 0, QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
+    const qint64 head = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray service"), {}, QStringLiteral("100"));
+    const qint64 test = saveTest(db(), HeldRow(), QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
     ASSERT_EQ(head, test);  // both first in their tables
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'X-Ray service')"), {head});
-    EXPECT_EQ(refusal([&] { deleteTest(db(), test); }), QString());
+    EXPECT_EQ(refusal([&] { deleteTest(db(), HeldRow::asItStands(test)); }), QString());
     EXPECT_FALSE(loadTest(db(), test).has_value());
 }
 
 TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
     m.companyName = QStringLiteral("acme");
-    EXPECT_EQ(saveMedicine(db(), 0, m), 1);
-    EXPECT_EQ(saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("2"), {}), 2);
-    EXPECT_EQ(refusal([&] { saveTest(db(), 0, QStringLiteral("paracetamol"), {}, {}); }), QStringLiteral("Test already Exits"));
-    EXPECT_EQ(saveMedicine(db(), 0, m), 3);  // medicines may repeat a name
+    EXPECT_EQ(saveMedicine(db(), HeldRow(), m), 1);
+    EXPECT_EQ(saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("2"), {}), 2);
+    EXPECT_EQ(refusal([&] { saveTest(db(), HeldRow(), QStringLiteral("paracetamol"), {}, {}); }), QStringLiteral("Test already Exits"));
+    EXPECT_EQ(saveMedicine(db(), HeldRow(), m), 3);  // medicines may repeat a name
     EXPECT_EQ(medicineList(db()).size(), 2u);
     EXPECT_EQ(testList(db()).size(), 1u);
     EXPECT_EQ(medicineList(db()).front().companyName, QStringLiteral("Acme"));
@@ -335,8 +341,8 @@ TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
 // books cannot hold are refused, and nothing is written.
 TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumberUnlessThatDropsDigits) {
     incomeAccount();
-    saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Rao")));
-    saveSeries(db(), 0, series(QStringLiteral("General")));
+    saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Rao")));
+    saveSeries(db(), HeldRow(), series(QStringLiteral("General")));
     struct Master {
         const char* name;
         std::function<void(const QString&)> save;
@@ -344,15 +350,15 @@ TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumberUnlessThatDropsDigits
         const char* field;   // as its refusal names it
     };
     const Master masters[] = {
-        {"service head", [&](const QString& t) { saveServiceHead(db(), 0, QStringLiteral("Dressing %1").arg(t), {}, t); },
+        {"service head", [&](const QString& t) { saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing %1").arg(t), {}, t); },
          "SELECT Price FROM ServiceHead ORDER BY ServiceHeadID DESC LIMIT 1", "Charges"},
-        {"series", [&](const QString& t) { saveSeries(db(), 0, series(QStringLiteral("Series %1").arg(t), {}, t)); },
+        {"series", [&](const QString& t) { saveSeries(db(), HeldRow(), series(QStringLiteral("Series %1").arg(t), {}, t)); },
          "SELECT ON1 FROM SaleType ORDER BY SaleTypeID DESC LIMIT 1", "Charges"},
-        {"test", [&](const QString& t) { saveTest(db(), 0, QStringLiteral("Test %1").arg(t), {}, t); },
+        {"test", [&](const QString& t) { saveTest(db(), HeldRow(), QStringLiteral("Test %1").arg(t), {}, t); },
          "SELECT SalePrice FROM Items ORDER BY ItemID DESC LIMIT 1", "Cost"},
-        {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), t, {}); },
+        {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), t, {}); },
          "SELECT SpecialRate FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Charges"},
-        {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), {}, t); },
+        {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), {}, t); },
          "SELECT ON2 FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Share Amt"},
     };
     const struct { const char* typed; double stored; } cases[] = {
@@ -378,11 +384,11 @@ TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumberUnlessThatDropsDigits
     // The doctor's commission is a percentage, kept as its leading number with every decimal.
     DoctorEntry sen = doctor(QStringLiteral("Dr. Sen"));
     sen.commission = QStringLiteral("12.125abc");
-    const qint64 id = saveDoctor(db(), 0, sen);
+    const qint64 id = saveDoctor(db(), HeldRow(), sen);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT InterestRate FROM Account WHERE AccountID = ?"), {id}), 12.125);
     DoctorEntry das = doctor(QStringLiteral("Dr. Das"));
     das.commission = QStringLiteral("12,5");
-    EXPECT_EQ(refusal([&] { saveDoctor(db(), 0, das); }), QStringLiteral("Enter Valid Comm. %"));
+    EXPECT_EQ(refusal([&] { saveDoctor(db(), HeldRow(), das); }), QStringLiteral("Enter Valid Comm. %"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Dr. Das'")), 0);
 }
 
@@ -393,50 +399,50 @@ TEST_F(ClinicMastersTest, SeriesKindListsAndAccount) {
         const char* kind;
     } kinds[] = {{true, true, "Both"}, {true, false, "OPD"}, {false, true, "IPD"}, {false, false, "Both"}};
     for (const Case& k : kinds) EXPECT_EQ(seriesKind(k.opd, k.ipd), QLatin1String(k.kind));
-    saveSeries(db(), 0, series(QStringLiteral("Ipd only"), QStringLiteral("opd income"), QStringLiteral("10"), false, true));
-    saveSeries(db(), 0, series(QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("150.5"), true, false));
+    saveSeries(db(), HeldRow(), series(QStringLiteral("Ipd only"), QStringLiteral("opd income"), QStringLiteral("10"), false, true));
+    saveSeries(db(), HeldRow(), series(QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("150.5"), true, false));
     const std::vector<SeriesRow> opd = seriesList(db(), SeriesUse::Opd);
     ASSERT_EQ(opd.size(), 1u);
     EXPECT_EQ(opd[0].name, QStringLiteral("General"));
     EXPECT_EQ(opd[0].accountId, income);
     EXPECT_DOUBLE_EQ(opd[0].charges, 150.5);
     EXPECT_EQ(seriesList(db(), SeriesUse::All).size(), 2u);
-    EXPECT_EQ(refusal([&] { saveSeries(db(), 0, series(QStringLiteral("X"), QStringLiteral("No Such Account"))); }),
+    EXPECT_EQ(refusal([&] { saveSeries(db(), HeldRow(), series(QStringLiteral("X"), QStringLiteral("No Such Account"))); }),
               QStringLiteral("Select Account Name"));
 }
 
 TEST_F(ClinicMastersTest, VisitFeeComesFromTheDoctorsOwnRateElseTheSeries) {
     incomeAccount();
-    const qint64 general = saveSeries(db(), 0, series(QStringLiteral("General"), {}, QStringLiteral("200")));
-    const qint64 review = saveSeries(db(), 0, series(QStringLiteral("Review"), {}, QStringLiteral("100")));
-    const qint64 rao = saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Rao")));
-    const qint64 sen = saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Sen")));
-    saveDoctorRate(db(), 0, QStringLiteral("dr. rao"), QStringLiteral("General"), QStringLiteral("500"), QStringLiteral("150"));
-    saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("40"));
+    const qint64 general = saveSeries(db(), HeldRow(), series(QStringLiteral("General"), {}, QStringLiteral("200")));
+    const qint64 review = saveSeries(db(), HeldRow(), series(QStringLiteral("Review"), {}, QStringLiteral("100")));
+    const qint64 rao = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Rao")));
+    const qint64 sen = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Sen")));
+    saveDoctorRate(db(), HeldRow(), QStringLiteral("dr. rao"), QStringLiteral("General"), QStringLiteral("500"), QStringLiteral("150"));
+    saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("40"));
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, review), 100);   // no rate for that series
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), sen, general), 200);  // a rate of 0 leaves the series' charges
     EXPECT_EQ(doctorShare(db(), rao), std::optional<double>(150));
     // A renamed doctor keeps his rate: it is matched by key.
-    saveDoctor(db(), rao, doctor(QStringLiteral("Dr. K. Rao")));
+    saveDoctor(db(), HeldRow::asItStands(rao), doctor(QStringLiteral("Dr. K. Rao")));
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
     EXPECT_EQ(doctorShare(db(), rao, general), std::optional<double>(150));
     EXPECT_FALSE(doctorShare(db(), 12345).has_value());
-    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), 0, QStringLiteral("Nobody"), QStringLiteral("General"), {}, {}); }),
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), QStringLiteral("Nobody"), QStringLiteral("General"), {}, {}); }),
               QStringLiteral("Select Doctor Name"));
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM PartyRates"));
     // A modify keeps the row's id and takes the new doctor.
     const qint64 first = doctorRates(db()).front().id;
-    EXPECT_EQ(saveDoctorRate(db(), first, QStringLiteral("Dr. Sen"), QStringLiteral("Review"), QStringLiteral("90"), {}), first);
+    EXPECT_EQ(saveDoctorRate(db(), HeldRow::asItStands(first), QStringLiteral("Dr. Sen"), QStringLiteral("Review"), QStringLiteral("90"), {}), first);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PartyRates")), rows);
     EXPECT_EQ(loadDoctorRate(db(), first)->doctorId, sen);
 }
 
 TEST_F(ClinicMastersTest, WardReportListsActiveAdmissionsByWardAndRegistration) {
-    const qint64 general = saveWard(db(), 0, QStringLiteral("General"));
-    const qint64 icu = saveWard(db(), 0, QStringLiteral("ICU"));
-    const qint64 empty = saveWard(db(), 0, QStringLiteral("Annexe"));
-    const qint64 bed = saveBed(db(), 0, QStringLiteral("B-1"));
+    const qint64 general = saveWard(db(), HeldRow(), QStringLiteral("General"));
+    const qint64 icu = saveWard(db(), HeldRow(), QStringLiteral("ICU"));
+    const qint64 empty = saveWard(db(), HeldRow(), QStringLiteral("Annexe"));
+    const qint64 bed = saveBed(db(), HeldRow(), QStringLiteral("B-1"));
     admit(901, QStringLiteral("Ravi"), icu, bed, 0, QStringLiteral("Active"), 12);
     admit(902, QStringLiteral("Asha"), general, bed, 0, QStringLiteral("Active"), 7);
     admit(903, QStringLiteral("Meena"), general, bed, 0, QStringLiteral("Active"), 3);
@@ -473,10 +479,10 @@ TEST_F(ClinicMastersTest, AdditionalFieldsReplaceTheRowAndKeepFormulas) {
 }
 
 TEST_F(ClinicMastersTest, ShortCodesSearchAndExpandByPrefix) {
-    saveShortCode(db(), 0, QStringLiteral("bd"), QStringLiteral("Twice a day"));
-    saveShortCode(db(), 0, QStringLiteral("bdx"), QStringLiteral("Twice a day for ten days"));
-    saveShortCode(db(), 0, QStringLiteral("od"), QStringLiteral("Once a day"));
-    saveShortCode(db(), 0, QStringLiteral("o%"), QStringLiteral("Odd"));
+    saveShortCode(db(), HeldRow(), QStringLiteral("bd"), QStringLiteral("Twice a day"));
+    saveShortCode(db(), HeldRow(), QStringLiteral("bdx"), QStringLiteral("Twice a day for ten days"));
+    saveShortCode(db(), HeldRow(), QStringLiteral("od"), QStringLiteral("Once a day"));
+    saveShortCode(db(), HeldRow(), QStringLiteral("o%"), QStringLiteral("Odd"));
     EXPECT_EQ(shortCodeList(db(), QStringLiteral("B")).size(), 2u);
     EXPECT_EQ(shortCodeList(db(), QStringLiteral("o%")).size(), 1u);
     EXPECT_EQ(expandShortCode(db(), QStringLiteral("OD")), std::optional<QString>(QStringLiteral("Once a day")));
@@ -484,21 +490,21 @@ TEST_F(ClinicMastersTest, ShortCodesSearchAndExpandByPrefix) {
 }
 
 TEST_F(ClinicMastersTest, TheMedicineDoctorAndShortCodeSearchesReadTheirTextAsAPattern) {
-    saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
     for (const char* name : {"Amoxicillin 250", "Amlodipine 5", "Azithromycin 500", "A*Star"}) {
         MedicineEntry e;
         e.name = QLatin1String(name);
         e.saltName = QStringLiteral("Salt ") + QLatin1String(name);
         e.companyName = QStringLiteral("Acme Pharma");
-        saveMedicine(db(), 0, e);
+        saveMedicine(db(), HeldRow(), e);
     }
     for (const char* name : {"Dr Anand", "Dr Arora", "Dr Bose", "Dr A%"}) {
         DoctorEntry e;
         e.name = QLatin1String(name);
         e.city = QStringLiteral("Pune ") + QLatin1String(name).right(1);
-        saveDoctor(db(), 0, e);
+        saveDoctor(db(), HeldRow(), e);
     }
-    for (const char* code : {"bd", "bdx", "od", "o_"}) saveShortCode(db(), 0, QLatin1String(code), QStringLiteral("text"));
+    for (const char* code : {"bd", "bdx", "od", "o_"}) saveShortCode(db(), HeldRow(), QLatin1String(code), QStringLiteral("text"));
     auto names = [&](const char* list, const QString& typed) {
         QStringList out;
         const QString which = QLatin1String(list);
@@ -571,7 +577,7 @@ TEST_F(ClinicMastersTest, DosesAreReadExactlyOrNotAtAll) {
 // The master's default doses and days are read the same way: exactly, or refused naming the box, and
 // nothing is written; the dosage remark follows only doses that read.
 TEST_F(ClinicMastersTest, DefaultDosesAreReadExactlyOrRefused) {
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
     m.companyName = QStringLiteral("Acme");
@@ -579,7 +585,7 @@ TEST_F(ClinicMastersTest, DefaultDosesAreReadExactlyOrRefused) {
     m.evening = QString::fromUtf8("\u00BD");
     m.night = QString::fromUtf8("\u0967");
     m.days = QStringLiteral("5");
-    const qint64 id = saveMedicine(db(), 0, m);
+    const qint64 id = saveMedicine(db(), HeldRow(), m);
     const auto stored = loadMedicine(db(), id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(QStringList({numberText(stored->morning), numberText(stored->afternoon), numberText(stored->evening), numberText(stored->night),
@@ -600,7 +606,7 @@ TEST_F(ClinicMastersTest, DefaultDosesAreReadExactlyOrRefused) {
         SCOPED_TRACE(r.field);
         MedicineEntry bad = m;
         bad.*(r.box) = QLatin1String(r.typed);
-        EXPECT_TRUE(refusal([&] { saveMedicine(db(), id, bad); }).startsWith(QStringLiteral("Enter Valid %1\r\n").arg(QLatin1String(r.field))));
+        EXPECT_TRUE(refusal([&] { saveMedicine(db(), HeldRow::asItStands(id), bad); }).startsWith(QStringLiteral("Enter Valid %1\r\n").arg(QLatin1String(r.field))));
     }
     EXPECT_DOUBLE_EQ(loadMedicine(db(), id)->morning, 1.5);
     EXPECT_EQ(dosageRemarks(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")).value_or("?"),

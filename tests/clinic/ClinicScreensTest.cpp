@@ -65,12 +65,12 @@ protected:
 // The name masters' own texts: the name box's label, the hint under the grid and a find box that
 // leaves the grid listing every row.
 TEST_F(ClinicScreensTest, NameMastersCarryTheirLabelHintAndFindBox) {
-    saveWard(db(), 0, QStringLiteral("General Ward"));
-    saveWard(db(), 0, QStringLiteral("ICU"));
-    saveBed(db(), 0, QStringLiteral("Bed 1"));
-    saveBed(db(), 0, QStringLiteral("Bed 2"));
-    saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
-    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    saveWard(db(), HeldRow(), QStringLiteral("General Ward"));
+    saveWard(db(), HeldRow(), QStringLiteral("ICU"));
+    saveBed(db(), HeldRow(), QStringLiteral("Bed 1"));
+    saveBed(db(), HeldRow(), QStringLiteral("Bed 2"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
     struct Case {
         std::function<QWidget*()> open;
         const char* label;
@@ -138,11 +138,11 @@ struct ScreenCase {
 };
 
 TEST_F(ClinicScreensTest, EveryMasterScreenSavesARowTypedIntoItsNamedControls) {
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr. Rao");
-    saveDoctor(db(), 0, rao);
+    saveDoctor(db(), HeldRow(), rao);
     const std::vector<ScreenCase> cases = {
         {"ward", [] { return Screens::get<frmWard>(); }, {}, {{"txtWardName", "General Ward"}}, "cmdNew", "New Ward has been Added",
          "SELECT COUNT(*) FROM Ward WHERE WardName = 'General Ward'"},
@@ -249,11 +249,11 @@ TEST_F(ClinicScreensTest, AddNewFromADocumentAddsWhateverRowTheMasterHeld) {
 // Each master's Enter order, walked from its first box to its save button, then saved with Enter.
 TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
     incomeAccount();
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr. Rao");
-    saveDoctor(db(), 0, rao);
+    saveDoctor(db(), HeldRow(), rao);
     const std::vector<ScreenWalk> walks = {
         {"series", [] { return Screens::get<frmSeries>(); }, "cmdAdd",
          {{"txtSeriesName", "Review"}, {"cboAccountName", ""}, {"txtCharges", "150.5"}}, "cmdAdd", "New Series has been Added"},
@@ -300,10 +300,10 @@ TEST_F(ClinicScreensTest, ANewCompanyProposesTheClinicsIncomeAndAsksBeforeItsSli
 // and moves on, and the charges are the box's leading number.
 TEST_F(ClinicScreensTest, DoctorRateScreenDropsItsListsAndTakesTheChargesLeadingNumber) {
     incomeAccount();
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr. Rao");
-    const qint64 doctorId = saveDoctor(db(), 0, rao);
+    const qint64 doctorId = saveDoctor(db(), HeldRow(), rao);
     DialogScript boxes;
     auto* w = Screens::get<frmDoctorRateSetting>();
     ScreenDriver d(w);
@@ -338,7 +338,7 @@ TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
     int refreshed = 0;
     QObject admission;
     MasterRefresh::listen(QStringLiteral("PatientReg"), &admission, [&] { ++refreshed; });
-    const qint64 id = saveWard(db(), 0, QStringLiteral("General"));
+    const qint64 id = saveWard(db(), HeldRow(), QStringLiteral("General"));
     auto* w = Screens::get<frmWard>();
     w->setEntryFocus(QStringLiteral("PatientReg"));
     ScreenDriver drive(w);
@@ -368,9 +368,9 @@ TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
 // A name master opens a grid row for modify; the ward and bed masters put the focus in the name,
 // the company master leaves it where it was.
 TEST_F(ClinicScreensTest, NameMastersOpenAGridRowWithTheFocusWhereEachSays) {
-    saveWard(db(), 0, QStringLiteral("General"));
-    saveBed(db(), 0, QStringLiteral("B-1"));
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveWard(db(), HeldRow(), QStringLiteral("General"));
+    saveBed(db(), HeldRow(), QStringLiteral("B-1"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     const struct {
         std::function<QWidget*()> open;
         const char* name;
@@ -411,7 +411,7 @@ TEST_F(ClinicScreensTest, SeriesMasterOpensOnNew) {
 // The test master: Enter in the name box checks the name in either mode (an opened test's own name
 // counts), and Update empties the name, cost and order number boxes.
 TEST_F(ClinicScreensTest, TestMasterChecksTheNameOnEnterInEitherModeAndUpdateEmptiesItsBoxes) {
-    saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("4"), QStringLiteral("250"));
+    saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("4"), QStringLiteral("250"));
     DialogScript boxes;
     auto* w = Screens::get<frmTest>();
     ScreenDriver drive(w);
@@ -436,7 +436,7 @@ TEST_F(ClinicScreensTest, TestMasterChecksTheNameOnEnterInEitherModeAndUpdateEmp
 
 TEST_F(ClinicScreensTest, DoctorListExportTitleIsTheOpenCompanysName) {
     DialogScript boxes;
-    saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao")});
+    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao")});
     db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Name In The Company Row'"));
     const QString before = Session.CurrentCompanyName;
     Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
@@ -466,8 +466,8 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     DoctorEntry b;
     b.name = QStringLiteral("Dr. 100% Sen");
     b.address2 = QStringLiteral("Near \"Clock\" Tower");
-    saveDoctor(db(), 0, a);
-    saveDoctor(db(), 0, b);
+    saveDoctor(db(), HeldRow(), a);
+    saveDoctor(db(), HeldRow(), b);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("doctors.xlsx"));
     exportDoctorList(doctorRows(db()), QStringLiteral("Clinic"), file);
@@ -555,7 +555,7 @@ TEST_F(ClinicScreensTest, DoctorImportRefusesBadWorkbooksWithAMessageAndWritesNo
     QTemporaryDir dir;
     DoctorEntry known;
     known.name = QStringLiteral("Dr. Rao");
-    saveDoctor(db(), 0, known);
+    saveDoctor(db(), HeldRow(), known);
     std::vector<badbooks::Bad> cases = badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("B"));
     const QString empty = dir.filePath(QStringLiteral("no rows.xlsx"));
     exportDoctorList({}, QStringLiteral("Clinic"), empty);
@@ -618,7 +618,7 @@ TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionAsItsCellShowsItAndLeave
     // The master itself still makes a debit account with its tag.
     DoctorEntry typed;
     typed.name = QStringLiteral("Dr. Typed");
-    const qint64 id = saveDoctor(db(), 0, typed);
+    const qint64 id = saveDoctor(db(), HeldRow(), typed);
     EXPECT_EQ(text(QStringLiteral("SELECT DC || Tag FROM Account WHERE AccountID = ?"), {id}), QStringLiteral("DY"));
 
     // The export sets column B to width 11 and fits the others to their texts.
@@ -636,8 +636,8 @@ TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionAsItsCellShowsItAndLeave
 
 TEST_F(ClinicScreensTest, WardReportFillsOnOkAndExportsQuotedCsv) {
     DialogScript boxes;
-    const qint64 ward = saveWard(db(), 0, QStringLiteral("General, East"));
-    const qint64 bed = saveBed(db(), 0, QStringLiteral("B \"1\""));
+    const qint64 ward = saveWard(db(), HeldRow(), QStringLiteral("General, East"));
+    const qint64 bed = saveBed(db(), HeldRow(), QStringLiteral("B \"1\""));
     admit(901, QStringLiteral("Ravi"), ward, bed, 0, QStringLiteral("Active"), 12);
     auto* w = Screens::get<frmWardReport>();
     ScreenDriver drive(w);
@@ -687,8 +687,8 @@ TEST_F(ClinicScreensTest, AdditionalFieldsScreenAppliesTheCountAndCaptions) {
 
 TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicineToTheConsultation) {
     DialogScript boxes;
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
-    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
     for (const auto& [name, salt, company, remark] : {std::tuple{"Paracetamol", "PCM", "Acme", "Fever"}, std::tuple{"Pantop", "Pantoprazole", "Zen Labs", "Acidity"},
                                                       std::tuple{"Azithral", "Azithromycin", "Acme", "Throat"}}) {
         MedicineEntry m;
@@ -696,7 +696,7 @@ TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicine
         m.saltName = QString::fromLatin1(salt);
         m.companyName = QString::fromLatin1(company);
         m.remarks = QString::fromLatin1(remark);
-        saveMedicine(db(), 0, m);
+        saveMedicine(db(), HeldRow(), m);
     }
     // The consultation's medicine box, as the consultation refills it on the master's tag.
     auto* consultation = new QWidget;
@@ -744,14 +744,14 @@ TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicine
 // Leaving the night dose rebuilds the remarks from all four doses, also when only another dose
 // was changed and the night dose is passed by Enter untouched.
 TEST_F(ClinicScreensTest, MedicineRemarksFollowTheDosesEachTimeTheNightDoseIsLeft) {
-    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
     m.companyName = QStringLiteral("Acme");
     m.morning = QStringLiteral("1");
     m.evening = QStringLiteral("1");
     m.dosageRemarks = QStringLiteral("1 Morning - 1 Evening ");
-    const qint64 id = saveMedicine(db(), 0, m);
+    const qint64 id = saveMedicine(db(), HeldRow(), m);
     auto* w = Screens::get<frmItems>();
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());

@@ -21,7 +21,7 @@ class DeletedRowLinksTest : public ClinicFixture {
 protected:
     const LoginUser super{QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition};
 
-    qint64 doctorNamed(const QString& name) { return saveDoctor(db(), 0, DoctorEntry{name, {}, {}, {}, {}, {}, {}, {}}); }
+    qint64 doctorNamed(const QString& name) { return saveDoctor(db(), HeldRow(), DoctorEntry{name, {}, {}, {}, {}, {}, {}, {}}); }
     qint64 partyNamed(const QString& name) { return addAccount(db(), AccountEntry{name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}}); }
     qint64 userNamed(const QString& name) {
         UserRecord u{0, name, QStringLiteral("Reception"), {}, {}};
@@ -92,10 +92,10 @@ TEST_F(DeletedRowLinksTest, ADeletedDoctorsAppointmentPassesToNoOne) {
     db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, AppointmentNo, PatientName, DoctorID, DoctorName)"
                              " VALUES (1, 1, 'Meena', ?, 'Dr. Kaur')"),
               {kaur});
-    EXPECT_EQ(refusal([&] { deleteDoctor(db(), kaur); }), QString());
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(kaur)); }), QString());
     const qint64 singh = doctorNamed(QStringLiteral("Dr. Singh"));
     ASSERT_EQ(singh, kaur);
-    saveDoctor(db(), singh, DoctorEntry{QStringLiteral("Dr. Singh Bedi"), {}, {}, {}, {}, {}, {}, {}});
+    saveDoctor(db(), HeldRow::asItStands(singh), DoctorEntry{QStringLiteral("Dr. Singh Bedi"), {}, {}, {}, {}, {}, {}, {}});
     EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(DoctorID, '-') || '|' || DoctorName FROM Appointment")), QStringLiteral("-|Dr. Kaur"));
 }
 
@@ -116,21 +116,21 @@ TEST_F(DeletedRowLinksTest, TheRowsThatNameADeletedRowKeepTheNameAndLetGoOfItsId
         {"a discharged patient's doctor and treating staff", [&] { return doctorNamed(QStringLiteral("Dr. Kaur")); }, "",
          "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, DoctorID, DoctorName, PayeeID, PayeeName, Status)"
          " VALUES (20, '1 - Meena', 56, ?1, 'Dr. Kaur', ?1, 'Dr. Kaur', 'Close')",
-         [&](qint64 id) { deleteDoctor(db(), id); },
-         [&](qint64 id) { saveDoctor(db(), id, DoctorEntry{QStringLiteral("Dr. Singh"), {}, {}, {}, {}, {}, {}, {}}); },
+         [&](qint64 id) { deleteDoctor(db(), HeldRow::asItStands(id)); },
+         [&](qint64 id) { saveDoctor(db(), HeldRow::asItStands(id), DoctorEntry{QStringLiteral("Dr. Singh"), {}, {}, {}, {}, {}, {}, {}}); },
          "SELECT IFNULL(DoctorID, '-') || '|' || DoctorName || '|' || IFNULL(PayeeID, '-') || '|' || PayeeName FROM Account WHERE AccountID = 20",
          "-|Dr. Kaur|-|Dr. Kaur"},
         {"a reminder's party deleted in the account master", [&] { return partyNamed(QStringLiteral("Kapoor Traders")); }, "",
          "INSERT INTO Reminder (ReminderID, AccountID, AccountName, Subject) VALUES (1, ?1, 'Kapoor Traders', 'Dues')",
-         [&](qint64 id) { EXPECT_TRUE(deleteAccount(db(), id)); }, {},
+         [&](qint64 id) { EXPECT_TRUE(deleteAccount(db(), HeldRow::asItStands(id))); }, {},
          "SELECT IFNULL(AccountID, '-') || '|' || AccountName FROM Reminder", "-|Kapoor Traders"},
         {"lines and references filed under a deleted group",
          [&] { return addGroup(db(), GroupEntry{QStringLiteral("Lab Suppliers"), false, QStringLiteral("SUPPLIERS"), false, {}}); }, "",
          "INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
          " VALUES (1, 1, ?1, 'Lab Suppliers', ?1, 'Lab Suppliers');"
          "INSERT INTO Ref (RefID, VoucherID, AccountID, AccountsGroupID, AccountsGroupName) VALUES (1, 1, 1, ?1, 'Lab Suppliers')",
-         [&](qint64 id) { EXPECT_TRUE(deleteGroup(db(), id)); },
-         [&](qint64 id) { updateGroup(db(), id, GroupEntry{QStringLiteral("Staff Loans"), false, QStringLiteral("SUPPLIERS"), false, {}}); },
+         [&](qint64 id) { EXPECT_TRUE(deleteGroup(db(), HeldRow::asItStands(id))); },
+         [&](qint64 id) { updateGroup(db(), HeldRow::asItStands(id), GroupEntry{QStringLiteral("Staff Loans"), false, QStringLiteral("SUPPLIERS"), false, {}}); },
          "SELECT (SELECT IFNULL(AccountsGroupID, '-') || '|' || AccountsGroupName || '|' || IFNULL(UnderGroupID, '-') || '|' ||"
          " UnderGroupName FROM Ledger) || '|' || (SELECT IFNULL(AccountsGroupID, '-') || '|' || AccountsGroupName FROM Ref)",
          "-|Lab Suppliers|-|Lab Suppliers|-|Lab Suppliers"},
@@ -138,15 +138,15 @@ TEST_F(DeletedRowLinksTest, TheRowsThatNameADeletedRowKeepTheNameAndLetGoOfItsId
          "INSERT INTO Login (LoginNo, UserID, LoginDateTime) VALUES (7, ?1, '2025-05-01 09:00:00');"
          "INSERT INTO Voucher (VoucherID, TransactionType, UserID, UserName) VALUES (1, 'Payment', ?1, 'nurse');"
          "INSERT INTO Ledger (VoucherID, AccountID, UserID, UserName) VALUES (1, 1, ?1, 'nurse')",
-         [&](qint64 id) { EXPECT_EQ(deleteUser(db(), super, id), UserChange::Done); }, {},
+         [&](qint64 id) { EXPECT_EQ(deleteUser(db(), super, HeldRow::asItStands(id)), UserChange::Done); }, {},
          "SELECT (SELECT IFNULL(UserID, '-') FROM Login) || '|' || (SELECT IFNULL(UserID, '-') || '|' || UserName FROM Voucher)"
          " || '|' || (SELECT IFNULL(UserID, '-') || '|' || UserName FROM Ledger)",
          "-|-|nurse|-|nurse"},
-        {"a medicine company's prescription lines and batches", [&] { return saveItemCompany(db(), 0, QStringLiteral("Cipla")); }, "",
+        {"a medicine company's prescription lines and batches", [&] { return saveItemCompany(db(), HeldRow(), QStringLiteral("Cipla")); }, "",
          "INSERT INTO Inventory (VoucherID, ItemName, ItemCompanyID, ItemCompanyName) VALUES (1, 'Crocin', ?1, 'Cipla');"
          "INSERT INTO Batch (BatchID, ItemName, ItemCompanyID, ItemCompanyName) VALUES (1, 'Crocin', ?1, 'Cipla')",
-         [&](qint64 id) { deleteItemCompany(db(), id); },
-         [&](qint64 id) { saveItemCompany(db(), id, QStringLiteral("Sun Pharma")); },
+         [&](qint64 id) { deleteItemCompany(db(), HeldRow::asItStands(id)); },
+         [&](qint64 id) { saveItemCompany(db(), HeldRow::asItStands(id), QStringLiteral("Sun Pharma")); },
          "SELECT (SELECT IFNULL(ItemCompanyID, '-') || '|' || ItemCompanyName FROM Inventory) || '|' ||"
          " (SELECT IFNULL(ItemCompanyID, '-') || '|' || ItemCompanyName FROM Batch)",
          "-|Cipla|-|Cipla"},
@@ -154,7 +154,7 @@ TEST_F(DeletedRowLinksTest, TheRowsThatNameADeletedRowKeepTheNameAndLetGoOfItsId
          "INSERT INTO Voucher (VoucherID, TransactionType, PatientName, StockID) VALUES (1, 'Patient Entry', 'Asha', 0)",
          "UPDATE Voucher SET StockID = ?1 WHERE VoucherID = 1;"
          "INSERT INTO \"Transaction\" (VoucherID, TransactionType, ItemName, ON1) VALUES (1, 'Discharge', 'Dressing', ?1)",
-         [&](qint64 id) { deleteVoucher(db(), id); }, {},
+         [&](qint64 id) { deleteVoucher(db(), HeldRow::asItStands(id)); }, {},
          "SELECT (SELECT StockID || '|' || PatientName FROM Voucher WHERE VoucherID = 1) || '|' ||"
          " (SELECT CAST(ON1 AS INTEGER) || '|' || ItemName FROM \"Transaction\")",
          "0|Asha|0|Dressing"},
@@ -205,9 +205,9 @@ TEST_F(DeletedRowLinksTest, AnAccountADocumentOrAMasterNamesIsNotDeleted) {
         SCOPED_TRACE(k.what);
         const qint64 id = k.doctor ? doctorNamed(QStringLiteral("Dr. Mehta")) : partyNamed(QStringLiteral("Mehta Lab"));
         db().exec(QString::fromLatin1(k.holder).replace(QStringLiteral("?1"), QString::number(id)));
-        EXPECT_EQ(refusal([&] { deleteAccount(db(), id); }), k.holds ? accountUsed : QString());
+        EXPECT_EQ(refusal([&] { deleteAccount(db(), HeldRow::asItStands(id)); }), k.holds ? accountUsed : QString());
         if (k.doctor) {
-            EXPECT_EQ(refusal([&] { deleteDoctor(db(), id); }), doctorUsed);
+            EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(id)); }), doctorUsed);
         }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {id}), k.holds ? 1 : 0);
         db().execScript(QStringLiteral("DELETE FROM Voucher; DELETE FROM BillSundry WHERE BillSundryID = 90; DELETE FROM TradingSettings;"));

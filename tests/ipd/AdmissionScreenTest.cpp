@@ -237,7 +237,7 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     QWidget* services = Screens::find(QStringLiteral("frmServicesHead"));
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
-    saveServiceHead(db(), 0, QStringLiteral("Cardiac Care"), QStringLiteral("IPD Income"), QStringLiteral("40000"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Cardiac Care"), QStringLiteral("IPD Income"), QStringLiteral("40000"));
     EXPECT_EQ(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), -1);
     closeMaster(QStringLiteral("frmServicesHead"));
     EXPECT_GE(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), 0);
@@ -262,7 +262,7 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     QWidget* beds = Screens::find(QStringLiteral("frmBed"));
     ASSERT_NE(beds, nullptr);
     EXPECT_EQ(beds->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
-    saveBed(db(), 0, QStringLiteral("B-3"));
+    saveBed(db(), HeldRow(), QStringLiteral("B-3"));
     closeMaster(QStringLiteral("frmBed"));
     EXPECT_GE(s->cboBedName->findText(QStringLiteral("B-3")), 0);
     EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-1"));  // the reloaded list's first bed

@@ -217,14 +217,14 @@ TEST_F(AdmissionTest, DeleteIsRefusedWhileAnotherVoucherUsesThePatientAccount) {
     receipt.lines = {PostingLine::debit(1, 300), PostingLine::credit(ids.accountId, 300)};
     const qint64 receiptId = postVoucher(db(), receipt);
 
-    EXPECT_EQ(refusal([&] { deleteAdmission(db(), ids.accountId, ids.voucherId, user()); }),
+    EXPECT_EQ(refusal([&] { deleteAdmission(db(), HeldRow::asItStands(ids.accountId), HeldRow::asItStands(ids.voucherId), user()); }),
               QStringLiteral("This Test has been use in Transaction Can't be Deleted"));
     EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 1);
     EXPECT_EQ(ledger(ids.voucherId).size(), 4);
     expectBooksBalanced(db());
 
-    deleteVoucher(db(), receiptId);
-    deleteAdmission(db(), ids.accountId, ids.voucherId, user());
+    deleteVoucher(db(), HeldRow::asItStands(receiptId));
+    deleteAdmission(db(), HeldRow::asItStands(ids.accountId), HeldRow::asItStands(ids.voucherId), user());
     EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 0);
     EXPECT_EQ(rows(QStringLiteral("Voucher")), 0);
     EXPECT_EQ(rows(QStringLiteral("Ledger")), 0);
@@ -245,7 +245,7 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
         {"bed deleted meanwhile",
          [this](AdmissionEntry& e) {
              e.bed = QStringLiteral("B-2");
-             deleteBed(db(), 2);
+             deleteBed(db(), HeldRow::asItStands(2));
          },
          "Bed No. not found"},
         {"unknown doctor", [](AdmissionEntry& e) { e.doctor = QStringLiteral("Dr Nobody"); }, "Doctor not found"},

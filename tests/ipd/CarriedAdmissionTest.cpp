@@ -36,12 +36,12 @@ protected:
             Database old = placeCompany(oldFolder, QStringLiteral("Sunrise Clinic"));
             RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Sunrise Clinic', 'Data/Data 1')"));
             old.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'IPD Income', 25)"));
-            saveWard(old, 0, QStringLiteral("General"));
-            saveBed(old, 0, QStringLiteral("B-1"));
+            saveWard(old, HeldRow(), QStringLiteral("General"));
+            saveBed(old, HeldRow(), QStringLiteral("B-1"));
             DoctorEntry d;
             d.name = QStringLiteral("Dr Rao");
-            saveDoctor(old, 0, d);
-            saveServiceHead(old, 0, QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+            saveDoctor(old, HeldRow(), d);
+            saveServiceHead(old, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
             AdmissionEntry e;
             e.date = QDate(2025, 3, 20);
             e.time = QStringLiteral("09:00:00");
@@ -54,7 +54,9 @@ protected:
             e.amount = e.net = 15000;
             e.advance = 5000;
             e.balance = 10000;
-            patientId = saveAdmission(old, e, desk()).accountId;
+            const AdmissionIds ids = saveAdmission(old, e, desk());
+            patientId = ids.accountId;
+            lastYearsVoucher = ids.voucherId;
             TreatmentBillInput b;
             b.date = QDate(2025, 3, 28);
             b.patientName = patient;
@@ -67,6 +69,7 @@ protected:
 
     const QString patient = QStringLiteral("41 - Asha Devi");
     qint64 patientId = 0;
+    qint64 lastYearsVoucher = 0;
 };
 
 TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedBalance) {
@@ -134,6 +137,50 @@ TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedB
     CompanyDb = Database();
 }
 
+// The new year holds no voucher of his admission: the roll-over leaves his account no link to last
+// year's, a voucher of the new year numbered alike never passes for it, and his admission is
+// changed (notes, bed) with nothing posted, while the amounts posted last year stay as they were.
+TEST_F(CarriedAdmissionTest, ACarriedAdmissionNamesNoVoucherAndSavesWithoutPosting) {
+    Database db = rolledOver();
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ON7 FROM Account WHERE AccountID = ?"), {patientId}).isNull());
+    TreatmentBillInput b;
+    b.date = QDate(2025, 4, 3);
+    b.patientName = patient;
+    b.lines = {BillMakers::line(QStringLiteral("Delivery"), 1, 500)};
+    saveTreatmentBill(db, b, desk());
+    ASSERT_EQ(db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong(), lastYearsVoucher);  // his old number, taken
+    const qint64 lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong();
+
+    std::optional<AdmissionEntry> e = loadAdmission(db, patientId);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->voucherId, 0);
+    e->notes = QStringLiteral("moved to B-2");
+    saveBed(db, HeldRow(), QStringLiteral("B-2"));
+    e->bed = QStringLiteral("B-2");
+    AdmissionIds saved;
+    ASSERT_NO_THROW(saved = saveAdmission(db, *e, desk()));
+    EXPECT_EQ(saved.voucherId, 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OM1 || ' / ' || BedName || ' / ' || IFNULL(ON7, '') FROM Account WHERE AccountID = ?"), {patientId})
+                  .toString(),
+              QStringLiteral("moved to B-2 / B-2 / "));
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Admission'")).isValid());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong(), lines);
+
+    // What last year posted is not posted again, nor changed from here.
+    e = loadAdmission(db, patientId);
+    e->advance = 6000;
+    e->balance = 9000;
+    try {
+        saveAdmission(db, *e, desk());
+        ADD_FAILURE() << "a carried admission's advance was changed";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.text(), QStringLiteral("Patient admitted in the previous financial year : 41 - Asha Devi\r\nNet Amount and Advance can't be changed"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ON5 FROM Account WHERE AccountID = ?"), {patientId}).toDouble(), 5000);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong(), lines);
+    expectBooksBalanced(db);
+}
+
 } // namespace
 
 // A patient still in bed at the roll-over lies in the new year where he lay: his ward and bed came
@@ -146,14 +193,14 @@ void expectHerWardAndBedKept(Database db, bool wardFirst) {
         return lines;
     };
     EXPECT_EQ(report(), (QStringList{"General:", "41 - Asha Devi B-1"}));
-    qint64 icu = wardFirst ? saveWard(db, 0, QStringLiteral("ICU")) : 0;
-    const qint64 b7 = saveBed(db, 0, QStringLiteral("B-7"));
-    if (!wardFirst) icu = saveWard(db, 0, QStringLiteral("ICU"));
+    qint64 icu = wardFirst ? saveWard(db, HeldRow(), QStringLiteral("ICU")) : 0;
+    const qint64 b7 = saveBed(db, HeldRow(), QStringLiteral("B-7"));
+    if (!wardFirst) icu = saveWard(db, HeldRow(), QStringLiteral("ICU"));
     EXPECT_EQ(report(), (QStringList{"General:", "41 - Asha Devi B-1"}));
-    EXPECT_NO_THROW(deleteWard(db, icu));
-    EXPECT_NO_THROW(deleteBed(db, b7));
-    EXPECT_THROW(deleteWard(db, findWard(db, QStringLiteral("General"))->id), Refused);
-    EXPECT_THROW(deleteBed(db, findBed(db, QStringLiteral("B-1"))->id), Refused);
+    EXPECT_NO_THROW(deleteWard(db, HeldRow::asItStands(icu)));
+    EXPECT_NO_THROW(deleteBed(db, HeldRow::asItStands(b7)));
+    EXPECT_THROW(deleteWard(db, HeldRow::asItStands(findWard(db, QStringLiteral("General"))->id)), Refused);
+    EXPECT_THROW(deleteBed(db, HeldRow::asItStands(findBed(db, QStringLiteral("B-1"))->id)), Refused);
 }
 
 TEST_F(CarriedAdmissionTest, APatientInBedKeepsHisWardWhenANewWardIsMadeFirst) { expectHerWardAndBedKept(rolledOver(), true); }

@@ -80,7 +80,7 @@ TEST_F(DischargeTest, PostsDiscountAndPaymentsAgainstThePatientAndClosesTheAccou
         EXPECT_EQ(v.integer(QStringLiteral("ON18")), c.card1 > 0 ? card : 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?"), {s.voucherId}), 4);
         EXPECT_EQ(status(), QStringLiteral("Close"));
-        deleteDischarge(db(), s.voucherId, user());
+        deleteDischarge(db(), HeldRow::asItStands(s.voucherId), user());
         EXPECT_EQ(status(), QStringLiteral("Active"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?"), {s.voucherId}), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 0);
@@ -196,14 +196,14 @@ TEST_F(DischargeTest, RewriteReplacesRowsUnderTheSameIdAndSettlesTheAccountToZer
     in->pay.card1 = 2500;
     in->pay.card1Account = QStringLiteral("Card Bank");
     in->receipt = in->pay.total();
-    rewriteDischarge(db(), s.voucherId, *in, user());
+    rewriteDischarge(db(), HeldRow::asItStands(s.voucherId), *in, user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Discharge'")), 1);
     EXPECT_EQ(ledger(s.voucherId).size(), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?"), {s.voucherId}), 4);
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 0);
     EXPECT_EQ(status(), QStringLiteral("Close"));
     // Only this patient's discharge is rewritten as one.
-    EXPECT_THROW(rewriteDischarge(db(), ids.voucherId, *in, user()), PostingRefused);
+    EXPECT_THROW(rewriteDischarge(db(), HeldRow::asItStands(ids.voucherId), *in, user()), PostingRefused);
     expectBooksBalanced(db());
 }
 
@@ -240,15 +240,15 @@ TEST_F(DischargeTest, TreatmentBillsOfADischargedStayWaitForTheDischargeToGo) {
     ASSERT_EQ(status(), QStringLiteral("Close"));
     EXPECT_EQ(refusal([&] { saveTreatmentBill(db(), bill({line("Dressing", 1, 10)}), user()); }),
               QStringLiteral("Patient already Discharged : 007 - Asha Devi"));
-    deleteDischarge(db(), settled.voucherId, user());
+    deleteDischarge(db(), HeldRow::asItStands(settled.voucherId), user());
     ASSERT_EQ(status(), QStringLiteral("Active"));
     const SavedTreatment late = saveTreatmentBill(db(), bill({line("Dressing", 1, 10)}), user());
     EXPECT_EQ(ledger(late.voucherId).first(), QStringLiteral("%1 D 10 | Dressing").arg(ids.accountId));
     TreatmentBillInput changed = bill({line("Dressing", 1, 20)});
     changed.vchNo = 1;
-    rewriteTreatmentBill(db(), first, changed, user());
+    rewriteTreatmentBill(db(), HeldRow::asItStands(first), changed, user());
     EXPECT_EQ(ledger(first).first(), QStringLiteral("%1 D 20 | Dressing").arg(ids.accountId));
-    deleteTreatmentBill(db(), late.voucherId, user());
+    deleteTreatmentBill(db(), HeldRow::asItStands(late.voucherId), user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {late.voucherId}), 0);
     expectBooksBalanced(db());
 }

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         SettlementFixture::SetUp();
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
     }
 
     // A cash receipt of 500 from `party`, numbered 1.

@@ -14,16 +14,16 @@ protected:
         ClinicFixture::SetUp();
         using namespace vantrel;
         income = incomeAccount(QStringLiteral("IPD Income"));
-        saveWard(db(), 0, QStringLiteral("General"));
-        saveBed(db(), 0, QStringLiteral("B-1"));
-        saveBed(db(), 0, QStringLiteral("B-2"));
+        saveWard(db(), HeldRow(), QStringLiteral("General"));
+        saveBed(db(), HeldRow(), QStringLiteral("B-1"));
+        saveBed(db(), HeldRow(), QStringLiteral("B-2"));
         DoctorEntry d;
         d.name = QStringLiteral("Dr Rao");
-        doctorId = saveDoctor(db(), 0, d);
+        doctorId = saveDoctor(db(), HeldRow(), d);
         staffId = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(staffId, QStringLiteral("Nurse Mary"), vantrel::kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
-        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
-        saveServiceHead(db(), 0, QStringLiteral("Observation"), QString(), QStringLiteral("0"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Observation"), QString(), QStringLiteral("0"));
     }
 
     vantrel::AdmissionEntry entry(double net, double advance) const {

@@ -224,9 +224,9 @@ TEST_F(IpdReopeningTest, ADischargeSettlingNothingCreditsThePatientWithNought) {
     EXPECT_NO_THROW(loadDayBookDetailed(db(), f.from, f.to));
     expectBooksBalanced(db());
     // Saved again, the line is written again; deleted, it goes with the discharge.
-    rewriteDischarge(db(), s.voucherId, discharge(0, 0), user());
+    rewriteDischarge(db(), HeldRow::asItStands(s.voucherId), discharge(0, 0), user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 1);
-    deleteDischarge(db(), s.voucherId, user());
+    deleteDischarge(db(), HeldRow::asItStands(s.voucherId), user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 0);
     expectBooksBalanced(db());
 }

@@ -63,8 +63,8 @@ TEST_F(SettledOnceTest, WhatAnotherDeskPreparedForAPatientDischargedMeanwhileIsR
     } cases[] = {
         {"a second discharge", [&] { saveDischarge(other, secondSettlement, user()); }, discharged},
         {"a new treatment bill", [&] { saveTreatmentBill(other, bill({line("Lab Test", 1, 350)}), user()); }, discharged},
-        {"a changed treatment bill", [&] { rewriteTreatmentBill(other, firstBill, changedBill, user()); }, discharged},
-        {"a treatment bill deleted", [&] { deleteTreatmentBill(other, firstBill, user()); }, discharged},
+        {"a changed treatment bill", [&] { rewriteTreatmentBill(other, HeldRow::asItStands(firstBill), changedBill, user()); }, discharged},
+        {"a treatment bill deleted", [&] { deleteTreatmentBill(other, HeldRow::asItStands(firstBill), user()); }, discharged},
         {"the admission's package changed", [&] { saveAdmission(other, repriced, user()); },
          discharged + QStringLiteral("\r\nNet Amount and Advance can't be changed")},
     };

@@ -59,7 +59,7 @@ TEST_F(SettlementDetailsTest, ATreatmentBillNamesThePatientAsTypedAndKeepsItsUse
                         {s.voucherId}),
                   0);
         EXPECT_EQ(text(QStringLiteral("SELECT UserName FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), QStringLiteral("admin"));
-        rewriteTreatmentBill(db(), s.voucherId, b, user());
+        rewriteTreatmentBill(db(), HeldRow::asItStands(s.voucherId), b, user());
     }
     expectBooksBalanced(db());
 }

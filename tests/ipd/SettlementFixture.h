@@ -20,17 +20,17 @@ protected:
         // The clinic's own row, whose header every slip and list prints.
         db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city, TINNo) VALUES ('Sunrise Clinic', 'Pune', 'TIN-1')"));
         lab = incomeAccount(QStringLiteral("Lab Income"));
-        saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
-        saveServiceHead(db(), 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
         BillSundryEntry plus;
         plus.name = QStringLiteral("Room Rent");
         plus.accountName = QStringLiteral("Party Interest Received");
-        saveBillSundry(db(), 0, plus);
+        saveBillSundry(db(), HeldRow(), plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Concession");
         minus.accountName = QStringLiteral("Discount");
         minus.additive = false;
-        saveBillSundry(db(), 0, minus);
+        saveBillSundry(db(), HeldRow(), minus);
         card = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(card, QStringLiteral("Card Bank"), 28, 0, QStringLiteral("D"), 0);
         ids = saveAdmission(db(), entry(15000, 5000), user());

@@ -369,7 +369,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
     sundries->setCurrentIndex(1);
     const QString sundry = sundries->currentText();
     openAndClose(d, QStringLiteral("cboItemName"), QStringLiteral("frmServicesHead"), QStringLiteral("Treatment"),
-                 [&] { saveServiceHead(db(), 0, QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
+                 [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
     EXPECT_GE(items->findText(QStringLiteral("Physiotherapy")), 0);
     EXPECT_EQ(sundries->currentText(), sundry);  // the service heads' master leaves the other charge chosen
     openAndClose(d, QStringLiteral("cboBillSundryName"), QStringLiteral("frmBillSundry"), QStringLiteral("Treatment"), [&] {
@@ -380,7 +380,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         BillSundryEntry oxygen;
         oxygen.name = QStringLiteral("Oxygen");
         oxygen.accountName = QStringLiteral("Party Interest Received");
-        saveBillSundry(db(), 0, oxygen);
+        saveBillSundry(db(), HeldRow(), oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);
     EXPECT_EQ(sundries->currentIndex(), 0);  // the reloaded list shows its first entry

@@ -134,7 +134,7 @@ TEST_F(TreatmentTest, ATypedBillNumberIsTheBillsOneNumberOrRefused) {
     TreatmentBillInput emptied = *loadTreatmentBill(db(), *firstTreatmentBill(db()));
     emptied.billNo.clear();
     emptied.vchNo = 0;
-    EXPECT_EQ(refusal([&] { rewriteTreatmentBill(db(), *firstTreatmentBill(db()), emptied, user()); }), QStringLiteral("Enter Valid Bill No."));
+    EXPECT_EQ(refusal([&] { rewriteTreatmentBill(db(), HeldRow::asItStands(*firstTreatmentBill(db())), emptied, user()); }), QStringLiteral("Enter Valid Bill No."));
     expectBooksBalanced(db());
 }
 
@@ -151,23 +151,23 @@ TEST_F(TreatmentTest, RewriteKeepsTheIdAndReplacesEveryRowDeleteLeavesNone) {
     // A refused change leaves the stored bill as it was.
     TreatmentBillInput refused = *loaded;
     refused.lines.push_back(line("Observation", 1, 100));
-    EXPECT_THROW(rewriteTreatmentBill(db(), s.voucherId, refused, user()), PostingRefused);
+    EXPECT_THROW(rewriteTreatmentBill(db(), HeldRow::asItStands(s.voucherId), refused, user()), PostingRefused);
     EXPECT_EQ(ledger(s.voucherId).size(), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {s.voucherId}), 2);
 
     loaded->lines.pop_back();  // the lab line removed on the screen
     loaded->charges.clear();
-    rewriteTreatmentBill(db(), s.voucherId, *loaded, user());
+    rewriteTreatmentBill(db(), HeldRow::asItStands(s.voucherId), *loaded, user());
     EXPECT_EQ(ledger(s.voucherId), (QStringList{QStringLiteral("%1 D 200 | Dressing").arg(ids.accountId),
                                                  QStringLiteral("%1 C 200 | 007 - Asha Devi").arg(income)}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {s.voucherId}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction WHERE VoucherID = ?"), {s.voucherId}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), s.vchNo);
     // Only a treatment bill is rewritten or deleted as one.
-    EXPECT_THROW(rewriteTreatmentBill(db(), ids.voucherId, *loaded, user()), PostingRefused);
-    EXPECT_THROW(deleteTreatmentBill(db(), ids.voucherId, user()), PostingRefused);
+    EXPECT_THROW(rewriteTreatmentBill(db(), HeldRow::asItStands(ids.voucherId), *loaded, user()), PostingRefused);
+    EXPECT_THROW(deleteTreatmentBill(db(), HeldRow::asItStands(ids.voucherId), user()), PostingRefused);
 
-    deleteTreatmentBill(db(), s.voucherId, user());
+    deleteTreatmentBill(db(), HeldRow::asItStands(s.voucherId), user());
     for (const char* table : {"Voucher", "Ledger", "Inventory", "BillSundryTransaction"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {s.voucherId}), 0) << table;
     expectBooksBalanced(db());

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(MessagingWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
-    saveSmsTemplate(CompanyDb, 0, kPatientAtEntry,
+    saveSmsTemplate(CompanyDb, HeldRow(), kPatientAtEntry,
                     QStringLiteral("Dear {Patient Name}, your OPD No. {OPD No.} is registered at {Name of Company}. Next visit {Next Visit Date}."));
     storeHelpVideos(PackageDb, QStringLiteral(R"([{"id":1,"serialno":1,"title":"How to make an OPD entry, print the slip and send the bill by SMS and WhatsApp","videolink":"https://video.example/1"}])"));
     Desk desk;

@@ -49,12 +49,12 @@ TEST_F(SmsTemplatesTest, SavingKeepsTheIdentifierAndTheSwitch) {
         EXPECT_FALSE(rows[i].on);
     }
     // A new template takes the highest identifier of the table plus one, bill sundries included.
-    const qint64 id = saveSmsTemplate(CompanyDb, 0, kPatientAtEntry, QStringLiteral("Dear {Patient Name}"));
+    const qint64 id = saveSmsTemplate(CompanyDb, HeldRow(), kPatientAtEntry, QStringLiteral("Dear {Patient Name}"));
     EXPECT_EQ(id, 42);
-    switchSmsTemplate(CompanyDb, id, true);
+    switchSmsTemplate(CompanyDb, HeldRow::asItStands(id), true);
     EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry), QStringLiteral("Dear {Patient Name}"));
 
-    EXPECT_EQ(saveSmsTemplate(CompanyDb, id, kPatientAtEntry, QStringLiteral("Hello {Patient Name}")), id);
+    EXPECT_EQ(saveSmsTemplate(CompanyDb, HeldRow::asItStands(id), kPatientAtEntry, QStringLiteral("Hello {Patient Name}")), id);
     rows = listSmsTemplates(CompanyDb);
     EXPECT_EQ(rows[0].text, QStringLiteral("Hello {Patient Name}"));
     EXPECT_EQ(rows[0].id, 42);
@@ -62,16 +62,16 @@ TEST_F(SmsTemplatesTest, SavingKeepsTheIdentifierAndTheSwitch) {
     // The changed text is switched off until the user switches it on again.
     EXPECT_FALSE(rows[0].on);
     EXPECT_FALSE(activeSmsTemplate(CompanyDb, kPatientAtEntry));
-    switchSmsTemplate(CompanyDb, id, true);
+    switchSmsTemplate(CompanyDb, HeldRow::asItStands(id), true);
     EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry), QStringLiteral("Hello {Patient Name}"));
 
-    switchSmsTemplate(CompanyDb, id, false);
+    switchSmsTemplate(CompanyDb, HeldRow::asItStands(id), false);
     EXPECT_FALSE(activeSmsTemplate(CompanyDb, kPatientAtEntry));
     // Switching an event without a template changes no row.
-    switchSmsTemplate(CompanyDb, 0, true);
+    switchSmsTemplate(CompanyDb, HeldRow(), true);
     EXPECT_FALSE(listSmsTemplates(CompanyDb)[1].on);
 
-    deleteSmsTemplate(CompanyDb, id);
+    deleteSmsTemplate(CompanyDb, HeldRow::asItStands(id));
     EXPECT_EQ(listSmsTemplates(CompanyDb)[0].id, 0);
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundry")).toInt(), 1);
 }

@@ -70,9 +70,9 @@ struct Ending {
 TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
     ASSERT_REAL_PLATFORM();
     // Dr. Sen's own fee under General; the admission's wards, beds and treating staff.
-    saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QStringLiteral("250"), QStringLiteral("0"));
-    saveWard(db(), 0, QStringLiteral("General"));
-    saveBed(db(), 0, QStringLiteral("B-1"));
+    saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QStringLiteral("250"), QStringLiteral("0"));
+    saveWard(db(), HeldRow(), QStringLiteral("General"));
+    saveBed(db(), HeldRow(), QStringLiteral("B-1"));
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,
             QStringLiteral("D"), 0);
     // A home that can make a company: its template and data folder.

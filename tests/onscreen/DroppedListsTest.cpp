@@ -225,8 +225,8 @@ std::function<QWidget*()> opened(std::function<void(T*)> then = {}) {
 
 TEST_F(DroppedListsTest, TheVoucherBankAndQuickEntryBoxes) {
     ASSERT_REAL_PLATFORM();
-    saveNarration(db(), 0, QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
-    saveNarration(db(), 0, QStringLiteral("Cheque for rent"), QStringLiteral("Cheque Issued"));
+    saveNarration(db(), HeldRow(), QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
+    saveNarration(db(), HeldRow(), QStringLiteral("Cheque for rent"), QStringLiteral("Cheque Issued"));
     db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Mehta Agencies"), 50, 0, QStringLiteral("D"), 0);
     const auto voucher = opened<frmPayment>([](frmPayment* w) { w->setKind(QStringLiteral("Payment")); });
@@ -288,9 +288,9 @@ TEST_F(DroppedListsTest, TheVisitConsultationAndBillBoxes) {
 
 TEST_F(DroppedListsTest, TheInPatientBoxes) {
     ASSERT_REAL_PLATFORM();
-    saveWard(db(), 0, QStringLiteral("General"));
-    saveWard(db(), 0, QStringLiteral("ICU"));
-    saveBed(db(), 0, QStringLiteral("B-1"));
+    saveWard(db(), HeldRow(), QStringLiteral("General"));
+    saveWard(db(), HeldRow(), QStringLiteral("ICU"));
+    saveBed(db(), HeldRow(), QStringLiteral("B-1"));
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,
             QStringLiteral("D"), 0);
     admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Asha Devi"), 1, 1, 1, QStringLiteral("Open"));
@@ -316,9 +316,9 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
 // the focus to go to another box.
 TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
     ASSERT_REAL_PLATFORM();
-    saveWard(db(), 0, QStringLiteral("General"));
-    saveWard(db(), 0, QStringLiteral("ICU"));
-    saveBed(db(), 0, QStringLiteral("B-1"));
+    saveWard(db(), HeldRow(), QStringLiteral("General"));
+    saveWard(db(), HeldRow(), QStringLiteral("ICU"));
+    saveBed(db(), HeldRow(), QStringLiteral("B-1"));
     for (const char* staff : {"Nurse Mary", "Nurse Rita"})
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QLatin1String(staff), kTreatmentStaffGroup, 0,
                 QStringLiteral("D"), 0);
@@ -431,7 +431,7 @@ TEST_F(DroppedListsTest, ABoxIsNotLeftWhileItsListDropsOrIsOpen) {
 TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
     ASSERT_REAL_PLATFORM();
     twoBillDesigns();
-    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));  // the fixture has Acme Pharma
+    saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));  // the fixture has Acme Pharma
     expectEachDropsAndTakesItsKeys({
         {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr, "sal", "Salary"},
         {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr, "ren", "Rent",

@@ -143,8 +143,8 @@ TEST_F(KeyedDeskEntriesTest, AQuickReceiptIntoTheBankWithTheChequesDetails) {
 
 TEST_F(KeyedDeskEntriesTest, AChequeIssuedFromTheBankEntry) {
     ASSERT_REAL_PLATFORM();
-    saveNarration(db(), 0, QStringLiteral("Rent for the month"), QStringLiteral("Cheque Issued"));
-    saveNarration(db(), 0, QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
+    saveNarration(db(), HeldRow(), QStringLiteral("Rent for the month"), QStringLiteral("Cheque Issued"));
+    saveNarration(db(), HeldRow(), QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
     db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
     for (int leaf : {100201, 100202})
         db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber)"

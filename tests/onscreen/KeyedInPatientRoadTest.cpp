@@ -22,11 +22,11 @@ class KeyedInPatientRoadTest : public OnScreenFixture {
 protected:
     void SetUp() override {
         OnScreenFixture::SetUp();
-        saveWard(db(), 0, QStringLiteral("General"));
-        saveBed(db(), 0, QStringLiteral("B-1"));
+        saveWard(db(), HeldRow(), QStringLiteral("General"));
+        saveBed(db(), HeldRow(), QStringLiteral("B-1"));
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,
                 QStringLiteral("D"), 0);
-        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
     }
 
 

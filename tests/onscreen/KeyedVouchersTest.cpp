@@ -73,7 +73,7 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         {"Contra", {{"d", "city bank", "2000", nullptr}, {nullptr, nullptr, nullptr, nullptr}}, "2000", "City Bank:2000.0|Cash:-2000.0"},
     };
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Mehta Traders"), 16, 0, QStringLiteral("D"), 0);
-    for (const char* kind : {"Journal", "Contra"}) saveNarration(db(), 0, QStringLiteral("Month end"), QLatin1String(kind));
+    for (const char* kind : {"Journal", "Contra"}) saveNarration(db(), HeldRow(), QStringLiteral("Month end"), QLatin1String(kind));
     auto* w = Screens::get<frmPayment>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());

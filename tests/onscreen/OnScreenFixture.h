@@ -29,12 +29,12 @@ protected:
         Session.LoginUserName = QStringLiteral("admin");
         Session.LoginUserID = QStringLiteral("1");
         Session.LoginUserPosition = SuperUserPosition;
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("100"), true, true});
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("Special"), QStringLiteral("Consultation Income"), QStringLiteral("300"), true, true});
-        saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
-        saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("100"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), QStringLiteral("Consultation Income"), QStringLiteral("300"), true, true});
+        saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
+        saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         for (const char* entry : {"Payment", "Receipt"})
-            for (const char* text : {"Cash paid", "Fees received"}) saveNarration(db(), 0, QString::fromLatin1(text), QString::fromLatin1(entry));
+            for (const char* text : {"Cash paid", "Fees received"}) saveNarration(db(), HeldRow(), QString::fromLatin1(text), QString::fromLatin1(entry));
         Documents::resetForTests();
         registerAccountScreens();
         registerClinicScreens();

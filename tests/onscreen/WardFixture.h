@@ -11,9 +11,9 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         OnScreenFixture::SetUp();
-        saveWard(db(), 0, QStringLiteral("General"));
-        saveBed(db(), 0, QStringLiteral("B-1"));
-        saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+        saveWard(db(), HeldRow(), QStringLiteral("General"));
+        saveBed(db(), HeldRow(), QStringLiteral("B-1"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
     }
     // Admitted on 5 June under the package, owing `net`.
     vantrel::AdmissionIds admit(const QString& regdNo, const QString& name, double net) {

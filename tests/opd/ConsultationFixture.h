@@ -26,11 +26,11 @@ protected:
         account(wallet, QStringLiteral("Wallet Pay"), 28, 0, QStringLiteral("D"), 0);
         debtor = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(debtor, QStringLiteral("Ravi Traders"), 16, 0, QStringLiteral("D"), 0);
-        saveServiceHead(db(), 0, QStringLiteral("Consultation"), QStringLiteral("Consultation Income"), QStringLiteral("100"));
-        saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("Consultation Income"), QStringLiteral("30"));
-        saveServiceHead(db(), 0, QStringLiteral("Blood Test"), QStringLiteral("Lab Income"), QStringLiteral("50"));
-        saveServiceHead(db(), 0, QStringLiteral("Free Advice"), {}, QStringLiteral("0"));
-        saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("Consultation Income"), QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("Consultation Income"), QStringLiteral("30"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Blood Test"), QStringLiteral("Lab Income"), QStringLiteral("50"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Free Advice"), {}, QStringLiteral("0"));
+        saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
         for (const char* name : {"Paracetamol 500", "Amoxicillin 250", "Cetirizine 10", "Pantoprazole 40", "Vitamin C"}) {
             MedicineEntry m;
             m.name = QString::fromLatin1(name);
@@ -40,7 +40,7 @@ protected:
             m.morning = QStringLiteral("1");
             m.night = QStringLiteral("1");
             m.days = QStringLiteral("5");
-            saveMedicine(db(), 0, m);
+            saveMedicine(db(), HeldRow(), m);
         }
     }
 

@@ -218,7 +218,7 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
 // The prescription finds an item by its name whatever its kind: a test typed in the medicine box
 // gives its own ID, no defaults of its own, and is stored under that ID.
 TEST_F(ConsultationWriterTest, ATestNamedInThePrescriptionIsFoundByItsName) {
-    const qint64 cbc = saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("1"), QStringLiteral("150"));
+    const qint64 cbc = saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("1"), QStringLiteral("150"));
     const auto found = medicineDefaults(db(), QStringLiteral("cbc"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->itemId, cbc);
@@ -291,7 +291,7 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
         c.user = {QStringLiteral("Meena"), QStringLiteral("3"), {}};
         c.prescription.push_back(prescriptionLine(0, QStringLiteral("Vitamin C"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("10"), {}, {}));
         if (id == 0) id = saveConsultation(db(), c);
-        else EXPECT_EQ(saveConsultation(db(), c, id), id);
+        else EXPECT_EQ(saveConsultation(db(), c, HeldRow::asItStands(id)), id);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND UserName = 'Meena'"), {id}), 1);
         EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(group_concat(AccountID || ':' || DC || ':' || Amount1, ','), '') FROM"
                                       " (SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid)"),
@@ -310,7 +310,7 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
     // Its date is checked all the same.
     Consultation late = consultation(v);
     late.date = QDate(2027, 1, 1);
-    EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), late, id); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), late, HeldRow::asItStands(id)); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
 
     // Only a document that says so stands without lines; one line never does.
     VoucherDocument doc;
@@ -353,7 +353,7 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         k.change(c);
         EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c); }), k.message);
         // An update refused the same way leaves the stored consultation and both links as they were.
-        EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c, first); }), k.message);
+        EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c, HeldRow::asItStands(first)); }), k.message);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
         EXPECT_EQ(stockOf(v), first);
         EXPECT_EQ(stockOf(v2), 0);
@@ -463,8 +463,8 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
         const qint64 visitId = s.visit == 1 ? v1 : s.visit == 2 ? v2 : 0;
         const Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
         if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
-        else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, ids[s.which]), ids[s.which]);
-        else deleteConsultation(db(), ids[s.which]);
+        else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, HeldRow::asItStands(ids[s.which])), ids[s.which]);
+        else deleteConsultation(db(), HeldRow::asItStands(ids[s.which]));
         auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };
         EXPECT_EQ(stockOf(v1), holder(s.v1));
         EXPECT_EQ(stockOf(v2), holder(s.v2));
@@ -480,8 +480,8 @@ TEST_F(ConsultationWriterTest, DeleteLeavesAnAdmissionsAttachmentsAlone) {
     c.attachments = {{0, QStringLiteral("Scan"), QStringLiteral("/tmp/s.png")}};
     const qint64 id = saveConsultation(db(), c);
     db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, ON1, OM1, OT2) VALUES (?, 'Admission form', 0, '/tmp/a.pdf', 'Admission')"), {id});
-    saveConsultation(db(), c, id);
-    deleteConsultation(db(), id);
+    saveConsultation(db(), c, HeldRow::asItStands(id));
+    deleteConsultation(db(), HeldRow::asItStands(id));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Barcode WHERE ItemID = ?"), {id}), 1);
     EXPECT_EQ(stockOf(v), 0);
     expectBooksBalanced(db());
@@ -544,7 +544,7 @@ TEST_F(ConsultationWriterTest, AConsultationNeverTakesOverTheVisitGivenItsDelete
         const qint64 first = visit(QStringLiteral("Asha"), 1);
         const qint64 c = saveConsultation(db(), consultation(first, {{0, QStringLiteral("Consultation"), 100}}, cash100));
         const qint64 later = visit(QStringLiteral("Asha"), 2);
-        saveConsultation(db(), consultation(later, {{0, QStringLiteral("Consultation"), 100}}, cash100), c);
+        saveConsultation(db(), consultation(later, {{0, QStringLiteral("Consultation"), 100}}, cash100), HeldRow::asItStands(c));
         ASSERT_EQ(stockOf(later), c);
         const auto loaded = loadConsultation(db(), c);
         ASSERT_TRUE(loaded);
@@ -552,7 +552,7 @@ TEST_F(ConsultationWriterTest, AConsultationNeverTakesOverTheVisitGivenItsDelete
             db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {later});
             db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {later});
         } else {
-            deleteOpdVisit(db(), later, OpdVisit{}, super);
+            deleteOpdVisit(db(), HeldRow::asItStands(later), OpdVisit{}, super);
         }
         const qint64 bina = visit(QStringLiteral("Bina"), 3);
         ASSERT_EQ(bina, later);
@@ -563,7 +563,7 @@ TEST_F(ConsultationWriterTest, AConsultationNeverTakesOverTheVisitGivenItsDelete
         Consultation again = k.loadedBeforeDelete ? loaded->c : loadConsultation(db(), c)->c;
         if (!k.loadedBeforeDelete) EXPECT_EQ(again.visitId, 0);
         again.charges.discount = 10;
-        saveConsultation(db(), again, c);
+        saveConsultation(db(), again, HeldRow::asItStands(c));
         EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '|' || FatherName || '|' || city || '|' || StockID FROM Voucher WHERE VoucherID = ?"), {c}),
                   QStringLiteral("Asha|Mohan|Pune|0"));
         EXPECT_EQ(stockOf(bina), 0);

@@ -6,6 +6,8 @@
 #include "UrlCatcher.h"
 
 #include "accounts/VoucherEntry.h"
+#include "books/CopiedNames.h"
+#include "books/HeldRows.h"
 #include "opd/BillLines.h"
 #include "opd/DoctorSharing.h"
 #include "common/Globals.h"
@@ -35,8 +37,8 @@ class DoctorSharingTest : public OpdBillFixture {
 protected:
     void SetUp() override {
         OpdBillFixture::SetUp();
-        saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), QString(), QStringLiteral("50"));
-        saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("75"));
+        saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), QString(), QStringLiteral("50"));
+        saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("75"));
         document(QStringLiteral("OPD Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-02"), 1, 300);
         document(QStringLiteral("OPD Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-01"), 2, 333.33);
         document(QStringLiteral("Patient Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-03"), 1, 333.33);
@@ -75,10 +77,10 @@ TEST_F(DoctorSharingTest, SharingGivesEachDoctorHisFixedShare) {
     EXPECT_DOUBLE_EQ(s.totalCost, 1150);
     EXPECT_DOUBLE_EQ(s.totalShare, 150);
     // The share follows the doctor's key: renamed, he keeps it.
-    saveDoctor(db(), sen, DoctorEntry{QStringLiteral("Dr. A. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
+    saveDoctor(db(), HeldRow::asItStands(sen), DoctorEntry{QStringLiteral("Dr. A. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
     EXPECT_DOUBLE_EQ(doctorSharingReport(db(), sen, from, to).totalShare, 150);
     // No rate row: the share is empty and adds nothing.
-    const qint64 other = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. New"), {}, {}, {}, {}, {}, {}, {}});
+    const qint64 other = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. New"), {}, {}, {}, {}, {}, {}, {}});
     document(QStringLiteral("OPD Entry"), other, QStringLiteral("Dr. New"), QStringLiteral("2025-06-09"), 9, 120);
     EXPECT_EQ(listed(doctorSharingReport(db(), other, from, to)), QStringLiteral("09-06-2025 9 120.00 -"));
 }
@@ -91,6 +93,40 @@ TEST_F(DoctorSharingTest, CommissionRoundsEachShareAndSumsThem) {
     const ShareReport s = doctorCommissionReport(db(), sen, 20, from, to);
     EXPECT_DOUBLE_EQ(s.totalCost, 200);
     EXPECT_DOUBLE_EQ(s.totalShare, 40);
+}
+
+// Rows of an older file that name their doctor with no id take the id of the one doctor of that name
+// when the file is opened; renamed, he keeps their figures, and a new doctor given his old name has
+// none of them. A name of no doctor, or of several with none spelt as given, stays without an id.
+TEST_F(DoctorSharingTest, RowsWithoutADoctorIdStayWithTheirDoctorThroughARenameAndANewNamesake) {
+    const qint64 roy = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(roy, QStringLiteral("Dr. Roy"), kDoctorsGroup, 0, QStringLiteral("C"), 0);
+    account(roy + 1, QStringLiteral("DR. ROY"), kDoctorsGroup, 0, QStringLiteral("C"), 0);  // an older file's twin
+    const struct {
+        const char* name;
+        qint64 vchNo;
+        qint64 doctor;  // the id it takes; 0 none
+    } rows[] = {{"dr. rao", 11, rao}, {" Dr. Rao ", 12, rao}, {"Dr. Nobody", 13, 0}, {"dr. roy", 14, 0}, {"DR. ROY", 15, roy + 1}};
+    for (const auto& r : rows) document(QStringLiteral("OPD Entry"), 0, QString::fromUtf8(r.name), QStringLiteral("2025-06-10"), r.vchNo, 100);
+    ASSERT_TRUE(doctorIdsWaiting(db(), kDoctorsGroup));
+    EXPECT_EQ(fillDoctorIds(db(), kDoctorsGroup), 3);
+    EXPECT_FALSE(doctorIdsWaiting(db(), kDoctorsGroup));
+    for (const auto& r : rows)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT IFNULL(DoctorID, 0) FROM Voucher WHERE VchNo = ? AND EntryDate = '2025-06-10'"), {r.vchNo})
+                      .toLongLong(),
+                  r.doctor)
+            << r.name;
+
+    saveDoctor(db(), heldRow(db(), kAccountRows, rao), DoctorEntry{QStringLiteral("Dr. R. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
+    const qint64 namesake = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
+    EXPECT_EQ(listed(doctorCommissionReport(db(), rao, 10, from, to)),
+              QStringLiteral("01-06-2025 2 333.33 33.33; 02-06-2025 1 300.00 30.00; 03-06-2025 1 333.33 33.33; "
+                             "10-06-2025 11 100.00 10.00; 10-06-2025 12 100.00 10.00"));
+    EXPECT_EQ(listed(doctorCommissionReport(db(), namesake, 10, from, to)), QString());
+    EXPECT_EQ(listed(doctorSharingReport(db(), namesake, from, to)), QString());
+    // A row its name cannot place is nobody's: neither twin counts it.
+    EXPECT_EQ(listed(doctorCommissionReport(db(), roy, 10, from, to)), QString());
+    EXPECT_EQ(listed(doctorCommissionReport(db(), roy + 1, 10, from, to)), QStringLiteral("10-06-2025 15 100.00 10.00"));
 }
 
 TEST_F(DoctorSharingTest, CommissionJournalCreditsTheDoctorByKeyAndPostsBalanced) {

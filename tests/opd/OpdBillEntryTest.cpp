@@ -147,8 +147,8 @@ TEST_F(OpdBillEntryTest, NumberingAtTheSaveReplacesWhatTheBoxHeld) {
 // mode stays chosen, the rest of the opening going on.
 TEST_F(OpdBillEntryTest, OpeningListsTheSeriesOfTheThreeKindsAndReportsACashAccountThatIsNoPaymentMode) {
     const qint64 income = incomeAccount();
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Ward Fees"), QStringLiteral("OPD Income"), QStringLiteral("0"), false, true});
-    saveSeries(db(), 0, SeriesEntry{QStringLiteral("Camp"), QStringLiteral("OPD Income"), QStringLiteral("0"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Ward Fees"), QStringLiteral("OPD Income"), QStringLiteral("0"), false, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Camp"), QStringLiteral("OPD Income"), QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET OT1 = '' WHERE SaleTypeName = 'Camp'"));
     account(income + 1, QStringLiteral("Bank Of Baroda"), 28, 0, QStringLiteral("D"), 0);
     account(income + 2, QStringLiteral("axis bank"), 12, 0, QStringLiteral("D"), 0);
@@ -224,7 +224,7 @@ TEST_F(OpdBillEntryTest, TheEditorsKeepWhatTheyWereGiven) {
     auto* master = Screens::get<frmServicesHead>();
     master->show();
     master->setEntryFocus(QStringLiteral("OPDBilling"));
-    saveServiceHead(db(), 0, QStringLiteral("ECG"), QStringLiteral("OPD Fees"), QStringLiteral("250"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("ECG"), QStringLiteral("OPD Fees"), QStringLiteral("250"));
     master->close();
     EXPECT_GE(child<QComboBox>(&w, "cboItemName")->findText(QStringLiteral("ECG")), 0);
     EXPECT_EQ(sundry->currentText(), QStringLiteral("Service Charge"));
@@ -239,7 +239,7 @@ TEST_F(OpdBillEntryTest, AReopenedBillKeepsItsListedChargesWhenTheMasterChanged)
     db().exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = 'Service Fee', BillSundryType = '-' WHERE BillSundryID = ?"), {plusId});
     const auto shown = loadOpdBill(db(), s.voucherId);
     ASSERT_TRUE(shown.has_value());
-    rewriteOpdBill(db(), s.voucherId, *shown, user());
+    rewriteOpdBill(db(), HeldRow::asItStands(s.voucherId), *shown, user());
     EXPECT_EQ(rows(QStringLiteral("BillSundryTransaction"), s.voucherId, QStringLiteral("BillSundryID, BillSundryName, BillSundryType, Amount")),
               QStringLiteral("%1|Service Charge|+|100").arg(plusId));
     EXPECT_EQ(ledger(s.voucherId), QStringLiteral("1 D 1000 1000 Asha Devi [Vch : 1]; 3 C 900 -900 Cash [Vch : 1]; 990 C 100 -100 Cash [Vch : 1]"));

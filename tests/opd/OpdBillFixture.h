@@ -19,20 +19,20 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         ClinicFixture::SetUp();
-        seriesId = saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Fees"), QStringLiteral("100"), true, true});
-        saveServiceHead(db(), 0, QStringLiteral("Consultation"), QStringLiteral("OPD Fees"), QStringLiteral("500"));
-        saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("OPD Fees"), QStringLiteral("150.5"));
-        rao = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
-        sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
+        seriesId = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Fees"), QStringLiteral("100"), true, true});
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Fees"), QStringLiteral("500"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Fees"), QStringLiteral("150.5"));
+        rao = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
+        sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         BillSundryEntry plus;
         plus.name = QStringLiteral("Service Charge");
         plus.accountName = QStringLiteral("Party Interest Received");
-        plusId = saveBillSundry(db(), 0, plus);
+        plusId = saveBillSundry(db(), HeldRow(), plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Rebate");
         minus.accountName = QStringLiteral("Discount");
         minus.additive = false;
-        minusId = saveBillSundry(db(), 0, minus);
+        minusId = saveBillSundry(db(), HeldRow(), minus);
     }
 
     static vantrel::OpdBillInput bill() {

@@ -191,14 +191,14 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersAndOnlyTheServiceMastersCloseRefreshe
     };
     const Case cases[] = {
         {"cboItemName", "frmServicesHead",
-         [&] { saveServiceHead(db(), 0, QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray",
+         [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray",
          true},
         {"cboBillSundryName", "frmBillSundry",
          [&] {
              BillSundryEntry e;
              e.name = QStringLiteral("Attendant Charge");
              e.accountName = QStringLiteral("Party Interest Received");
-             saveBillSundry(db(), 0, e);
+             saveBillSundry(db(), HeldRow(), e);
          },
          sundries, "Attendant Charge", false},
     };

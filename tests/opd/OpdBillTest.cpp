@@ -78,7 +78,7 @@ TEST_F(OpdBillTest, TypedOverAmountPostsWhatItStoresAndReopenSaveWritesTheSameRo
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->billNo, s.billNo);
     EXPECT_EQ(loaded->additional.value(1), QStringLiteral("Bed 4"));
-    rewriteOpdBill(db(), s.voucherId, *loaded, user());
+    rewriteOpdBill(db(), HeldRow::asItStands(s.voucherId), *loaded, user());
     const QString after = rows(QStringLiteral("Voucher"), s.voucherId) + rows(QStringLiteral("Inventory"), s.voucherId) +
                           rows(QStringLiteral("BillSundryTransaction"), s.voucherId) + rows(QStringLiteral("Ledger"), s.voucherId);
     EXPECT_EQ(after, before);
@@ -107,7 +107,7 @@ TEST_F(OpdBillTest, BadInputIsRefusedWithNothingWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusal<PostingRefused>([&] { saveOpdBill(db(), c.in, user()); }), QLatin1String(c.message));
-        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), 1, c.in, user()); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), HeldRow::asItStands(1), c.in, user()); }), QLatin1String(c.message));
         EXPECT_EQ(written(), before);
     }
     // Half a unit is a correct bill.
@@ -165,7 +165,7 @@ TEST_F(OpdBillTest, DeleteLeavesNoRowsButItsLogLine) {
     in.charges = {charge(QStringLiteral("Rebate"), {}, 50)};
     const SavedOpdBill s = saveOpdBill(db(), in, user());
     const SavedOpdBill other = saveOpdBill(db(), bill(), user());
-    deleteOpdBill(db(), s.voucherId, user());
+    deleteOpdBill(db(), HeldRow::asItStands(s.voucherId), user());
     for (const char* table : {"Voucher", "Ledger", "Inventory", "BillSundryTransaction"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {s.voucherId}), 0) << table;
     EXPECT_EQ(rows(QStringLiteral("TimeLine"), s.voucherId, QStringLiteral("VoucherID, ActionTaken, VchNo, Description, TotalAmount")),
@@ -200,8 +200,8 @@ TEST_F(OpdBillTest, RightsAreCheckedByTheActions) {
                              " VALUES (1, 'Desk', 'Sales', 'N', 'N', 'N', 'Y', 'Y')"));
     const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("Desk")};
     EXPECT_EQ(refusal<PostingRefused>([&] { saveOpdBill(db(), bill(), desk); }), QStringLiteral("You have no right to add OPD bills"));
-    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), s.voucherId, bill(), desk); }), QStringLiteral("You have no right to change OPD bills"));
-    EXPECT_EQ(refusal<PostingRefused>([&] { deleteOpdBill(db(), s.voucherId, desk); }), QStringLiteral("You have no right to delete OPD bills"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), HeldRow::asItStands(s.voucherId), bill(), desk); }), QStringLiteral("You have no right to change OPD bills"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteOpdBill(db(), HeldRow::asItStands(s.voucherId), desk); }), QStringLiteral("You have no right to delete OPD bills"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     expectBooksBalanced(db());
 }
@@ -215,7 +215,7 @@ TEST_F(OpdBillTest, PaymentModesAreCashAndBankAccounts) {
 // credits its account, never the one stored last.
 TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheOneSpeltAsTyped) {
     const qint64 labIncome = incomeAccount(QStringLiteral("Lab Income"));
-    const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("0"), true, true});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'GENERAL' WHERE SaleTypeID = ?"), {later});
     const SavedOpdBill s = saveOpdBill(db(), bill(), user());
     EXPECT_NE(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), later);

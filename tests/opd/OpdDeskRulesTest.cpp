@@ -375,7 +375,7 @@ TEST_F(OpdDeskRulesTest, PrintAfterASaveLogsTheSavedVisitAndNeedsThePrintRight) 
     rights(QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"));
     db().exec(QStringLiteral("UPDATE UserProfile SET Print1 = 'N'"));
     const qint64 logged = count(QStringLiteral("SELECT COUNT(*) FROM TimeLine"));
-    EXPECT_THROW(logOpdPrint(db(), later, visit(), desk()), MasterRefused);
+    EXPECT_THROW(logOpdPrint(db(), HeldRow::asItStands(later), visit(), desk()), MasterRefused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), logged);
 }
 
@@ -383,8 +383,8 @@ TEST_F(OpdDeskRulesTest, PrintAfterASaveLogsTheSavedVisitAndNeedsThePrintRight) 
 // list is the one saved and the one whose degree and telephone the slip prints, not the doctor the
 // hidden id held since the list, or the last save, took one.
 TEST_F(OpdDeskRulesTest, TheSaveAndThePrintTakeTheDoctorTheListShows) {
-    const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
-    const qint64 das = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Das"), QStringLiteral("DNB"), {}, {}, {}, {}, QStringLiteral("98300"), {}});
+    const qint64 sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
+    const qint64 das = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Das"), QStringLiteral("DNB"), {}, {}, {}, {}, QStringLiteral("98300"), {}});
     const QString slip = QStringLiteral("SELECT T13 || '|' || T34 || '|' || T35 FROM Printing");
     DialogScript boxes;
     frmOPD screen;

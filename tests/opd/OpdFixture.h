@@ -35,9 +35,9 @@ protected:
     void setUpMasters() {
         using namespace vantrel;
         income = incomeAccount();
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
-        saveSeries(db(), 0, SeriesEntry{QStringLiteral("Special"), QStringLiteral("OPD Income"), QStringLiteral("500"), true, false});
-        doctor = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), QStringLiteral("OPD Income"), QStringLiteral("500"), true, false});
+        doctor = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
         bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(bank, QStringLiteral("HDFC Bank"), 12, 0, QStringLiteral("D"), 0);
     }

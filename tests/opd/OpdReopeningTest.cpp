@@ -31,10 +31,10 @@ protected:
         const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(path, QStringLiteral("k"), DbKind::Register);
         RegisterDb = Database::open(path, QStringLiteral("k"));
-        saveSeries(db(), 0,
+        saveSeries(db(), HeldRow(),
                    SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("200"), true, true});
-        saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
-        sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, {}});
+        saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
+        sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, {}});
         Session.LoginUserName = QStringLiteral("admin");
         Session.LoginUserID = QStringLiteral("1");
         Session.LoginUserPosition = QStringLiteral("SUPER USER");
@@ -229,7 +229,7 @@ TEST_F(OpdFailedLoadsTest, ABillDeleteThatFailsShowsTheDescriptionAlone) {
     EXPECT_FALSE(said.text.startsWith(QStringLiteral("Error"))) << said.text.toStdString();
     QString description;
     try {
-        deleteOpdBill(db(), id, desk());
+        deleteOpdBill(db(), HeldRow::asItStands(id), desk());
     } catch (const Error& e) {
         description = e.description();
     }

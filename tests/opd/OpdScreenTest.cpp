@@ -357,9 +357,9 @@ TEST_F(OpdScreenTest, F3OpensTheMasterOfItsListAndClosingItReloadsThatListOnly) 
         const char* added;
     } cases[] = {
         {"cboDoctorName", "frmDoctor",
-         [&] { saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Iyer"), {}, {}, {}, {}, {}, {}, {}}); }, "Dr. Iyer"},
+         [&] { saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Iyer"), {}, {}, {}, {}, {}, {}, {}}); }, "Dr. Iyer"},
         {"cboSaleTypeName", "frmSeries",
-         [&] { saveSeries(db(), 0, SeriesEntry{QStringLiteral("Night"), QStringLiteral("OPD Income"), QStringLiteral("300"), true, false}); },
+         [&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night"), QStringLiteral("OPD Income"), QStringLiteral("300"), true, false}); },
          "Night"},
         {"cboPartyName", "frmAccounts",
          [&] { account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("ICICI Bank"), 12, 0,
@@ -737,7 +737,7 @@ TEST_F(OpdScreenTest, ClosingTheScreenReloadsThePendingVisitsOfTheConsultationTh
 TEST_F(OpdScreenTest, FilledByKeysWithLongValuesTheScreenFitsTheDeskAndCutsNothing) {
     const QString longName = QStringLiteral("Venkatanarasimharajuvaripeta Lakshminarayana Raoji");  // 50 characters
     ASSERT_EQ(longName.size(), 50);
-    saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. ") + longName.left(46), {}, {}, {}, {}, {}, {}, {}});
+    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. ") + longName.left(46), {}, {}, {}, {}, {}, {}, {}});
     DialogScript boxes;
     frmOPD screen;
     ScreenDriver d(&screen);
@@ -842,7 +842,7 @@ TEST_F(OpdScreenTest, ThePhotoAndTheWorkbookToImportComeFromTheFileChooser) {
 
 // Of two series of one name the one stored last gives the id and the fee when the series box is left.
 TEST_F(OpdScreenTest, LeavingTheSeriesTakesTheSeriesSpeltAsShown) {
-    const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("OPD Income"), QStringLiteral("350"), true, false});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("OPD Income"), QStringLiteral("350"), true, false});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
     const qint64 spelt = db().scalar(QStringLiteral("SELECT SaleTypeID FROM SaleType WHERE SaleTypeName = 'General' COLLATE BINARY")).toLongLong();
     ASSERT_NE(spelt, later);

@@ -75,7 +75,7 @@ class OpdTwoDesksTest : public OpdFixture {
 protected:
     void SetUp() override {
         OpdFixture::SetUp();
-        saveServiceHead(db(), 0, QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("100"));
     }
 };
 

@@ -227,7 +227,7 @@ TEST_F(OpdVisitTest, RightsGuardSaveModifyAndDelete) {
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(), desk()); }), refusedText);
     OpdVisit v = *loadOpdVisit(db(), s.voucherId);
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), refusedText);
-    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, v, desk()); }), refusedText);
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), HeldRow::asItStands(s.voucherId), v, desk()); }), refusedText);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(OpdVisitTest, DeleteTakesTheVisitAConsultationHoldsTooAndLogsWhatTheScree
     // The question and the log name the visit as the boxes show it at the click.
     OpdVisit shown = *loadOpdVisit(db(), s.voucherId);
     shown.patientName = QStringLiteral("Asha Typed");
-    deleteOpdVisit(db(), s.voucherId, shown, desk());
+    deleteOpdVisit(db(), HeldRow::asItStands(s.voucherId), shown, desk());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient")), 1);
@@ -247,7 +247,7 @@ TEST_F(OpdVisitTest, DeleteTakesTheVisitAConsultationHoldsTooAndLogsWhatTheScree
     EXPECT_EQ(t.integer(QStringLiteral("VchNo")), 1);
     EXPECT_EQ(t.text(QStringLiteral("Description")), QStringLiteral("Asha Typed,"));
     EXPECT_EQ(t.number(QStringLiteral("TotalAmount")), 200);
-    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, shown, desk()); }), QStringLiteral("This visit no longer exists"));
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), HeldRow::asItStands(s.voucherId), shown, desk()); }), QStringLiteral("This visit no longer exists"));
     expectBooksBalanced(db());
 }
 
@@ -301,7 +301,7 @@ TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
 // it reads; the doctor's degree and telephone come from the account the screen's doctor id names.
 TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
     db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));  // the slip's header
-    const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
+    const qint64 sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
     struct Case {
         const char* what;
         const char* fee;
@@ -337,7 +337,7 @@ TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
 // spelt as typed, its id and the income account it credits, never the one stored last.
 TEST_F(OpdVisitTest, OfTwoSeriesOfOneNameTheVisitTakesTheOneSpeltAsTyped) {
     incomeAccount(QStringLiteral("Lab Income"));
-    const qint64 later = saveSeries(db(), 0, SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("350"), true, false});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("350"), true, false});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
     const qint64 spelt = number(QStringLiteral("SELECT SaleTypeID FROM SaleType WHERE SaleTypeName = 'General' COLLATE BINARY"));
     ASSERT_NE(spelt, later);

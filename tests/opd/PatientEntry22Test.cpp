@@ -98,7 +98,7 @@ protected:
         return v;
     }
     void templateOn(const QString& text) {
-        switchSmsTemplate(db(), saveSmsTemplate(db(), 0, kPatientAtEntry, text), true);
+        switchSmsTemplate(db(), HeldRow::asItStands(saveSmsTemplate(db(), HeldRow(), kPatientAtEntry, text)), true);
     }
     // The screen opened on the consultation day (its hidden date holder, not a box the user types in).
     frmPatientEntry22* screen() {

@@ -1036,7 +1036,7 @@ TEST_F(PatientEntryScreenTest, AFailedPageIsSilentOnScreenButLogged) {
 TEST_F(PatientEntryScreenTest, AConsultationWithoutItsVisitShowsThePatientItCopied) {
     const qint64 v = visit(QStringLiteral("Asha Verma"), 7);
     const qint64 id = saveConsultation(db(), consultation(v));
-    deleteOpdVisit(db(), v, OpdVisit{}, LoginUser{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+    deleteOpdVisit(db(), HeldRow::asItStands(v), OpdVisit{}, LoginUser{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
     DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
     w->LoadPatientEntryForEdit(id);

@@ -53,8 +53,8 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
     const QString longName = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");  // fifty letters
     ASSERT_EQ(longName.size(), 50);
     visit(longName, 7, QStringLiteral("P-7"));
-    saveServiceHead(db(), 0, QStringLiteral("Surgery Package"), QStringLiteral("Consultation Income"), QStringLiteral("999999999999.99"));
-    saveDoctor(db(), 0, DoctorEntry{longName, QStringLiteral("MD"), {}, {}, {}, {}, {}, QStringLiteral("10")});
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Surgery Package"), QStringLiteral("Consultation Income"), QStringLiteral("999999999999.99"));
+    saveDoctor(db(), HeldRow(), DoctorEntry{longName, QStringLiteral("MD"), {}, {}, {}, {}, {}, QStringLiteral("10")});
     DialogScript dialogs;
     const QStringList names = {QStringLiteral("frmPatientEntry"),        QStringLiteral("frmPatientEntry22"),
                                QStringLiteral("frmPatientEntryRegister"), QStringLiteral("frmPatientBook"),

@@ -153,8 +153,8 @@ TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayOnTheRowLoaded
     EXPECT_EQ(names(), QStringLiteral("One,Three"));
 
     // One deleted meanwhile is not written again under its key.
-    EXPECT_TRUE(deleteDesign(RegisterDb, a));
-    EXPECT_FALSE(deleteDesign(RegisterDb, a));
+    EXPECT_TRUE(deleteDesign(RegisterDb, HeldRow::asItStands(a)));
+    EXPECT_FALSE(deleteDesign(RegisterDb, HeldRow::asItStands(a)));
     EXPECT_THROW(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}),
                  RowChangedElsewhere);
     EXPECT_EQ(names(), QStringLiteral("Three"));

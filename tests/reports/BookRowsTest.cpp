@@ -119,6 +119,36 @@ TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {
     }
 }
 
+// A line that is no entry (words about the opening, the opening's step between the years) is a row
+// of its own before the pairs, on neither side: the entries pair as before, the words are shown, and
+// a step's amount stays on its side's column of that row only.
+TEST_F(BookRowsTest, TLedgerKeepsStepLinesOutOfTheEntries) {
+    AccountLedger l = accountLedger(db(), 812, period);
+    LedgerLine bridge = openingWords(812, period.from.addDays(3), QStringLiteral("Last year's closing differs"));
+    bridge.isDebit = true;
+    bridge.amount = 7;
+    l.lines.insert(l.lines.begin() + 2, bridge);
+    sayOfTheOpening(l, period.from, QStringLiteral("No last year"));
+
+    const auto rows = tLedgerRows(l);
+    const auto cell = [](const LedgerLine* line) { return line ? QString::number(line->amount, 'f', 2) : QStringLiteral("-"); };
+    QStringList got;
+    for (const TLedgerRow& r : rows) got << (r.step ? QStringLiteral("step ") + r.step->remarks : cell(r.debit) + QLatin1Char('/') + cell(r.credit));
+    EXPECT_EQ(got, (QStringList{"step No last year", "step Last year's closing differs", "300.00/5.00", "10.00/15.00", "20.00/-", "30.00/-"}));
+    for (const TLedgerRow& r : rows) EXPECT_TRUE(!r.step || (!r.debit && !r.credit));
+
+    const auto staged = tLedgerPrintRows({}, l, period);
+    ASSERT_EQ(staged.size(), rows.size());
+    const auto printed = [&](size_t i) {
+        QStringList cells;
+        for (const char* f : {"T3", "T4", "T8", "T9"}) cells << staged[i].value(QString::fromLatin1(f)).toString();
+        return cells.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(printed(0), QStringLiteral("No last year|||"));
+    EXPECT_EQ(printed(1), QStringLiteral("Last year's closing differs|7.00||"));
+    EXPECT_EQ(printed(2), QStringLiteral("short|300.00|short|5.00"));
+}
+
 // The continuous ledger: the opening line names the account as it is now, each posting as it was
 // saved; "Don't Select" keeps a typed opening or a posting of any date and either book.
 TEST_F(BookRowsTest, ContinuousLedgerNamesAndTheSelectionRule) {

@@ -56,7 +56,7 @@ protected:
     // Last year's file gives Kumar's id to "Sharma Traders", who takes a bill of 800.00 Cr. on 28-03.
     void giveKumarsIdAway(GivenAgain how) {
         if (how == GivenAgain::DeletedThere) {
-            ASSERT_TRUE(deleteAccount(lastYear, kumar));
+            ASSERT_TRUE(deleteAccount(lastYear, HeldRow::asItStands(kumar)));
         } else {
             lastYear.close();
             const QString file = companyDatabaseFile(oldFolder);

@@ -94,17 +94,17 @@ TEST_F(RightsTest, PositionsAreChangedAndDeletedByTheirWholeName) {
 
     // A rename writes the new name under the number in hand; the old name's rows, and so its
     // user's rights, stay; the list shows the number twice.
-    updatePosition(db(), by, 4, QStringLiteral("Reception"), none);
+    updatePosition(db(), by, HeldRow::asItStands(4), QStringLiteral("Reception"), none);
     EXPECT_EQ(kept(), QStringList({"1 Desk x8", "2 DESK x8", "3 Desk% x8", "4 Front Desk x8", "4 Reception x8"}));
     EXPECT_FALSE(mayDo(db(), RightArea::Sales, QStringLiteral("Front Desk"), RightAction::Delete));
     QStringList listed;
     for (const auto& p : listPositions(db(), QString())) listed << QStringLiteral("%1 %2").arg(p.positionId).arg(p.name);
     EXPECT_EQ(listed, QStringList({"1 Desk", "2 DESK", "3 Desk%", "4 Front Desk", "4 Reception"}));
     // Saving a name replaces every row answering to it, whatever its number or letter case.
-    updatePosition(db(), by, 1, QStringLiteral("desk"), addOnly);
+    updatePosition(db(), by, HeldRow::asItStands(1), QStringLiteral("desk"), addOnly);
     EXPECT_EQ(kept(), QStringList({"1 desk x8", "3 Desk% x8", "4 Front Desk x8", "4 Reception x8"}));
     EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Desk"), RightAction::Add));
-    updatePosition(db(), by, 0, QStringLiteral("Lab"), none);  // a fresh screen's number
+    updatePosition(db(), by, HeldRow(), QStringLiteral("Lab"), none);  // a fresh screen's number
     EXPECT_EQ(kept().first(), QStringLiteral("0 Lab x8"));
 
     struct Case { const char* name; int deleted; };
@@ -116,7 +116,7 @@ TEST_F(RightsTest, PositionsAreChangedAndDeletedByTheirWholeName) {
         {"RECEPTION", 8},
         {"Desk", 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(deletePosition(db(), by, 0, QString::fromUtf8(c.name)), c.deleted) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(deletePosition(db(), by, HeldRow(), QString::fromUtf8(c.name)), c.deleted) << c.name;
     EXPECT_EQ(kept(), QStringList({"0 Lab x8", "4 Front Desk x8"}));
     // Users are left holding the deleted name and are unrestricted now.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("desk"));
@@ -131,8 +131,8 @@ TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
         SCOPED_TRACE(position);
         actAs(QStringLiteral("3"), QString::fromUtf8(position));
         EXPECT_THROW(addPosition(db(), by, QStringLiteral("Mine"), {}), Refused);
-        EXPECT_THROW(updatePosition(db(), by, id, QStringLiteral("Lab"), {}), Refused);
-        EXPECT_THROW(deletePosition(db(), by, id, QStringLiteral("Lab")), Refused);
+        EXPECT_THROW(updatePosition(db(), by, HeldRow::asItStands(id), QStringLiteral("Lab"), {}), Refused);
+        EXPECT_THROW(deletePosition(db(), by, HeldRow::asItStands(id), QStringLiteral("Lab")), Refused);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
 }
@@ -151,7 +151,7 @@ TEST_F(RightsTest, TheFirstUsersPositionIsReservedAndItsOldRowsBindNobody) {
             EXPECT_EQ(r.text(), QStringLiteral("SUPER USER is the position of the first user, Enter another Position Name"));
             EXPECT_EQ(r.focus(), QStringLiteral("txtPositionName"));
         }
-        EXPECT_THROW(updatePosition(db(), by, lab, QString::fromUtf8(name), {}), Refused);
+        EXPECT_THROW(updatePosition(db(), by, HeldRow::asItStands(lab), QString::fromUtf8(name), {}), Refused);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile")).toLongLong(), 8);
 
@@ -182,7 +182,7 @@ TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
     addRight(3, QStringLiteral("Super User"), RightArea::Sales, QStringLiteral("NNNNN"));  // an older file's row
     addPosition(db(), by, QStringLiteral("F_x"), {});
     EXPECT_THROW(addPosition(db(), by, QString(), {}), Refused);
-    EXPECT_THROW(updatePosition(db(), by, 1, QString(), {}), Refused);
+    EXPECT_THROW(updatePosition(db(), by, HeldRow::asItStands(1), QString(), {}), Refused);
 
     Recordset rs = db().query(QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = 1 ORDER BY rowid"));
     QStringList entries;

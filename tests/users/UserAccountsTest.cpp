@@ -22,15 +22,15 @@ TEST_F(UserAccountsTest, AnyUserButTheLastSuperUserMayBeDeleted) {
     UserRecord admin{2, QStringLiteral("Admin"), QStringLiteral("Front Office"), {}, {}};
     EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
 
-    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotFound);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(3)), UserChange::Done);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(3)), UserChange::NotFound);
     // The logged-in user, but the last SUPER USER: the company would be left with nobody to log in.
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(2)), UserChange::LastSuperUser);
     EXPECT_EQ(count(db()), 1);
     // A position in other letter case is no SUPER USER: it manages no users, so it leaves the last one in place.
     addPlainUser(5, QStringLiteral("Lower"), QStringLiteral("super user"), QStringLiteral("l"));
     EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(2)), UserChange::LastSuperUser);
 }
 
 TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
@@ -90,13 +90,13 @@ TEST_F(UserAccountsTest, ChangesFollowTheRightsOfTheLoggedInPosition) {
     EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
     EXPECT_EQ(updateUser(db(), by, r, QString()), UserChange::NotAllowed);
     actAs(QStringLiteral("4"), QStringLiteral("Nurse"));  // may add, not delete
-    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotAllowed);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(3)), UserChange::NotAllowed);
     EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::Done);
     actAs(QStringLiteral("9"), QStringLiteral("Lab"));  // no User row: may add only
-    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotAllowed);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(3)), UserChange::NotAllowed);
     EXPECT_EQ(updateUser(db(), by, r, QString()), UserChange::NotAllowed);
     actAs(QStringLiteral("3"), QStringLiteral("Front Office"));
-    EXPECT_EQ(deleteUser(db(), by, fresh.userId), UserChange::Done);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(fresh.userId)), UserChange::Done);
     EXPECT_EQ(count(db()), 3);
 }
 
@@ -112,14 +112,14 @@ TEST_F(UserAccountsTest, TheUserActedForDecidesNotTheOneLoggedIn) {
     actAs(QStringLiteral("3"), QStringLiteral("Front Office"));
     EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
     EXPECT_EQ(updateUser(db(), by, ravi, QString()), UserChange::NotAllowed);
-    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::NotAllowed);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(4)), UserChange::NotAllowed);
     EXPECT_FALSE(mayUpdateUsers(db(), by));
     EXPECT_FALSE(mayDeleteUsers(db(), by));
 
     // A SUPER USER may remove the one logged in here, but not the last SUPER USER, himself.
     actAs(QStringLiteral("4"), QStringLiteral("SUPER USER"));
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(2)), UserChange::Done);
+    EXPECT_EQ(deleteUser(db(), by, HeldRow::asItStands(4)), UserChange::LastSuperUser);
     EXPECT_EQ(count(db()), 2);
 }
 
