@@ -189,44 +189,55 @@ TEST_F(MailTest, AMailStoppedAtItsBoundSaysWhetherTheServerMayHaveIt) {
     }
 }
 
-// The same when the desk gives the send up long before its bound: the exchange ends at once (its
-// connection's farewell is not awaited either), and says whether the server may have the message.
-TEST_F(MailTest, AMailGivenUpEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
+// Stopped by the desk long before its bound, or at its bound: the exchange ends at once, its
+// connection's farewell (which a silent server never answers) not awaited, and says whether the
+// server may have the message.
+TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
     for (const Unconfirmed& c : kUnconfirmed) {
-        SCOPED_TRACE(c.mode);
-        QTemporaryDir dir;
-        LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
-        ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-        const QString attachment = writeFile(QStringLiteral("PDFs/16122026101600.pdf"), attachmentOf(c.attachmentBytes));
-        MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
-        t.totalTimeoutSeconds = 100;
-        const MailMessage m = billMail(QStringLiteral("B-19"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
-                                       QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
-        std::atomic<bool> stop{false};
-        std::atomic<bool> ended{false};
-        std::optional<MailResult> result;
-        bool givenUp = false;
-        std::thread send([&] {
-            const ExchangeWatch watch(&stop);
-            try {
-                result = sendMail(t, m);
-            } catch (const ExchangeGivenUp&) {
-                givenUp = true;
+        for (const bool byDesk : {true, false}) {
+            SCOPED_TRACE(std::string(c.mode) + (byDesk ? " by the desk" : " at its bound"));
+            QTemporaryDir dir;
+            LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
+            ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+            const QString attachment = writeFile(QStringLiteral("PDFs/16122026101600.pdf"), attachmentOf(c.attachmentBytes));
+            MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
+            t.totalTimeoutSeconds = byDesk ? 100 : 2;
+            const MailMessage m = billMail(QStringLiteral("B-19"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                                           QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+            std::atomic<bool> stop{false};
+            std::atomic<bool> ended{false};
+            std::optional<MailResult> result;
+            bool givenUp = false;
+            QElapsedTimer since;
+            since.start();
+            std::thread send([&] {
+                const ExchangeWatch watch(&stop);
+                try {
+                    result = sendMail(t, m);
+                } catch (const ExchangeGivenUp&) {
+                    givenUp = true;
+                }
+                ended = true;
+            });
+            if (byDesk) {
+                // Once the server holds the message, or while it is stalled part way.
+                for (int i = 0; i < 50 && (c.serverHasIt ? smtp.messages().isEmpty() : i < 10); ++i) QThread::msleep(100);
+                EXPECT_FALSE(ended);
+                since.restart();
+                stop = true;
             }
-            ended = true;
-        });
-        // Given up once the server holds the message, or while it is stalled part way.
-        for (int i = 0; i < 50 && (c.serverHasIt ? smtp.messages().isEmpty() : i < 10); ++i) QThread::msleep(100);
-        EXPECT_FALSE(ended);
-        QElapsedTimer since;
-        since.start();
-        stop = true;
-        send.join();
-        // Far inside the 100 seconds of its bound, and the 120 a server's farewell may take.
-        EXPECT_LT(since.elapsed(), 20000);
-        EXPECT_EQ(givenUp, !c.serverHasIt);
-        EXPECT_EQ(result.has_value() && result->maybeSent && !result->ok, c.serverHasIt);
-        EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
+            send.join();
+            // Far inside the desk's 100 seconds, and the 120 a farewell may be waited for.
+            EXPECT_LT(since.elapsed(), 20000);
+            EXPECT_EQ(givenUp, byDesk && !c.serverHasIt);
+            ASSERT_EQ(result.has_value(), !givenUp);
+            if (result) {
+                EXPECT_FALSE(result->ok);
+                EXPECT_EQ(result->maybeSent, c.serverHasIt);
+                EXPECT_EQ(result->timedOut, !c.serverHasIt);
+            }
+            EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
+        }
     }
 }
 
