@@ -241,6 +241,39 @@ TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
     }
 }
 
+// What the sending windows say of each way a send waited for can end.
+TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
+    const QString mayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
+                                           "deliver it. Please check the receiver's inbox before sending it again.");
+    const QString givenUp =
+        QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
+    const QString failed = QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                          "And please also check for right gmail address & password.");
+    auto ended = [](std::optional<MailResult> value, bool timedOut = false, bool leftRunning = false) {
+        WorkResult<MailResult> w;
+        w.value = std::move(value);
+        w.timedOut = timedOut;
+        w.leftRunning = leftRunning;
+        return w;
+    };
+    const struct {
+        const char* how;
+        WorkResult<MailResult> sent;
+        QString text;
+    } cases[] = {
+        {"sent", ended(MailResult{true, {}}), QString()},
+        {"refused", ended(MailResult{false, QStringLiteral("Login denied")}), failed},
+        {"stopped before the whole message went", ended(MailResult{false, {}, true, false}), givenUp},
+        {"stopped after the whole message went", ended(MailResult{false, {}, false, true}), mayHave},
+        {"never begun", ended(std::nullopt, true), givenUp},
+        {"under way and not stopped", ended(std::nullopt, true, true), mayHave},
+        {"the task threw", ended(std::nullopt), failed},
+    };
+    MailTransport t;
+    t.totalTimeoutSeconds = 2;
+    for (const auto& c : cases) EXPECT_EQ(mailTrouble(c.sent, t), c.text) << c.how;
+}
+
 TEST_F(MailTest, ChecksComeBeforeAnySend) {
     struct Case {
         QString from, to;
