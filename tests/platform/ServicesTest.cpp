@@ -11,7 +11,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <set>
+#include <map>
 #include <thread>
 
 #include <sys/socket.h>
@@ -41,12 +41,19 @@ TEST(Http, TimeoutAndRefusedAddressesFailCleanly) {
 
 namespace {
 
-std::set<int> openSockets() {
-    std::set<int> out;
+// This process's sockets: each number with the socket it stands for now.
+std::map<int, QString> openSockets() {
+    std::map<int, QString> out;
     const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& n : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(fds.filePath(n)).contains(QLatin1String("socket:"))) out.insert(n.toInt());
+    for (const QString& n : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(n));
+        if (target.contains(QLatin1String("socket:"))) out[n.toInt()] = target;
+    }
     return out;
+}
+
+bool has(const std::map<int, QString>& sockets, const QString& socket) {
+    return std::any_of(sockets.begin(), sockets.end(), [&socket](const auto& s) { return s.second == socket; });
 }
 
 size_t readBytes(char* buffer, size_t size, size_t n, void* user) {
@@ -76,13 +83,15 @@ TEST(Http, AGivenUpExchangeCutsOnlyTheSocketsItStillHolds) {
                  {QStringLiteral(VANTREL_SOURCE_DIR "/tests/platform/data/ftp_unconfirmed.py"), QString::number(port)});
     QByteArray said;
     ASSERT_TRUE(waitFor(server, "ready", said));
-    const std::set<int> before = openSockets();
+    const auto before = openSockets();
 
     std::atomic<bool> stop{false};
     WatchedExchange x;
     std::thread exchange([&] {
         const ExchangeWatch watch(&stop);
-        QByteArray file(200000, 'b');
+        // Far more than the connection buffers take in: the data connection stays open until the
+        // server reads.
+        QByteArray file(16 * 1024 * 1024, 'b');
         CURL* curl = curl_easy_init();
         const QByteArray url = QStringLiteral("ftp://127.0.0.1:%1/bill.pdf").arg(port).toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -101,14 +110,22 @@ TEST(Http, AGivenUpExchangeCutsOnlyTheSocketsItStillHolds) {
         }
     } ending{exchange, stop};
     ASSERT_TRUE(waitFor(server, "data", said));
-    const std::set<int> during = openSockets();
+    const auto during = openSockets();
     server.write("go\n");
     ASSERT_TRUE(waitFor(server, "stored", said));
-    const std::set<int> after = openSockets();
+    const auto after = openSockets();
+    // By the socket, not the number: another test's server may close one of its own meanwhile.
     std::vector<int> closed;
-    for (const int fd : during)
-        if (!before.count(fd) && !after.count(fd)) closed.push_back(fd);
-    ASSERT_EQ(closed.size(), 1u) << "the exchange's data connection";
+    for (const auto& [fd, socket] : during)
+        if (!has(before, socket) && !has(after, socket)) closed.push_back(fd);
+    auto list = [](const std::map<int, QString>& sockets) {
+        QStringList out;
+        for (const auto& [fd, socket] : sockets) out << QString::number(fd) + QLatin1Char('=') + socket;
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_EQ(closed.size(), 1u) << "the exchange's data connection; before: " << list(before) << "; during: " << list(during)
+                                 << "; after: " << list(after);
+    ASSERT_EQ(after.count(closed[0]), 0u) << "its number is free";
 
     // A connection of another's under the closed one's number.
     int pair[2];
