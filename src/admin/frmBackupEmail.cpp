@@ -196,14 +196,8 @@ bool frmBackupEmail::SendMailmod() {
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
     const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport), true, this};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
-    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), mailGivenUpMessage(transport));
-        return false;
-    }
-    if (!sent.ok() || !sent.value->ok) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
-                       QStringLiteral("An error occoured when sending email. Please try again.\r\n"
-                                      "And please also check for right gmail address & password."));
+    if (const QString trouble = mailTrouble(sent, transport); !trouble.isEmpty()) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), trouble);
         return false;
     }
     ProgressBar2->setValue(90);

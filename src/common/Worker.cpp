@@ -84,13 +84,17 @@ QThreadPool* pool(bool background) {
 
 } // namespace
 
-QString Worker::timeoutMessage(const WorkOptions& options) {
+QString Worker::overdueText(const WorkOptions& options) {
     const int seconds = (options.timeoutMs + 999) / 1000;
     const QString what = options.status.isEmpty() ? QStringLiteral("The operation") : options.status;
-    return QStringLiteral("%1 did not finish within %2 %3 and was given up. Please check the connection and try again.")
+    return QStringLiteral("%1 did not finish within %2 %3")
         .arg(what.endsWith(QStringLiteral("...")) ? what.chopped(3) : what)
         .arg(seconds)
         .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+QString Worker::timeoutMessage(const WorkOptions& options) {
+    return overdueText(options) + QStringLiteral(" and was given up. Please check the connection and try again.");
 }
 
 void Worker::startTask(std::function<void(const WorkProgress&)> task, std::function<void(Ending, const QString&)> done,
@@ -136,8 +140,8 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
                 return;
             }
             // Under way: its end comes soon and says whether it was given up; a task that does not
-            // stop is left to end alone.
-            QTimer::singleShot(kStopGraceMs, timer, [job, givenUp] { job->end(static_cast<int>(Ending::TimedOut), givenUp); });
+            // stop is left to end alone, and may still do what it was for.
+            QTimer::singleShot(kStopGraceMs, timer, [job, givenUp] { job->end(static_cast<int>(Ending::LeftRunning), givenUp); });
         });
         job->timer = timer;
         timer->start(options.timeoutMs);

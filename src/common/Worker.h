@@ -4,9 +4,10 @@
 // and, when asked, a small progress dialog show. A time-out gives the task up: one still waiting for
 // a thread never runs, and one under way has its network exchanges stopped (platform/Http.h) and is
 // waited for until it has ended, so what the desk is told was given up did not happen; only a task
-// that does not stop within a few seconds is left to end alone (its result dropped). A task must not
-// touch widgets, the open databases or the settings store: read what it needs before it starts (a
-// task that writes a file opens a connection of its own).
+// that does not stop within a few seconds is left to end alone (its result dropped; `leftRunning`
+// says so, for it may still do what it was for). A task must not touch widgets, the open databases
+// or the settings store: read what it needs before it starts (a task that writes a file opens a
+// connection of its own).
 //
 // Work nobody waits for (a download at login) runs apart, `background`, one at a time, so it never
 // holds the threads a desk's own work needs.
@@ -53,6 +54,7 @@ template <class R>
 struct WorkResult {
     std::optional<R> value;
     bool timedOut = false;
+    bool leftRunning = false;  // given up while under way and still not stopped: it may yet finish
     QString error;
     bool ok() const { return value.has_value(); }
 };
@@ -74,7 +76,8 @@ public:
                   [slot, done = std::move(done)](Ending ending, const QString& error) {
                       WorkResult<R> r;
                       if (ending == Ending::Finished) r.value = std::move(*slot);
-                      r.timedOut = ending == Ending::TimedOut;
+                      r.timedOut = ending == Ending::TimedOut || ending == Ending::LeftRunning;
+                      r.leftRunning = ending == Ending::LeftRunning;
                       r.error = error;
                       if (done) done(std::move(r));
                   },
@@ -108,9 +111,11 @@ public:
 
     // The message of a time-out: what was given up and after how long.
     static QString timeoutMessage(const WorkOptions& options);
+    // Its first words: what did not finish and within how long ("Sending mail did not finish within 2 seconds").
+    static QString overdueText(const WorkOptions& options);
 
 private:
-    enum class Ending { Finished, Failed, TimedOut };
+    enum class Ending { Finished, Failed, TimedOut, LeftRunning };
     static void startTask(std::function<void(const WorkProgress&)> task, std::function<void(Ending, const QString&)> done,
                           const WorkOptions& options, QObject* context);
     static void runWaiting(const std::function<void(QObject* loop, const std::function<void()>& quit)>& begin,

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -113,49 +117,70 @@ void throwIfGivenUp(int curlCode) {
     if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp();
 }
 
-struct ExchangeCutter::State {
-    std::atomic<int> socket{-1};
-    std::atomic<bool> done{false};
-    std::atomic<bool> cut{false};
+namespace {
+
+// The sockets an exchange holds, and the watch that cuts them. A socket is forgotten as it is
+// closed, under the same lock as the cut, so the cut never reaches a number reused meanwhile.
+struct Watch {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::vector<curl_socket_t> held;
+    bool ended = false;
     const std::atomic<bool>* stop = nullptr;
-    std::thread watch;
+    std::chrono::steady_clock::time_point deadline;
+
+    bool due() const { return (stop && stop->load()) || std::chrono::steady_clock::now() >= deadline; }
 };
 
-namespace {
-int keepSocket(void* user, curl_socket_t fd, curlsocktype) {
-    static_cast<std::atomic<int>*>(user)->store(static_cast<int>(fd));
+int holdSocket(void* user, curl_socket_t fd, curlsocktype purpose) {
+    // Only sockets libcurl connected itself are closed through closeSocket; an accepted one is not.
+    if (purpose == CURLSOCKTYPE_IPCXN) {
+        auto* w = static_cast<Watch*>(user);
+        const std::lock_guard<std::mutex> hold(w->lock);
+        w->held.push_back(fd);
+    }
     return CURL_SOCKOPT_OK;
 }
+
+int closeSocket(void* user, curl_socket_t fd) {
+    auto* w = static_cast<Watch*>(user);
+    const std::lock_guard<std::mutex> hold(w->lock);
+    w->held.erase(std::remove(w->held.begin(), w->held.end(), fd), w->held.end());
+    return ::close(fd);
+}
+
 } // namespace
 
-ExchangeCutter::ExchangeCutter(void* curl, int totalMs) : state_(new State) {
-    state_->stop = stopFlag;
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, keepSocket);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &state_->socket);
-    State* s = state_;
-    s->watch = std::thread([s, totalMs] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
-        while (!s->done) {
-            if ((s->stop && s->stop->load()) || std::chrono::steady_clock::now() >= deadline) {
-                const int fd = s->socket.load();
-                if (fd >= 0) {
-                    ::shutdown(fd, SHUT_RDWR);
-                    s->cut = true;
-                    return;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+WatchedExchange performWatched(void* curl, int totalMs) {
+    boundExchange(curl, totalMs);
+    Watch w;
+    w.stop = stopFlag;
+    w.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(totalMs, 1));
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, holdSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &w);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &w);
+    std::thread watch([&w] {
+        std::unique_lock<std::mutex> hold(w.lock);
+        while (!w.ended) {
+            if (w.due())
+                for (const curl_socket_t fd : w.held) ::shutdown(fd, SHUT_RDWR);
+            w.wake.wait_for(hold, std::chrono::milliseconds(50));
         }
     });
+    WatchedExchange x;
+    x.code = curl_easy_perform(curl);
+    x.stopped = x.code != CURLE_OK && w.due();
+    // Closing the connection waits for the server's farewell; the watch bounds that wait too.
+    curl_easy_cleanup(curl);
+    {
+        const std::lock_guard<std::mutex> hold(w.lock);
+        w.ended = true;
+    }
+    w.wake.notify_all();
+    watch.join();
+    return x;
 }
-
-ExchangeCutter::~ExchangeCutter() {
-    state_->done = true;
-    state_->watch.join();
-    delete state_;
-}
-
-bool ExchangeCutter::cut() const { return state_->cut; }
 
 HttpResult httpGet(const QString& url, int timeoutMs) { return httpGet(url, timeoutMs, {}); }
 

@@ -50,22 +50,18 @@ void boundExchange(void* curl, int totalMs);
 // After curl_easy_perform: throws ExchangeGivenUp when the exchange ended because it was given up.
 void throwIfGivenUp(int curlCode);
 
-// For protocols whose client waits for the server's last word without looking at the bounds (a
-// mail's confirmation, an upload's): while it lives, the exchange's connection is cut as soon as it
-// is given up or its whole time has passed, so the server never takes it as complete. Made after
-// the other options of `curl` are set, before curl_easy_perform.
-class ExchangeCutter {
-public:
-    ExchangeCutter(void* curl, int totalMs);
-    ~ExchangeCutter();
-    ExchangeCutter(const ExchangeCutter&) = delete;
-    ExchangeCutter& operator=(const ExchangeCutter&) = delete;
-    bool cut() const;  // the connection was cut
-
-private:
-    struct State;
-    State* state_;
+// How an exchange run by performWatched ended.
+struct WatchedExchange {
+    int code = 0;          // the CURLcode of the transfer
+    bool stopped = false;  // it did not complete: it was given up, or its whole time passed
 };
+
+// For protocols whose client waits for the server's words without looking at the bounds (a mail's
+// confirmation, an upload's, the farewell when the connection closes): bounds `curl` (a CURL*
+// whose other options are set) as boundExchange does, performs it and cleans it up, while a watch
+// cuts the connections it holds as soon as it is given up or its whole time has passed. Only
+// sockets the exchange still holds are cut: one it has closed may by then be another's.
+WatchedExchange performWatched(void* curl, int totalMs);
 
 inline constexpr qint64 kWebAnswerLimit = 256 * 1024;  // a text answer (JSON, a link, a gateway's reply)
 

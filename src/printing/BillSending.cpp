@@ -194,19 +194,10 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, &f);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
-    boundExchange(curl, 60000);
-    CURLcode rc = CURLE_OK;
-    bool cut = false;
-    {
-        const ExchangeCutter cutter(curl, 60000);
-        rc = curl_easy_perform(curl);
-        cut = cutter.cut();
-    }
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK && cut && exchangeGivenUp()) throw ExchangeGivenUp();
-    throwIfGivenUp(rc);
-    if (rc != CURLE_OK) {
-        *error = QString::fromUtf8(curl_easy_strerror(rc));
+    const WatchedExchange x = performWatched(curl, 60000);
+    if (x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
+    if (x.code != CURLE_OK) {
+        *error = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
         return false;
     }
     *publicLink = linkBase + (linkBase.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + percentEncode(name);

@@ -174,31 +174,38 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
     // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
     // wait ends a little later.
-    boundExchange(curl, t.totalTimeoutSeconds * 1000);
-    CURLcode rc = CURLE_OK;
-    bool cut = false;
-    {
-        // The client waits for the server's confirmation whatever its bounds: the cut ends that wait.
-        const ExchangeCutter cutter(curl, t.totalTimeoutSeconds * 1000);
-        rc = curl_easy_perform(curl);
-        cut = cutter.cut();
-    }
-    if (rc == CURLE_OK)
-        r.ok = true;
-    else
-        r.error = QString::fromUtf8(curl_easy_strerror(rc));
-    r.timedOut = !r.ok && cut;
+    const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000);
     curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
-    if (!r.ok && cut && exchangeGivenUp()) throw ExchangeGivenUp();
-    throwIfGivenUp(rc);
+    if (x.code == CURLE_OK) {
+        r.ok = true;
+        return r;
+    }
+    r.error = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
+    if (!x.stopped) return r;
+    // The whole message handed over: its end may have reached the server, which then delivers it
+    // whatever becomes of the connection.
+    if (upload.pos == upload.data.size()) {
+        r.maybeSent = true;
+        return r;
+    }
+    if (exchangeGivenUp()) throw ExchangeGivenUp();
+    r.timedOut = true;
     return r;
 }
 
 int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000 + 3000; }
 
-QString mailGivenUpMessage(const MailTransport& t) {
-    return Worker::timeoutMessage(WorkOptions{QStringLiteral("Sending mail..."), t.totalTimeoutSeconds * 1000});
+QString mailTrouble(const WorkResult<MailResult>& sent, const MailTransport& t) {
+    const WorkOptions work{QStringLiteral("Sending mail..."), t.totalTimeoutSeconds * 1000};
+    // A send given up while under way and not yet stopped may still finish.
+    if ((sent.ok() && sent.value->maybeSent) || (sent.timedOut && sent.leftRunning))
+        return Worker::overdueText(work) + QStringLiteral(", but the server may have the whole mail and deliver it. "
+                                                          "Please check the receiver's inbox before sending it again.");
+    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) return Worker::timeoutMessage(work);
+    if (!sent.ok() || !sent.value->ok)
+        return QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                              "And please also check for right gmail address & password.");
+    return {};
 }
 
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
@@ -222,15 +229,8 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
     const WorkOptions work{QStringLiteral("Sending mail..."), mailWaitMs(transport)};
     const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
-    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), mailGivenUpMessage(transport));
-        return false;
-    }
-    const MailResult r = sent.value.value_or(MailResult{false, sent.error, false});
-    if (!r.ok) {
-        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
-                            QStringLiteral("An error occoured when sending email. Please try again.\r\n"
-                                           "And please also check for right gmail address & password."));
+    if (const QString trouble = mailTrouble(sent, transport); !trouble.isEmpty()) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), trouble);
         return false;
     }
     showMessageBox(QMessageBox::Information, QStringLiteral("Sucess"), QStringLiteral("Email(s) sent sucessfully."));

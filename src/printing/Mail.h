@@ -1,6 +1,7 @@
 #pragma once
 // Mail with attachments from the company's own account, over SMTP with TLS from the first byte.
 
+#include "common/Worker.h"
 #include "platform/Errors.h"
 
 #include <QString>
@@ -28,8 +29,6 @@ struct MailTransport {
 
 // How long a window waits for a send: a little past the exchange's own bound, which stops it.
 int mailWaitMs(const MailTransport& transport);
-// What a window says of a send given up, after the exchange's whole time.
-QString mailGivenUpMessage(const MailTransport& transport);
 
 struct MailMessage {
     QString toName, toAddress;
@@ -43,8 +42,13 @@ struct MailMessage {
 struct MailResult {
     bool ok = false;
     QString error;
-    bool timedOut = false;  // the exchange ran past its bound and was stopped: nothing was sent
+    bool timedOut = false;   // stopped at its bound before the whole message was handed over: not sent
+    bool maybeSent = false;  // stopped after the whole message was handed over: the server may have it
 };
+
+// What a sending window says of a send that did not go through, waited for on a worker; empty when
+// it was sent.
+QString mailTrouble(const WorkResult<MailResult>& sent, const MailTransport& transport);
 
 // The bill window's mail of a bill: to the party's address, the number in the subject, the
 // maker's footer after the body.

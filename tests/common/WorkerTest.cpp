@@ -303,6 +303,21 @@ TEST(WorkerTest, ATaskGivenUpNeverRunsLaterAndAnExchangeUnderWayIsStoppedFirst) 
     EXPECT_TRUE(ended) << "the exchange went on after the desk was told it was given up";
     EXPECT_EQ(held.error, QStringLiteral("Sending SMS did not finish within 1 second and was given up. "
                                          "Please check the connection and try again."));
+    EXPECT_FALSE(queued.leftRunning);
+    EXPECT_FALSE(held.leftRunning);
+
+    // A task that does not stop is left to end alone, and the wait says it may still finish.
+    std::atomic<bool> stubbornEnded{false};
+    const auto stubborn = Worker::wait<bool>(
+        [&stubbornEnded] {
+            QThread::msleep(7000);
+            return stubbornEnded = true;
+        },
+        WorkOptions{QStringLiteral("Sending mail..."), 200, false});
+    EXPECT_TRUE(stubborn.timedOut);
+    EXPECT_TRUE(stubborn.leftRunning);
+    EXPECT_FALSE(stubbornEnded);
+    EXPECT_TRUE(QTest::qWaitFor([&stubbornEnded] { return stubbornEnded.load(); }, 10000));
 }
 
 // Each exchange has a bound of its own on its whole time and on what it takes in.

@@ -3,9 +3,16 @@
 #include "printing/Mail.h"
 #include "printing/Prompts.h"
 
+#include "platform/Http.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace vantrel;
 
@@ -36,10 +43,11 @@ private:
 };
 
 
-// A local SMTP server with TLS from the first byte and a certificate made for this test only.
+// A local SMTP server with TLS from the first byte and a certificate made for this test only;
+// `mode` is one of the server script's (empty: it confirms every message).
 class LocalSmtp {
 public:
-    explicit LocalSmtp(const QString& dir) : dir_(dir) {
+    explicit LocalSmtp(const QString& dir, const QString& mode = {}) : dir_(dir) {
         port = freeLocalPort();
         cert = dir + QStringLiteral("/cert.pem");
         const QString key = dir + QStringLiteral("/key.pem");
@@ -56,7 +64,7 @@ public:
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
-                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret")});
+                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), mode});
         for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
             server_.waitForReadyRead(200);
             output_ += server_.readAll();
@@ -134,6 +142,136 @@ TEST_F(MailTest, AttachmentReachesTheServerIntact) {
     EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("An error occoured when sending email. Please try again.")));
     EXPECT_EQ(smtp.messages().size(), 1);
+}
+
+// Servers that never confirm: one that has taken the whole message (and keeps it), one that stops
+// reading part way through a message too large to sit in the connection's buffers.
+struct Unconfirmed {
+    const char* mode;
+    int attachmentBytes;
+    bool serverHasIt;
+};
+const Unconfirmed kUnconfirmed[] = {
+    {"silent-after-data", 5000, true},
+    {"stall-in-data", 12 * 1024 * 1024, false},
+};
+
+QByteArray attachmentOf(int bytes) {
+    QByteArray content("%PDF-1.4\n");
+    content.resize(bytes);
+    for (int i = 9; i < bytes; ++i) content[i] = static_cast<char>((i * 7) % 256);
+    return content;
+}
+
+// The desk is told "given up" only when the server cannot have the whole message; once it may, it
+// is told to look before sending again.
+TEST_F(MailTest, AMailStoppedAtItsBoundSaysWhetherTheServerMayHaveIt) {
+    const QString mayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
+                                           "deliver it. Please check the receiver's inbox before sending it again.");
+    const QString givenUp =
+        QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
+    for (const Unconfirmed& c : kUnconfirmed) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir dir;
+        LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
+        ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+        const QString attachment = writeFile(QStringLiteral("PDFs/16122026101500.pdf"), attachmentOf(c.attachmentBytes));
+        MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
+        t.totalTimeoutSeconds = 2;
+        const MailMessage m = billMail(QStringLiteral("B-18"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                                       QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+        shown.clear();
+        EXPECT_FALSE(SendMailmod(m, t));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(shown[0].text, c.serverHasIt ? mayHave : givenUp);
+        EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
+    }
+}
+
+// Stopped by the desk long before its bound, or at its bound: the exchange ends at once, its
+// connection's farewell (which a silent server never answers) not awaited, and says whether the
+// server may have the message.
+TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
+    for (const Unconfirmed& c : kUnconfirmed) {
+        for (const bool byDesk : {true, false}) {
+            SCOPED_TRACE(std::string(c.mode) + (byDesk ? " by the desk" : " at its bound"));
+            QTemporaryDir dir;
+            LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
+            ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+            const QString attachment = writeFile(QStringLiteral("PDFs/16122026101600.pdf"), attachmentOf(c.attachmentBytes));
+            MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
+            t.totalTimeoutSeconds = byDesk ? 100 : 2;
+            const MailMessage m = billMail(QStringLiteral("B-19"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                                           QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+            std::atomic<bool> stop{false};
+            std::atomic<bool> ended{false};
+            std::optional<MailResult> result;
+            bool givenUp = false;
+            QElapsedTimer since;
+            since.start();
+            std::thread send([&] {
+                const ExchangeWatch watch(&stop);
+                try {
+                    result = sendMail(t, m);
+                } catch (const ExchangeGivenUp&) {
+                    givenUp = true;
+                }
+                ended = true;
+            });
+            if (byDesk) {
+                // Once the server holds the message, or while it is stalled part way.
+                for (int i = 0; i < 50 && (c.serverHasIt ? smtp.messages().isEmpty() : i < 10); ++i) QThread::msleep(100);
+                EXPECT_FALSE(ended);
+                since.restart();
+                stop = true;
+            }
+            send.join();
+            // Far inside the desk's 100 seconds, and the 120 a farewell may be waited for.
+            EXPECT_LT(since.elapsed(), 20000);
+            EXPECT_EQ(givenUp, byDesk && !c.serverHasIt);
+            ASSERT_EQ(result.has_value(), !givenUp);
+            if (result) {
+                EXPECT_FALSE(result->ok);
+                EXPECT_EQ(result->maybeSent, c.serverHasIt);
+                EXPECT_EQ(result->timedOut, !c.serverHasIt);
+            }
+            EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
+        }
+    }
+}
+
+// What the sending windows say of each way a send waited for can end.
+TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
+    const QString mayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
+                                           "deliver it. Please check the receiver's inbox before sending it again.");
+    const QString givenUp =
+        QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
+    const QString failed = QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                          "And please also check for right gmail address & password.");
+    auto ended = [](std::optional<MailResult> value, bool timedOut = false, bool leftRunning = false) {
+        WorkResult<MailResult> w;
+        w.value = std::move(value);
+        w.timedOut = timedOut;
+        w.leftRunning = leftRunning;
+        return w;
+    };
+    const struct {
+        const char* how;
+        WorkResult<MailResult> sent;
+        QString text;
+    } cases[] = {
+        {"sent", ended(MailResult{true, {}}), QString()},
+        {"refused", ended(MailResult{false, QStringLiteral("Login denied")}), failed},
+        {"stopped before the whole message went", ended(MailResult{false, {}, true, false}), givenUp},
+        {"stopped after the whole message went", ended(MailResult{false, {}, false, true}), mayHave},
+        {"never begun", ended(std::nullopt, true), givenUp},
+        {"under way and not stopped", ended(std::nullopt, true, true), mayHave},
+        {"the task threw", ended(std::nullopt), failed},
+    };
+    MailTransport t;
+    t.totalTimeoutSeconds = 2;
+    for (const auto& c : cases) EXPECT_EQ(mailTrouble(c.sent, t), c.text) << c.how;
 }
 
 TEST_F(MailTest, ChecksComeBeforeAnySend) {
