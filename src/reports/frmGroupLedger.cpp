@@ -1,6 +1,7 @@
 #include "reports/frmGroupLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -232,9 +233,11 @@ void frmGroupLedger::cmdOK_Click() {
         loadedGroup_ = name.trimmed();
         showLoaded();
         // A name that is no group lists no account: the list holds its first rule alone.
-        const std::optional<qint64> group = groupIdByName(CompanyDb, name);
-        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
-        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
+        loaded_ = readCompany<std::vector<QStringList>>(this, [name, period](Database& company) {
+            const std::optional<qint64> group = groupIdByName(company, name);
+            const std::vector<qint64> ids = group ? groupOwnAccountIds(company, *group) : std::vector<qint64>{};
+            return groupLedgerRows(company, accountLedgers(company, ids, period), period);
+        });
         showLoaded();
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());
