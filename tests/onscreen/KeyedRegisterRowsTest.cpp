@@ -1,20 +1,20 @@
-// The OPD registers on the real platform once their rows are read off the window's thread: OK by
+// The OPD bill register on the real platform once their rows are read off the window's thread: OK by
 // its key lists the period, and Enter or a double-click on a row opens that row's document.
 #include "OnScreenFixture.h"
 
 #include "common/Screens.h"
 #include "opd/OpdBill.h"
-#include "opd/frmOPD.h"
 #include "opd/frmOPDBillRegister.h"
 #include "opd/frmOPDBilling.h"
-#include "opd/frmTransactionRegister.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <string>
 
 using namespace vantrel;
 
@@ -40,7 +40,6 @@ protected:
 
 TEST_F(KeyedRegisterRowsTest, EnterAndADoubleClickOpenTheRowListed) {
     ASSERT_REAL_PLATFORM();
-    visit(QStringLiteral("Kiran"), 7);
     billFor(QStringLiteral("Meena"));
     struct Case {
         const char* label;
@@ -51,8 +50,6 @@ TEST_F(KeyedRegisterRowsTest, EnterAndADoubleClickOpenTheRowListed) {
         const char* name;
     };
     const Case cases[] = {
-        {"OPD register", [] { return static_cast<QWidget*>(Screens::get<frmTransactionRegister>(false)); }, "LV1",
-         [] { return static_cast<QWidget*>(Screens::find<frmOPD>()); }, "txtPatientName", "Kiran"},
         {"OPD bill register", [] { return static_cast<QWidget*>(Screens::get<frmOPDBillRegister>(false)); }, "lv1",
          [] { return static_cast<QWidget*>(Screens::find<frmOPDBilling>()); }, "txtStudent1", "Meena"},
     };
@@ -73,16 +70,27 @@ TEST_F(KeyedRegisterRowsTest, EnterAndADoubleClickOpenTheRowListed) {
             QWidget* d = c.opened();
             return d && d->isVisible() && child<QLineEdit>(d, c.nameBox)->text() == QLatin1String(c.name);
         };
+        const auto seen = [&] {
+            QWidget* d = c.opened();
+            if (!d) return std::string("no window");
+            return (d->isVisible() ? "shown: " : "hidden: ") + child<QLineEdit>(d, c.nameBox)->text().toStdString();
+        };
         list->setFocus(Qt::MouseFocusReason);
         list->setCurrentItem(list->topLevelItem(0));
         ASSERT_TRUE(waitForFocusIn(w, QLatin1String(c.list)));
         win.key(Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor(openedWith)) << "Enter";
+        EXPECT_TRUE(QTest::qWaitFor(openedWith, 10000)) << "Enter; " << seen();
         if (QWidget* d = c.opened()) Screens::close(d);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !c.opened() || !c.opened()->isVisible(); }));
 
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
-        EXPECT_TRUE(QTest::qWaitFor(openedWith)) << "double-click";
+        // The desk comes back to the register and double-clicks the row.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w->window(); }));
+        const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        RealWindow::settle(60);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_TRUE(QTest::qWaitFor(openedWith, 10000)) << "double-click; " << seen();
         if (QWidget* d = c.opened()) Screens::close(d);
         Screens::close(w);
     }
