@@ -1,7 +1,6 @@
 #include "reports/frmGroupLedger.h"
 
 #include "accounts/AccountScreens.h"
-#include "common/ImportWork.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -233,11 +232,9 @@ void frmGroupLedger::cmdOK_Click() {
         loadedGroup_ = name.trimmed();
         showLoaded();
         // A name that is no group lists no account: the list holds its first rule alone.
-        loaded_ = readCompany<std::vector<QStringList>>(this, [name, period](Database& company) {
-            const std::optional<qint64> group = groupIdByName(company, name);
-            const std::vector<qint64> ids = group ? groupOwnAccountIds(company, *group) : std::vector<qint64>{};
-            return groupLedgerRows(company, accountLedgers(company, ids, period), period);
-        });
+        const std::optional<qint64> group = groupIdByName(CompanyDb, name);
+        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
+        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
         showLoaded();
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());

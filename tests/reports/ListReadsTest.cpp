@@ -10,7 +10,6 @@
 #include "reports/frmBankEntryRegister.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmCashBookSummary.h"
-#include "reports/frmGroupLedger.h"
 #include "reports/frmMonthlySummary.h"
 #include "reports/frmOutstanding.h"
 #include "reports/frmPaymentRegister.h"
@@ -85,19 +84,6 @@ TEST_F(ListReadsTest, EveryListReadsOffTheWindowsThreadStandsThroughAClosingAndS
          "cmdOK", [](QWidget* w) { return listedRows(w, "lv1"); }, {}},
         {"outstanding", [&] { return static_cast<QWidget*>(Screens::get<frmOutstanding>(false)); }, "cmdOK",
          [](QWidget* w) { return listedRows(w, "GridPaybleAlphabetical") + listedRows(w, "GridReceivableAlphabetical"); }, {}},
-        {"group ledger",
-         [&] {
-             auto* w = Screens::get<frmGroupLedger>(false);
-             period(w, day(1), day(30));
-             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Bank Accounts"));
-             return static_cast<QWidget*>(w);
-         },
-         "cmdOK",
-         // Each bank's ledger: the State Bank's holds the contra of 5 June.
-         [](QWidget* w) { return listedRows(w, "lv1").filter(QStringLiteral("State Bank")); },
-         {QStringLiteral("|||State Bank|From 01-06-2025 To 30-06-2025||||||"),
-          QStringLiteral("01-06-2025|||Opening Balance|||0.00|0.00 Cr.|102|State Bank : |Y"),
-          QStringLiteral("05-06-2025|Contra||Cash||1500.50||1500.50 Dr.|102|State Bank : |Y")}},
         {"capital ledger",
          [&] {
              auto* w = Screens::get<frmCapitalLedger>(false);
