@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "appointments/Appointment.h"
 #include "clinic/Doctors.h"
+#include "common/ImportWork.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -321,9 +322,12 @@ void frmAppointment::Lv1Load() {
     runGuarded([this] {
         Lv1->clear();
         const AppointmentFilter filter = optEntryDate->isChecked() ? AppointmentFilter::EntryDate : AppointmentFilter::AppointmentDate;
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const AppointmentList read =
+            readCompany<AppointmentList>(this, [filter, from, to](Database& company) { return listAppointments(company, filter, from, to); });
         const QDate today = QDate::currentDate();
         QList<QTreeWidgetItem*> items;
-        for (const AppointmentListRow& a : listAppointments(CompanyDb, filter, dtpFromDate->date(), dtpToDate->date())) {
+        for (const AppointmentListRow& a : read) {
             auto* item = new QTreeWidgetItem(
                 {QString::number(a.id), a.entryDate.toString(QStringLiteral("dd-MM-yyyy")), QString::number(a.number),
                  a.patientName.toString(), a.city.toString(), a.mobile.toString(), a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),

@@ -1,6 +1,7 @@
 #include "appointments/frmCalList.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -89,7 +90,10 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
 void frmCalList::LvLoad() {
     runGuarded([this] {
         lv1->clear();
-        loaded_ = shownReminders(listReminders(CompanyDb, dtpFromDate->date(), dtpToDate->date()), ReminderView(cbo1->currentIndex()),
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        std::vector<ReminderListRow> read =
+            readCompany<std::vector<ReminderListRow>>(this, [from, to](Database& company) { return listReminders(company, from, to); });
+        loaded_ = shownReminders(std::move(read), ReminderView(cbo1->currentIndex()),
                                  chkComplete->isChecked(), chkPending->isChecked(), QDate::currentDate());
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();

@@ -21,30 +21,62 @@
 
 namespace vantrel {
 
+// What a company task brings back: its value, or what it threw.
+template <class R>
+struct CompanyOutcome {
+    std::optional<R> value;
+    std::exception_ptr failure;
+    // The value, or the failure thrown again; `given` says why a task ended without either.
+    R take(const QString& given) {
+        if (failure) std::rethrow_exception(failure);
+        if (!value) throw ProgramError(QStringLiteral("the company's work ended without its outcome: ") + given);
+        return std::move(*value);
+    }
+};
+
+// `work` on a connection of its own to the company file, opened and closed on the worker. The
+// opener is taken here: the task must not touch the shared connection.
+template <class R>
+std::function<CompanyOutcome<R>(const WorkProgress&)> companyTask(std::function<R(Database& company, const WorkProgress& progress)> work) {
+    return [open = CompanyDb.opener(), work = std::move(work)](const WorkProgress& progress) {
+        CompanyOutcome<R> o;
+        try {
+            Database company = open();
+            o.value = work(company, progress);
+        } catch (...) {
+            o.failure = std::current_exception();
+        }
+        return o;
+    };
+}
+
 template <class R>
 R companyWork(QWidget* window, const QString& status, std::function<R(Database& company, const WorkProgress& progress)> work) {
-    struct Outcome {
-        std::optional<R> value;
-        std::exception_ptr failure;
-    };
-    // Taken here: the task must not touch the shared connection.
-    std::function<Database()> open = CompanyDb.opener();
-    WorkResult<Outcome> r = Worker::wait<Outcome>(
-        [open = std::move(open), work = std::move(work)](const WorkProgress& progress) {
-            Outcome o;
-            try {
-                Database company = open();
-                o.value = work(company, progress);
-            } catch (...) {
-                o.failure = std::current_exception();
-            }
-            return o;
+    // No time-out: rows saved so far stay saved, and the rest must not go on unseen.
+    WorkResult<CompanyOutcome<R>> r = Worker::wait<CompanyOutcome<R>>(companyTask<R>(std::move(work)), WorkOptions{status, 0, true, window});
+    if (!r.ok()) return CompanyOutcome<R>{}.take(r.error);
+    return r.value->take(r.error);
+}
+
+// A window's list read from the open company the same way, its wait saying "Reading...".
+template <class R>
+R readCompany(QWidget* window, std::function<R(Database& company)> read) {
+    return companyWork<R>(window, QStringLiteral("Reading..."),
+                          [read = std::move(read)](Database& company, const WorkProgress&) { return read(company); });
+}
+
+// A read that must not hold the windows (a search run at each keystroke, whose keys must all reach
+// the box): it runs like companyWork with only the busy cursor, and `done` gets, on the window's
+// thread, a call that returns its value or throws what it threw; never once the window has gone.
+// Reads started one after the other may end in any order: the window keeps the answer of its latest.
+template <class R>
+void readCompanyLater(QWidget* window, std::function<R(Database& company)> read, std::function<void(const std::function<R()>& take)> done) {
+    Worker::start<CompanyOutcome<R>>(
+        companyTask<R>([read = std::move(read)](Database& company, const WorkProgress&) { return read(company); }),
+        [done = std::move(done)](WorkResult<CompanyOutcome<R>> r) {
+            done([&r]() -> R { return r.ok() ? r.value->take(r.error) : CompanyOutcome<R>{}.take(r.error); });
         },
-        // No time-out: rows saved so far stay saved, and the rest must not go on unseen.
-        WorkOptions{status, 0, true, window});
-    if (!r.ok()) throw ProgramError(QStringLiteral("the company's work ended without its outcome: ") + r.error);
-    if (r.value->failure) std::rethrow_exception(r.value->failure);
-    return std::move(*r.value->value);
+        WorkOptions{QString(), 0, false, window}, window);
 }
 
 // The number of the last used row of the first sheet of `path` (0 for an empty sheet), the sheet read

@@ -1,5 +1,6 @@
 #include "ipd/frmAdmissionList.h"
 
+#include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -67,8 +68,10 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionR
 }
 
 std::vector<QStringList> frmAdmissionList::listRows() {
-    const auto rows = admissionRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(),
-                                        optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate);
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const AdmissionOrder order = optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate;
+    const auto rows = readCompany<std::vector<AdmissionListRow>>(
+        this, [from, to, order](Database& company) { return admissionRegister(company, from, to, order); });
     std::vector<QStringList> out;
     for (const AdmissionListRow& r : rows)
         out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.accountId), numberText(r.regdNo), r.name, r.city,

@@ -1,6 +1,7 @@
 #include "ipd/frmDischargeList.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -64,8 +65,10 @@ frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeB
 }
 
 std::vector<QStringList> frmDischargeList::listRows() {
-    const auto rows = dischargeBook(CompanyDb, dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
-                                    {cboSearch1->currentText(), txtSearch1->text()});
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const DischargeBookCondition first{cboSearch->currentText(), txtSearch->text()}, second{cboSearch1->currentText(), txtSearch1->text()};
+    const auto rows = readCompany<std::vector<DischargeBookRow>>(
+        this, [from, to, first, second](Database& company) { return dischargeBook(company, from, to, first, second); });
     std::vector<QStringList> out;
     for (const DischargeBookRow& r : rows)
         out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.voucherId), QString::number(r.vchNo),

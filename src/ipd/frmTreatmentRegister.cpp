@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "clinic/ClinicScreens.h"
+#include "common/ImportWork.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -111,8 +112,11 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
 
 void frmTreatmentRegister::Lvwload() {
     runGuarded(this, [this] {
-        const auto rows =
-            treatmentRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const QString party = txtSearch->text(), item = txtSearch1->text(), vchNo = txtSearch2->text();
+        const auto rows = readCompany<std::vector<TreatmentRegisterRow>>(this, [from, to, party, item, vchNo](Database& company) {
+            return treatmentRegister(company, from, to, party, item, vchNo);
+        });
         shown_ = rows;
         shownFrom_ = dtpFromDate->date();
         shownTo_ = dtpToDate->date();

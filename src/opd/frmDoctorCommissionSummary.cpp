@@ -1,6 +1,7 @@
 #include "opd/frmDoctorCommissionSummary.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
@@ -113,7 +114,10 @@ frmDoctorCommissionSummary::frmDoctorCommissionSummary(QWidget* parent) : QWidge
 void frmDoctorCommissionSummary::Lv1Load() {
     std::vector<SummaryDoctor> doctors;
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-    if (!runGuarded(this, [&] { doctors = doctorProfitSummary(CompanyDb, from, to); })) return;
+    if (!runGuarded(this, [&] {
+            doctors = readCompany<std::vector<SummaryDoctor>>(this, [from, to](Database& company) { return doctorProfitSummary(company, from, to); });
+        }))
+        return;
     doctors_ = std::move(doctors);
     loadedFrom_ = from;
     loadedTo_ = to;

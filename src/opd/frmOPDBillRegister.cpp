@@ -4,6 +4,7 @@
 #include "accounts/VoucherLoaders.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Numbers.h"
+#include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
@@ -138,8 +139,10 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
 void frmOPDBillRegister::Lv1Load() {
     std::vector<OpdRegisterLine> lines;
     const bool ok = runGuarded(this, [&] {
-        lines = opdBillRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
-                                {cboSearch1->currentText(), txtSearch1->text()});
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const OpdRegisterSearch first{cboSearch->currentText(), txtSearch->text()}, second{cboSearch1->currentText(), txtSearch1->text()};
+        lines = readCompany<std::vector<OpdRegisterLine>>(
+            this, [from, to, first, second](Database& company) { return opdBillRegister(company, from, to, first, second); });
     });
     if (!ok) return;
     lines_ = std::move(lines);

@@ -1,6 +1,7 @@
 #include "opd/frmPatientEntryRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
@@ -127,7 +128,10 @@ void frmPatientEntryRegister::Lv1Load() {
     ProgressBar1->show();
     std::vector<RegisterRow> rows;
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-    if (!runGuarded(this, [&] { rows = consultationRegister(CompanyDb, from, to); })) return;
+    if (!runGuarded(this, [&] {
+            rows = readCompany<std::vector<RegisterRow>>(this, [from, to](Database& company) { return consultationRegister(company, from, to); });
+        }))
+        return;
     loadedFrom_ = from;
     loadedTo_ = to;
     if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
@@ -205,18 +209,24 @@ frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {
 }
 
 void frmPatientBook::Lv1Load() {
-    std::vector<PatientBookRow> rows;
-    if (!runGuarded(this, [&] {
-            rows = patientBook(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text());
-        }))
-        return;
-    LV1->setUpdatesEnabled(false);
-    LV1->clear();
-    for (const PatientBookRow& p : rows)
-        addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
-                         p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
-    showAllColumns(LV1);
-    LV1->setUpdatesEnabled(true);
+    // Each keystroke searches again: the boxes take every key meanwhile, and the latest search's rows
+    // are the ones shown.
+    const QString id = txtSearch[0]->text(), name = txtSearch[1]->text(), guardian = txtSearch[2]->text(), mobile = txtSearch[3]->text();
+    const quint64 search = ++searches_;
+    readCompanyLater<std::vector<PatientBookRow>>(
+        this, [id, name, guardian, mobile](Database& company) { return patientBook(company, id, name, guardian, mobile); },
+        [this, search](const std::function<std::vector<PatientBookRow>()>& take) {
+            if (search != searches_) return;
+            std::vector<PatientBookRow> rows;
+            if (!runGuarded(this, [&] { rows = take(); })) return;
+            LV1->setUpdatesEnabled(false);
+            LV1->clear();
+            for (const PatientBookRow& p : rows)
+                addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
+                                 p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
+            showAllColumns(LV1);
+            LV1->setUpdatesEnabled(true);
+        });
 }
 
 void frmPatientBook::cmdPrint_Click() {

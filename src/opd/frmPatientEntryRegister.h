@@ -59,6 +59,7 @@ public slots:
 private:
     QLineEdit* txtSearch[4];
     QTreeWidget* LV1;
+    quint64 searches_ = 0;
 };
 
 } // namespace vantrel

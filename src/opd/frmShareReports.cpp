@@ -5,6 +5,7 @@
 #include "accounts/frmPayment.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
+#include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
@@ -161,9 +162,11 @@ void ShareReportWindow::cmdOK_Click() {
             const double rate = typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"), QStringLiteral("txtCommissionRate"),
                                             Figure::Rate);
             rateText = numberText(rate);
-            r = doctorCommissionReport(CompanyDb, doctor, rate, from, to);
+            r = readCompany<ShareReport>(this, [doctor, rate, from, to](Database& company) {
+                return doctorCommissionReport(company, doctor, rate, from, to);
+            });
         } else {
-            r = doctorSharingReport(CompanyDb, doctor, from, to);
+            r = readCompany<ShareReport>(this, [doctor, from, to](Database& company) { return doctorSharingReport(company, doctor, from, to); });
         }
     });
     if (!ok) return;

@@ -1,6 +1,7 @@
 #include "opd/frmTransactionRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
@@ -162,7 +163,8 @@ void frmTransactionRegister::Lv1Load() {
     runGuarded(this, [this] {
         OpdListFilter filter;
         filter.searches = {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}};
-        const auto rows = opdVisits(CompanyDb, dtpFromDate->date(), dtpToDate->date(), filter);
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const auto rows = readCompany<OpdVisitList>(this, [from, to, filter](Database& company) { return opdVisits(company, from, to, filter); });
         ProgressBar1->setMaximum(std::max<int>(1, int(rows.size())));
         QList<QTreeWidgetItem*> items;
         items.reserve(qsizetype(rows.size()));

@@ -1,6 +1,7 @@
 #include "opd/frmVisitRegister1.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
@@ -71,7 +72,8 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
 
 void frmVisitRegister1::cmdOK_Click() {
     runGuarded(this, [this] {
-        const auto rows = visitsDue(CompanyDb, dtpFromDate->date(), dtpToDate->date());
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const auto rows = readCompany<std::vector<DueVisitRow>>(this, [from, to](Database& company) { return visitsDue(company, from, to); });
         LV1->clear();
         QList<QTreeWidgetItem*> items;
         for (const DueVisitRow& r : rows)

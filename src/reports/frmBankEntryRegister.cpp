@@ -83,8 +83,12 @@ void frmBankEntryRegister::cmdOK_Click() {
         // A bank is matched by the id its entries keep: the one the list offered.
         std::optional<qint64> bank;
         if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
-        BankRegisterResult r{.from = fromDate(), .to = toDate()};
-        if (cboAccountName1->currentIndex() >= 0) r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
+        const QDate from = fromDate(), to = toDate();
+        const QString caption = cboEntryType->currentText();
+        BankRegisterResult r{.from = from, .to = to};
+        if (cboAccountName1->currentIndex() >= 0)
+            r = readOffThread<BankRegisterResult>(
+                [bank, caption, from, to](Database& company) { return loadBankRegister(company, bank, caption, from, to); });
         std::vector<QStringList> rows;
         rows.reserve(r.rows.size());
         for (const BankRow& b : r.rows)

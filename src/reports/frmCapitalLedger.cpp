@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "books/MasterChecks.h"
+#include "common/ImportWork.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -179,7 +180,9 @@ void frmCapitalLedger::loadFromDrillDown() { txtGrossProfit->setText(property("G
 void frmCapitalLedger::Lv1Load() {
     runGuarded([&] {
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        std::vector<CapitalBlock> blocks = capitalLedgers(CompanyDb, period, typedAmount(txtGrossProfit->text(), QStringLiteral("Gross Profit"), QStringLiteral("txtGrossProfit")));
+        const double grossProfit = typedAmount(txtGrossProfit->text(), QStringLiteral("Gross Profit"), QStringLiteral("txtGrossProfit"));
+        std::vector<CapitalBlock> blocks =
+            readCompany<std::vector<CapitalBlock>>(this, [period, grossProfit](Database& company) { return capitalLedgers(company, period, grossProfit); });
         Lv1->clear();
         QList<QTreeWidgetItem*> items;
         money::Sum dr, cr;

@@ -58,7 +58,8 @@ void frmCashBookSummary::cmdOK_Click() {
     t1->setText(QStringLiteral("0"));
     // A failure leaves the grid, the boxes and the bar as they stand.
     guarded([this] {
-        CashSummaryResult s = loadCashSummary(CompanyDb, fromDate(), toDate());
+        const QDate from = fromDate(), to = toDate();
+        CashSummaryResult s = readOffThread<CashSummaryResult>([from, to](Database& company) { return loadCashSummary(company, from, to); });
         t1->setText(money::text(s.opening));
         Grid->setRedraw(false);
         Grid->Clear();

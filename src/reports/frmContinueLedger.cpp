@@ -1,6 +1,7 @@
 #include "reports/frmContinueLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ImportWork.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -233,7 +234,7 @@ void frmContinueLedger::cmdPrint_Click() {
         const std::vector<qint64> ids = continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_);
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        const auto ledgers = accountLedgers(CompanyDb, ids, period);
+        const auto ledgers = readCompany<std::vector<AccountLedger>>(this, [ids, period](Database& company) { return accountLedgers(company, ids, period); });
         // A ticked account deleted since the list was made stops the run: its ledger cannot be printed.
         if (ledgers.size() != ids.size()) {
             std::unordered_set<qint64> found;

@@ -57,7 +57,10 @@ void frmMonthlySummary::MonthLoad() {
     guarded([this] {
         const std::optional<YearBounds> year = financialYearBounds(CompanyDb);
         if (!year) return;
-        MonthlySummaryResult m = loadMonthlySummary(CompanyDb, cboSearch->currentData().toLongLong(), year->start, year->end);
+        const qint64 account = cboSearch->currentData().toLongLong();
+        const QDate start = year->start, end = year->end;
+        MonthlySummaryResult m = readOffThread<MonthlySummaryResult>(
+            [account, start, end](Database& company) { return loadMonthlySummary(company, account, start, end); });
         std::vector<QStringList> rows;
         for (const SummaryMonth& s : m.months)
             rows.push_back({s.caption, money::text(s.debit), money::text(s.credit), balanceWithSide(s.balance)});

@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -479,7 +480,9 @@ void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
     ProgressBar1->show();
     std::vector<OutstandingParty> parties;
     try {
-        parties = outstandingList(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+        const Book book = outstandingBook(lblHeader->text());
+        parties = readCompany<std::vector<OutstandingParty>>(
+            this, [side, book, asOn, f](Database& company) { return outstandingList(company, side, book, asOn, f); });
     } catch (...) {
         ProgressBar1->hide();
         throw;
@@ -519,7 +522,9 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
     std::optional<GroupedLoad>& kept = side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_;
     g->Clear();
     kept.reset();
-    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+    const Book book = outstandingBook(lblHeader->text());
+    std::vector<OutstandingGroup> groups = readCompany<std::vector<OutstandingGroup>>(
+        this, [side, book, asOn, f](Database& company) { return groupedOutstanding(company, side, book, asOn, f); });
     g->setRowCheckBoxes(false);
     for (const OutstandingGroup& grp : groups) {
         const int h = g->AddItem(QString());

@@ -78,7 +78,10 @@ void frmPaymentRegister::cmdOK_Click() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     guarded([this] {
-        const VoucherRegisterResult r = loadVoucherRegister(CompanyDb, kind_, fromDate(), toDate());
+        const QString kind = kind_;
+        const QDate from = fromDate(), to = toDate();
+        const VoucherRegisterResult r = readOffThread<VoucherRegisterResult>(
+            [kind, from, to](Database& company) { return loadVoucherRegister(company, kind, from, to); });
         if (!r.lines.empty()) ProgressBar1->setMaximum(static_cast<int>(std::min<size_t>(r.lines.size(), INT_MAX)));
         std::vector<QStringList> rows;
         rows.reserve(r.lines.size());

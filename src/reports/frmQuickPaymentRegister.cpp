@@ -83,7 +83,7 @@ void frmQuickPaymentRegister::cmdOK_Click() {
         QuickFilter f{kind_, fromDate(), toDate(), txtSearch->text(), txtSearch1->text(), txtSearch9->text(),
                       txtSearch4->text(), txtSearch10->text()};
         QuickRegisterResult r;
-        if (!kind_.isEmpty()) r = loadQuickRegister(CompanyDb, f);
+        if (!kind_.isEmpty()) r = readOffThread<QuickRegisterResult>([f](Database& company) { return loadQuickRegister(company, f); });
         r.title = lblHeader->text();
         r.from = f.from;
         r.to = f.to;

@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -152,7 +153,8 @@ void frmSaleSummary::cmdOK_Click() {
         q.second = {cboSearch1->currentText(), txtSearch1->text()};
         q.sort = cboSort->currentText();
         q.valuation = cboValuation->currentText();
-        std::vector<SaleSummaryRow> rows = saleSummary(CompanyDb, q);
+        std::vector<SaleSummaryRow> rows =
+            readCompany<std::vector<SaleSummaryRow>>(this, [q](Database& company) { return saleSummary(company, q); });
         lv1->clear();
         QList<QTreeWidgetItem*> items;
         for (const SaleSummaryRow& r : rows) {

@@ -4,6 +4,7 @@
 // until its work has ended, and then its close button closes it as ever.
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
+#include "StalledWorkers.h"
 
 #include "admin/frmAutoBackup.h"
 #include "admin/frmBackup.h"
@@ -30,38 +31,6 @@
 using namespace vantrel;
 
 namespace {
-
-// Keeps the worker's threads busy until released, so that a window's work started meanwhile waits
-// its turn: the work lasts as long as the test needs, whatever it is.
-class StalledWorkers {
-public:
-    StalledWorkers() {
-        // Tasks are added until one does not start: every thread is then taken.
-        for (int added = 1; added <= 64; ++added) {
-            Worker::start<int>(
-                [this] {
-                    ++running_;
-                    while (!go_) QThread::msleep(5);
-                    --running_;
-                    return 0;
-                },
-                {}, WorkOptions{QString(), 0, false, nullptr});
-            ++added_;
-            if (!QTest::qWaitFor([&] { return running_ == added; }, 300)) return;
-        }
-    }
-    ~StalledWorkers() {
-        go_ = true;
-        (void)QTest::qWaitFor([&] { return running_ == 0; }, 5000);
-    }
-    bool full() const { return running_ > 0 && running_ < added_; }
-    void release() { go_ = true; }
-
-private:
-    std::atomic<int> running_{0};
-    std::atomic<bool> go_{false};
-    int added_ = 0;
-};
 
 struct WorkCase {
     const char* label;

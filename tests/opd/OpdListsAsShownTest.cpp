@@ -13,6 +13,7 @@
 
 #include <QDateEdit>
 #include <QStringList>
+#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -93,6 +94,8 @@ TEST_F(OpdListsAsShownTest, RegisterSheetsStartWithTheHiddenIdColumnAndLeaveRowT
     {
         frmPatientBook screen;
         UrlCatcher urls;
+        auto* list = screen.findChild<QTreeWidget*>(QStringLiteral("LV1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
         screen.cmdPrint_Click();
         const Sheet sheet = opened(urls);
         EXPECT_EQ(row(sheet, 0, 3), (QStringList{"ID", "Patient ID", "Name"}));

@@ -938,13 +938,14 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     QStringList heads;
     for (int c = 0; c < rows->columnCount(); ++c) heads << rows->headerItem()->text(c);
     EXPECT_EQ(heads, (QStringList{"ID", "Patient ID", "Name", "Gurdian Name", "City", "Mobile", "Age / Sex", "DOB", "Visit Dt."}));
-    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    // The book searches off the window's thread: its rows come a moment after it opens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->topLevelItemCount() == 2; }));
     EXPECT_EQ(rows->topLevelItem(0)->text(6), QStringLiteral("35/Male"));
     EXPECT_EQ(rows->topLevelItem(0)->text(8), QStringLiteral("05-06-2025"));
     EXPECT_EQ(rows->topLevelItem(1)->text(2), QStringLiteral("Bharat"));
     EXPECT_EQ(rows->topLevelItem(1)->text(6), QStringLiteral("40/"));
     ASSERT_TRUE(b.type(QStringLiteral("txtSearch1"), QStringLiteral("ra")));
-    ASSERT_EQ(rows->topLevelItemCount(), 1);  // "Bharat" holds "ra" only further in
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->topLevelItemCount() == 1; }));  // "Bharat" holds "ra" only further in
     EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Ravi"));
     EXPECT_EQ(patientBook(db(), {}, QStringLiteral("%")).size(), 0u);  // typed text is no pattern of the engine's
 }

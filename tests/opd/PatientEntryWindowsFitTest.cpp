@@ -118,7 +118,8 @@ TEST_F(PatientEntryWindowsFitTest, RegisterListsKeepTheirGivenWidths) {
         auto* list = w->findChild<QTreeWidget*>(QLatin1String(l.list));
         ASSERT_NE(list, nullptr);
         if (QLatin1String(l.screen) == QLatin1String("frmPatientBook")) {
-            EXPECT_EQ(list->topLevelItemCount(), 1);
+            // Its rows come from a search off the window's thread.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
         }
         EXPECT_EQ(givenWidthFaults(list, l.twips), QStringList());
         w->close();

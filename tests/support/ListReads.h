@@ -1,0 +1,50 @@
+#pragma once
+// A list window's read as a desk meets it: `checkListRead` presses the window's button with the
+// workers stalled and checks that the read waits off the window's thread (input held, the earlier
+// rows shown, the window standing through Escape and the window system's close), then that the
+// list shows `rows`. `listedRows` gives a list's or grid's rows, each row's cells joined by "|".
+#include "StalledWorkers.h"
+
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+inline QStringList listedRows(QWidget* w, const char* name) {
+    QStringList out;
+    if (auto* list = w->findChild<QTreeWidget*>(QLatin1String(name))) {
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c) cells << list->topLevelItem(r)->text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    if (auto* grid = w->findChild<vantrel::EditGrid*>(QLatin1String(name))) {
+        for (int r = 0; r < grid->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->Cols(); ++c) cells << grid->CellText(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    return {QStringLiteral("no list ") + QLatin1String(name)};
+}
+
+// `meanwhile`: the rows shown while the read waits where the window empties its list first (-1: the
+// rows it showed before).
+inline void checkListRead(QWidget* w, const char* button, const std::function<QStringList()>& shown, const QStringList& rows,
+                          int meanwhile = -1) {
+    const qsizetype before = meanwhile >= 0 ? meanwhile : shown().size();
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    const StalledRead read = readWhileStalled(w, [&] { b->click(); }, [&] { return int(shown().size()); });
+    EXPECT_TRUE(read.waited) << "the window's thread went on while the read waited";
+    EXPECT_TRUE(read.held) << "input is held while the read runs";
+    EXPECT_EQ(read.rowsMeanwhile, before);
+    EXPECT_TRUE(read.stood) << "the window stands until its read has ended";
+    EXPECT_EQ(shown(), rows);
+}
