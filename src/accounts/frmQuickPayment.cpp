@@ -1216,7 +1216,11 @@ void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     v.companyName = Session.CurrentCompanyName;
     const SmsResult r = sendSmsFromScreen(this, party.mobile, fillQuickSms(text, v));
     if (r.ok) reply = r.answer;
-    else showMessageBox(QMessageBox::Warning, QString(), QStringLiteral("The entry is saved, but the SMS was not sent:\r") + r.message);
+    else
+        showMessageBox(QMessageBox::Warning, QString(),
+                       (r.maybeSent ? QStringLiteral("The entry is saved, but the SMS gateway did not confirm the SMS:\r")
+                                    : QStringLiteral("The entry is saved, but the SMS was not sent:\r")) +
+                           r.message);
 }
 
 void frmQuickPayment::cmdSave_Click() {

@@ -142,6 +142,9 @@ SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeout
             r.message = QStringLiteral("The SMS gateway did not answer within %1 %2.")
                             .arg(seconds)
                             .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+            // Once the gateway has the request it may send it whatever it answers.
+            r.maybeSent = http.requestSent;
+            if (r.maybeSent) r.message += QStringLiteral(" The SMS may have been sent: please check before sending it again.");
         } else {
             r.message = QStringLiteral("The SMS gateway could not be reached (%1).")
                             .arg(http.error.contains(QLatin1String("://")) ? QStringLiteral("bad address") : http.error);
@@ -163,7 +166,9 @@ void logSms(Database& smsDb, const SmsGateway& g, const QString& mobile, const Q
                  {{QStringLiteral("FromDate"), when.date().toString(Qt::ISODate)},
                   {QStringLiteral("ToDate"), when.time().toString(QStringLiteral("HH:mm"))},
                   {QStringLiteral("M1"), g.host()},
-                  {QStringLiteral("M2"), result.ok ? result.answer : QStringLiteral("Not sent: ") + result.message},
+                  {QStringLiteral("M2"), result.ok          ? result.answer
+                                        : (result.maybeSent ? QStringLiteral("Not confirmed: ") : QStringLiteral("Not sent: ")) +
+                                              result.message},
                   {QStringLiteral("M3"), mobile},
                   {QStringLiteral("M4"), message}});
 }

@@ -40,6 +40,7 @@ struct SmsResult {
     QString message;     // for the user: the gateway's answer when ok, else why it was not sent
     QString answer;      // the gateway's answer (credentials blanked, at most kSmsAnswerKept characters)
     long status = 0;     // HTTP status, 0 when none arrived
+    bool maybeSent = false;  // the gateway had the request but never answered: it may have sent it
 };
 
 inline constexpr int kSmsTimeoutMs = 20000;

@@ -94,6 +94,9 @@ HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTim
     } else {
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
     }
+    long sent = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
+    r.requestSent = sent > 0;
     curl_easy_cleanup(curl);
     throwIfGivenUp(rc);
     return r;

@@ -17,6 +17,7 @@ struct HttpResult {
     QString body;        // response text (UTF-8)
     QString error;       // transport error when !ok
     bool cut = false;    // the answer ran past its limit: `body` holds its head only
+    bool requestSent = false;  // the whole request went out: the server may have acted on it
 };
 
 // Every exchange with a server has a bound on its whole time and on what it takes in, and stops as

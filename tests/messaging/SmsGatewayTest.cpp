@@ -81,9 +81,13 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         QString mobile;
         QString expected;  // the start of the result's message
         bool reachesGateway;
+        QString logged = QStringLiteral("Not sent: ");
     };
     const Case cases[] = {
-        {{}, true, QStringLiteral("9876543210"), QStringLiteral("The SMS gateway did not answer within 1 second."), true},
+        // The gateway took the request and stayed silent: it may still send the SMS.
+        {{}, true, QStringLiteral("9876543210"),
+         QStringLiteral("The SMS gateway did not answer within 1 second. The SMS may have been sent: please check before sending it again."),
+         true, QStringLiteral("Not confirmed: ")},
         {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
          QStringLiteral("The SMS gateway answered with status 500: oops"), true},
         {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
@@ -104,12 +108,25 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         EXPECT_EQ(rs.text(QStringLiteral("FromDate")), QStringLiteral("2026-04-02"));
         EXPECT_EQ(rs.text(QStringLiteral("ToDate")), QStringLiteral("15:07"));
         EXPECT_EQ(rs.text(QStringLiteral("M1")), server.address());
-        EXPECT_EQ(rs.text(QStringLiteral("M2")), QStringLiteral("Not sent: ") + c.expected);
+        EXPECT_EQ(rs.text(QStringLiteral("M2")), c.logged + c.expected);
         EXPECT_EQ(rs.text(QStringLiteral("M3")), c.mobile);
         EXPECT_EQ(rs.text(QStringLiteral("M4")), QStringLiteral("hello"));
         EXPECT_FALSE(wholeLog().contains(kPassword));
         EXPECT_FALSE(wholeLog().contains(kUser));
     }
+}
+
+TEST_F(SmsGatewayTest, OnlyARequestThatNeverLeftIsCertainlyNotSent) {
+    // Nobody listens on the port: the request never left.
+    const SmsResult none = sendSmsUrl(QStringLiteral("http://127.0.0.1:1/api?to=98&msg=hi"), {}, 800);
+    EXPECT_FALSE(none.ok);
+    EXPECT_FALSE(none.maybeSent);
+    EXPECT_TRUE(none.message.startsWith(QStringLiteral("The SMS gateway could not be reached"))) << none.message.toStdString();
+    // A gateway that reads the request and never answers may have acted on it.
+    LocalHttpServer silent({}, 1, true);
+    const SmsResult unanswered = sendSms(gatewayAt(silent), QStringLiteral("9876543210"), QStringLiteral("hi"), 800);
+    EXPECT_TRUE(unanswered.maybeSent);
+    EXPECT_EQ(silent.requestLines().size(), 1);
 }
 
 TEST_F(SmsGatewayTest, AnEchoedRequestAndAHugeAnswerAreKeptShortAndBlanked) {
