@@ -94,9 +94,12 @@ HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTim
     } else {
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
     }
+    // A GET's request is a few hundred bytes: once the transfer began it is in the server's hands.
     long sent = 0;
+    curl_off_t began = 0;
     curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
-    r.requestSent = sent > 0;
+    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &began);
+    r.requestSent = sent > 0 || began > 0;
     curl_easy_cleanup(curl);
     throwIfGivenUp(rc);
     return r;
