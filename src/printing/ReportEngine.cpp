@@ -494,7 +494,10 @@ void Report::paginate() {
     if (l.kind == ReportLayout::Document) {
         static const ReportRow empty;
         const ReportRow& first = n > 0 ? rows_.front() : empty;
-        body_ = flowBand(l.body, first, extrasFor(0), l.pageHeightMm() - l.pageFooter.height, l.pageHeader.height).pages;
+        // A page header that grows (a long address wraps) moves the body under it down by as much,
+        // on every page.
+        const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0), 1e18, 0).grown;
+        body_ = flowBand(l.body, first, extrasFor(0), l.pageHeightMm() - l.pageFooter.height - headerGrown, l.pageHeader.height).pages;
         int rowsAt = -1;  // the body's page that holds the table of rows
         for (size_t b = 0; b < body_.size() && l.hasRows; ++b)
             for (const Piece& piece : body_[b])
@@ -1061,7 +1064,9 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     const ReportRow& first = rows_.empty() ? empty : rows_.front();
     const auto extras = extrasFor(index);
     paintBand(p, l.pageHeader, 0, first, extras, k);
-    paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], 0, first, extras, &page, k);
+    // As paginate laid it out: under the page header as it grew.
+    const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0), 1e18, 0).grown;
+    paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], headerGrown, first, extras, &page, k);
     paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, first, extras, k);
 }
 

@@ -20,6 +20,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+
 namespace vantrel {
 
 
@@ -57,7 +60,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     body->addLayout(totals);
 
     // Every keystroke in these boxes searches again; the amount box waits for the next search.
-    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDayBook::GetSimpleSearch);
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDayBook::searchTyped);
     connect(cmdOK, &FaceButton::clicked, this, &frmDayBook::GetSimpleSearch);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDayBook::cmdPrint_Click);
     Lv1->setOpener([this](int) { Lv1_Open(); });
@@ -86,7 +89,11 @@ QString frmDayBook::cellText(const DayBookLine& l, int column) {
     }
 }
 
-void frmDayBook::GetSimpleSearch() {
+void frmDayBook::GetSimpleSearch() { search(false); }
+
+void frmDayBook::searchTyped() { search(true); }
+
+void frmDayBook::search(bool typed) {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     txtV1->setText(QStringLiteral("0"));
@@ -101,19 +108,38 @@ void frmDayBook::GetSimpleSearch() {
     // Reading the amount box takes every ">" out of it (its change searches nothing); the search
     // itself reads the text as it was typed.
     txtSearch3->setText(dayBookAmountCondition(f.amount).box);
+    // The latest search's rows are the ones shown, whichever ends last.
+    const quint64 search = ++searches_;
     // A refusal or failure leaves the list as it was, both totals at "0" and the bar shown.
-    runGuarded([&] {
-        DayBookResult book = readOffThread<DayBookResult>([f](Database& company) { return loadDayBook(company, f); });
-        last_ = std::make_shared<const DayBookResult>(std::move(book));
-        const DayBookResult* at = last_.get();
-        Lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cellText(at->lines[row], column); }, last_);
-        txtV1->setText(money::indian(at->totalDr));
-        txtV2->setText(money::indian(at->totalCr));
-        ProgressBar1->hide();
-    }, [this](const Failure& failure) {
-        if (failure.refusal) return showRefusal(*failure.refusal, this);
-        // The program's error box with a blank after the description.
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(failure.number, failure.description) + QLatin1Char(' '));
+    const auto show = [this, search](const std::function<DayBookResult()>& take) {
+        if (search != searches_) return;
+        runGuarded([&] {
+            last_ = std::make_shared<const DayBookResult>(take());
+            const DayBookResult* at = last_.get();
+            Lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cellText(at->lines[row], column); }, last_);
+            txtV1->setText(money::indian(at->totalDr));
+            txtV2->setText(money::indian(at->totalCr));
+            ProgressBar1->hide();
+        }, [this](const Failure& failure) {
+            if (failure.refusal) return showRefusal(*failure.refusal, this);
+            // The program's error box with a blank after the description.
+            showMessageBox(QMessageBox::Information, QString(), errorBoxText(failure.number, failure.description) + QLatin1Char(' '));
+        });
+    };
+    const auto read = [f](Database& company) { return loadDayBook(company, f); };
+    // A key typed into a search box searches without holding the window, so the keys typed while
+    // it runs reach their boxes; OK waits for its rows.
+    if (typed) return readCompanyLater<DayBookResult>(this, read, show);
+    std::optional<DayBookResult> book;
+    std::exception_ptr failed;
+    try {
+        book = readOffThread<DayBookResult>(read);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    show([&]() -> DayBookResult {
+        if (failed) std::rethrow_exception(failed);
+        return std::move(*book);
     });
 }
 

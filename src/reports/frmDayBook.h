@@ -25,6 +25,9 @@ public slots:
     void Lv1_Open();
 
 private:
+    void searchTyped();
+    void search(bool typed);
+
     QLineEdit* txtSearch;
     QLineEdit* txtSearch1;
     QLineEdit* txtSearch2;
@@ -34,6 +37,7 @@ private:
     RowsList* Lv1;
     // Shared with the list, which reads its cells from it while it stands.
     std::shared_ptr<const DayBookResult> last_ = std::make_shared<const DayBookResult>();
+    quint64 searches_ = 0;
 };
 
 } // namespace vantrel

@@ -17,7 +17,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 using namespace vantrel;
@@ -79,11 +82,11 @@ TEST_F(KeyedDayBooksTest, BooksTakeTheirKeysAsTyped) {
         ASSERT_TRUE(focusOn(w, "txtSearch"));
         // Each key lists at once: the payment alone after the account's first letters.
         win.type(charges.left(3).toLower());
-        EXPECT_EQ(list->count(), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; })) << list->count();
         win.key(Qt::Key_Backspace);
         win.key(Qt::Key_Backspace);
         win.key(Qt::Key_Backspace);
-        EXPECT_EQ(list->count(), 4);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->count() == 4; })) << list->count();
 
         // The From picker's calendar writes its box as it closes; the To picker writes its box when left.
         ASSERT_TRUE(focusOn(w, "dtpFromDate"));
@@ -201,6 +204,33 @@ TEST_F(KeyedDayBooksTest, ALinesVoucherOpensOnEnterAndDoubleClick) {
         EXPECT_EQ(list->currentRow(), c.rows - 1);
         Screens::close(w);
     }
+}
+
+TEST_F(KeyedDayBooksTest, DayBookTakesEveryKeyTypedWhileItSearches) {
+    ASSERT_REAL_PLATFORM();
+    const QString charges = text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 7"));
+    ASSERT_GE(charges.size(), 3);
+    postTwo(7);
+    auto* w = Screens::get<frmDayBook>(false);
+    w->setPeriod(QDate(2025, 6, 2), QDate(2025, 6, 8));
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    ASSERT_TRUE(focusOn(w, "txtSearch"));
+    auto* list = child<RowsList>(w, "Lv1");
+    // The keys come faster than each search: the later ones are in the queue while the first one's
+    // search runs, and every one of them reaches the box.
+    const QString typed = charges.left(3).toLower();
+    for (QChar c : typed)
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(w->windowHandle(), new QKeyEvent(type, Qt::Key(QKeySequence(QString(c).toUpper())[0].key()),
+                                                                         Qt::NoModifier, QString(c)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxOf(w, "txtSearch") == typed && list->count() == 2; }))
+        << boxOf(w, "txtSearch").toStdString() << " " << list->count();
+    // A later search's rows stay: an earlier one ending after it changes nothing.
+    QTest::qWait(100);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("300.00"));
+    Screens::close(w);
 }
 
 } // namespace keyed_day_books

@@ -464,4 +464,30 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
     }
 }
 
+// A company address too long for one line wraps in each page's header: what the document prints
+// under the header moves down with it and no word prints over another.
+TEST_F(DocumentPagesTest, ALongCompanyAddressNeverPrintsOverTheDocument) {
+    CompanyDb.exec(QStringLiteral("UPDATE Company SET address = ?"),
+                   {QStringLiteral("Plot 14, Survey 221, behind the old municipal water tank, near the district court, opposite the "
+                                   "railway goods yard, off the old highway, Station Road industrial area, ward 7")});
+    struct Case {
+        const char* what;
+        std::function<void()> stage;
+        QString layout;
+    };
+    const Case cases[] = {
+        {"OPD bill", [this] { stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, opdBill(2), QStringLiteral("admin"))); }, opdBillReportPath()},
+        {"treatment bill", [this] { stagePrintingRows(RegisterDb, treatmentBillRows(CompanyDb, treatmentBill(2), QStringLiteral("admin"))); },
+         treatmentBillFile()},
+        {"discharge slip", [this] { stagePrintingRows(RegisterDb, dischargeSlipRows(CompanyDb, dischargeSlip(2), 4)); }, dischargeSlipFile()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.stage();
+        const std::vector<PdfPage> pages = rendered(c.layout);
+        ASSERT_FALSE(pages.empty());
+        for (size_t p = 0; p < pages.size(); ++p) expectNoWordOverAnother(pages[p], int(p));
+    }
+}
+
 } // namespace documentPages

@@ -67,8 +67,11 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     ASSERT_TRUE(s.active());
     auto* list = child<RowsList>(w, "Lv1");
     EXPECT_EQ(list->count(), 0);  // empty until the first search
+    // A typed key's search ends a moment later, its bar hidden then.
+    const auto searched = [&] { return QTest::qWaitFor([&] { return !child(w, "ProgressBar1")->isVisible(); }); };
 
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ra")));
+    ASSERT_TRUE(searched());
     EXPECT_EQ(list->count(), 4);
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
     EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("2,050.00"));
@@ -81,16 +84,19 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch3"), QStringLiteral(">1000")));
     EXPECT_EQ(list->count(), 4);
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("m")));
+    ASSERT_TRUE(searched());
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt}));
     EXPECT_EQ(child<QLineEdit>(w, "txtSearch3")->text(), QStringLiteral("1000"));
     ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
     child<QLineEdit>(w, "txtSearch")->selectAll();
     s.press(Qt::Key_Delete);
+    ASSERT_TRUE(searched());
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{visit}));
     EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("1,000.00"));
     EXPECT_TRUE(boxes.shown.isEmpty());
     child<QLineEdit>(w, "txtSearch3")->clear();
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ram")));
+    ASSERT_TRUE(searched());
     EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
     EXPECT_FALSE(child(w, "ProgressBar1")->isVisible());
 
