@@ -91,8 +91,7 @@ protected:
     // what the read throws is thrown here.
     template <class R>
     R readOffThread(std::function<R(Database& company)> read) {
-        return companyWork<R>(this, QStringLiteral("Reading..."),
-                              [read = std::move(read)](Database& company, const WorkProgress&) { return read(company); });
+        return readCompany<R>(this, std::move(read));
     }
     // The bar shown while a list is built; it stays shown when the build fails. Added to `into`, else
     // under the list.
