@@ -121,7 +121,9 @@ HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
     writeLine(QStringLiteral("software.txt"), h.productCode);
     writeLine(QStringLiteral("temp.txt"), h.exeName);
     if (h.waitMs > 0) QThread::msleep(static_cast<unsigned long>(h.waitMs));
-    if (h.start) h.start(updater);
+    // An updater that did not start leaves the program running: ending it would leave the desk with
+    // neither the program nor an update.
+    if (h.start && !h.start(updater)) throw AppError(53, QStringLiteral("The updater could not be started: '%1'").arg(updater));
     if (h.quit) h.quit();
     return HandOverResult::Started;
 }

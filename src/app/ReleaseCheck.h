@@ -56,7 +56,7 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done = {});
 // starts AutoUp.exe (working in the home) and ends the program. Another running copy of the program
 // stops it. What starts is a checked copy of the installed updater in the user's own temporary
 // folder (readyTool); when none fit to run is installed, AppError 53 and nothing is written or
-// started.
+// started; when it does not start, AppError 53 and the program is not ended.
 struct UpdaterHandOver {
     QString home;
     QString productCode;

@@ -106,7 +106,9 @@ void sweepAbandonedWorkInPart(const QString& folder, const QString& prefix, cons
     for (const QString& name : names) {
         const QString token = workToken(name, prefix, suffix);
         const QString path = dir.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        // Only a lock file itself, never the file a link at its name reaches: what is left is written
+        // back as its record.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
         if (!lockNow(fd) || !stillNamed(fd, path)) {
             ::close(fd);  // its work is still running, or it is gone already

@@ -290,6 +290,13 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
     const QString found = home.file(QStringLiteral("found.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(found).size() > 0; }, 10000));
     EXPECT_EQ(read(found), QStringLiteral("VANTREL12\r\n"));
+
+    // An updater that does not start (a temporary folder where nothing may run): the program says
+    // so and goes on, rather than ending with no update under way.
+    quit = false;
+    h.start = [](const QString&) { return false; };
+    EXPECT_THROW(handOverToUpdater(h), AppError);
+    EXPECT_FALSE(quit);
 }
 
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 
 using namespace vantrel;
 
@@ -86,4 +87,26 @@ TEST(WorkLock, OnlyTheWorkOfAProcessThatEndedIsSweptAndOnlyWhatItsTokenNames) {
         EXPECT_TRUE(QFile::exists(own.path()));
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("job-notes.txt")});
+}
+
+// A link planted at a lock's name is no work to sweep: the file it reaches is never read as a
+// record, nor written with what is left.
+TEST(WorkLock, ASweepPassesOverALinkAtALocksName) {
+    QTemporaryDir dir, elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("ledger.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Gone.part\nKept.part\n");
+    }
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("job-Pl4nt3.lock"))));
+    QStringList swept;
+    sweepAbandonedWorkInPart(dir.path(), QStringLiteral("job-"), QStringLiteral(".lock"), [&](const QString& token, const QByteArray&) {
+        swept << token;
+        return std::optional<QByteArray>("Kept.part");
+    });
+    EXPECT_TRUE(swept.isEmpty());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Gone.part\nKept.part\n"));
 }
