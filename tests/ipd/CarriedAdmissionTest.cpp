@@ -3,6 +3,7 @@
 #include "../company/CompanyFixture.h"
 #include "../opd/BillMakers.h"
 #include "Books.h"
+#include "Refusal.h"
 #include "ScreenDriver.h"
 
 #include "clinic/Doctors.h"
@@ -179,6 +180,36 @@ TEST_F(CarriedAdmissionTest, ACarriedAdmissionNamesNoVoucherAndSavesWithoutPosti
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT ON5 FROM Account WHERE AccountID = ?"), {patientId}).toDouble(), 5000);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong(), lines);
     expectBooksBalanced(db);
+}
+
+// What he owed when the year turned is his account's opening, and no voucher of this year shows
+// it: deleting his admission here would drop it from the books, so it is refused and all stays.
+TEST_F(CarriedAdmissionTest, ACarriedAdmissionWithAnOpeningIsNotDeleted) {
+    Database db = rolledOver();
+    const QString expected = QStringLiteral("Patient admitted in the previous financial year : 41 - Asha Devi\r\n"
+                                            "The balance carried from the previous year can't be deleted");
+    std::optional<AdmissionEntry> e = loadAdmission(db, patientId);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(refusal([&] { checkAdmissionDeletable(db, patientId, e->voucherId); }), expected);
+    EXPECT_EQ(refusal([&] { deleteAdmission(db, e->heldAccount, HeldRow(), desk()); }), expected);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName || ' ' || OpBal1 FROM Account WHERE AccountID = ?"), {patientId}).toString(),
+              QStringLiteral("41 - Asha Devi 11000.0"));
+    expectBooksBalanced(db);
+}
+
+// Two desks hold his carried admission; the one that saves second saved over what it never saw, so it
+// is refused and the first desk's change stands.
+TEST_F(CarriedAdmissionTest, ACarriedAdmissionSavedAtTwoDesksKeepsTheFirstSave) {
+    Database db = rolledOver();
+    Database second = Database::open(db.path(), commonDbPassword());
+    std::optional<AdmissionEntry> here = loadAdmission(db, patientId), there = loadAdmission(second, patientId);
+    ASSERT_TRUE(here && there);
+    here->notes = QStringLiteral("first desk");
+    ASSERT_NO_THROW(saveAdmission(db, *here, desk()));
+    there->notes = QStringLiteral("second desk");
+    EXPECT_THROW(saveAdmission(second, *there, desk()), Refused);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {patientId}).toString(), QStringLiteral("first desk"));
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Admission'")).isValid());
 }
 
 } // namespace
