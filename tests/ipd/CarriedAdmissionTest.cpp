@@ -30,8 +30,8 @@ protected:
     static LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")}; }
 
     // Last year: package 15000 with 5000 in advance and a bill of 1000, then the roll-over into
-    // 2025-26. Returns the new year's company file.
-    Database rolledOver() {
+    // 2025-26 (the advance another when given). Returns the new year's company file.
+    Database rolledOver(double advance = 5000) {
         const QString oldFolder = dataRoot() + QStringLiteral("/Data 1");
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Sunrise Clinic"));
@@ -53,8 +53,8 @@ protected:
             e.bed = QStringLiteral("B-1");
             e.package = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
-            e.advance = 5000;
-            e.balance = 10000;
+            e.advance = advance;
+            e.balance = 15000 - advance;
             const AdmissionIds ids = saveAdmission(old, e, desk());
             patientId = ids.accountId;
             lastYearsVoucher = ids.voucherId;
@@ -210,6 +210,36 @@ TEST_F(CarriedAdmissionTest, ACarriedAdmissionSavedAtTwoDesksKeepsTheFirstSave) 
     EXPECT_THROW(saveAdmission(second, *there, desk()), Refused);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {patientId}).toString(), QStringLiteral("first desk"));
     EXPECT_FALSE(db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Admission'")).isValid());
+}
+
+// Paise carried across the year: his opening, the discharge's bill and what it takes settle him to
+// the paisa, and the books still balance.
+TEST_F(CarriedAdmissionTest, ACarriedBalanceInPaiseSettlesToThePaisa) {
+    Database db = rolledOver(4999.55);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OpBal || ' ' || DC FROM Account WHERE AccountID = ?"), {patientId}).toString(),
+              QStringLiteral("11000.45 D"));
+    const PatientBalance b = patientBalance(db, patientId);
+    EXPECT_EQ(b.balance, 11000.45);
+    DischargeInput in;
+    in.date = QDate(2025, 4, 5);
+    in.time = QStringLiteral("12:00:00");
+    in.slipNo = QStringLiteral("1");
+    in.patientName = patient;
+    in.debit = b.debit;
+    in.credit = b.credit;
+    in.balance = in.net = b.balance;
+    in.pay.cash = in.receipt = 11000.45;
+    in.lines = runningBill(db, patientId);
+    ASSERT_EQ(in.lines.size(), 1u);
+    EXPECT_EQ(in.lines[0].amount, 11000.45);
+    saveDischarge(db, in, desk());
+    EXPECT_EQ(patientBalance(db, patientId).balance, 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ROUND(OpBal1 * 100) + (SELECT ROUND(SUM(Amount1) * 100) FROM Ledger WHERE AccountID = ?) FROM Account"
+                                       " WHERE AccountID = ?"),
+                        {patientId, patientId})
+                  .toLongLong(),
+              0);
+    expectBooksBalanced(db);
 }
 
 } // namespace
