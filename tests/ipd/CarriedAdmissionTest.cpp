@@ -68,6 +68,21 @@ protected:
         return Database::open(companyDatabaseFile(made.folder), commonDbPassword());
     }
 
+    // His discharge on 05-04-2025 of the balance `b` with its running bill, `paid` taken in cash.
+    DischargeInput paidInCash(Database& db, const PatientBalance& b, double paid) const {
+        DischargeInput in;
+        in.date = QDate(2025, 4, 5);
+        in.time = QStringLiteral("12:00:00");
+        in.slipNo = QStringLiteral("1");
+        in.patientName = patient;
+        in.debit = b.debit;
+        in.credit = b.credit;
+        in.balance = in.net = b.balance;
+        in.pay.cash = in.receipt = paid;
+        in.lines = runningBill(db, patientId);
+        return in;
+    }
+
     const QString patient = QStringLiteral("41 - Asha Devi");
     qint64 patientId = 0;
     qint64 lastYearsVoucher = 0;
@@ -112,16 +127,7 @@ TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedB
     }
 
     b = patientBalance(db, patientId);
-    DischargeInput in;
-    in.date = QDate(2025, 4, 5);
-    in.time = QStringLiteral("12:00:00");
-    in.slipNo = QStringLiteral("1");
-    in.patientName = patient;
-    in.debit = b.debit;
-    in.credit = b.credit;
-    in.balance = in.net = b.balance;
-    in.pay.cash = in.receipt = 11500;
-    in.lines = runningBill(db, patientId);
+    DischargeInput in = paidInCash(db, b, 11500);
     const SavedDischarge s = saveDischarge(db, in, desk());
     // Opening and lines together come to nothing: he owes nothing, and the books say so.
     EXPECT_EQ(patientBalance(db, patientId).balance, 0);
@@ -220,16 +226,7 @@ TEST_F(CarriedAdmissionTest, ACarriedBalanceInPaiseSettlesToThePaisa) {
               QStringLiteral("11000.45 D"));
     const PatientBalance b = patientBalance(db, patientId);
     EXPECT_EQ(b.balance, 11000.45);
-    DischargeInput in;
-    in.date = QDate(2025, 4, 5);
-    in.time = QStringLiteral("12:00:00");
-    in.slipNo = QStringLiteral("1");
-    in.patientName = patient;
-    in.debit = b.debit;
-    in.credit = b.credit;
-    in.balance = in.net = b.balance;
-    in.pay.cash = in.receipt = 11000.45;
-    in.lines = runningBill(db, patientId);
+    DischargeInput in = paidInCash(db, b, 11000.45);
     ASSERT_EQ(in.lines.size(), 1u);
     EXPECT_EQ(in.lines[0].amount, 11000.45);
     saveDischarge(db, in, desk());
