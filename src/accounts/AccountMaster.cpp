@@ -1,6 +1,7 @@
 #include "accounts/AccountMaster.h"
 
 #include "books/BookRules.h"
+#include "books/CarriedAccounts.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
@@ -133,6 +134,10 @@ void checkAccountDeletable(Database& db, qint64 accountId) {
     // A document that names it (a visit's doctor, a receipt's agent, a card account) or a master
     // that posts to it holds it too.
     refuseWhileLinked(db, QStringLiteral("Account"), accountId, used);
+    // Last year's closing balance, carried as its opening, is in no voucher of this year.
+    if (carriesLastYearsBalance(db, accountId))
+        throw MasterRefused(QStringLiteral("This account carries its balance from the previous financial year and can't be deleted"),
+                            QStringLiteral("Can't be Delete"), Refused::Critical);
 }
 
 bool deleteAccount(Database& db, const HeldRow& account) {

@@ -56,7 +56,7 @@ qint64 addAccount(Database& db, const AccountEntry& entry);
 // it is never written again under its old id.
 HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& entry);
 // The in-use checks alone, run before the user is asked: postings, the series, service heads and
-// rates of the account, and every other row that holds it (books/RowLinks.h).
+// rates of the account, and every other row that holds it (books/RowLinks.h), and a balance carried from last year.
 void checkAccountDeletable(Database& db, qint64 accountId);
 // Whether there was an account to delete; refused when the held account was saved again meanwhile or
 // its id holds another account now. The rows that only name it (an appointment's doctor, a

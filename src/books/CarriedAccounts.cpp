@@ -1,5 +1,6 @@
 #include "books/CarriedAccounts.h"
 
+#include "books/BookRules.h"
 #include "platform/Names.h"
 
 #include <QHash>
@@ -30,6 +31,13 @@ QString closesIntoTheYearSql(const QString& groupColumn, const QString& schema) 
 
 bool carriedAccountsRecorded(Database& db) {
     return db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE %1 IS NOT NULL LIMIT 1").arg(kLastYearIdColumn)).isValid();
+}
+
+bool carriesLastYearsBalance(Database& db, qint64 accountId) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Account a WHERE AccountID = ? AND %1 IS NOT NULL AND %2 <> 0")
+                         .arg(kLastYearIdColumn, openingPaiseSql(Opening::SignedElseTyped, Book::Main, QStringLiteral("a"))),
+                     {accountId})
+        .isValid();
 }
 
 LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<qint64>& ids) {

@@ -48,6 +48,9 @@ struct LastYearPairs {
 
 // Whether the roll-over left its record in the open year's file.
 bool carriedAccountsRecorded(Database& db);
+// Whether the account came from last year's file with a balance (its opening, other than nothing):
+// deleting it here would drop that balance from the books.
+bool carriesLastYearsBalance(Database& db, qint64 accountId);
 
 // The accounts of `ids` (every account when empty) by their id in the open year's file: those last
 // year's file holds as themselves, and those whose pairing is lost or cannot be made. Reads each

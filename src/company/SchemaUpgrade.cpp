@@ -463,13 +463,15 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
            });
     add(c, C, QStringLiteral("Account"), {lastYear});
     // Documents that name their doctor only by name (older files) take the id of the one doctor of
-    // that name, before any rename here can pass the name to another doctor.
+    // that name, before any rename here can pass the name to another doctor. Once, with the older
+    // file's first open (the account stamps below come with it): a name not placed then is never
+    // handed later to a doctor made since, or to the twin a rename leaves alone with it.
     constexpr qint64 doctorsGroup = 55;  // the group SchemaRows makes for the doctors
     change(c,
            [&c](const FileLayout& f) {
                return f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorID")) &&
                       f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorName")) && f.has(QStringLiteral("Account")) &&
-                      doctorIdsWaiting(c, doctorsGroup);
+                      f.lacksAny(QStringLiteral("Account"), {kMadeStampColumn}) && doctorIdsWaiting(c, doctorsGroup);
            },
            [&c] { fillDoctorIds(c, doctorsGroup); });
     // An account is known across years by the stamp it was made with; rows made before keep none.

@@ -1,6 +1,7 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/CarriedAccounts.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
 #include "books/Posting.h"
@@ -438,6 +439,13 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
     if (used)
         throw MasterRefused(QStringLiteral("This Test has been use in Transaction Can't be Deleted"), QStringLiteral("Can't be Delete"),
                             Refused::Critical);
+    // What a patient carried in bed owed when the year turned is his opening, in no voucher of this
+    // year: deleting his account would drop it from the books.
+    if (carriesLastYearsBalance(db, accountId))
+        throw MasterRefused(QStringLiteral("Patient admitted in the previous financial year : %1\r\n"
+                                           "The balance carried from the previous year can't be deleted")
+                                .arg(db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId}).toString()),
+                            QStringLiteral("Can't be Delete"), Refused::Critical);
 }
 
 void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher, const LoginUser& user) {

@@ -111,6 +111,7 @@ std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo)
 void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus);
 
 // Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
+// and while it carries a balance from last year (a patient carried in bed).
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
 // The user's delete right ("Customer"), the check again, then account, voucher, ledger and attachment
 // rows in one transaction.

@@ -192,4 +192,30 @@ TEST_F(AccountMasterTest, UsedAndFixedAccountsAreNotDeleted) {
     EXPECT_EQ(accounts(), before);
 }
 
+// An account carried from last year with a balance holds that balance as its opening, in no voucher
+// of this year: it is not deleted. One carried with nothing, or one made here with a typed opening, is.
+TEST_F(AccountMasterTest, AnAccountCarryingLastYearsBalanceIsNotDeleted) {
+    const struct {
+        const char* name;
+        const char* opening;
+        const char* dc;
+        bool carried;
+        bool deleted;
+    } cases[] = {
+        {"Carried Dr", "500", "D", true, false},
+        {"Carried Cr", "0.01", "C", true, false},
+        {"Carried Nil", "0", "D", true, true},
+        {"Typed Here", "500", "D", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = addAccount(db(), entry(QString::fromLatin1(c.name), QStringLiteral("CUSTOMERS"), QString::fromLatin1(c.opening),
+                                                 QString::fromLatin1(c.dc)));
+        if (c.carried) db().exec(QStringLiteral("UPDATE Account SET LastYearID = ? WHERE AccountID = ?"), {id, id});
+        const QString outcome = refusal([&] { deleteAccount(db(), HeldRow::asItStands(id)); });
+        EXPECT_EQ(outcome, c.deleted ? QString() : QStringLiteral("This account carries its balance from the previous financial year and can't be deleted"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {id}).toInt(), c.deleted ? 0 : 1);
+    }
+}
+
 } // namespace

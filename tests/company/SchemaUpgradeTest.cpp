@@ -1,5 +1,6 @@
 #include "ByteOrderFiles.h"
 #include "TempHome.h"
+#include "books/CarriedAccounts.h"
 #include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
@@ -871,6 +872,30 @@ TEST_F(SchemaUpgradeTest, AnOlderFileLetsGoOfTheIdsOfRowsDeletedBefore) {
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || StockID, ',') FROM Voucher")).toString(),
               QStringLiteral("5:0,7:5,8:7"));
     EXPECT_TRUE(company.scalar(QStringLiteral("SELECT UserID FROM Login")).isNull());
+}
+
+// Documents of an older file that name their doctor without an id take the id of the one doctor of
+// that name once, as the file is brought up to date. A name it could not place (no doctor of it, or
+// two) stays unplaced at later opens, when a new doctor may bear it or a twin's rename leave one.
+TEST_F(SchemaUpgradeTest, AnOlderFilesDocumentsTakeTheirDoctorsIdOnce) {
+    makeCurrentFiles();
+    // An older file's accounts keep no stamp of their making.
+    const QString trigger = company.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%MadeStamp%'")).toString();
+    company.exec(QStringLiteral("DROP TRIGGER %1").arg(Database::quoteIdentifier(trigger)));
+    company.rebuildTable(QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
+    company.execScript(QStringLiteral(
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Dr. Rao', 55), (901, 'Dr. Roy', 55), (902, 'Dr. Roy', 55);"
+        "INSERT INTO Voucher (VoucherID, TransactionType, DoctorName) VALUES (1, 'OPD Entry', 'dr. rao'), (2, 'OPD Entry', 'Dr. Roy'),"
+        " (3, 'OPD Entry', 'Dr. Sen');"));
+    const auto doctors = [&] {
+        return company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || IFNULL(NULLIF(DoctorID, 0), '-'), ',') FROM Voucher")).toString();
+    };
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
+    company.exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Roy Jr' WHERE AccountID = 902"));
+    company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (903, 'Dr. Sen', 55)"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
 }
 
 // An older file takes the rows' stamps at its opening: its rows keep none until saved again, and are

@@ -3,6 +3,7 @@
 #include "../company/CompanyFixture.h"
 #include "../opd/BillMakers.h"
 #include "Books.h"
+#include "Refusal.h"
 #include "ScreenDriver.h"
 
 #include "clinic/Doctors.h"
@@ -29,8 +30,8 @@ protected:
     static LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")}; }
 
     // Last year: package 15000 with 5000 in advance and a bill of 1000, then the roll-over into
-    // 2025-26. Returns the new year's company file.
-    Database rolledOver() {
+    // 2025-26 (the advance another when given). Returns the new year's company file.
+    Database rolledOver(double advance = 5000) {
         const QString oldFolder = dataRoot() + QStringLiteral("/Data 1");
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Sunrise Clinic"));
@@ -52,8 +53,8 @@ protected:
             e.bed = QStringLiteral("B-1");
             e.package = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
-            e.advance = 5000;
-            e.balance = 10000;
+            e.advance = advance;
+            e.balance = 15000 - advance;
             const AdmissionIds ids = saveAdmission(old, e, desk());
             patientId = ids.accountId;
             lastYearsVoucher = ids.voucherId;
@@ -65,6 +66,21 @@ protected:
         }
         const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder, QDate(2025, 4, 1), QDate(2026, 3, 31));
         return Database::open(companyDatabaseFile(made.folder), commonDbPassword());
+    }
+
+    // His discharge on 05-04-2025 of the balance `b` with its running bill, `paid` taken in cash.
+    DischargeInput paidInCash(Database& db, const PatientBalance& b, double paid) const {
+        DischargeInput in;
+        in.date = QDate(2025, 4, 5);
+        in.time = QStringLiteral("12:00:00");
+        in.slipNo = QStringLiteral("1");
+        in.patientName = patient;
+        in.debit = b.debit;
+        in.credit = b.credit;
+        in.balance = in.net = b.balance;
+        in.pay.cash = in.receipt = paid;
+        in.lines = runningBill(db, patientId);
+        return in;
     }
 
     const QString patient = QStringLiteral("41 - Asha Devi");
@@ -111,16 +127,7 @@ TEST_F(CarriedAdmissionTest, TheNewYearsDischargeShowsBillsAndSettlesTheCarriedB
     }
 
     b = patientBalance(db, patientId);
-    DischargeInput in;
-    in.date = QDate(2025, 4, 5);
-    in.time = QStringLiteral("12:00:00");
-    in.slipNo = QStringLiteral("1");
-    in.patientName = patient;
-    in.debit = b.debit;
-    in.credit = b.credit;
-    in.balance = in.net = b.balance;
-    in.pay.cash = in.receipt = 11500;
-    in.lines = runningBill(db, patientId);
+    DischargeInput in = paidInCash(db, b, 11500);
     const SavedDischarge s = saveDischarge(db, in, desk());
     // Opening and lines together come to nothing: he owes nothing, and the books say so.
     EXPECT_EQ(patientBalance(db, patientId).balance, 0);
@@ -178,6 +185,57 @@ TEST_F(CarriedAdmissionTest, ACarriedAdmissionNamesNoVoucherAndSavesWithoutPosti
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT ON5 FROM Account WHERE AccountID = ?"), {patientId}).toDouble(), 5000);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong(), lines);
+    expectBooksBalanced(db);
+}
+
+// What he owed when the year turned is his account's opening, and no voucher of this year shows
+// it: deleting his admission here would drop it from the books, so it is refused and all stays.
+TEST_F(CarriedAdmissionTest, ACarriedAdmissionWithAnOpeningIsNotDeleted) {
+    Database db = rolledOver();
+    const QString expected = QStringLiteral("Patient admitted in the previous financial year : 41 - Asha Devi\r\n"
+                                            "The balance carried from the previous year can't be deleted");
+    std::optional<AdmissionEntry> e = loadAdmission(db, patientId);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(refusal([&] { checkAdmissionDeletable(db, patientId, e->voucherId); }), expected);
+    EXPECT_EQ(refusal([&] { deleteAdmission(db, e->heldAccount, HeldRow(), desk()); }), expected);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName || ' ' || OpBal1 FROM Account WHERE AccountID = ?"), {patientId}).toString(),
+              QStringLiteral("41 - Asha Devi 11000.0"));
+    expectBooksBalanced(db);
+}
+
+// Two desks hold his carried admission; the one that saves second saved over what it never saw, so it
+// is refused and the first desk's change stands.
+TEST_F(CarriedAdmissionTest, ACarriedAdmissionSavedAtTwoDesksKeepsTheFirstSave) {
+    Database db = rolledOver();
+    Database second = Database::open(db.path(), commonDbPassword());
+    std::optional<AdmissionEntry> here = loadAdmission(db, patientId), there = loadAdmission(second, patientId);
+    ASSERT_TRUE(here && there);
+    here->notes = QStringLiteral("first desk");
+    ASSERT_NO_THROW(saveAdmission(db, *here, desk()));
+    there->notes = QStringLiteral("second desk");
+    EXPECT_THROW(saveAdmission(second, *there, desk()), Refused);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {patientId}).toString(), QStringLiteral("first desk"));
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Admission'")).isValid());
+}
+
+// Paise carried across the year: his opening, the discharge's bill and what it takes settle him to
+// the paisa, and the books still balance.
+TEST_F(CarriedAdmissionTest, ACarriedBalanceInPaiseSettlesToThePaisa) {
+    Database db = rolledOver(4999.55);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OpBal || ' ' || DC FROM Account WHERE AccountID = ?"), {patientId}).toString(),
+              QStringLiteral("11000.45 D"));
+    const PatientBalance b = patientBalance(db, patientId);
+    EXPECT_EQ(b.balance, 11000.45);
+    DischargeInput in = paidInCash(db, b, 11000.45);
+    ASSERT_EQ(in.lines.size(), 1u);
+    EXPECT_EQ(in.lines[0].amount, 11000.45);
+    saveDischarge(db, in, desk());
+    EXPECT_EQ(patientBalance(db, patientId).balance, 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ROUND(OpBal1 * 100) + (SELECT ROUND(SUM(Amount1) * 100) FROM Ledger WHERE AccountID = ?) FROM Account"
+                                       " WHERE AccountID = ?"),
+                        {patientId, patientId})
+                  .toLongLong(),
+              0);
     expectBooksBalanced(db);
 }
 
