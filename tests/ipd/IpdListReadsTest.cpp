@@ -18,38 +18,15 @@ using namespace vantrel;
 
 namespace ipdlistreads_test {
 
-class IpdListReadsTest : public IpdScreenFixture<SettlementFixture> {
-protected:
-    template <class W>
-    static QWidget* june() {
-        QWidget* w = Screens::get<W>(false);
-        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 1));
-        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
-        return w;
-    }
-};
+class IpdListReadsTest : public IpdScreenFixture<SettlementFixture> {};
 
 TEST_F(IpdListReadsTest, EveryRegisterReadsOffTheWindowsThreadStandsThroughAClosingAndShowsItsRows) {
-    struct Case {
-        const char* label;
-        std::function<QWidget*()> open;
-        const char* list;
-        QStringList rows;
-    };
-    const Case cases[] = {
-        {"admission register", june<frmAdmissionList>, "Lv1",
+    checkListReads({
+        {"admission register", openForJune2025<frmAdmissionList>, "Lv1",
          {QStringLiteral("05-06-25|%1|7|Asha Devi|||Delivery|General|B-1|15000.00|5000.00|10000.00").arg(ids.accountId)}},
-        {"discharge book", june<frmDischargeList>, "Lv1", {}},
-        {"treatment register", june<frmTreatmentRegister>, "lv1", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QWidget* w = c.open();
-        ScreenDriver s(w);
-        ASSERT_TRUE(s.active());
-        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows);
-        Screens::close(w);
-    }
+        {"discharge book", openForJune2025<frmDischargeList>, "Lv1", {}},
+        {"treatment register", openForJune2025<frmTreatmentRegister>, "lv1", {}},
+    });
 }
 
 } // namespace ipdlistreads_test

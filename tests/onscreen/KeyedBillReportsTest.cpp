@@ -16,32 +16,15 @@ using namespace vantrel;
 
 namespace keyedBillReports {
 
-class KeyedBillReportsTest : public OnScreenFixture {
-protected:
-    void saveBillNumbered(qint64 vchNo) {
-        OpdBillInput b;
-        b.date = QDate(2025, 6, 1);
-        b.seriesName = QStringLiteral("General");
-        b.patientName = QStringLiteral("Asha");
-        b.doctorName = QStringLiteral("Dr. Rao");
-        b.paymentMode = QStringLiteral("Cash");
-        b.vchNo = vchNo;
-        BillLine l;
-        l.itemName = QStringLiteral("Consultation");
-        l.qty = 1;
-        l.price = 100;
-        b.lines.push_back(deriveLine(l));
-        saveOpdBill(db(), b, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition}, QStringLiteral("0000"));
-    }
-};
+class KeyedBillReportsTest : public OnScreenFixture {};
 
 // A bill number another bill has: Enter shows "Vch No. Already Exits" in the platform's own box;
 // once it is answered the box has the keyboard again with the number as typed, not a new proposal.
 TEST_F(KeyedBillReportsTest, ABillNumberInUseKeepsWhatWasTypedThroughItsMessage) {
     ASSERT_REAL_PLATFORM();
     db().exec(QStringLiteral("UPDATE Options SET OT13 = '0000', ON30 = 0"));
-    saveBillNumbered(5);
-    saveBillNumbered(41);
+    saveConsultationBill(QDate(2025, 6, 1), QStringLiteral("Asha"), 5);
+    saveConsultationBill(QDate(2025, 6, 1), QStringLiteral("Asha"), 41);
     auto* w = Screens::get<frmOPDBilling>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());

@@ -20,27 +20,11 @@ using namespace vantrel;
 
 namespace keyedRegisterRows {
 
-class KeyedRegisterRowsTest : public OnScreenFixture {
-protected:
-    void billFor(const QString& patient) {
-        OpdBillInput b;
-        b.date = QDate(2025, 6, 5);
-        b.seriesName = QStringLiteral("General");
-        b.patientName = patient;
-        b.doctorName = QStringLiteral("Dr. Rao");
-        b.paymentMode = QStringLiteral("Cash");
-        BillLine l;
-        l.itemName = QStringLiteral("Consultation");
-        l.qty = 1;
-        l.price = 100;
-        b.lines.push_back(deriveLine(l));
-        saveOpdBill(db(), b, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition}, QStringLiteral("0000"));
-    }
-};
+class KeyedRegisterRowsTest : public OnScreenFixture {};
 
 TEST_F(KeyedRegisterRowsTest, EnterAndADoubleClickOpenTheRowListed) {
     ASSERT_REAL_PLATFORM();
-    billFor(QStringLiteral("Meena"));
+    saveConsultationBill(QDate(2025, 6, 5), QStringLiteral("Meena"));
     struct Case {
         const char* label;
         std::function<QWidget*()> open;

@@ -14,6 +14,7 @@
 #include "clinic/Series.h"
 #include "common/Documents.h"
 #include "opd/ConsultationScreens.h"
+#include "opd/OpdBill.h"
 #include "opd/OpdBillScreens.h"
 #include "users/Rights.h"
 
@@ -48,6 +49,24 @@ protected:
         RegisterDb.close();
         RegisterDb = Database();
         ConsultationFixture::TearDown();
+    }
+
+    // An OPD bill of one consultation at 100 by Dr. Rao, paid in cash (`vchNo` 0: the next number).
+    void saveConsultationBill(const QDate& date, const QString& patient, qint64 vchNo = 0) {
+        using namespace vantrel;
+        OpdBillInput b;
+        b.date = date;
+        b.seriesName = QStringLiteral("General");
+        b.patientName = patient;
+        b.doctorName = QStringLiteral("Dr. Rao");
+        b.paymentMode = QStringLiteral("Cash");
+        b.vchNo = vchNo;
+        BillLine l;
+        l.itemName = QStringLiteral("Consultation");
+        l.qty = 1;
+        l.price = 100;
+        b.lines.push_back(deriveLine(l));
+        saveOpdBill(db(), b, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition}, QStringLiteral("0000"));
     }
 
     // The day of this month a date typed without its year stands for, in the fixture's financial

@@ -35,45 +35,24 @@ protected:
         db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, DueDate, VchNo, TransactionType, PatientName, Age, Gender)"
                                  " VALUES (900, '2025-06-02', '2025-06-20', 900, 'Patient Entry', 'Meena', '41', 'Female')"));
     }
-    template <class W>
-    static QWidget* june() {
-        QWidget* w = Screens::get<W>(false);
-        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 1));
-        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
-        return w;
-    }
 };
 
 TEST_F(OpdListReadsTest, EveryRegisterReadsOffTheWindowsThreadStandsThroughAClosingAndShowsItsRows) {
-    struct Case {
-        const char* label;
-        std::function<QWidget*()> open;
-        const char* list;
-        QStringList rows;
-    };
-    const Case cases[] = {
-        {"OPD register", june<frmTransactionRegister>, "LV1",
+    checkListReads({
+        {"OPD register", openForJune2025<frmTransactionRegister>, "LV1",
          {"1|01-06-2025|1|General|Asha|||Female - 34||Dr. Rao|200||Cash||||||||||",
           "2|01-06-2025|2|General|Ravi|||Female - 34||Dr. Rao|350.5||Cash||||||||||"}},
-        {"consultation register", june<frmPatientEntryRegister>, "LV1", {"900|02-06-2025|900|Meena|||||20-06-2025"}},
-        {"visit register", june<frmVisitRegister1>, "LV1", {"900|20-06-2025|02-06-2025|900|Meena||||41/Female|"}},
-        {"OPD bill register", june<frmOPDBillRegister>, "lv1", {}},
-        {"doctor sharing", june<frmProfitReport>, "LV1",
+        {"consultation register", openForJune2025<frmPatientEntryRegister>, "LV1", {"900|02-06-2025|900|Meena|||||20-06-2025"}},
+        {"visit register", openForJune2025<frmVisitRegister1>, "LV1", {"900|20-06-2025|02-06-2025|900|Meena||||41/Female|"}},
+        {"OPD bill register", openForJune2025<frmOPDBillRegister>, "lv1", {}},
+        {"doctor sharing", openForJune2025<frmProfitReport>, "LV1",
          {"1|01-06-2025|1|Asha|Female|General|||200.00|0.00", "2|01-06-2025|2|Ravi|Female|General|||350.50|0.00"}},
-        {"doctor commission", june<frmCommissionReport>, "LV1",
+        {"doctor commission", openForJune2025<frmCommissionReport>, "LV1",
          {"1|01-06-2025|1|Asha|Female|General|||200.00|", "2|01-06-2025|2|Ravi|Female|General|||350.50|"}},
-        {"doctor profit summary", june<frmDoctorCommissionSummary>, "Grid",
+        {"doctor profit summary", openForJune2025<frmDoctorCommissionSummary>, "Grid",
          {QStringLiteral("Dr. Rao|%1|||||||").arg(doctor), "          01-06-2025|1|1|Asha|General|200|0.00|Dr. Rao|Details",
           "          01-06-2025|2|2|Ravi|General|350.5|0.00|Dr. Rao|Details"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QWidget* w = c.open();
-        ScreenDriver s(w);
-        ASSERT_TRUE(s.active());
-        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows);
-        Screens::close(w);
-    }
+    });
 }
 
 TEST_F(OpdListReadsTest, PatientBookTakesEveryKeyWhileItSearchesAndShowsTheLatestSearch) {

@@ -3,15 +3,22 @@
 // workers stalled and checks that the read waits off the window's thread (input held, the earlier
 // rows shown, the window standing through Escape and the window system's close), then that the
 // list shows `rows`. `listedRows` gives a list's or grid's rows, each row's cells joined by "|".
+#include "ScreenDriver.h"
 #include "StalledWorkers.h"
 
+#include "common/Screens.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QDateEdit>
 #include <QStringList>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 inline QStringList listedRows(QWidget* w, const char* name) {
     QStringList out;
@@ -47,4 +54,32 @@ inline void checkListRead(QWidget* w, const char* button, const std::function<QS
     EXPECT_EQ(read.rowsMeanwhile, before);
     EXPECT_TRUE(read.stood) << "the window stands until its read has ended";
     EXPECT_EQ(shown(), rows);
+}
+
+// A period window of the fixtures' month, June 2025.
+template <class W>
+QWidget* openForJune2025() {
+    QWidget* w = vantrel::Screens::get<W>(false);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
+    return w;
+}
+
+struct ListReadCase {
+    const char* label;
+    std::function<QWidget*()> open;
+    const char* list;
+    QStringList rows;
+};
+
+// Each window shown and active, its OK pressed as `checkListRead` does, then closed.
+inline void checkListReads(const std::vector<ListReadCase>& cases) {
+    for (const ListReadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows);
+        vantrel::Screens::close(w);
+    }
 }
