@@ -2,15 +2,13 @@
 // A list window's read as a desk meets it: `checkListRead` presses the window's button with the
 // workers stalled and checks that the read waits off the window's thread (input held, the earlier
 // rows shown, the window standing through Escape and the window system's close), then that the
-// list shows `rows`. `listedRows` gives a list's, a view's or a grid's rows, each row's cells joined by "|".
+// list shows `rows`. `listedRows` gives a list's or grid's rows, each row's cells joined by "|".
 #include "StalledWorkers.h"
 
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QStringList>
-#include <QAbstractItemModel>
-#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +23,7 @@ inline QStringList listedRows(QWidget* w, const char* name) {
         }
         return out;
     }
+    // A list over the rows a window read (QTreeWidget brings QTreeView and its model).
     if (auto* view = w->findChild<QTreeView*>(QLatin1String(name))) {
         const QAbstractItemModel* m = view->model();
         for (int r = 0; m && r < m->rowCount(); ++r) {
