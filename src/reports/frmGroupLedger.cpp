@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/ImportWork.h"
 #include "common/RowsList.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
@@ -224,10 +225,12 @@ void frmGroupLedger::cmdOK_Click() {
         showLoaded(groupLedgerRows(CompanyDb, {}, period));
         loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();
-        // A name that is no group lists no account: the list holds its first rule alone.
-        const std::optional<qint64> group = groupIdByName(CompanyDb, name);
-        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
-        showLoaded(groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period));
+        showLoaded(readCompany<std::vector<QStringList>>(this, [name, period](Database& company) {
+            // A name that is no group lists no account: the list holds its first rule alone.
+            const std::optional<qint64> group = groupIdByName(company, name);
+            const std::vector<qint64> ids = group ? groupOwnAccountIds(company, *group) : std::vector<qint64>{};
+            return groupLedgerRows(company, accountLedgers(company, ids, period), period);
+        }));
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());
 }

@@ -536,18 +536,8 @@ void frmLogBook::loadLedger() {
     const qint64 accountId = chosenAccount();
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
-    // Read off the window's thread, each file on a connection of its own (the previous year's too).
-    const std::function<Database()> lastYear = period.previousYear ? period.previousYear->opener() : std::function<Database()>();
-    AccountLedger l = companyWork<AccountLedger>(this, QStringLiteral("Reading..."),
-                                                 [accountId, period, lastYear](Database& company, const WorkProgress&) {
-                                                     LedgerPeriod read = period;
-                                                     Database last;
-                                                     if (lastYear) {
-                                                         last = lastYear();
-                                                         read.previousYear = &last;
-                                                     }
-                                                     return accountLedger(company, accountId, read);
-                                                 });
+    AccountLedger l = readOffThread<AccountLedger>(
+        period, [accountId](Database& company, const LedgerPeriod& read) { return accountLedger(company, accountId, read); });
     // Without last year's entries the opening is this year's alone: a word where last year disagrees.
     if (!period.previousYear)
         if (const QString words = openingWordsLine(CompanyDb, {accountId}); !words.isEmpty()) sayOfTheOpening(l, period.from, words);
@@ -564,8 +554,10 @@ void frmLogBook::loadLedger() {
 void frmLogBook::GetLoadTLedger() {
     txtBalanceTL->setText(QStringLiteral("0"));  // a load that fails on the account leaves "0" here and the rows as they were
     progressStarts();
+    const qint64 accountId = chosenAccount();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
-    AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
+    AccountLedger l = readOffThread<AccountLedger>(
+        period, [accountId](Database& company, const LedgerPeriod& read) { return accountLedger(company, accountId, read); });
     txtOpBalTL->setText(openingBalanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
@@ -584,7 +576,9 @@ void frmLogBook::GetLoadTLedger() {
 
 void frmLogBook::GetHandyLedger() {
     progressStarts();
-    const AccountLedger l = dayWiseLedger(CompanyDb, chosenAccount(), chosenPeriod(kAllRowsBook));
+    const qint64 accountId = chosenAccount();
+    const AccountLedger l = readOffThread<AccountLedger>(
+        chosenPeriod(kAllRowsBook), [accountId](Database& company, const LedgerPeriod& read) { return dayWiseLedger(company, accountId, read); });
     lv3->clear();
     QList<QTreeWidgetItem*> items;
     for (const LedgerLine& line : l.lines) {
@@ -603,13 +597,18 @@ void frmLogBook::GetHandyLedger() {
 
 void frmLogBook::GetIntersetLoad() {
     progressStarts();
+    const qint64 accountId = chosenAccount();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
-    AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
                                                 txtGraceDays->text(), txtGraceDays1->text(), endDay_);
     // The view charges its rates per 30 days, whatever Year Days shows.
     terms.rateDays = kInterestViewRateDays;
-    InterestSheet sheet = interestSheet(l, period.from, period.to, terms);
+    auto [l, sheet] = readOffThread<std::pair<AccountLedger, InterestSheet>>(
+        period, [accountId, terms](Database& company, const LedgerPeriod& read) {
+            AccountLedger ledger = accountLedger(company, accountId, read);
+            InterestSheet sheet = interestSheet(ledger, read.from, read.to, terms);
+            return std::pair{std::move(ledger), std::move(sheet)};
+        });
     lvInterest->clear();
     QList<QTreeWidgetItem*> items;
     for (const InterestLine& line : sheet.lines) {

@@ -3,6 +3,7 @@
 // a day-wise ledger, its bills or simple interest. Every view reads by the account's id, in the book
 // its view counts; Print stages the view's last load.
 
+#include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
 #include "reports/AccountStatement.h"
 #include "reports/Interest.h"
@@ -10,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,6 +93,21 @@ private:
     // that fails leaves it showing.
     void progressStarts();
     void progressEnds(qsizetype rows);
+    // `read` off the window's thread (the shared wait) on a connection of its own to the company
+    // file, and on one of its own to last year's file where `period` reaches into it.
+    template <class R>
+    R readOffThread(const LedgerPeriod& period, std::function<R(Database& company, const LedgerPeriod& read)> read) {
+        const std::function<Database()> lastYear = period.previousYear ? period.previousYear->opener() : std::function<Database()>();
+        return readCompany<R>(this, [period, lastYear, read = std::move(read)](Database& company) {
+            LedgerPeriod on = period;
+            Database last;
+            if (lastYear) {
+                last = lastYear();
+                on.previousYear = &last;
+            }
+            return read(company, on);
+        });
+    }
     void loadLedger();
     void GetLoadTLedger();
     void GetHandyLedger();

@@ -361,8 +361,10 @@ QWidget* frmLogBook::newBillWiseFrame() {
 
 void frmLogBook::GetStatementLoad() {
     progressStarts();
+    const qint64 accountId = chosenAccount();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear2);
-    AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period);
+    AccountStatement st = readOffThread<AccountStatement>(
+        period, [accountId](Database& company, const LedgerPeriod& read) { return accountStatement(company, accountId, read); });
     txtTotalDr2->setText(money::text(st.totalDebit));
     txtTotalCr2->setText(money::text(st.totalCredit));
     txtTotalCash->setText(money::text(st.totalCash));
@@ -375,8 +377,9 @@ void frmLogBook::GetStatementLoad() {
 
 void frmLogBook::GetLoadBillWise() {
     progressStarts();
-    const QDate to = dtpToDate->date();
-    const std::vector<BillWiseLine> bills = billWiseLedger(CompanyDb, chosenAccount(), to);
+    const qint64 accountId = chosenAccount();
+    const std::vector<BillWiseLine> bills = readOffThread<std::vector<BillWiseLine>>(
+        chosenPeriod(kAllRowsBook), [accountId](Database& company, const LedgerPeriod& read) { return billWiseLedger(company, accountId, read.to); });
     lv15->clear();
     QList<QTreeWidgetItem*> items;
     for (const BillWiseLine& b : bills) {

@@ -10,6 +10,8 @@
 #include "reports/frmBankEntryRegister.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmCashBookSummary.h"
+#include "reports/frmGroupLedger.h"
+#include "reports/frmLogBook.h"
 #include "reports/frmMonthlySummary.h"
 #include "reports/frmOutstanding.h"
 #include "reports/frmPaymentRegister.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <functional>
@@ -32,12 +35,23 @@ protected:
     void SetUp() override {
         DayBookFixture::SetUp();
         registerDayBookScreens();
+        registerBookScreens();
         week();
     }
     // The pickers of a window that is no book screen.
     static void period(QWidget* w, const QDate& from, const QDate& to) {
         w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
         w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    }
+    // A window that reads the account or group `name` over the week, on the view its `view` button
+    // shows (none: the window has one view).
+    template <class Window>
+    static QWidget* onWeek(const char* name, const char* view = nullptr) {
+        auto* w = Screens::get<Window>(false);
+        w->template findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QLatin1String(name));
+        period(w, day(2), day(8));
+        if (view) w->template findChild<QAbstractButton*>(QLatin1String(view))->click();
+        return static_cast<QWidget*>(w);
     }
 };
 
@@ -93,6 +107,40 @@ TEST_F(ListReadsTest, EveryListReadsOffTheWindowsThreadStandsThroughAClosingAndS
          "cmdOK", [](QWidget* w) { return listedRows(w, "Lv1"); },
          {QStringLiteral("|||A/c Name : Capital Account|||||"), QStringLiteral("01-06-2025|||Opening Balance||0.00|0.00 Cr.|Capital Account|2"),
           QStringLiteral("30-06-2025|Jrnl|0|Profit & Loss||0.00|0.00 Cr.|Capital Account|2")}},
+        {"account statement", [] { return onWeek<frmLogBook>("Cash", "cmdStatement"); }, "cmdOK",
+         [](QWidget* w) { return listedRows(w, "lv2"); },
+         {QStringLiteral("|02-06-2025||Opening Balance|||||100.00|100.00 Cr.||"),
+          QStringLiteral("%1|02-06-2025|Receipt|Ram Kumar [advance]||||2000.00||1900.00 Dr.|(+) Tax = 0|").arg(receipt),
+          QStringLiteral("%1|02-06-2025|OPD Entry|Discount []||||900.00||2800.00 Dr.|(+) Tax = 0|").arg(visit),
+          QStringLiteral("%1|03-06-2025|Payment|Rent []|||||300.00|2500.00 Dr.|(+) Tax = 0|").arg(payment),
+          QStringLiteral("%1|05-06-2025|Contra|State Bank []|||||1500.50|999.50 Dr.|(+) Tax = 0|").arg(contra)}},
+        {"T-ledger", [] { return onWeek<frmLogBook>("Cash", "cmdTLedger"); }, "cmdOK",
+         [](QWidget* w) { return listedRows(w, "lvTLedger"); },
+         {QStringLiteral("02-06-2025|Rect|||2000.00|||03-06-2025|Pmnt|||300.00"),
+          QStringLiteral("02-06-2025|OPD Entry|||900.00|||05-06-2025|Contra|||1500.50")}},
+        {"day-wise ledger", [] { return onWeek<frmLogBook>("Cash", "cmdHandyLedger"); }, "cmdOK",
+         [](QWidget* w) { return listedRows(w, "lv3"); },
+         {QStringLiteral("02-06-2025|OPD Entry|900.00||800.00 Dr."), QStringLiteral("02-06-2025|Receipt|2000.00||2800.00 Dr."),
+          QStringLiteral("03-06-2025|Payment||300.00|2500.00 Dr."), QStringLiteral("05-06-2025|Contra||1500.50|999.50 Dr.")}},
+        {"bill-wise ledger", [] { return onWeek<frmLogBook>("Ram Kumar", "cmdBillWiseLog"); }, "cmdOK",
+         [](QWidget* w) { return listedRows(w, "lv15"); }, {}},
+        {"interest", [] {
+             QWidget* w = onWeek<frmLogBook>("Cash", "cmdInterest");
+             w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+             return w;
+         }, "cmdOK", [](QWidget* w) { return listedRows(w, "lvInterest"); },
+         {QStringLiteral("02-06-2025|||Opening Balance||100.00|6||0.00"),
+          QStringLiteral("02-06-2025|Rect|%1|Ram Kumar|2000.00||6|48.00|").arg(receipt),
+          QStringLiteral("02-06-2025|OPD Entry|%1|Discount|900.00||6|21.60|").arg(visit),
+          QStringLiteral("03-06-2025|Pmnt|%1|Rent||300.00|5||0.00").arg(payment),
+          QStringLiteral("05-06-2025|Contra|%1|State Bank||1500.50|3||0.00").arg(contra)}},
+        {"group ledger", [] { return onWeek<frmGroupLedger>("CASH-IN-HAND"); }, "cmdOK",
+         [](QWidget* w) { return listedRows(w, "lv1").mid(3, 5); },
+         {QStringLiteral("02-06-2025|||Opening Balance|||100.00|100.00 Cr.|1|Cash : |Y"),
+          QStringLiteral("02-06-2025|Receipt||Ram Kumar|advance|2000.00||1900.00 Dr.|1|Cash : |Y"),
+          QStringLiteral("02-06-2025|OPD Entry||Discount||900.00||2800.00 Dr.|1|Cash : |Y"),
+          QStringLiteral("03-06-2025|Payment||Rent|||300.00|2500.00 Dr.|1|Cash : |Y"),
+          QStringLiteral("05-06-2025|Contra||State Bank|||1500.50|999.50 Dr.|1|Cash : |Y")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -30,6 +30,16 @@ inline QStringList listedRows(QWidget* w, const char* name) {
         }
         return out;
     }
+    // A list over the rows a window read (QTreeWidget brings QTreeView and its model).
+    if (auto* view = w->findChild<QTreeView*>(QLatin1String(name))) {
+        const QAbstractItemModel* m = view->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     if (auto* grid = w->findChild<vantrel::EditGrid*>(QLatin1String(name))) {
         for (int r = 0; r < grid->Rows(); ++r) {
             QStringList cells;
