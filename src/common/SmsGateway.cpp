@@ -131,10 +131,20 @@ SmsResult sendSms(const SmsGateway& g, const QString& mobile, const QString& mes
 }
 
 SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeoutMs) {
+    static const QString mayHaveBeenSent = QStringLiteral("The SMS may have been sent: please check before sending it again.");
     if (!isWebAddress(QUrl(url.trimmed())))
         return refused(QStringLiteral("The SMS API address must begin with http:// or https:// and a host name."));
-    const HttpResult http = httpGet(url, timeoutMs);
+    HttpResult http;
     SmsResult r;
+    try {
+        http = httpGet(url, timeoutMs);
+    } catch (const ExchangeGivenUp& e) {
+        // Given up once the gateway had the request: it may still send the SMS.
+        if (!e.requestSent) throw;
+        r.maybeSent = true;
+        r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ") + mayHaveBeenSent;
+        return r;
+    }
     if (!http.ok) {
         // The client's texts name no address; the URL itself is never quoted.
         if (http.error.contains(QLatin1String("imeout"))) {
@@ -144,7 +154,7 @@ SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeout
                             .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
             // Once the gateway has the request it may send it whatever it answers.
             r.maybeSent = http.requestSent;
-            if (r.maybeSent) r.message += QStringLiteral(" The SMS may have been sent: please check before sending it again.");
+            if (r.maybeSent) r.message += QLatin1Char(' ') + mayHaveBeenSent;
         } else {
             r.message = QStringLiteral("The SMS gateway could not be reached (%1).")
                             .arg(http.error.contains(QLatin1String("://")) ? QStringLiteral("bad address") : http.error);

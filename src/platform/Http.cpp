@@ -101,7 +101,7 @@ HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTim
     curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &began);
     r.requestSent = sent > 0 || began > 0;
     curl_easy_cleanup(curl);
-    throwIfGivenUp(rc);
+    throwIfGivenUp(rc, r.requestSent);
     return r;
 }
 } // namespace
@@ -119,8 +119,8 @@ void boundExchange(void* curl, int totalMs) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
-void throwIfGivenUp(int curlCode) {
-    if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp();
+void throwIfGivenUp(int curlCode, bool requestSent) {
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp(requestSent);
 }
 
 namespace {

@@ -22,12 +22,14 @@ struct HttpResult {
 
 // Every exchange with a server has a bound on its whole time and on what it takes in, and stops as
 // soon as whoever waits for it gives up: the worker running the task raises the thread's stop flag
-// (ExchangeWatch), the exchange ends within a second and throws ExchangeGivenUp, so a send given up
-// is one that did not happen.
+// (ExchangeWatch), the exchange ends within a second and throws ExchangeGivenUp. A send given up
+// before its request went out did not happen; `requestSent` says when the server already had it.
 class ExchangeGivenUp : public Error {
 public:
     static constexpr int Number = 1;
-    ExchangeGivenUp() : Error(Number, QStringLiteral("The exchange with the server was given up.")) {}
+    explicit ExchangeGivenUp(bool requestSent = false)
+        : Error(Number, QStringLiteral("The exchange with the server was given up.")), requestSent(requestSent) {}
+    bool requestSent;
 };
 
 // Makes `flag` the stop flag of this thread's exchanges while it lives.
@@ -49,7 +51,7 @@ bool exchangeGivenUp();
 // second handle of its own, nothing else. `curl` is a CURL*.
 void boundExchange(void* curl, int totalMs);
 // After curl_easy_perform: throws ExchangeGivenUp when the exchange ended because it was given up.
-void throwIfGivenUp(int curlCode);
+void throwIfGivenUp(int curlCode, bool requestSent = false);
 
 // How an exchange run by performWatched ended.
 struct WatchedExchange {

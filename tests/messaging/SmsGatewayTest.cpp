@@ -2,9 +2,15 @@
 #include "MessagingFixture.h"
 #include "company/SchemaUpgrade.h"
 #include "common/SmsGateway.h"
+#include "platform/Http.h"
+#include "reports/OutstandingReminders.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
+
+#include <atomic>
+#include <thread>
 
 using namespace vantrel;
 
@@ -126,6 +132,29 @@ TEST_F(SmsGatewayTest, OnlyARequestThatNeverLeftIsCertainlyNotSent) {
     LocalHttpServer silent({}, 1, true);
     const SmsResult unanswered = sendSms(gatewayAt(silent), QStringLiteral("9876543210"), QStringLiteral("hi"), 800);
     EXPECT_TRUE(unanswered.maybeSent);
+    EXPECT_EQ(silent.requestLines().size(), 1);
+}
+
+TEST_F(SmsGatewayTest, ABatchGivenUpMidSendSaysTheSmsUnderWayMayHaveGone) {
+    // The batch is given up while the gateway holds the first request: that SMS may still go out,
+    // the second never left.
+    LocalHttpServer silent({}, 2, true);
+    std::atomic<bool> stop{false};
+    const std::vector<SmsReminder> messages = {{QStringLiteral("9876543210"), QStringLiteral("first")},
+                                               {QStringLiteral("9876543211"), QStringLiteral("second")}};
+    std::vector<SmsResult> results;
+    std::thread batch([&] {
+        const ExchangeWatch watch(&stop);
+        results = sendReminders(gatewayAt(silent), messages);
+    });
+    for (int i = 0; i < 200 && silent.requestLines().isEmpty(); ++i) QThread::msleep(10);
+    stop = true;
+    batch.join();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].maybeSent);
+    EXPECT_TRUE(results[0].message.contains(QStringLiteral("The SMS may have been sent"))) << results[0].message.toStdString();
+    EXPECT_FALSE(results[1].maybeSent);
+    EXPECT_EQ(results[1].message, QStringLiteral("The batch was given up before this message was sent."));
     EXPECT_EQ(silent.requestLines().size(), 1);
 }
 
