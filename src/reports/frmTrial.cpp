@@ -4,6 +4,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -376,21 +377,29 @@ void frmTrial::GetButtonValue() {
     runGuarded([this] {
         finals::TrialFilter f{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), chkHideZero->isChecked()};
         const bool grouped = chkGroups->isChecked();
+        // Each view reads the whole file off the window's thread; the grids fill from what it brings.
         if (cmdClosingTrial->value() && !grouped) {
             showOnly(fraClosingAlphabetical);
             f.city.clear();
+            const QDate to = dtpToDate->date();
             // This view's error box: the plain form under the program's title.
-            if (!runGuarded([&] { fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f), true); },
-                            ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::Information, applicationTitle()}))
+            if (!runGuarded(
+                    [&] {
+                        const finals::TrialBalance t =
+                            readCompany<finals::TrialBalance>(this, [to, f](Database& company) { return finals::closingTrial(company, to, f); });
+                        fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, t, true);
+                    },
+                    ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::Information, applicationTitle()}))
                 ProgressBar1->hide();
         } else if (cmdClosingTrial->value()) {
             showOnly(fraClosingGrouped);
-            groupedTo_ = dtpToDate->date();
-            fillGrouped(finals::closingTrialGrouped(CompanyDb, groupedTo_));
+            const QDate to = groupedTo_ = dtpToDate->date();
+            fillGrouped(readCompany<finals::GroupedTrial>(this, [to](Database& company) { return finals::closingTrialGrouped(company, to); }));
         } else if (cmdOpeningTrial->value() && !grouped) {
             showOnly(fraOpeningAlphabetical);
             f.hideZero = false;
-            fillTrial(GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1, finals::openingTrial(CompanyDb, f), false);
+            fillTrial(GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1,
+                      readCompany<finals::TrialBalance>(this, [f](Database& company) { return finals::openingTrial(company, f); }), false);
         } else if (cmdOpeningTrial->value()) {
             showOnly(fraOpeningGrouped);
         } else if (cmdSummary->value()) {
