@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
@@ -140,9 +141,14 @@ void frmBalanceSheet::cmdOK_Click() {
     ProgressBar1->show();
     runGuarded([this] {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        // Every account's stored balance is left as at the To date, as other screens read it.
-        UpdateAllAccountBalances(CompanyDb, to);
-        const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to, chkFinalBalanceSheet->isChecked(), stockSettings_);
+        const bool final = chkFinalBalanceSheet->isChecked();
+        // Off the window's thread, on a connection of its own: what it writes is in the file for every screen.
+        const finals::BalanceSheet bs =
+            readCompany<finals::BalanceSheet>(this, [to, final, stock = stockSettings_](Database& company) {
+                // Every account's stored balance is left as at the To date, as other screens read it.
+                UpdateAllAccountBalances(company, to);
+                return finals::balanceSheet(company, to, final, stock);
+            });
         const QColor maroon(128, 0, 0), red(255, 0, 0);
         for (auto [lv, rows] : {std::pair{LV1, &bs.liabilities}, std::pair{lv2, &bs.assets}}) {
             lv->clear();

@@ -1,6 +1,6 @@
 #include "reports/frmProfitLoss.h"
 
-#include "common/Globals.h"
+#include <utility>
 
 namespace vantrel {
 
@@ -8,13 +8,11 @@ frmProfitLoss::frmProfitLoss(QWidget* parent)
     : StatementWindow(QStringLiteral("frmProfitLoss"), QStringLiteral("PROFIT & LOSS"), QStringLiteral("Label1"), QStringLiteral("ProfitLoss.rpt"),
                       QStringLiteral("Tota Dr."), QString(), parent) {}
 
-void frmProfitLoss::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
-                            std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {
-    const finals::ProfitLoss p = finals::profitLoss(CompanyDb, from, to, stockSettings_);
-    debit = p.debit;
-    credit = p.credit;
-    totalDr = p.totalDr;
-    totalCr = p.totalCr;
+std::function<StatementWindow::Statement(Database& company)> frmProfitLoss::statementRead(const QDate& from, const QDate& to) const {
+    return [from, to, stock = stockSettings_](Database& company) {
+        finals::ProfitLoss p = finals::profitLoss(company, from, to, stock);
+        return Statement{std::move(p.debit), std::move(p.credit), p.totalDr, p.totalCr};
+    };
 }
 
 } // namespace vantrel

@@ -11,8 +11,7 @@ public:
     explicit frmProfitLoss(QWidget* parent = nullptr);
 
 protected:
-    void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
-                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) override;
+    std::function<Statement(Database& company)> statementRead(const QDate& from, const QDate& to) const override;
 };
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vantrel {
 
@@ -100,19 +103,18 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
 
 void StatementWindow::cmdOK_Click() {
     runGuarded([this] {
-        std::vector<finals::StatementRow> debit, credit;
-        double dr = 0, cr = 0;
-        compute(dtpFromDate->date(), dtpToDate->date(), debit, credit, dr, cr);
-        to_ = dtpToDate->date();
-        for (auto [lv, rows] : {std::pair{lv1, &debit}, std::pair{LV2, &credit}}) {
+        const QDate to = dtpToDate->date();
+        const Statement s = readCompany<Statement>(this, statementRead(dtpFromDate->date(), to));
+        to_ = to;
+        for (auto [lv, rows] : {std::pair{lv1, &s.debit}, std::pair{LV2, &s.credit}}) {
             lv->clear();
             for (const finals::StatementRow& r : *rows) {
                 auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, amountText(r)});
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             }
         }
-        txtTotalDr->setText(money::indian(dr));
-        txtTotalCr->setText(money::indian(cr));
+        txtTotalDr->setText(money::indian(s.totalDr));
+        txtTotalCr->setText(money::indian(s.totalCr));
     });
 }
 
@@ -155,13 +157,11 @@ QString frmTradingAccount::amountText(const finals::StatementRow& r) const {
     return r.accountId != 0 ? money::grouped(r.amount) : StatementWindow::amountText(r);
 }
 
-void frmTradingAccount::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
-                                std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {
-    const finals::TradingAccount t = finals::tradingAccount(CompanyDb, from, to, stockSettings_);
-    debit = t.debit;
-    credit = t.credit;
-    totalDr = t.totalDr;
-    totalCr = t.totalCr;
+std::function<StatementWindow::Statement(Database& company)> frmTradingAccount::statementRead(const QDate& from, const QDate& to) const {
+    return [from, to, stock = stockSettings_](Database& company) {
+        finals::TradingAccount t = finals::tradingAccount(company, from, to, stock);
+        return Statement{std::move(t.debit), std::move(t.credit), t.totalDr, t.totalCr};
+    };
 }
 
 } // namespace vantrel

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -31,8 +34,15 @@ public slots:
     void List_KeyDown(QTreeWidgetItem* item);
 
 protected:
-    virtual void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
-                         std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) = 0;
+    struct Statement {
+        std::vector<finals::StatementRow> debit;
+        std::vector<finals::StatementRow> credit;
+        double totalDr = 0;
+        double totalCr = 0;
+    };
+    // The statement of a period, read on a connection of its own off the window's thread: what it
+    // needs of the window is taken here, on the window's thread.
+    virtual std::function<Statement(Database& company)> statementRead(const QDate& from, const QDate& to) const = 0;
     // A row's Amount text: "0.00" for the stock rows valued from settings, else Indian digit grouping.
     virtual QString amountText(const finals::StatementRow& r) const;
 
@@ -62,8 +72,7 @@ public:
     explicit frmTradingAccount(QWidget* parent = nullptr);
 
 protected:
-    void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
-                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) override;
+    std::function<Statement(Database& company)> statementRead(const QDate& from, const QDate& to) const override;
     // The account rows in "#,##0.00"; the stock and gross rows as every statement shows them.
     QString amountText(const finals::StatementRow& r) const override;
 };
