@@ -4,11 +4,11 @@
 #include "appointments/Appointment.h"
 #include "clinic/Doctors.h"
 #include "common/ImportWork.h"
-#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -18,6 +18,7 @@
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,8 +32,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTimeEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +61,34 @@ void paint(QWidget* w, const QColor& back) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, back);
     w->setPalette(p);
+}
+
+// Centres a column's cells under a heading that stays on the left.
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+QString appointmentCell(const AppointmentListRow& a, int column, const QDate& today) {
+    switch (column) {
+    case 0: return QString::number(a.id);
+    case 1: return a.entryDate.toString(QStringLiteral("dd-MM-yyyy"));
+    case 2: return QString::number(a.number);
+    case 3: return a.patientName.toString();
+    case 4: return a.city.toString();
+    case 5: return a.mobile.toString();
+    case 6: return a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy"));
+    case 7: return a.appointmentTime.isValid() ? a.appointmentTime.toString(QStringLiteral("hh:mm:ss AP")) : QString();
+    case 8: return a.appointmentDate.isValid() ? QString::number(remainingDays(a.appointmentDate, today)) : QString();
+    case 9: return a.doctorName.toString();
+    default: return {};
+    }
 }
 
 QLabel* bold(const QString& text, QWidget* parent) {
@@ -100,9 +129,10 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     connect(cmdSave, &FaceButton::clicked, this, &frmAppointment::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmAppointment::cmdDelete_Click);
     connect(cmdClose1, &FaceButton::clicked, this, &frmAppointment::hideEntry);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmAppointment::openSelectedRow);
-    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) LvAppointmentDetails(item->text(0).toLongLong());
+    // A double-click on a row opens it, one below the rows nothing; Enter is the key preview's.
+    connect(Lv1, &QAbstractItemView::doubleClicked, this, &frmAppointment::openSelectedRow);
+    connect(Lv1, &RowsList::currentRowChanged, this, [this](int row) {
+        if (row >= 0) LvAppointmentDetails(Lv1->currentId());
     });
 
     keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
@@ -171,18 +201,23 @@ void frmAppointment::buildListBar() {
 
 // The appointments list: the id column stays hidden.
 void frmAppointment::buildList() {
-    Lv1 = new QTreeWidget(this);
-    Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Name"),
-                          QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("App. Date"), QStringLiteral("App. Time"),
-                          QStringLiteral("Rem. Days"), QStringLiteral("Doctor Name")});
-    setDesignedWidths(Lv1, {0, 1200, 1000, 2500, 2000, 2000, 1400, 1400, 1400, 2000});
+    Lv1 = new RowsList(QStringLiteral("Lv1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("Date"), 1200},
+                        {QStringLiteral("No."), 1000},
+                        {QStringLiteral("Name"), 2500},
+                        {QStringLiteral("City"), 2000},
+                        {QStringLiteral("Mobile"), 2000},
+                        {QStringLiteral("App. Date"), 1400},
+                        {QStringLiteral("App. Time"), 1400},
+                        {QStringLiteral("Rem. Days"), 1400},
+                        {QStringLiteral("Doctor Name"), 2000}},
+                       this);
+    auto* centred = new CentredCells(Lv1);
+    for (int c : {2, 6, 7, 8}) Lv1->setItemDelegateForColumn(c, centred);
     QFont lf = Lv1->font();
     lf.setPointSizeF(10.5);
     Lv1->setFont(lf);
-    SetListViewStripes(Lv1, 16777215, kListStripeColour);
 }
 
 // The details band under the list: the selected appointment, caption and value in pairs.
@@ -321,25 +356,19 @@ void frmAppointment::LoadAllDoctor() {
 void frmAppointment::Lv1Load() {
     runGuarded([this] {
         Lv1->clear();
+        Lv1->rows()->setLook({});  // the colours read the rows the list held
         const AppointmentFilter filter = optEntryDate->isChecked() ? AppointmentFilter::EntryDate : AppointmentFilter::AppointmentDate;
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const AppointmentList read =
-            readCompany<AppointmentList>(this, [filter, from, to](Database& company) { return listAppointments(company, filter, from, to); });
+        const auto read = std::make_shared<const AppointmentList>(
+            readCompany<AppointmentList>(this, [filter, from, to](Database& company) { return listAppointments(company, filter, from, to); }));
         const QDate today = QDate::currentDate();
-        QList<QTreeWidgetItem*> items;
-        for (const AppointmentListRow& a : read) {
-            auto* item = new QTreeWidgetItem(
-                {QString::number(a.id), a.entryDate.toString(QStringLiteral("dd-MM-yyyy")), QString::number(a.number),
-                 a.patientName.toString(), a.city.toString(), a.mobile.toString(), a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),
-                 a.appointmentTime.isValid() ? a.appointmentTime.toString(QStringLiteral("hh:mm:ss AP")) : QString(),
-                 a.appointmentDate.isValid() ? QString::number(remainingDays(a.appointmentDate, today)) : QString(),
-                 a.doctorName.toString()});
-            const QColor colour = a.status == kStatusActive ? kNavy : kDarkRed;
-            for (int c = 1; c < 10; ++c) item->setForeground(c, colour);
-            for (int c : {2, 6, 7, 8}) item->setTextAlignment(c, Qt::AlignCenter);
-            items << item;
-        }
-        Lv1->addTopLevelItems(items);
+        const AppointmentList* at = read.get();
+        Lv1->setRows(at->size(), [at, today](std::size_t row, int column) { return appointmentCell((*at)[row], column, today); }, read);
+        // Each row in its status's colour, the hidden id apart.
+        Lv1->rows()->setLook([at](std::size_t row, int column, int role) -> QVariant {
+            if (role != Qt::ForegroundRole || column == 0) return {};
+            return QBrush((*at)[row].status == kStatusActive ? kNavy : kDarkRed);
+        });
     });
 }
 
@@ -478,10 +507,8 @@ void frmAppointment::cmdExcel_Click() {
 }
 
 void frmAppointment::openSelectedRow() {
-    if (Lv1->topLevelItemCount() == 0) return;
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item) return;
-    loadForEdit(item->text(0).toLongLong());
+    if (Lv1->count() == 0 || Lv1->currentRow() < 0) return;
+    loadForEdit(Lv1->currentId());
 }
 
 bool frmAppointment::loadForEdit(qint64 appointmentId) {

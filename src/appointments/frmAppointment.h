@@ -15,12 +15,12 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTimeEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
 class KeyPreview;
+class RowsList;
 
 class frmAppointment : public QWidget {
     Q_OBJECT
@@ -67,7 +67,7 @@ private:
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
     FaceButton *cmdOK, *cmdNew, *cmdExcel, *cmdClose;
-    QTreeWidget* Lv1;
+    RowsList* Lv1;
     QFrame* fraDetails;
     QLabel* lblDetails[11];
     // entry panel

@@ -2,10 +2,10 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/ImportWork.h"
-#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "printing/Staging.h"
@@ -20,10 +20,26 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+QString reminderCell(const ReminderListRow& r, int column) {
+    switch (column) {
+    case 0: return r.subject;
+    case 1: return r.reminderDate.toString(QStringLiteral("dd-MM-yyyy"));
+    case 2: return r.accountName;
+    case 3: return r.mobile;
+    case 4: return r.notes;
+    case 5: return r.status;
+    case 6: return QString::number(r.id);
+    default: return {};
+    }
+}
+
+} // namespace
 
 frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCalList"));
@@ -49,13 +65,15 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("On"), QStringLiteral("Contact"), QStringLiteral("Mobile"),
-                          QStringLiteral("Notes"), QStringLiteral("Status"), QStringLiteral("ReminderID")});
-    setDesignedWidths(lv1, {2000, 1500, 4500, 1600, 4500, 0, 0});
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    lv1 = new RowsList(QStringLiteral("lv1"),
+                       {{QStringLiteral("Subject"), 2000},
+                        {QStringLiteral("On"), 1500},
+                        {QStringLiteral("Contact"), 4500},
+                        {QStringLiteral("Mobile"), 1600},
+                        {QStringLiteral("Notes"), 4500},
+                        {QStringLiteral("Status"), 0},
+                        {QStringLiteral("ReminderID"), 0}},
+                       this);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("From Date"), this));
@@ -93,20 +111,17 @@ void frmCalList::LvLoad() {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         std::vector<ReminderListRow> read =
             readCompany<std::vector<ReminderListRow>>(this, [from, to](Database& company) { return listReminders(company, from, to); });
-        loaded_ = shownReminders(std::move(read), ReminderView(cbo1->currentIndex()),
-                                 chkComplete->isChecked(), chkPending->isChecked(), QDate::currentDate());
+        loaded_ = std::make_shared<const std::vector<ReminderListRow>>(shownReminders(
+            std::move(read), ReminderView(cbo1->currentIndex()), chkComplete->isChecked(), chkPending->isChecked(), QDate::currentDate()));
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();
-        QList<QTreeWidgetItem*> items;
-        for (const ReminderListRow& r : loaded_)
-            items << new QTreeWidgetItem({r.subject, r.reminderDate.toString(QStringLiteral("dd-MM-yyyy")), r.accountName, r.mobile,
-                                          r.notes, r.status, QString::number(r.id)});
-        lv1->addTopLevelItems(items);
+        lv1->setRows(loaded_->size(), [at = loaded_.get()](std::size_t row, int column) { return reminderCell((*at)[row], column); },
+                     loaded_);
     });
 }
 
 void frmCalList::stageCallList() {
-    stagePrintingRows(RegisterDb, callListRows(loaded_, loadedFrom_, loadedTo_, companyHeader(readCompanyRow(CompanyDb))));
+    stagePrintingRows(RegisterDb, callListRows(*loaded_, loadedFrom_, loadedTo_, companyHeader(readCompanyRow(CompanyDb))));
 }
 
 void frmCalList::cmdPrint_Click() {

@@ -7,16 +7,17 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmCalList : public QWidget {
     Q_OBJECT
@@ -38,8 +39,9 @@ private:
     QCheckBox* chkComplete;
     QCheckBox* chkPending;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
-    QTreeWidget* lv1;
-    std::vector<ReminderListRow> loaded_;
+    RowsList* lv1;
+    // The rows of the last load, held once for the list and the print.
+    std::shared_ptr<const std::vector<ReminderListRow>> loaded_ = std::make_shared<const std::vector<ReminderListRow>>();
     QDate loadedFrom_;
     QDate loadedTo_;
 };

@@ -36,9 +36,9 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
     }
 }
 
-int listWidth(const QTreeWidget* list) {
+int listWidth(const QTreeView* list) {
     int w = 0;
-    for (int i = 0; i < list->columnCount(); ++i)
+    for (int i = 0; i < list->header()->count(); ++i)
         if (!list->isColumnHidden(i)) w += list->columnWidth(i);
     return w + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QLabel;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -34,7 +35,7 @@ struct RegisterColumn {
 };
 void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns);
 // The width the list needs to show every shown column.
-int listWidth(const QTreeWidget* list);
+int listWidth(const QTreeView* list);
 // Aligns a row's cells as the list's headings are aligned.
 void alignRow(QTreeWidgetItem* row);
 

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -42,6 +41,12 @@ QLineEdit* totalBox(QWidget* parent, const char* name) {
     // 12-digit totals with paise.
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999999999999.00")) + 14);
     return b;
+}
+
+std::vector<RowsColumn> rowsColumns(const std::vector<RegisterColumn>& columns) {
+    std::vector<RowsColumn> out;
+    for (const RegisterColumn& c : columns) out.push_back({QLatin1String(c.caption), c.twips, c.align});
+    return out;
 }
 
 } // namespace
@@ -82,10 +87,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
                                                    : std::array{cmdOK, cmdSearch, cmdNew, cmdPrint, cmdSendtoExcel, cmdClose};
     for (FaceButton* b : buttons) top->addWidget(b);
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    setListColumns(Lv1, shape.columns);
+    Lv1 = new RowsList(QStringLiteral("Lv1"), rowsColumns(shape.columns), this);
 
     Frame2 = new PatientPanel(this);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
@@ -149,13 +151,15 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
             fraSearch->hide();
         });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(Lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(Lv1, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
         std::optional<AdmittedPatient> p;
         // A panel that cannot be read says so in a plain box, without an icon.
-        runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(shape_.patientColumn).toLongLong()); }, errorBoxWithoutIcon());
+        runGuarded(this, [&] { p = admittedPatient(CompanyDb, Lv1->text(at.row(), shape_.patientColumn).toLongLong()); },
+                   errorBoxWithoutIcon());
         if (p) Frame2->fill(*p);
     });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &PatientRegister::openSelected);
+    // A double-click on a row opens it, one below the rows nothing; Enter is the key preview's.
+    connect(Lv1, &QAbstractItemView::doubleClicked, this, &PatientRegister::openSelected);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter && target == Lv1) {
@@ -192,13 +196,12 @@ void PatientRegister::LvLoad1() {
     // A load that fails stops there: the rows and totals it found stay, and so does the bar.
     const bool loaded = runGuarded(this, [this] {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const std::vector<QStringList> rows = listRows();
-        if (!rows.empty()) ProgressBar1->setMaximum(static_cast<int>(rows.size()));
-        Lv1->clear();
-        for (const QStringList& texts : rows) {
-            alignRow(new QTreeWidgetItem(Lv1, texts));
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
+        RegisterRows rows = listRows();
+        if (rows.count > 0) {
+            ProgressBar1->setMaximum(static_cast<int>(rows.count));
+            ProgressBar1->setValue(static_cast<int>(rows.count));
         }
+        Lv1->setRows(rows.count, std::move(rows.cell), std::move(rows.keep));
         loadedFrom_ = from;
         loadedTo_ = to;
     });
@@ -210,11 +213,11 @@ void PatientRegister::LvLoad1() {
 void PatientRegister::TotAmt() {
     for (QLineEdit* b : totals) b->setText(QStringLiteral("0"));
     // The sums of the amounts as the rows show them, so the totals always agree with the rows.
-    const int last = Lv1->columnCount() - 1;
+    const int last = Lv1->rows()->columnCount() - 1;
     std::array<money::Total, 3> sums;
-    const int n = Lv1->topLevelItemCount();
+    const int n = Lv1->count();
     for (int i = 0; i < n; ++i)
-        for (int s = 0; s < 3; ++s) sums[size_t(s)] += Val(Lv1->topLevelItem(i)->text(last - 2 + s));
+        for (int s = 0; s < 3; ++s) sums[size_t(s)] += Val(Lv1->text(i, last - 2 + s));
     if (n > 0)
         for (int s = 0; s < 3; ++s) totals[size_t(s) + 1]->setText(money::text(sums[size_t(s)].value()));
     totals[0]->setText(QString::number(n));
@@ -223,15 +226,16 @@ void PatientRegister::TotAmt() {
 }
 
 void PatientRegister::openSelected() {
-    if (const QTreeWidgetItem* item = Lv1->currentItem()) openRow(*item);
+    if (const int row = Lv1->currentRow(); row >= 0) openRow(row);
 }
 
 void PatientRegister::cmdPrint_Click() {
     // The list as it shows and the period it was loaded for, whatever the pickers hold now.
     std::vector<QStringList> shown;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+    const int columns = Lv1->rows()->columnCount();
+    for (int i = 0; i < Lv1->count(); ++i) {
         QStringList texts;
-        for (int c = 0; c < Lv1->columnCount(); ++c) texts << Lv1->topLevelItem(i)->text(c);
+        for (int c = 0; c < columns; ++c) texts << Lv1->text(i, c);
         shown.push_back(texts);
     }
     runGuarded(this, [&] { printRows(shown); });

@@ -5,19 +5,23 @@
 // panel of two conditions.
 //
 //   class frmBook : public PatientRegister {
-//       std::vector<QStringList> listRows() override;     // the list's texts for the period
-//       void openRow(const QTreeWidgetItem&) override;     // Enter or a double click on a row
+//       RegisterRows listRows() override;     // the rows read for the period, held once
+//       void openRow(int row) override;       // Enter or a double click on a row
 //       ...
 //   };
 
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "ipd/PatientLists.h"
 
 #include <QDate>
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QBoxLayout;
 class QComboBox;
@@ -26,8 +30,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vantrel {
 
@@ -47,6 +49,19 @@ struct RegisterShape {
     bool searchNarrows = true;            // the search panel's button reloads the list by its conditions
 };
 
+// The rows a register read, held once by its list: `cell` gives a column's text as the list shows it.
+struct RegisterRows {
+    std::size_t count = 0;
+    RowsModel::Cell cell;
+    std::shared_ptr<const void> keep;  // what `cell` reads
+};
+template <class Row>
+RegisterRows registerRows(std::vector<Row> rows, QString (*cell)(const Row& row, int column)) {
+    auto held = std::make_shared<const std::vector<Row>>(std::move(rows));
+    const std::vector<Row>* at = held.get();
+    return {at->size(), [at, cell](std::size_t r, int c) { return cell((*at)[r], c); }, std::move(held)};
+}
+
 class PatientRegister : public QWidget {
     Q_OBJECT
 public:
@@ -60,7 +75,7 @@ public:
     PeriodBoxes period;
     QDateEdit *dtpFromDate, *dtpToDate;
     QLineEdit *txtFromDate, *txtToDate;
-    QTreeWidget* Lv1;
+    RowsList* Lv1;
     PatientPanel* Frame2;
     QProgressBar* ProgressBar1;
     std::array<QLineEdit*, 4> totals;
@@ -74,9 +89,9 @@ protected:
     // Ends the construction once the window's own widgets are in place: the period and the list.
     void start();
 
-    // The list's rows for the period, the search and any order, one text per column.
-    virtual std::vector<QStringList> listRows() = 0;
-    virtual void openRow(const QTreeWidgetItem& row) = 0;
+    // The list's rows for the period, the search and any order.
+    virtual RegisterRows listRows() = 0;
+    virtual void openRow(int row) = 0;
     virtual void beginNew() = 0;
     // Stages the rows the list shows (every column's text) and shows them.
     virtual void printRows(const std::vector<QStringList>& shown) = 0;

@@ -16,7 +16,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 namespace vantrel {
 
@@ -49,6 +48,24 @@ RegisterShape admissionRegisterShape() {
             /*searchNarrows=*/false};
 }
 
+QString admissionCell(const AdmissionListRow& r, int column) {
+    switch (column) {
+    case 0: return r.date.toString(QStringLiteral("dd-MM-yy"));
+    case kIdColumn: return QString::number(r.accountId);
+    case 2: return numberText(r.regdNo);
+    case 3: return r.name;
+    case 4: return r.city;
+    case 5: return r.mobile;
+    case 6: return r.package;
+    case 7: return r.ward;
+    case 8: return r.bed;
+    case 9: return money::text(r.net);
+    case 10: return money::text(r.advance);
+    case 11: return money::text(r.balance);
+    default: return {};
+    }
+}
+
 } // namespace
 
 frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionRegisterShape(), parent) {
@@ -67,20 +84,16 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionR
     start();
 }
 
-std::vector<QStringList> frmAdmissionList::listRows() {
+RegisterRows frmAdmissionList::listRows() {
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     const AdmissionOrder order = optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate;
-    const auto rows = readCompany<std::vector<AdmissionListRow>>(
-        this, [from, to, order](Database& company) { return admissionRegister(company, from, to, order); });
-    std::vector<QStringList> out;
-    for (const AdmissionListRow& r : rows)
-        out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.accountId), numberText(r.regdNo), r.name, r.city,
-                       r.mobile, r.package, r.ward, r.bed, money::text(r.net), money::text(r.advance), money::text(r.balance)});
-    return out;
+    return registerRows(readCompany<std::vector<AdmissionListRow>>(
+                            this, [from, to, order](Database& company) { return admissionRegister(company, from, to, order); }),
+                        &admissionCell);
 }
 
-void frmAdmissionList::openRow(const QTreeWidgetItem& row) {
-    Screens::get<frmAdmission>()->LoadAdmissionForEdit(row.text(kIdColumn).toLongLong());
+void frmAdmissionList::openRow(int row) {
+    Screens::get<frmAdmission>()->LoadAdmissionForEdit(Lv1->text(row, kIdColumn).toLongLong());
 }
 
 void frmAdmissionList::beginNew() { Screens::get<frmAdmission>(); }

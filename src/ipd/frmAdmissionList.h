@@ -18,8 +18,8 @@ public:
     QLineEdit *txtV6, *txtV8, *txtV9, *txtV10;
 
 protected:
-    std::vector<QStringList> listRows() override;
-    void openRow(const QTreeWidgetItem& row) override;
+    RegisterRows listRows() override;
+    void openRow(int row) override;
     void beginNew() override;
     void printRows(const std::vector<QStringList>& shown) override;
     void writeWorkbook(const QString& path) override;

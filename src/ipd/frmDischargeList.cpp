@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 namespace vantrel {
 
@@ -51,6 +50,24 @@ RegisterShape dischargeBookShape() {
             620};
 }
 
+QString dischargeCell(const DischargeBookRow& r, int column) {
+    switch (column) {
+    case 0: return r.date.toString(QStringLiteral("dd-MM-yy"));
+    case kVoucherColumn: return QString::number(r.voucherId);
+    case 2: return QString::number(r.vchNo);
+    case kAccountColumn: return QString::number(r.accountId);
+    case 4: return r.regdNo;
+    case 5: return r.name;
+    case 6: return r.city;
+    case 7: return r.mobile;
+    case 8: return r.doctor;
+    case 9: return money::text(r.balance);
+    case 10: return money::text(r.receipt);
+    case 11: return money::text(r.net());
+    default: return {};
+    }
+}
+
 } // namespace
 
 frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeBookShape(), parent) {
@@ -64,21 +81,16 @@ frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeB
     start();
 }
 
-std::vector<QStringList> frmDischargeList::listRows() {
+RegisterRows frmDischargeList::listRows() {
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     const DischargeBookCondition first{cboSearch->currentText(), txtSearch->text()}, second{cboSearch1->currentText(), txtSearch1->text()};
-    const auto rows = readCompany<std::vector<DischargeBookRow>>(
-        this, [from, to, first, second](Database& company) { return dischargeBook(company, from, to, first, second); });
-    std::vector<QStringList> out;
-    for (const DischargeBookRow& r : rows)
-        out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.voucherId), QString::number(r.vchNo),
-                       QString::number(r.accountId), r.regdNo, r.name, r.city, r.mobile, r.doctor, money::text(r.balance),
-                       money::text(r.receipt), money::text(r.net())});
-    return out;
+    return registerRows(readCompany<std::vector<DischargeBookRow>>(
+                            this, [from, to, first, second](Database& company) { return dischargeBook(company, from, to, first, second); }),
+                        &dischargeCell);
 }
 
-void frmDischargeList::openRow(const QTreeWidgetItem& row) {
-    Screens::get<frmDischarge>()->LoadDischargeForEdit(row.text(kVoucherColumn).toLongLong());
+void frmDischargeList::openRow(int row) {
+    Screens::get<frmDischarge>()->LoadDischargeForEdit(Lv1->text(row, kVoucherColumn).toLongLong());
 }
 
 void frmDischargeList::beginNew() { Screens::get<frmDischarge>(); }

@@ -15,8 +15,8 @@ public:
     QLineEdit *txtV1, *txtV2, *txtV3, *txtV4;
 
 protected:
-    std::vector<QStringList> listRows() override;
-    void openRow(const QTreeWidgetItem& row) override;
+    RegisterRows listRows() override;
+    void openRow(int row) override;
     void beginNew() override;
     void printRows(const std::vector<QStringList>& shown) override;
     void writeWorkbook(const QString& path) override;

@@ -4,6 +4,7 @@
 #include "accounts/EntryDates.h"
 #include "clinic/ClinicScreens.h"
 #include "common/ImportWork.h"
+#include "common/RowsList.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -28,10 +29,26 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+QString treatmentCell(const TreatmentRegisterRow& r, int column) {
+    switch (column) {
+    case 0: return QString::number(r.voucherId);
+    case 1: return r.date;
+    case 2: return r.vchNo;
+    case 3: return r.party;
+    case 4: return r.treatment;
+    case 5: return r.remarks;
+    case 6: return numberText(r.amount);
+    default: return {};
+    }
+}
+
+} // namespace
 
 frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTreatmentRegister"));
@@ -53,16 +70,14 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdclose = named(newPictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), this), "cmdclose");
     typedPeriod(period, cmdOK);
-    lv1 = named(new QTreeWidget(this), "lv1");
-    lv1->setRootIsDecorated(false);
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
-    setListColumns(lv1, {{"ID", 0},
-                         {"Date", 1500, Qt::AlignLeft},
-                         {"Vch", 1400, Qt::AlignHCenter},
-                         {"Party", 5000, Qt::AlignLeft},
-                         {"Treatment", 3000},
-                         {"Remarks", 2000},
-                         {"Amount", 1800, Qt::AlignRight}});
+    lv1 = new RowsList(QStringLiteral("lv1"), {{QStringLiteral("ID"), 0},
+                                               {QStringLiteral("Date"), 1500},
+                                               {QStringLiteral("Vch"), 1400, Qt::AlignHCenter},
+                                               {QStringLiteral("Party"), 5000},
+                                               {QStringLiteral("Treatment"), 3000},
+                                               {QStringLiteral("Remarks"), 2000},
+                                               {QStringLiteral("Amount"), 1800, Qt::AlignRight}},
+                       this);
 
     auto* header = new QLabel(QStringLiteral("TREATMENT REGISTER"), this);
     header->setObjectName(QStringLiteral("lblHeader"));
@@ -99,7 +114,8 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     });
     connect(cmdPrint, &FaceButton::clicked, this, &frmTreatmentRegister::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmTreatmentRegister::openSelected);
+    // Only a double-click on a row reopens its bill: Enter opens nothing here.
+    connect(lv1, &QAbstractItemView::doubleClicked, this, &frmTreatmentRegister::openSelected);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
 
@@ -114,33 +130,28 @@ void frmTreatmentRegister::Lvwload() {
     runGuarded(this, [this] {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         const QString party = txtSearch->text(), item = txtSearch1->text(), vchNo = txtSearch2->text();
-        const auto rows = readCompany<std::vector<TreatmentRegisterRow>>(this, [from, to, party, item, vchNo](Database& company) {
+        auto rows = readCompany<std::vector<TreatmentRegisterRow>>(this, [from, to, party, item, vchNo](Database& company) {
             return treatmentRegister(company, from, to, party, item, vchNo);
         });
-        shown_ = rows;
-        shownFrom_ = dtpFromDate->date();
-        shownTo_ = dtpToDate->date();
-        lv1->clear();
         double sum = 0;
-        for (const TreatmentRegisterRow& r : rows) {
-            auto* item = new QTreeWidgetItem(lv1, {QString::number(r.voucherId), r.date, r.vchNo, r.party, r.treatment, r.remarks,
-                                                   numberText(r.amount)});
-            alignRow(item);
-            sum += r.amount;
-        }
+        for (const TreatmentRegisterRow& r : rows) sum += r.amount;
+        shown_ = std::make_shared<const std::vector<TreatmentRegisterRow>>(std::move(rows));
+        shownFrom_ = from;
+        shownTo_ = to;
+        lv1->setRows(shown_->size(), [at = shown_.get()](std::size_t row, int column) { return treatmentCell((*at)[row], column); }, shown_);
         txtTotalAmt->setText(numberText(sum));
     }, errorBoxWithoutIcon());
 }
 
 void frmTreatmentRegister::openSelected() {
-    const qint64 id = selectedKey(lv1);
+    const qint64 id = lv1->currentId();
     if (id > 0) Screens::get<frmTreatment>()->LoadTreatmentForEdit(id);
 }
 
 void frmTreatmentRegister::cmdPrint_Click() {
     // The rows as the list shows them, with their period: texts and dates typed since OK count only after OK.
     runGuarded(this, [this] {
-        stagePrintingRows(RegisterDb, treatmentRegisterRows(shown_, shownFrom_, shownTo_,
+        stagePrintingRows(RegisterDb, treatmentRegisterRows(*shown_, shownFrom_, shownTo_,
                                                             companyHeader(readCompanyRow(CompanyDb))));
         previewReport(treatmentRegisterFile(), 115);
     });

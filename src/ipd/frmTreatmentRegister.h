@@ -9,13 +9,16 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class QDateEdit;
 class QLineEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmTreatmentRegister : public QWidget {
     Q_OBJECT
@@ -26,15 +29,16 @@ public:
     PeriodBoxes period;
     QDateEdit *dtpFromDate, *dtpToDate;
     QLineEdit *txtFromDate, *txtToDate, *txtSearch, *txtSearch1, *txtSearch2, *txtTotalAmt;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     FaceButton *cmdOK, *cmdNew, *cmdPrint, *cmdclose;
 
 private:
     void cmdPrint_Click();
     void openSelected();
 
-    std::vector<TreatmentRegisterRow> shown_;  // the rows the list shows
-    QDate shownFrom_, shownTo_;                // and the period they were listed for
+    // The rows the list shows, held once for the list and the print, and the period they were listed for.
+    std::shared_ptr<const std::vector<TreatmentRegisterRow>> shown_ = std::make_shared<const std::vector<TreatmentRegisterRow>>();
+    QDate shownFrom_, shownTo_;
 };
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 // The appointment list and the call list read their period off the window's thread: while the read
 // waits the window takes no input and stands through a closing, then it lists the period as ever.
 #include "AppointmentsFixture.h"
+#include "ListCells.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
 
@@ -11,7 +12,10 @@
 #include "appointments/frmCalList.h"
 #include "common/Documents.h"
 
+#include <QBrush>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QTreeView>
 
 #include <functional>
 
@@ -67,6 +71,52 @@ TEST_F(AppointmentListReadsTest, EachListReadsOffTheWindowsThreadStandsThroughAC
         checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows, c.meanwhile);
         Screens::close(w);
     }
+}
+
+// The list over a cleared appointment beside the fixture's open one: every text of both rows, each
+// row in its status's colour; a double-click on a row opens it in the panel, one below the rows nothing.
+TEST_F(AppointmentListReadsTest, TheListShowsEachAppointmentInItsStatusColourAndADoubleClickOpensTheRow) {
+    const QDate day = QDate::currentDate();
+    AppointmentEntry e;
+    e.entryDate = day;
+    e.appointmentDate = day.addDays(2);
+    e.appointmentTime = QTime(16, 30);
+    e.patientName = QStringLiteral("Bina");
+    e.city = QStringLiteral("Pune");
+    e.mobile = QStringLiteral("98220 12345");
+    e.numberProposed = true;
+    e.cleared = true;
+    saveAppointment(db(), e);
+
+    auto* w = static_cast<frmAppointment*>(today<frmAppointment>());
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    const QString shown = day.toString(QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(listedRows(w, "Lv1"), (QStringList{QStringLiteral("1|%1|1|Asha|||%1||0|").arg(shown),
+                                                 QStringLiteral("2|%1|2|Bina|Pune|98220 12345|%2|04:30:00 PM|2|")
+                                                     .arg(shown, day.addDays(2).toString(QStringLiteral("dd-MM-yyyy")))}));
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("Lv1"));
+    const QColor navy(0, 0, 128), darkRed(192, 0, 0);
+    for (int row = 0; row < 2; ++row)
+        for (int c = 1; c < 10; ++c)
+            EXPECT_EQ(list->model()->index(row, c).data(Qt::ForegroundRole).value<QBrush>().color(), row == 0 ? navy : darkRed)
+                << row << "," << c;
+
+    // A double-click as the mouse gives it: a click, then the second press.
+    const auto doubleClick = [&](const QPoint& at) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    setListRow(list, 1);
+    const QRect last = listRowRect(list, 1);
+    doubleClick(QPoint(last.center().x(), last.bottom() + 20));
+    EXPECT_FALSE(w->entryShown()) << "below the rows";
+    doubleClick(last.center());
+    ASSERT_TRUE(w->entryShown());
+    EXPECT_TRUE(w->updateMode());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtName"))->text(), QStringLiteral("Bina"));
+    Screens::close(w);
 }
 
 } // namespace appointmentlistreads_test

@@ -1,6 +1,7 @@
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 
 #include "appointments/Appointment.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace vantrel;
 
@@ -141,11 +142,12 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     EXPECT_EQ(saved->status, kStatusActive);
 
     // Reopen: Enter on the list row fills the panel in update mode.
-    auto* list = at<QTreeWidget>(w, "Lv1");
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Asha D'Souza"));
-    EXPECT_EQ(list->topLevelItem(0)->foreground(3).color(), QColor(0, 0, 128));
-    list->setCurrentItem(list->topLevelItem(0));
+    auto* list = at<QTreeView>(w, "Lv1");
+    const auto colour = [&](int row, int column) { return list->model()->index(row, column).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    ASSERT_EQ(listRows(list), 1);
+    EXPECT_EQ(listCell(list, 0, 3), QStringLiteral("Asha D'Souza"));
+    EXPECT_EQ(colour(0, 3), QColor(0, 0, 128));
+    setListRow(list, 0);
     EXPECT_EQ(at<QLabel>(w, "lblDetails(7)")->text(), QStringLiteral("O'Brien"));
     ASSERT_TRUE(d.focus(QStringLiteral("Lv1")));
     d.press(Qt::Key_Return);
@@ -165,7 +167,7 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
     EXPECT_EQ(loadAppointment(db(), 1)->patientName, QStringLiteral("Asha D'Souza Rani"));
     EXPECT_EQ(loadAppointment(db(), 1)->status, kStatusDone);
-    EXPECT_EQ(list->topLevelItem(0)->foreground(3).color(), QColor(192, 0, 0));
+    EXPECT_EQ(colour(0, 3), QColor(192, 0, 0));
 
     // Delete, after the loader opened it; No first keeps the row.
     LoadAppointmentForEdit(1);
@@ -186,7 +188,7 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     click(w, "cmdDelete");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment Delete Sucessfully"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(list), 0);
 
     // A new entry after the cleared one is saved "Active".
     click(w, "cmdNew");
@@ -247,7 +249,7 @@ TEST_F(AppointmentScreen, OpeningIgnoresAFailedLatestDayAndOnlyTheListReportsIts
     ASSERT_TRUE(d.active());
     EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join('/').toStdString();
     for (const char* picker : {"dtpFromDate", "dtpToDate"}) EXPECT_EQ(at<QDateEdit>(w, picker)->date(), QDate::currentDate()) << picker;
-    EXPECT_EQ(at<QTreeWidget>(w, "Lv1")->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(at<QTreeView>(w, "Lv1")), 0);
 }
 
 TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {

@@ -3,6 +3,7 @@
 // caption cut.
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "WindowFit.h"
 
 #include "appointments/Appointment.h"
@@ -15,7 +16,7 @@
 
 #include <QAbstractButton>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -79,9 +80,9 @@ TEST_F(AppointmentWindowFitTest, ListsKeepTheirDesignedWidthsAndTheirWindowsThei
     Desk desk;
     auto* appointments = Screens::get<frmAppointment>();
     QCoreApplication::processEvents();
-    auto* Lv1 = appointments->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    auto* Lv1 = appointments->findChild<QTreeView*>(QStringLiteral("Lv1"));
     ASSERT_NE(Lv1, nullptr);
-    ASSERT_EQ(Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(listRows(Lv1), 1);
     EXPECT_EQ(givenWidthFaults(Lv1, {0, 1200, 1000, 2500, 2000, 2000, 1400, 1400, 1400, 2000}), QStringList());
     EXPECT_EQ(Lv1->horizontalScrollBar()->maximum(), 0);  // the window is wide enough for every column
     EXPECT_EQ(appointments->width(), std::max(15300 / 15, appointments->minimumSizeHint().width()));
@@ -91,9 +92,9 @@ TEST_F(AppointmentWindowFitTest, ListsKeepTheirDesignedWidthsAndTheirWindowsThei
     auto* reminders = Screens::get<frmCalList>();
     reminders->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
     QCoreApplication::processEvents();
-    auto* lv1 = reminders->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto* lv1 = reminders->findChild<QTreeView*>(QStringLiteral("lv1"));
     ASSERT_NE(lv1, nullptr);
-    ASSERT_EQ(lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(listRows(lv1), 1);
     EXPECT_EQ(givenWidthFaults(lv1, {2000, 1500, 4500, 1600, 4500, 0, 0}), QStringList());
     EXPECT_EQ(lv1->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(reminders->width(), 1000);

@@ -1,5 +1,6 @@
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 #include "WindowFit.h"
 
@@ -25,7 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace vantrel;
 
@@ -211,9 +212,9 @@ TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
     from->setDate(day);
     to->setDate(day);
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("98100 11111"));
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("lv1"));
+    ASSERT_EQ(listRows(list), 1);
+    EXPECT_EQ(listCell(list, 0, 3), QStringLiteral("98100 11111"));
     // Pickers moved after the load do not change what prints.
     from->setDate(day.addDays(-3));
     w->stageCallList();

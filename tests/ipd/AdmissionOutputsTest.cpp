@@ -18,7 +18,6 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -100,7 +99,7 @@ TEST_F(AdmissionOutputsTest, TheRegisterPrintsAListedPeriodOnlyWithTheCompanyRow
         list->dtpFromDate->setDate(c.from);
         list->dtpToDate->setDate(c.to);
         list->LvLoad1();
-        ASSERT_EQ(list->Lv1->topLevelItemCount(), c.listed);
+        ASSERT_EQ(list->Lv1->count(), c.listed);
         stageAnotherReport();
         dialogs.shown.clear();
         list->cmdPrint->click();

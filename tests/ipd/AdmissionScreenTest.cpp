@@ -706,7 +706,7 @@ TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownWhateverTheRole) {
     list->dtpFromDate->setDate(from);
     list->dtpToDate->setDate(to);
     list->LvLoad1();
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(list->Lv1->count(), 2);
     list->cmdPrint->click();
     const QString pdf = home.file(QStringLiteral("register.pdf"));
     exportStagedReport(RegisterDb, admissionRegisterFile(), pdf);

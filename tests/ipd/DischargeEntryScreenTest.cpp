@@ -19,7 +19,6 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -98,7 +97,7 @@ TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
     book->dtpFromDate->setDate(QDate(2025, 6, 1));
     book->dtpToDate->setDate(QDate(2025, 6, 30));
     book->LvLoad1();
-    ASSERT_EQ(book->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(book->Lv1->count(), 1);
     book->dtpFromDate->setDate(QDate(2025, 7, 1));
     book->dtpToDate->setDate(QDate(2025, 7, 31));
     book->cmdPrint_Click();
@@ -122,7 +121,7 @@ TEST_F(DischargeEntryScreenTest, TheBookPrintsItsListedRowsUnderTheListedPeriod)
     }
 
     book->LvLoad1();  // the July period: nothing listed
-    ASSERT_EQ(book->Lv1->topLevelItemCount(), 0);
+    ASSERT_EQ(book->Lv1->count(), 0);
     book->cmdPrint_Click();
     EXPECT_TRUE(stagedColumn("N1").isEmpty());
     book->close();

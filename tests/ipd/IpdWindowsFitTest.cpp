@@ -22,7 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <utility>
@@ -89,8 +89,8 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              w->dtpFromDate->setDate(from);
              w->dtpToDate->setDate(to);
              w->LvLoad1();
-             w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
-             emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
+             w->Lv1->setCurrentRow(0);
+             emit w->Lv1->clicked(w->Lv1->model()->index(0, 0));
              return w;
          },
          {{"Lv1", {900, 0, 700, 3000, 1500, 1500, 1800, 1000, 1000, 1200, 1200, 1200}}}},
@@ -123,7 +123,7 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
              w->dtpFromDate->setDate(from);
              w->dtpToDate->setDate(to);
              w->LvLoad1();
-             emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
+             emit w->Lv1->clicked(w->Lv1->model()->index(0, 0));
              return w;
          },
          {{"Lv1", {1000, 0, 900, 0, 1000, 3000, 2000, 1500, 2000, 1200, 1200, 1200}}}},
@@ -142,7 +142,7 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
         const QStringList f = windowFitFaults(w, nullptr, true);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
         for (const auto& [list, twips] : win.lists) {
-            auto* view = w->findChild<QTreeWidget*>(QLatin1String(list));
+            auto* view = w->findChild<QTreeView*>(QLatin1String(list));
             ASSERT_NE(view, nullptr) << list;
             EXPECT_EQ(givenWidthFaults(view, twips), QStringList()) << list;
         }

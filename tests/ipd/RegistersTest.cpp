@@ -4,6 +4,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdScreenFixture.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 #include "SettlementFixture.h"
 
@@ -22,7 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace vantrel;
 
@@ -30,10 +31,10 @@ namespace {
 
 class RegistersTest : public IpdScreenFixture<SettlementFixture> {
 protected:
-    static QStringList headings(const QTreeWidget* list) {
+    static QStringList headings(const QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->columnCount(); ++i)
-            if (!list->isColumnHidden(i)) out << list->headerItem()->text(i);
+        for (int i = 0; i < list->model()->columnCount(); ++i)
+            if (!list->isColumnHidden(i)) out << list->model()->headerData(i, Qt::Horizontal).toString();
         return out;
     }
     static QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QLatin1String(name))->text(); }
@@ -68,7 +69,7 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
     EXPECT_EQ(list->cboSearch1->currentIndex(), -1);  // the second field list opens on no entry
     EXPECT_FALSE(list->fraSearch->isVisible());
     // Today lies outside the fixture's year: an empty list, and "0" in every total.
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 0);
+    ASSERT_EQ(list->Lv1->count(), 0);
     for (QLineEdit* total : {list->txtV6, list->txtV8, list->txtV9, list->txtV10}) EXPECT_EQ(total->text(), QStringLiteral("0"));
 
     // The period by keys: a day and a month, then a date typed for another year.
@@ -77,16 +78,15 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
     typeDate(d, "txtToDate", "30-06-2027", "cmdOK");
     EXPECT_EQ(list->txtToDate->text(), QStringLiteral("30-06-2025"));
     EXPECT_EQ(list->dtpToDate->date(), QDate(2025, 6, 30));
-    EXPECT_EQ(list->Lv1->topLevelItemCount(), 0);  // only OK reloads
+    EXPECT_EQ(list->Lv1->count(), 0);  // only OK reloads
     d.press(Qt::Key_Space);
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = list->Lv1->topLevelItem(0);
-    EXPECT_EQ(row->text(0), QStringLiteral("05-06-25"));
-    EXPECT_EQ(row->text(2), QStringLiteral("7"));
-    EXPECT_EQ(row->text(3), QStringLiteral("Asha Devi"));
-    EXPECT_EQ(row->text(9), QStringLiteral("15000.00"));
-    EXPECT_EQ(row->text(10), QStringLiteral("5000.00"));
-    EXPECT_EQ(row->text(11), QStringLiteral("10000.00"));
+    ASSERT_EQ(list->Lv1->count(), 1);
+    EXPECT_EQ(listCell(list->Lv1, 0, 0), QStringLiteral("05-06-25"));
+    EXPECT_EQ(listCell(list->Lv1, 0, 2), QStringLiteral("7"));
+    EXPECT_EQ(listCell(list->Lv1, 0, 3), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(listCell(list->Lv1, 0, 9), QStringLiteral("15000.00"));
+    EXPECT_EQ(listCell(list->Lv1, 0, 10), QStringLiteral("5000.00"));
+    EXPECT_EQ(listCell(list->Lv1, 0, 11), QStringLiteral("10000.00"));
     EXPECT_EQ(list->txtV6->text(), QStringLiteral("1"));
     EXPECT_EQ(list->txtV8->text(), QStringLiteral("15000.00"));
     EXPECT_EQ(list->txtV10->text(), QStringLiteral("10000.00"));
@@ -98,12 +98,11 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
     QTest::mouseClick(list->cmdSearch1, Qt::LeftButton);
     EXPECT_TRUE(list->fraSearch->isVisible());
     list->LvLoad1();
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(list->Lv1->count(), 1);
     list->fraSearch->hide();
-    row = list->Lv1->topLevelItem(0);
 
     // A click shows the particulars; Enter opens the admission and leaves the register open.
-    QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, list->Lv1->visualItemRect(row).center());
+    QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, listRowRect(list->Lv1, 0).center());
     EXPECT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));
     EXPECT_EQ(label(list, "lblRegdNo"), QStringLiteral("7/05-06-2025"));
     EXPECT_EQ(label(list, "lblGender"), QStringLiteral("Female-"));
@@ -136,15 +135,14 @@ TEST_F(RegistersTest, DischargeBookListsByTypedPeriodShowsThePatientAndSearchesB
     EXPECT_EQ(book->dtpFromDate->date(), QDate(2025, 6, 1));
     EXPECT_EQ(book->dtpToDate->date(), QDate(2025, 6, 30));
     d.press(Qt::Key_Space);
-    ASSERT_EQ(book->Lv1->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = book->Lv1->topLevelItem(0);
-    EXPECT_EQ(row->text(4), QStringLiteral("7"));
-    EXPECT_EQ(row->text(9), QStringLiteral("10000.00"));
-    EXPECT_EQ(row->text(10), QStringLiteral("10000.00"));
-    EXPECT_EQ(row->text(11), QStringLiteral("0.00"));
+    ASSERT_EQ(book->Lv1->count(), 1);
+    EXPECT_EQ(listCell(book->Lv1, 0, 4), QStringLiteral("7"));
+    EXPECT_EQ(listCell(book->Lv1, 0, 9), QStringLiteral("10000.00"));
+    EXPECT_EQ(listCell(book->Lv1, 0, 10), QStringLiteral("10000.00"));
+    EXPECT_EQ(listCell(book->Lv1, 0, 11), QStringLiteral("0.00"));
 
     // The patient panel of the clicked row, every particular it names.
-    QTest::mouseClick(book->Lv1->viewport(), Qt::LeftButton, {}, book->Lv1->visualItemRect(row).center());
+    QTest::mouseClick(book->Lv1->viewport(), Qt::LeftButton, {}, listRowRect(book->Lv1, 0).center());
     const std::pair<const char*, const char*> panel[] = {
         {"lblAccountName", "Asha Devi"}, {"lblRegdNo", "7/05-06-2025"}, {"lblGender", "Female-"},  {"lblWard", "General-B-1"},
         {"lblTreatment", "Nurse Mary"},  {"lblRefBy", ""},              {"lblBloodGroup", ""},     {"lblCardNo", ""},
@@ -158,14 +156,14 @@ TEST_F(RegistersTest, DischargeBookListsByTypedPeriodShowsThePatientAndSearchesB
     book->txtSearch->setText(QStringLiteral("2"));
     QTest::mouseClick(book->cmdSearch1, Qt::LeftButton);
     EXPECT_FALSE(book->fraSearch->isVisible());
-    EXPECT_EQ(book->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(book->Lv1->count(), 0);
     book->cboSearch->setCurrentText(QStringLiteral("PatientName"));
     book->txtSearch->setText(QStringLiteral("asha"));
     book->LvLoad1();
-    ASSERT_EQ(book->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(book->Lv1->count(), 1);
 
     // Enter on the row reopens the discharge; the book stays open.
-    book->Lv1->setCurrentItem(book->Lv1->topLevelItem(0));
+    setListRow(book->Lv1, 0);
     book->Lv1->setFocus();
     d.press(Qt::Key_Return);
     auto* s = Screens::find<frmDischarge>();
@@ -186,9 +184,8 @@ TEST_F(RegistersTest, AnUnreadablePatientPanelShowsThePlainErrorBox) {
     ScreenDriver d(list);
     ASSERT_TRUE(d.active());
     listJune(list);
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = list->Lv1->topLevelItem(0);
-    const QPoint at = list->Lv1->visualItemRect(row).center();
+    ASSERT_EQ(list->Lv1->count(), 1);
+    const QPoint at = listRowRect(list->Lv1, 0).center();
     QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));
 
@@ -215,7 +212,7 @@ TEST_F(RegistersTest, AFailedListLoadKeepsTheRowsTheTotalsAndTheProgressBar) {
     ScreenDriver d(list);
     ASSERT_TRUE(d.active());
     listJune(list);
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(list->Lv1->count(), 1);
     EXPECT_FALSE(list->ProgressBar1->isVisible());
     const QString total = list->txtV8->text();
 
@@ -225,7 +222,7 @@ TEST_F(RegistersTest, AFailedListLoadKeepsTheRowsTheTotalsAndTheProgressBar) {
     db().exec(QStringLiteral("ALTER TABLE AccountKept RENAME TO Account"));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
-    EXPECT_EQ(list->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(list->Lv1->count(), 1);
     EXPECT_EQ(list->txtV8->text(), total);
     EXPECT_TRUE(list->ProgressBar1->isVisible());
     list->close();

@@ -365,7 +365,7 @@ TEST_F(SettlementDetailsTest, SlipAndBookPrintsWithoutTheCompanysRowStopAfterEmp
     book->dtpFromDate->setDate(QDate(2025, 6, 1));
     book->dtpToDate->setDate(QDate(2025, 6, 30));
     book->LvLoad1();
-    ASSERT_EQ(book->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(book->Lv1->count(), 1);
     db().exec(QStringLiteral("DELETE FROM Company"));
 
     EXPECT_THROW(stageDischargeSlip(RegisterDb, db(), in, 4), DbError);

@@ -5,6 +5,7 @@
 #include "SettlementFixture.h"
 
 #include "common/Documents.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
@@ -457,7 +458,7 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsWhateverTheRole) {
     s->dtpFromDate->setDate(QDate(2025, 6, 1));
     s->dtpToDate->setDate(QDate(2025, 6, 30));
     s->LvLoad1();
-    ASSERT_EQ(s->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(s->Lv1->count(), 1);
     EXPECT_EQ(s->txtV2->text(), QStringLiteral("10000.00"));
     EXPECT_EQ(s->txtV4->text(), QStringLiteral("0.00"));
     RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
@@ -626,7 +627,7 @@ TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
     r->dtpFromDate->setDate(QDate(2025, 6, 1));
     r->dtpToDate->setDate(QDate(2025, 6, 30));
     r->Lvwload();
-    ASSERT_EQ(r->lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(r->lv1->count(), 3);
     const auto printed = [&] {
         RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
         QTest::mouseClick(r->cmdPrint, Qt::LeftButton);
@@ -649,7 +650,7 @@ TEST_F(SettlementScreenTest, TreatmentRegisterThatCannotBeReadSaysSoInAPlainBoxA
     r->dtpFromDate->setDate(QDate(2025, 6, 1));
     r->dtpToDate->setDate(QDate(2025, 6, 30));
     r->Lvwload();
-    ASSERT_EQ(r->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(r->lv1->count(), 1);
     DialogScript dialogs;
     db().exec(QStringLiteral("ALTER TABLE Inventory RENAME TO InventoryAway"));
     QTest::mouseClick(r->cmdOK, Qt::LeftButton);
@@ -658,7 +659,7 @@ TEST_F(SettlementScreenTest, TreatmentRegisterThatCannotBeReadSaysSoInAPlainBoxA
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error "))) << dialogs.shown[0].text.toStdString();
     EXPECT_EQ(dialogs.shown[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(dialogs.shown[0].title, applicationTitle());
-    EXPECT_EQ(r->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(r->lv1->count(), 1);
     EXPECT_EQ(r->txtTotalAmt->text(), QStringLiteral("400"));
     r->close();
 }
