@@ -3,6 +3,8 @@
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -28,6 +30,35 @@
 
 namespace vantrel {
 
+namespace {
+
+// A zero balance gets no row.
+std::vector<BalanceLine> linesWithABalance(std::vector<BalanceLine> lines) {
+    std::erase_if(lines, [](const BalanceLine& l) { return l.balance == 0; });
+    return lines;
+}
+
+QString balanceCell(const BalanceLine& l, int column) {
+    switch (column) {
+    case 0: return QString::number(l.accountId);
+    case 1: return l.name;
+    case 2: return l.balance > 0 ? money::text(std::fabs(l.balance)) : QString();
+    case 3: return l.balance > 0 ? QString() : money::text(std::fabs(l.balance));
+    default: return {};
+    }
+}
+
+// The totals of the lines a list shows; with no row they read "0".
+void showBalanceTotals(QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance, const std::vector<BalanceLine>& shown) {
+    money::Sum dr, cr;
+    for (const BalanceLine& l : shown) (l.balance > 0 ? dr : cr) += std::fabs(l.balance);
+    totalDr->setText(shown.empty() ? QStringLiteral("0") : money::text(dr.value()));
+    totalCr->setText(shown.empty() ? QStringLiteral("0") : money::text(cr.value()));
+    balance->setText(balanceText(dr.value() - cr.value()));
+}
+
+} // namespace
+
 frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAccountsGroupDetails"));
     setWindowTitle(QStringLiteral("GROUP WISE"));
@@ -38,7 +69,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     txtAccountsGroupID->hide();
     txtAccountsGroupName->hide();
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+    lv1 = logbook::reportRows(this, QStringLiteral("lv1"),
                               {QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "), QStringLiteral("Credit")},
                               {0, 18168 / 15, 3528 / 15, 3528 / 15}, {{2, Qt::AlignRight}, {3, Qt::AlignRight}});
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
@@ -76,13 +107,14 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     connect(cmdPrint, &FaceButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     // The account's ledger from the year's first day to the date of the balances.
-    connect(lv1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (!item) return;
-        const qint64 id = item->text(0).toLongLong();
-        std::optional<YearBounds> year;
-        runGuarded([&] { year = financialYearBounds(CompanyDb); });
-        if (auto* book = Screens::get<frmLogBook>()) book->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
-    });
+    lv1->setOpener(
+        [this](int row) {
+            const qint64 id = lv1->rows()->id(static_cast<std::size_t>(row));
+            std::optional<YearBounds> year;
+            runGuarded([&] { year = financialYearBounds(CompanyDb); });
+            if (auto* book = Screens::get<frmLogBook>()) book->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
+        },
+        RowsList::WhenNone::Nothing);
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpToDate});
         const QDate last = latestVoucherDay(CompanyDb);
@@ -110,10 +142,17 @@ void frmAccountsGroupDetails::Lv1Load() {
         const qint64 group = txtAccountsGroupID->text().toLongLong();
         // The accounts filed directly under the group (its sub-groups have rows of their own),
         // counted as the trial balance counts them.
-        std::vector<BalanceLine> lines;
-        if (group > 0)
-            for (const finals::TrialRow& r : finals::trialGroupAccounts(CompanyDb, to, group)) lines.push_back({r.accountId, r.name, r.debit - r.credit});
-        showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
+        auto lines = std::make_shared<const std::vector<BalanceLine>>(
+            readCompany<std::vector<BalanceLine>>(this, [to, group](Database& company) {
+                std::vector<BalanceLine> read;
+                if (group > 0)
+                    for (const finals::TrialRow& r : finals::trialGroupAccounts(company, to, group))
+                        read.push_back({r.accountId, r.name, r.debit - r.credit});
+                return linesWithABalance(std::move(read));
+            }));
+        showBalanceTotals(txtTotalDr, txtTotalCr, txtBalance, *lines);
+        const std::vector<BalanceLine>* at = lines.get();
+        lv1->setRows(at->size(), [at](std::size_t row, int column) { return balanceCell((*at)[row], column); }, lines);
         loaded_ = std::move(lines);
         loadedHeading_ = lblHeader->text();
         loadedTo_ = to;
@@ -123,27 +162,23 @@ void frmAccountsGroupDetails::Lv1Load() {
 void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance,
                      const std::vector<BalanceLine>& lines) {
     list->clear();
-    money::Sum dr, cr;
+    const std::vector<BalanceLine> shown = linesWithABalance(lines);
     QList<QTreeWidgetItem*> items;
-    for (const BalanceLine& l : lines) {
-        if (l.balance == 0) continue;
-        const QString amount = money::text(std::fabs(l.balance));
-        auto* it = new QTreeWidgetItem({QString::number(l.accountId), l.name, l.balance > 0 ? amount : QString(),
-                                        l.balance > 0 ? QString() : amount});
+    for (const BalanceLine& l : shown) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << balanceCell(l, c);
+        auto* it = new QTreeWidgetItem(cells);
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        (l.balance > 0 ? dr : cr) += std::fabs(l.balance);
         items << it;
     }
     list->addTopLevelItems(items);
-    totalDr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(dr.value()));
-    totalCr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(cr.value()));
-    balance->setText(balanceText(dr.value() - cr.value()));
+    showBalanceTotals(totalDr, totalCr, balance, shown);
 }
 
 void frmAccountsGroupDetails::cmdPrint_Click() {
     runGuarded([&] {
-        stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
+        stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), *loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QDateEdit;
@@ -18,6 +19,7 @@ class QTreeWidget;
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 // A list of account balances (id, name, Debit, Credit) with its Total Dr., Total Cr. and Balance
 // boxes, as the group lists show them: a zero balance gets no row; with no row the totals read "0".
@@ -45,11 +47,11 @@ private:
     QLineEdit* txtAccountsGroupID;
     QLineEdit* txtAccountsGroupName;
     QDateEdit* dtpToDate;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QLineEdit *txtTotalDr, *txtTotalCr, *txtBalance;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
-    // The list as last loaded, with its heading and date: what Print stages.
-    std::vector<BalanceLine> loaded_;
+    // The lines the list shows as last loaded, with its heading and date: what Print stages.
+    std::shared_ptr<const std::vector<BalanceLine>> loaded_ = std::make_shared<const std::vector<BalanceLine>>();
     QString loadedHeading_;
     QDate loadedTo_;
 };

@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -177,7 +178,10 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
 void frmDepriciation::cmdOK_Click() {
     runGuarded([this] {
         asOn_ = dtpDate->date();
-        rows_ = depreciationChart(CompanyDb, asOn_, dtpCheckDate->date());
+        const QDate asOn = asOn_, checkDate = dtpCheckDate->date();
+        rows_ = readCompany<std::vector<DepreciationRow>>(this, [asOn, checkDate](Database& company) {
+            return depreciationChart(company, asOn, checkDate);
+        });
         Lvw1->clear();
         QList<QTreeWidgetItem*> items;
         for (const DepreciationRow& r : rows_) {

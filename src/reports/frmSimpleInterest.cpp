@@ -6,6 +6,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -218,8 +219,11 @@ void frmSimpleInterest::cmdOK_Click() {
         const qint64 id = chosenAccountId(cboAccountName);
         const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
                                                           txtGraceDays->text(), txtGraceDays1->text(), false);
-        SimpleInterestCalc c = simpleInterestCalc(CompanyDb, id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
-                                                  chkLastDate->isChecked());
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const bool endDay = endDay_, lastDate = chkLastDate->isChecked();
+        SimpleInterestCalc c = readCompany<SimpleInterestCalc>(this, [id, from, to, terms, endDay, lastDate](Database& company) {
+            return simpleInterestCalc(company, id, from, to, terms, endDay, lastDate);
+        });
         const QSignalBlocker quiet(lv1);
         lv1->clear();
         QList<QTreeWidgetItem*> items;
@@ -366,8 +370,12 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
 void frmIntrestCalculation::cmdOK_Click() {
     runInterest([&] {
         const InterestTerms rates = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), {}, {}, {}, false);
-        CumulativeInterest c = cumulativeInterest(CompanyDb, chosenAccountId(cboAccountName), dtpFromDate->date(), dtpToDate->date(), cboPeriod->currentText(),
-                                                  rates.debitRate, rates.creditRate);
+        const qint64 id = chosenAccountId(cboAccountName);
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const QString period = cboPeriod->currentText();
+        CumulativeInterest c = readCompany<CumulativeInterest>(this, [id, from, to, period, rates](Database& company) {
+            return cumulativeInterest(company, id, from, to, period, rates.debitRate, rates.creditRate);
+        });
         lv1->clear();
         QList<QTreeWidgetItem*> items;
         for (const CumulativeRow& row : c.rows) {

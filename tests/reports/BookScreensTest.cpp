@@ -3,6 +3,7 @@
 #include "ListCells.h"
 #include "PdfText.h"
 #include "ScreenDriver.h"
+#include "StalledWorkers.h"
 
 #include "books/BalanceService.h"
 #include "clinic/PatientSearch.h"
@@ -696,20 +697,24 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     ASSERT_TRUE(s.active());
     w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
     w->Lv1Load();
-    auto* lv = child<QTreeWidget>(w, "lv1");
+    auto* lv = child<QTreeView>(w, "lv1");
     // 600 and 601 are filed under group 16 itself; the sub-group's account has a row of its own there.
     // By 31 May in the first book: 600 is 500 Cr + 300 + 200 - 100 - 50 = 150 Cr, 601 the other
     // side of those lines, 350 Cr.
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("500.00 Cr."));
     QStringList names;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) names << lv->topLevelItem(i)->text(1);
+    for (int i = 0; i < listRows(lv); ++i) names << listCell(lv, i, 1);
     EXPECT_EQ(names, (QStringList{QStringLiteral("Other"), QStringLiteral("Renamed & Co")}));
 
     // A drill-down into the account book puts the account and the dates into its boxes before the
     // load, so the window names what it shows and OK loads the same again.
     auto* book = Screens::get<frmLogBook>(false);
     child<QComboBox>(book, "cboAccountName")->setCurrentText(QStringLiteral("Other"));
-    emit lv->itemActivated(lv->topLevelItem(1), 0);
+    w->activateWindow();
+    lv->setFocus();
+    setListRow(lv, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv->hasFocus(); }));
+    QTest::keyClick(lv, Qt::Key_Return);
     EXPECT_EQ(child<QComboBox>(book, "cboAccountName")->currentText(), QStringLiteral("Renamed & Co"));
     EXPECT_EQ(child<QDateEdit>(book, "dtpFromDate")->date(), QDate(2025, 4, 1));
     EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
@@ -722,6 +727,51 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     EXPECT_EQ(boxText(book, "txtBalance"), QStringLiteral("150.00 Cr."));
 }
 
+// The group's balances are read off the window's thread: while the read waits the window holds
+// input, stands through Escape and a close and shows the rows it had; then it lists the accounts
+// with their balances and totals to the paisa. Enter and a double-click open the row's ledger.
+TEST_F(BookScreensTest, GroupDetailsReadsOffTheWindowsThreadAndOpensTheRowOnEnterOrADoubleClick) {
+    auto* w = Screens::get<frmAccountsGroupDetails>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
+    auto* lv = child<QTreeView>(w, "lv1");
+    const StalledRead read = readWhileStalled(w, [&] { w->Lv1Load(); }, [&] { return listRows(lv); });
+    EXPECT_TRUE(read.waited) << "the window's thread went on while the read waited";
+    EXPECT_TRUE(read.held) << "input is held while the read runs";
+    EXPECT_EQ(read.rowsMeanwhile, 0);
+    EXPECT_TRUE(read.stood) << "the window stands until its read has ended";
+    QStringList shown;
+    for (int i = 0; i < listRows(lv); ++i)
+        shown << QStringList{listCell(lv, i, 0), listCell(lv, i, 1), listCell(lv, i, 2), listCell(lv, i, 3)}.join(QLatin1Char('|'));
+    for (const char* box : {"txtTotalDr", "txtTotalCr", "txtBalance"}) shown << boxText(w, box);
+    EXPECT_EQ(shown, (QStringList{"601|Other||350.00", "600|Renamed & Co||150.00", "0.00", "500.00", "500.00 Cr."}));
+
+    struct Opening {
+        const char* how;
+        int row;
+        const char* account;
+    };
+    for (const Opening& o : {Opening{"Enter", 0, "Other"}, Opening{"double-click", 1, "Renamed & Co"}}) {
+        SCOPED_TRACE(o.how);
+        auto* book = Screens::get<frmLogBook>(false);
+        child<QComboBox>(book, "cboAccountName")->setCurrentText(QStringLiteral("Cash"));
+        if (QLatin1String(o.how) == QLatin1String("Enter")) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            lv->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lv->hasFocus(); }));
+            setListRow(lv, o.row);
+            QTest::keyClick(lv, Qt::Key_Return);
+        } else {
+            setListRow(lv, -1);
+            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, listRowRect(lv, o.row).center());
+        }
+        EXPECT_EQ(child<QComboBox>(book, "cboAccountName")->currentText(), QLatin1String(o.account));
+        EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
+    }
+}
+
 // OK loads nothing: the list changes only when a caller loads it; Print stages that last load.
 TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     openRegister();
@@ -730,10 +780,10 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     ASSERT_TRUE(s.active());
     w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
     w->Lv1Load();
-    auto* lv = child<QTreeWidget>(w, "lv1");
+    auto* lv = child<QTreeView>(w, "lv1");
     auto creditOf = [&](const QString& name) {
-        for (int i = 0; i < lv->topLevelItemCount(); ++i)
-            if (lv->topLevelItem(i)->text(1) == name) return lv->topLevelItem(i)->text(3);
+        for (int i = 0; i < listRows(lv); ++i)
+            if (listCell(lv, i, 1) == name) return listCell(lv, i, 3);
         return QStringLiteral("(none)");
     };
     EXPECT_EQ(creditOf(QStringLiteral("Renamed & Co")), QStringLiteral("150.00"));
@@ -750,7 +800,7 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     child<QAbstractButton>(w, "cmdPrint")->click();
     const QStringList rows = staged("T1, printf('%.2f', N3), T17");
     EXPECT_TRUE(rows.contains(QStringLiteral("Renamed & Co|200.00|Sundry Debtors AS ON Date : 30-04-2025"))) << rows.join('\n').toStdString();
-    EXPECT_EQ(rows.size(), lv->topLevelItemCount());
+    EXPECT_EQ(rows.size(), listRows(lv));
 }
 
 // The capital ledger lists the accounts of the capital group itself, not those of groups under it,

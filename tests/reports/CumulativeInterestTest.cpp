@@ -2,6 +2,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "ListReads.h"
 #include "ScreenDriver.h"
 
 #include "common/Globals.h"
@@ -179,6 +180,23 @@ TEST_F(CumulativeInterestTest, WindowCalculatesPrintsAndPostsTheInterestOnce) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("The interest of Kiran Traders from 01-04-2025 To 31-05-2025 is already posted."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + 1);
     expectBooksBalanced(db());
+}
+
+// The periods are read off the window's thread, then listed with their interest to the paisa.
+TEST_F(CumulativeInterestTest, WindowReadsThePeriodsOffTheWindowsThread) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmIntrestCalculation>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate1"))->setText(QStringLiteral("6"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    checkListRead(w, "cmdOK", [&] { return listedRows(w, "lv1"); },
+                  {QStringLiteral("6000.00 Dr.|01-04-2025|30-04-2025|30|52.93 Dr.|6052.93 Dr."),
+                   QStringLiteral("5752.93 Dr.|01-05-2025|31-05-2025|31|59.52 Dr.|5812.45 Dr.")});
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
 }
 
 TEST_F(CumulativeInterestTest, JournalCarriesEachSideAgainstItsOwnAccountAndRefusesNil) {

@@ -1,6 +1,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "FinalFixture.h"
+#include "ListReads.h"
 #include "ScreenDriver.h"
 
 #include "accounts/DepreciationPosting.h"
@@ -85,6 +86,22 @@ TEST_F(DepreciationTest, PostedDepreciationCountsAsSold) {
     EXPECT_EQ(again.front().sold, 10000);
     EXPECT_EQ(again.front().depreciation, 10000);
     expectBooksBalanced(db());
+}
+
+// The chart is read off the window's thread, then listed to the paisa.
+TEST_F(DepreciationTest, WindowReadsTheChartOffTheWindowsThread) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    voucher(QDate(2025, 9, 30), {{200, 20000}, {1, -20000}});
+    voucher(QDate(2025, 10, 1), {{200, 10000}, {1, -10000}});
+    voucher(QDate(2025, 12, 1), {{1, 5000}, {200, -5000}});
+    DialogScript boxes;
+    auto* w = new frmDepriciation;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    checkListRead(w, "cmdOK", [&] { return listedRows(w, "Lvw1"); },
+                  {QStringLiteral("200|Building|100000 Dr.|20000.00|10000.00|130000.00|5000.00|125000.00|10|12500.00|112500.00")});
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+    delete w;
 }
 
 // The window: the totals read the columns (an opening without its side), the rate chart comes and

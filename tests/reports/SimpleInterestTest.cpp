@@ -2,6 +2,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "ListReads.h"
 #include "Refusal.h"
 #include "ScreenDriver.h"
 
@@ -292,6 +293,24 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->CellText(0, 1) + grid->CellText(1, 0) + grid->CellText(1, 1), QStringLiteral("C991D"));
+}
+
+// The account's lines are read off the window's thread, then listed with their interest to the paisa.
+TEST_F(SimpleInterestTest, ScreenReadsTheLinesOffTheWindowsThreadAndListsThemToThePaisa) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate1"))->setText(QStringLiteral("6"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    checkListRead(w, "cmdOK", [&] { return listedRows(w, "lv1"); },
+                  {QStringLiteral("01-04-2025|||Opening Balance|5000.00||29|580.00|||"),
+                   QStringLiteral("20-04-2025||1||1000.00||10|40.00||6000.00 Dr.|6040.00 Dr.")});
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtNetInterest"))->text(), QStringLiteral("620.00 Dr."));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
 }
 
 // A missing interest account ends the posting in the error box after the party line: that line

@@ -78,11 +78,9 @@ protected:
         w->setGroup(group, name, kTo);
         w->Lv1Load();
         QStringList shown;
-        auto* lv = child<QTreeWidget>(w, "lv1");
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lv->topLevelItem(i);
-            shown << QStringList{it->text(0), it->text(1), it->text(2), it->text(3)}.join(QLatin1Char('|'));
-        }
+        auto* lv = child<QTreeView>(w, "lv1");
+        for (int i = 0; i < listRows(lv); ++i)
+            shown << QStringList{listCell(lv, i, 0), listCell(lv, i, 1), listCell(lv, i, 2), listCell(lv, i, 3)}.join(QLatin1Char('|'));
         for (const char* box : {"txtTotalDr", "txtTotalCr", "txtBalance"}) shown << child<QLineEdit>(w, box)->text();
         return shown;
     }
