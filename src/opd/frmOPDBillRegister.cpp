@@ -7,6 +7,7 @@
 #include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
@@ -30,11 +31,38 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 
 namespace vantrel {
+
+namespace {
+
+// A bill's own columns show on its first line only; the item columns on every line.
+QString billLineCell(const OpdRegisterLine& l, int column) {
+    const bool f = l.firstOfBill;
+    switch (column) {
+    case 0: return QString::number(l.voucherId);
+    case 1: return f ? typedDate(l.date) : QString();
+    case 2: return f ? QString::number(l.vchNo) : QString();
+    case 3: return f ? l.patientId : QString();
+    case 4: return f ? l.patientName : QString();
+    case 5: return f ? l.guardian : QString();
+    case 6: return f ? l.doctor : QString();
+    case 7: return l.item;
+    case 8: return numberText(l.qty);
+    case 9: return numberText(l.rate);
+    case 10: return numberText(l.basic);
+    case 11: return numberText(l.discount);
+    case 12: return numberText(l.subtotal);
+    case 13: return f ? numberText(l.billTotal) : QString();
+    case 14: return f ? numberText(l.charges) : QString();
+    case 15: return f ? numberText(l.net) : QString();
+    default: return {};
+    }
+}
+
+} // namespace
 
 frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPDBillRegister"));
@@ -81,23 +109,24 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdExcel, 1, 4);
     top->addWidget(cmdClose, 1, 5);
     root->addLayout(top);
-    lv1 = namedLineList(this, QStringLiteral("lv1"),
-                        {{QStringLiteral("ID"), 0},
-                         {QStringLiteral("Date"), 1300},
-                         {QStringLiteral("Vch No."), 1200, Qt::AlignCenter},
-                         {QStringLiteral("Patient ID"), 1200},
-                         {QStringLiteral("Name"), 2500},
-                         {QStringLiteral("S/D/O"), 2000},
-                         {QStringLiteral("Doctor"), 2000},
-                         {QStringLiteral("Item"), 2000},
-                         {QStringLiteral("Qty"), 1000, Qt::AlignRight},
-                         {QStringLiteral("Rate"), 1200, Qt::AlignRight},
-                         {QStringLiteral("Basic"), 1300, Qt::AlignRight},
-                         {QStringLiteral("Discount"), 1300, Qt::AlignRight},
-                         {QStringLiteral("SubTotal"), 1300, Qt::AlignRight},
-                         {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
-                         {QStringLiteral("Charges"), 1300, Qt::AlignRight},
-                         {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}});
+    lv1 = new RowsList(QStringLiteral("lv1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("Date"), 1300},
+                        {QStringLiteral("Vch No."), 1200, Qt::AlignHCenter},
+                        {QStringLiteral("Patient ID"), 1200},
+                        {QStringLiteral("Name"), 2500},
+                        {QStringLiteral("S/D/O"), 2000},
+                        {QStringLiteral("Doctor"), 2000},
+                        {QStringLiteral("Item"), 2000},
+                        {QStringLiteral("Qty"), 1000, Qt::AlignRight},
+                        {QStringLiteral("Rate"), 1200, Qt::AlignRight},
+                        {QStringLiteral("Basic"), 1300, Qt::AlignRight},
+                        {QStringLiteral("Discount"), 1300, Qt::AlignRight},
+                        {QStringLiteral("SubTotal"), 1300, Qt::AlignRight},
+                        {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
+                        {QStringLiteral("Charges"), 1300, Qt::AlignRight},
+                        {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}},
+                       this);
     root->addWidget(lv1, 1);
     auto* bottom = new QGridLayout;
     const QStringList caps{QStringLiteral("Basic Amt"), QStringLiteral("Discount"), QStringLiteral("SubTotal"),
@@ -117,7 +146,8 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBillRegister::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmOPDBillRegister::cmdExcel_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmOPDBillRegister::openSelected);
+    // A double-click opens the row it falls on; one below the rows opens nothing.
+    connect(lv1, &QAbstractItemView::doubleClicked, this, &frmOPDBillRegister::openSelected);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
         if (target == lv1) openSelected();
@@ -145,41 +175,26 @@ void frmOPDBillRegister::Lv1Load() {
             this, [from, to, first, second](Database& company) { return opdBillRegister(company, from, to, first, second); });
     });
     if (!ok) return;
-    lines_ = std::move(lines);
+    lines_ = std::make_shared<const std::vector<OpdRegisterLine>>(std::move(lines));
     loadedFrom_ = dtpFromDate->date();
     loadedTo_ = dtpToDate->date();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(int(lines_.size()));
-    for (const OpdRegisterLine& l : lines_) {
-        const bool f = l.firstOfBill;
-        auto* item = new QTreeWidgetItem(QStringList{
-            QString::number(l.voucherId), f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(),
-            f ? l.patientId : QString(), f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item,
-            numberText(l.qty), numberText(l.rate), numberText(l.basic), numberText(l.discount), numberText(l.subtotal),
-            f ? numberText(l.billTotal) : QString(), f ? numberText(l.charges) : QString(), f ? numberText(l.net) : QString()});
-        for (int c = 0; c < 16; ++c) item->setTextAlignment(c, Qt::Alignment(lv1->headerItem()->textAlignment(c)));
-        items << item;
-    }
-    // A year's lines go in at once, painted once.
-    lv1->setUpdatesEnabled(false);
-    lv1->clear();
-    lv1->addTopLevelItems(items);
-    lv1->setUpdatesEnabled(true);
-    const OpdRegisterTotals t = opdRegisterTotals(lines_);
+    const std::vector<OpdRegisterLine>* at = lines_.get();
+    lv1->setRows(at->size(), [at](std::size_t row, int column) { return billLineCell((*at)[row], column); }, lines_);
+    const OpdRegisterTotals t = opdRegisterTotals(*lines_);
     const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
     for (int i = 0; i < 6; ++i) txtV[i]->setText(numberText(v[i]));
 }
 
 void frmOPDBillRegister::openSelected() {
-    QTreeWidgetItem* item = lv1->currentItem();
-    if (!item) return;
+    const int row = lv1->currentRow();
+    if (row < 0) return;
     // Through the voucher's own kind: a bill deleted since the list was made opens nothing.
-    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, item->text(0)); });
+    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, lv1->text(row, 0)); });
 }
 
 void frmOPDBillRegister::cmdPrint_Click() {
     runGuarded(this, [this] {
-        stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, lines_, loadedFrom_, loadedTo_));
+        stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, *lines_, loadedFrom_, loadedTo_));
         if (designed_) {
             showPrintBill({.kind = QStringLiteral("OPD Bill Register")});
         } else {
@@ -192,7 +207,7 @@ void frmOPDBillRegister::cmdExcel_Click() {
     runGuarded(this, [this] {
         const QString path = temporaryWorkbook(QStringLiteral("OPDBillRegister-%1")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
-        exportOpdRegister(path, Session.CurrentCompanyName, lines_, loadedFrom_, loadedTo_);
+        exportOpdRegister(path, Session.CurrentCompanyName, *lines_, loadedFrom_, loadedTo_);
         openExternal(path);
     });
 }

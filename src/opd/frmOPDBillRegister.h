@@ -7,14 +7,17 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmOPDBillRegister : public QWidget {
     Q_OBJECT
@@ -32,10 +35,11 @@ private:
     QDateEdit *dtpFromDate, *dtpToDate;
     QComboBox *cboSearch, *cboSearch1;
     QLineEdit *txtSearch, *txtSearch1;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QList<QLineEdit*> txtV;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel, *cmdClose;
-    std::vector<OpdRegisterLine> lines_;
+    // The lines listed, held once: the list shows them and the print and the sheet read them.
+    std::shared_ptr<const std::vector<OpdRegisterLine>> lines_ = std::make_shared<const std::vector<OpdRegisterLine>>();
     QDate loadedFrom_, loadedTo_;  // the period of lines_: the print and the sheet say it
     bool designed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationPanels.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -40,6 +40,36 @@ FaceButton* button(QWidget* parent, const QString& name, const QString& caption)
 }
 
 QString dateCell(const QDate& d) { return d.isValid() ? typedDate(d) : QString(); }
+
+QString consultationCell(const RegisterRow& r, int column) {
+    switch (column) {
+    case 0: return QString::number(r.voucherId);
+    case 1: return dateCell(r.date);
+    case 2: return registerVchNoText(r.vchNo);
+    case 3: return r.patientName;
+    case 4: return r.fatherName;
+    case 5: return r.city;
+    case 6: return r.mobile;
+    case 7: return r.doctor;
+    case 8: return dateCell(r.nextVisit);
+    default: return {};
+    }
+}
+
+QString patientCell(const PatientBookRow& p, int column) {
+    switch (column) {
+    case 0: return QString::number(p.patientId);
+    case 1: return p.patientIdText;
+    case 2: return p.name;
+    case 3: return p.guardian;
+    case 4: return p.city;
+    case 5: return p.mobile;
+    case 6: return p.age + QLatin1Char('/') + p.gender;
+    case 7: return dateCell(p.dob);
+    case 8: return dateCell(p.visitDate);
+    default: return {};
+    }
+}
 
 } // namespace
 
@@ -65,16 +95,17 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
     root->addLayout(top);
-    LV1 = namedLineList(this, QStringLiteral("LV1"),
-                        {{QStringLiteral("ID"), 0},
-                         {QStringLiteral("Date"), 1400},
-                         {QStringLiteral("Vch No."), 1000, Qt::AlignCenter},
-                         {QStringLiteral("Patient Name"), 2500},
-                         {QStringLiteral("Father Name"), 3000},
-                         {QStringLiteral("City"), 1200},
-                         {QStringLiteral("Mobile"), 1700, Qt::AlignCenter},
-                         {QStringLiteral("Doctors"), 1200, Qt::AlignCenter},
-                         {QStringLiteral("Next Visit"), 2500}});
+    LV1 = new RowsList(QStringLiteral("LV1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("Date"), 1400},
+                        {QStringLiteral("Vch No."), 1000, Qt::AlignHCenter},
+                        {QStringLiteral("Patient Name"), 2500},
+                        {QStringLiteral("Father Name"), 3000},
+                        {QStringLiteral("City"), 1200},
+                        {QStringLiteral("Mobile"), 1700, Qt::AlignHCenter},
+                        {QStringLiteral("Doctors"), 1200, Qt::AlignHCenter},
+                        {QStringLiteral("Next Visit"), 2500}},
+                       this);
     root->addWidget(LV1, 1);
     // The bottom bar: the count, the progress while the list fills, the two search pairs.
     auto* bottom = new QHBoxLayout;
@@ -106,7 +137,8 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     connect(cmdOK, &FaceButton::clicked, this, &frmPatientEntryRegister::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmPatientEntryRegister::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmPatientEntryRegister::LV1_DblClick);
+    // A double-click on a row opens it; Enter opens nothing.
+    connect(LV1, &QAbstractItemView::doubleClicked, this, &frmPatientEntryRegister::LV1_DblClick);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
     resize(1120, 560);
@@ -135,30 +167,17 @@ void frmPatientEntryRegister::Lv1Load() {
     loadedFrom_ = from;
     loadedTo_ = to;
     if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
-    LV1->setUpdatesEnabled(false);
-    LV1->clear();
-    int n = 0;
-    for (const RegisterRow& r : rows) {
-        QTreeWidgetItem* it = addListRow(LV1, {QString::number(r.voucherId), dateCell(r.date), registerVchNoText(r.vchNo),
-                                               r.patientName, r.fatherName, r.city, r.mobile, r.doctor, dateCell(r.nextVisit)});
-        it->setData(0, Qt::UserRole, QVariant::fromValue(r.date));
-        it->setData(8, Qt::UserRole, QVariant::fromValue(r.nextVisit));
-        ProgressBar1->setValue(++n);
-    }
-    LV1->setUpdatesEnabled(true);
+    ProgressBar1->setValue(int(rows.size()));
+    rows_ = std::make_shared<const std::vector<RegisterRow>>(std::move(rows));
+    const std::vector<RegisterRow>* at = rows_.get();
+    LV1->setRows(at->size(), [at](std::size_t row, int column) { return consultationCell((*at)[row], column); }, rows_);
     ProgressBar1->hide();
-    txtTotal->setText(QString::number(LV1->topLevelItemCount()));
+    txtTotal->setText(QString::number(LV1->count()));
 }
 
 void frmPatientEntryRegister::cmdPrint_Click() {
     // The list as it stands, under the period it was loaded for.
-    std::vector<RegisterRow> rows;
-    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = LV1->topLevelItem(i);
-        const std::optional<qint64> vchNo = it->text(2).isEmpty() ? std::nullopt : std::optional<qint64>(wholeValue(it->text(2)));
-        rows.push_back({wholeValue(it->text(0)), it->data(0, Qt::UserRole).toDate(), vchNo,
-                        it->text(3), it->text(4), it->text(5), it->text(6), it->text(7), it->data(8, Qt::UserRole).toDate()});
-    }
+    const std::vector<RegisterRow>& rows = *rows_;
     const bool staged = runGuarded(this, [&] {
         stageConsultationRegister(CompanyDb, RegisterDb, rows, loadedFrom_, loadedTo_);
     });
@@ -166,7 +185,7 @@ void frmPatientEntryRegister::cmdPrint_Click() {
 }
 
 void frmPatientEntryRegister::LV1_DblClick() {
-    if (QTreeWidgetItem* it = LV1->currentItem()) Documents::open(kPatientEntry, wholeValue(it->text(0)));
+    if (const int row = LV1->currentRow(); row >= 0) Documents::open(kPatientEntry, wholeValue(LV1->text(row, 0)));
 }
 
 frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {
@@ -182,16 +201,17 @@ frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {
         connect(txtSearch[i], &QLineEdit::textChanged, this, &frmPatientBook::Lv1Load);
     }
     root->addLayout(boxes);
-    LV1 = namedLineList(this, QStringLiteral("LV1"),
-                        {{QStringLiteral("ID"), 0},
-                         {QStringLiteral("Patient ID"), 1500},
-                         {QStringLiteral("Name"), 2500},
-                         {QStringLiteral("Gurdian Name"), 2000},
-                         {QStringLiteral("City"), 1500},
-                         {QStringLiteral("Mobile"), 1500},
-                         {QStringLiteral("Age / Sex"), 1500},
-                         {QStringLiteral("DOB"), 2000},
-                         {QStringLiteral("Visit Dt."), 2000}});
+    LV1 = new RowsList(QStringLiteral("LV1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("Patient ID"), 1500},
+                        {QStringLiteral("Name"), 2500},
+                        {QStringLiteral("Gurdian Name"), 2000},
+                        {QStringLiteral("City"), 1500},
+                        {QStringLiteral("Mobile"), 1500},
+                        {QStringLiteral("Age / Sex"), 1500},
+                        {QStringLiteral("DOB"), 2000},
+                        {QStringLiteral("Visit Dt."), 2000}},
+                       this);
     root->addWidget(LV1, 1);
     auto* commands = new QHBoxLayout;
     commands->addStretch(1);
@@ -219,13 +239,8 @@ void frmPatientBook::Lv1Load() {
             if (search != searches_) return;
             std::vector<PatientBookRow> rows;
             if (!runGuarded(this, [&] { rows = take(); })) return;
-            LV1->setUpdatesEnabled(false);
-            LV1->clear();
-            for (const PatientBookRow& p : rows)
-                addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
-                                 p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
+            LV1->setRows<PatientBookRow>(std::move(rows), patientCell);
             showAllColumns(LV1);
-            LV1->setUpdatesEnabled(true);
         });
 }
 

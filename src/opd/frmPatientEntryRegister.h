@@ -3,18 +3,23 @@
 // PatientRegister.rpt as listed and opened again on the consultation screen by a double-click; and
 // the patient book of the registered patients, narrowed while typing and copied to a sheet.
 
+#include "opd/ConsultationRegister.h"
+
 #include <QDate>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QProgressBar;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmPatientEntryRegister : public QWidget {
     Q_OBJECT
@@ -33,7 +38,7 @@ private:
     QLineEdit* txtToDate;
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
-    QTreeWidget* LV1;
+    RowsList* LV1;
     QLineEdit* txtTotal;
     QProgressBar* ProgressBar1;
     QComboBox* cboSearch;
@@ -43,6 +48,8 @@ private:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
+    // The consultations listed, held once: the list shows them and the print stages them.
+    std::shared_ptr<const std::vector<RegisterRow>> rows_ = std::make_shared<const std::vector<RegisterRow>>();
     QDate loadedFrom_, loadedTo_;  // the period the list holds: its print says it
 };
 
@@ -58,7 +65,7 @@ public slots:
 
 private:
     QLineEdit* txtSearch[4];
-    QTreeWidget* LV1;
+    RowsList* LV1;
     quint64 searches_ = 0;
 };
 

@@ -2,11 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/ImportWork.h"
-#include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,6 +67,28 @@ QString genderAge(QStringView gender, QStringView age) {
     return parts.join(QStringLiteral(" - "));
 }
 
+// A visit's cell as the list shows it, and as the print and the export take it.
+QString visitCell(const OpdVisitRow& r, int column) {
+    switch (column) {
+    case 0: return QString::number(r.voucherId);
+    case 1: return typedDate(r.date);
+    case 2: return QString::number(r.vchNo);
+    case 3: return r.series.toString();
+    case 4: return r.patientName.toString();
+    case 5: return r.address.toString();
+    case 6: return r.mobile.toString();
+    case 7: return genderAge(r.gender, r.age);
+    case 8: return r.refBy.toString();
+    case 9: return r.doctor.toString();
+    case kAmountColumn: return numberText(r.amount);
+    case 11: return r.remarks.toString();
+    case 12: return r.paymentMode.toString();
+    default:
+        if (column >= 13 && column < 13 + int(r.additional.size())) return r.additional[size_t(column - 13)].toString();
+        return {};
+    }
+}
+
 } // namespace
 
 frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent) {
@@ -85,20 +106,11 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdExport = named(newScreenButton(QStringLiteral("&Export"), this), "cmdExport");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
-    LV1 = named(new QTreeWidget(this), "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    QStringList captions;
-    std::vector<int> twips;
-    for (const auto& [caption, width] : registerColumns()) {
-        captions << caption;
-        twips.push_back(width);
-    }
-    LV1->setHeaderLabels(captions);
-    setDesignedWidths(LV1, twips);
-    LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
-    LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    std::vector<RowsColumn> columns;
+    for (const auto& [caption, width] : registerColumns()) columns.push_back({caption, width});
+    columns[2].side = Qt::AlignHCenter;
+    columns[kAmountColumn].side = Qt::AlignRight;
+    LV1 = new RowsList(QStringLiteral("LV1"), columns, this);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->hide();
     txtTotal = named(new QLineEdit(this), "txtTotal");
@@ -132,12 +144,9 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     connect(cmdPrint, &FaceButton::clicked, this, &frmTransactionRegister::cmdPrint_Click);
     connect(cmdExport, &FaceButton::clicked, this, &frmTransactionRegister::cmdExport_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); }, false);
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (target != LV1 || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)) return false;
-        LV1_DblClick();
-        return true;
-    });
+    // Enter and a double-click (below the rows too) open the current visit; with none, nothing.
+    LV1->setOpener([this](int) { LV1_DblClick(); }, RowsList::WhenNone::Nothing);
+    auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
     keys->setEscape([this] { close(); });
 
@@ -164,28 +173,14 @@ void frmTransactionRegister::Lv1Load() {
         OpdListFilter filter;
         filter.searches = {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}};
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const auto rows = readCompany<OpdVisitList>(this, [from, to, filter](Database& company) { return opdVisits(company, from, to, filter); });
-        ProgressBar1->setMaximum(std::max<int>(1, int(rows.size())));
-        QList<QTreeWidgetItem*> items;
-        items.reserve(qsizetype(rows.size()));
-        for (const OpdVisitRow& r : rows) {
-            QStringList texts = {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
-                                 r.patientName.toString(), r.address.toString(), r.mobile.toString(), genderAge(r.gender, r.age),
-                                 r.refBy.toString(), r.doctor.toString(), numberText(r.amount), r.remarks.toString(),
-                                 r.paymentMode.toString()};
-            for (QStringView a : r.additional) texts << a.toString();
-            auto* item = new QTreeWidgetItem(texts);
-            item->setTextAlignment(2, Qt::AlignCenter);
-            item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-            items.append(item);
-            ProgressBar1->setValue(int(items.size()));
-        }
-        // A year's rows go in at once, painted once.
-        LV1->setUpdatesEnabled(false);
-        LV1->clear();
-        LV1->addTopLevelItems(items);
-        LV1->setUpdatesEnabled(true);
-        txtTotal->setText(numberText(totalCollection(rows)));
+        auto rows = std::make_shared<const OpdVisitList>(
+            readCompany<OpdVisitList>(this, [from, to, filter](Database& company) { return opdVisits(company, from, to, filter); }));
+        ProgressBar1->setMaximum(std::max<int>(1, int(rows->size())));
+        ProgressBar1->setValue(int(rows->size()));
+        rows_ = std::move(rows);
+        const OpdVisitList* at = rows_.get();
+        LV1->setRows(at->size(), [at](std::size_t row, int column) { return visitCell((*at)[row], column); }, rows_);
+        txtTotal->setText(numberText(totalCollection(*rows_)));
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();
     });
@@ -193,17 +188,18 @@ void frmTransactionRegister::Lv1Load() {
 }
 
 void frmTransactionRegister::LV1_DblClick() {
-    if (LV1->topLevelItemCount() == 0) return;
-    if (QTreeWidgetItem* item = LV1->currentItem()) Documents::open(QStringLiteral("OPD Entry"), item->text(0).toLongLong());
+    if (LV1->currentRow() < 0) return;
+    Documents::open(QStringLiteral("OPD Entry"), LV1->currentId());
 }
 
 void frmTransactionRegister::cmdPrint_Click() {
     runGuarded(this, [this] {
         std::vector<OpdVisitRegisterLine> lines;
-        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = LV1->topLevelItem(i);
-            lines.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->text(6),
-                             it->text(7), it->text(8), it->text(9), it->text(10), it->text(11), it->text(12)});
+        lines.reserve(rows_->size());
+        for (const OpdVisitRow& r : *rows_) {
+            const auto cell = [&r](int column) { return visitCell(r, column); };
+            lines.push_back({r.voucherId, cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10),
+                             cell(11), cell(12)});
         }
         stageOpdRegister(CompanyDb, RegisterDb, lines, loadedFrom_, loadedTo_);
         if (DesignFound == QLatin1String("Y")) {
@@ -224,10 +220,11 @@ void frmTransactionRegister::cmdExport_Click() {
             columns.push_back({registerColumns()[size_t(c)].first, kind, c == 1 ? QStringLiteral("dd-mm-yyyy") : QString()});
         }
         std::vector<QVariantList> rows;
-        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        rows.reserve(rows_->size());
+        for (const OpdVisitRow& r : *rows_) {
             QVariantList values;
-            for (int c = 1; c < int(registerColumns().size()); ++c) values << LV1->topLevelItem(i)->text(c);
-            rows.push_back(values);
+            for (int c = 1; c < int(registerColumns().size()); ++c) values << visitCell(r, c);
+            rows.push_back(std::move(values));
         }
         const SheetTitles titles{Session.CurrentCompanyName,
                                  lblHeader->text() + QStringLiteral(" FROM ") + typedDate(loadedFrom_) + QStringLiteral(" To ") +

@@ -2,11 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/ImportWork.h"
-#include "common/ColumnWidths.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/OpdVisitLists.h"
@@ -20,10 +20,29 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+QString dueVisitCell(const DueVisitRow& r, int column) {
+    switch (column) {
+    case 0: return QString::number(r.voucherId);
+    case 1: return typedDate(r.dueDate);
+    case 2: return typedDate(r.date);
+    case 3: return QString::number(r.vchNo);
+    case 4: return r.patientName;
+    case 5: return r.address;
+    case 6: return r.city;
+    case 7: return r.mobile;
+    case 8: return r.ageSex;
+    case 9: return r.doctor;
+    default: return {};
+    }
+}
+
+} // namespace
 
 frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVisitRegister1"));
@@ -34,14 +53,18 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdPrint = named(newScreenButton(QStringLiteral("&Excel"), this), "cmdPrint");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
-    LV1 = named(new QTreeWidget(this), "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("V.Date"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Patient"),
-                          QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Age / Sex"),
-                          QStringLiteral("Doctor")});
-    setDesignedWidths(LV1, {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000});
-    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    LV1 = new RowsList(QStringLiteral("LV1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("V.Date"), 1420},
+                        {QStringLiteral("Date"), 1420},
+                        {QStringLiteral("No."), 1000},
+                        {QStringLiteral("Patient"), 2800},
+                        {QStringLiteral("Address"), 1500},
+                        {QStringLiteral("City"), 1500},
+                        {QStringLiteral("Mobile"), 1500},
+                        {QStringLiteral("Age / Sex"), 1500},
+                        {QStringLiteral("Doctor"), 2000}},
+                       this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("From"), this));
@@ -58,7 +81,8 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmVisitRegister1::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmVisitRegister1::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); }, false);
+    // A double-click (below the rows too) opens the current row; Enter opens nothing.
+    LV1->setOpener([this](int) { LV1_DblClick(); }, RowsList::WhenNone::Nothing, RowsList::OpensOn::DoubleClick);
     auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
     keys->setEscape([this] { close(); });
@@ -73,13 +97,8 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
 void frmVisitRegister1::cmdOK_Click() {
     runGuarded(this, [this] {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const auto rows = readCompany<std::vector<DueVisitRow>>(this, [from, to](Database& company) { return visitsDue(company, from, to); });
-        LV1->clear();
-        QList<QTreeWidgetItem*> items;
-        for (const DueVisitRow& r : rows)
-            items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.dueDate), typedDate(r.date), QString::number(r.vchNo),
-                                              r.patientName, r.address, r.city, r.mobile, r.ageSex, r.doctor}));
-        LV1->addTopLevelItems(items);
+        auto rows = readCompany<std::vector<DueVisitRow>>(this, [from, to](Database& company) { return visitsDue(company, from, to); });
+        LV1->setRows<DueVisitRow>(std::move(rows), dueVisitCell);
     });
 }
 
@@ -88,8 +107,8 @@ void frmVisitRegister1::cmdPrint_Click() {
 }
 
 void frmVisitRegister1::LV1_DblClick() {
-    if (LV1->topLevelItemCount() == 0) return;
-    if (QTreeWidgetItem* item = LV1->currentItem()) Documents::open(QStringLiteral("Patient Entry"), item->text(0).toLongLong());
+    if (LV1->currentRow() < 0) return;
+    Documents::open(QStringLiteral("Patient Entry"), LV1->currentId());
 }
 
 } // namespace vantrel

@@ -4,11 +4,11 @@
 #include <QWidget>
 
 class QDateEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmVisitRegister1 : public QWidget {
     Q_OBJECT
@@ -26,7 +26,7 @@ private:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
-    QTreeWidget* LV1;
+    RowsList* LV1;
 };
 
 } // namespace vantrel

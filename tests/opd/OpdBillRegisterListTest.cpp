@@ -3,6 +3,7 @@
 #include "OpdBillFixture.h"
 
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 #include "SheetLook.h"
 
@@ -19,7 +20,6 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -86,19 +86,19 @@ TEST_F(OpdBillRegisterListTest, ALineOfABillDeletedSinceOpensNothing) {
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
     w->findChild<QComboBox*>(QStringLiteral("cboSearch1"))->setCurrentText(QStringLiteral("Patient Name"));
     w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
-    ASSERT_EQ(list->topLevelItemCount(), 3);
-    const int dateWidth = list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(1));
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("lv1"));
+    ASSERT_EQ(listRows(list), 3);
+    const int dateWidth = list->fontMetrics().horizontalAdvance(listCell(list, 0, 1));
     EXPECT_GT(list->header()->sectionSize(1), dateWidth + 6);
 
     db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 2"));
-    list->setCurrentItem(list->topLevelItem(2));
+    setListRow(list, 2);
     ASSERT_TRUE(s.focus(QStringLiteral("lv1")));
     s.press(Qt::Key_Return);
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(Screens::find(QStringLiteral("frmOPDBilling")), nullptr);
 
-    list->setCurrentItem(list->topLevelItem(0));
+    setListRow(list, 0);
     s.press(Qt::Key_Return);
     auto* bill = Screens::find(QStringLiteral("frmOPDBilling"));
     ASSERT_NE(bill, nullptr);

@@ -3,6 +3,7 @@
 #include "Books.h"
 
 #include "DialogScript.h"
+#include "ListReads.h"
 #include "UrlCatcher.h"
 
 #include "common/Screens.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -99,6 +101,32 @@ TEST_F(OpdBillRegisterTest, RegisterExportsToXlsx) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(2) == "PK");
+}
+
+// The window reads the month off its thread, the first two days' lines shown meanwhile, then lists
+// every line to the paisa: the bill's own columns (its total with its charges) on its first line
+// only; the six boxes total each line's amounts and each bill's once.
+TEST_F(OpdBillRegisterTest, TheWindowListsEachLineAndTotalsTheBillsToThePaisa) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmOPDBillRegister>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 2));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(listedRows(w, "lv1").size(), 4);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
+    checkListRead(w, "cmdOK", [w] { return listedRows(w, "lv1"); },
+                  {"1|01-06-2025|1|P-1|Asha Devi|Ram|Dr. Rao|Consultation|2|500|1000|100|900|1540.9|70|1540.9",
+                   "1|||||||Dressing|2|150.5|301|30.1|270.9|||",
+                   "1|||||||Consultation|1|300|300|0|300|||",
+                   "2|01-06-2025|2|P-1|Binod|Ram|Dr. Sen|Consultation|2|500|1000|100|900|900|0|900",
+                   "3|03-06-2025|3|P-1|Asha Devi|Ram|Dr. Rao|Consultation|2|500|1000|100|900|900|0|900"});
+    QStringList totals;
+    for (int i = 1; i <= 6; ++i) totals << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
+    EXPECT_EQ(totals, (QStringList{"3601", "330.1", "3270.9", "3340.9", "70", "3340.9"}));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    Screens::close(w);
 }
 
 TEST_F(OpdBillRegisterTest, ExcelTitleIsTheOpenCompanysName) {

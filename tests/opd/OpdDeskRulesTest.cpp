@@ -3,6 +3,7 @@
 // database without its company row.
 #include "Books.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "OpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "UrlCatcher.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(d.type(QStringLiteral("txtAmount"), fee));
     }
     // A double-click in the list's empty room below its last row.
-    static void doubleClickBelowRows(QTreeWidget* list) {
+    static void doubleClickBelowRows(QTreeView* list) {
         QWidget* room = list->viewport();
         QTest::mouseDClick(room, Qt::LeftButton, Qt::NoModifier, QPoint(room->width() / 2, room->height() - 4));
     }
@@ -343,14 +344,14 @@ TEST_F(OpdDeskRulesTest, ADoubleClickBelowTheLastRowOpensTheSelectedRow) {
     frmTransactionRegister reg;
     ScreenDriver r(&reg);
     ASSERT_TRUE(r.active());
-    auto* listed = the<QTreeWidget>(reg, "LV1");
+    auto* listed = the<QTreeView>(reg, "LV1");
     doubleClickBelowRows(listed);
     EXPECT_EQ(opened, 0);
     the<FaceButton>(reg, "cmdOK")->click();
-    ASSERT_EQ(listed->topLevelItemCount(), 2);
-    listed->setCurrentItem(listed->topLevelItem(0));
+    ASSERT_EQ(listRows(listed), 2);
+    setListRow(listed, 0);
     doubleClickBelowRows(listed);
-    EXPECT_EQ(opened, listed->topLevelItem(0)->text(0).toLongLong());
+    EXPECT_EQ(opened, listCell(listed, 0, 0).toLongLong());
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -3,6 +3,7 @@
 // second row.
 #include "Books.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "OpdFixture.h"
 #include "UrlCatcher.h"
 
@@ -13,7 +14,7 @@
 
 #include <QDateEdit>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace vantrel;
 
@@ -94,8 +95,8 @@ TEST_F(OpdListsAsShownTest, RegisterSheetsStartWithTheHiddenIdColumnAndLeaveRowT
     {
         frmPatientBook screen;
         UrlCatcher urls;
-        auto* list = screen.findChild<QTreeWidget*>(QStringLiteral("LV1"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
+        auto* list = screen.findChild<QTreeView*>(QStringLiteral("LV1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(list) == 1; }));
         screen.cmdPrint_Click();
         const Sheet sheet = opened(urls);
         EXPECT_EQ(row(sheet, 0, 3), (QStringList{"ID", "Patient ID", "Name"}));

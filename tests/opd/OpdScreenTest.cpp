@@ -1,5 +1,6 @@
 #include "Books.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "OpdScreenFixture.h"
 #include "ScreenDriver.h"
 
@@ -624,9 +625,9 @@ TEST_F(OpdScreenTest, RegisterOpensOnTheLatestDateSearchesTwoColumnsAndOpensAVis
               (QStringList{"PatientName", "Address", "City", "ContactNo", "AccountName", "VchNo", "DoctorName", "Series"}));
     EXPECT_EQ(the<QComboBox>(d, "cboSearch")->currentText(), QStringLiteral("PatientName"));
     EXPECT_EQ(the<QComboBox>(d, "cboSearch1")->currentText(), QStringLiteral("City"));
-    auto* list = the<QTreeWidget>(d, "LV1");
-    EXPECT_EQ(list->columnCount(), 23);
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    auto* list = the<QTreeView>(d, "LV1");
+    EXPECT_EQ(list->model()->columnCount(), 23);
+    EXPECT_EQ(listRows(list), 0);
 
     from->setDate(QDate(2025, 6, 1));
     ASSERT_TRUE(d.type(QStringLiteral("txtSearch"), QStringLiteral("a")));
@@ -634,19 +635,19 @@ TEST_F(OpdScreenTest, RegisterOpensOnTheLatestDateSearchesTwoColumnsAndOpensAVis
     ASSERT_TRUE(enterTo(d, QStringLiteral("dtpToDate")));
     ASSERT_TRUE(enterTo(d, QStringLiteral("cmdOK")));
     d.press(Qt::Key_Return);
-    ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("Asha"));
-    EXPECT_EQ(list->topLevelItem(2)->text(4), QStringLiteral("Asha Late"));
-    EXPECT_EQ(list->topLevelItem(0)->text(7), QStringLiteral("Female - 34"));
+    ASSERT_EQ(listRows(list), 3);
+    EXPECT_EQ(listCell(list, 0, 4), QStringLiteral("Asha"));
+    EXPECT_EQ(listCell(list, 2, 4), QStringLiteral("Asha Late"));
+    EXPECT_EQ(listCell(list, 0, 7), QStringLiteral("Female - 34"));
     // Amounts and their total as plain number text.
-    EXPECT_EQ(list->topLevelItem(0)->text(10), QStringLiteral("200"));
+    EXPECT_EQ(listCell(list, 0, 10), QStringLiteral("200"));
     EXPECT_EQ(the<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("600"));
-    list->setCurrentItem(list->topLevelItem(1));
+    setListRow(list, 1);
     list->setFocus();
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("LV1")));
     d.press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened != 0; }));
-    EXPECT_EQ(opened, list->topLevelItem(1)->text(0).toLongLong());
+    EXPECT_EQ(opened, listCell(list, 1, 0).toLongLong());
     d.press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isVisible(); }));
     Documents::resetForTests();

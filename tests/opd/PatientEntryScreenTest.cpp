@@ -4,6 +4,7 @@
 // deleting; its receipt and register rendered to PDF, the register's typed period and the patient book.
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 #include "ServiceCharge.h"
 
@@ -881,10 +882,10 @@ TEST_F(PatientEntryScreenTest, RegisterPrintStagesTheNumberAsListed) {
     ScreenDriver d(r);
     ASSERT_TRUE(d.active());
     r->Lv1Load();
-    auto* list = r->findChild<QTreeWidget*>(QStringLiteral("LV1"));
-    ASSERT_EQ(list->topLevelItemCount(), 3);
+    auto* list = r->findChild<QTreeView*>(QStringLiteral("LV1"));
+    ASSERT_EQ(listRows(list), 3);
     QStringList listed;
-    for (int i = 0; i < 3; ++i) listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
+    for (int i = 0; i < 3; ++i) listed << listCell(list, i, 0) + QLatin1Char('=') + listCell(list, i, 2);
     r->cmdPrint_Click();
     QStringList staged;
     Recordset rs = RegisterDb.query(QStringLiteral("SELECT T2, T3 FROM Printing ORDER BY N1"));
@@ -917,10 +918,10 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdOK")));
     d.press(Qt::Key_Return);
-    auto* list = r->findChild<QTreeWidget*>(QStringLiteral("LV1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
+    auto* list = r->findChild<QTreeView*>(QStringLiteral("LV1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(list) == 1; }));
     EXPECT_EQ(boxText(r, QStringLiteral("txtTotal")), QStringLiteral("1"));
-    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Asha Verma"));
+    EXPECT_EQ(listCell(list, 0, 3), QStringLiteral("Asha Verma"));
     EXPECT_EQ(r->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), QDate(2025, 6, 1));
 
     // The patient book: its columns, a begins-with search, Age / Sex; a patient whose mobile holds no
@@ -934,19 +935,19 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     ScreenDriver b(book);
     ASSERT_TRUE(b.active());
     EXPECT_EQ(book->windowTitle(), QStringLiteral("PATIENT BOOK"));
-    auto* rows = book->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    auto* rows = book->findChild<QTreeView*>(QStringLiteral("LV1"));
     QStringList heads;
-    for (int c = 0; c < rows->columnCount(); ++c) heads << rows->headerItem()->text(c);
+    for (int c = 0; c < rows->model()->columnCount(); ++c) heads << rows->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(heads, (QStringList{"ID", "Patient ID", "Name", "Gurdian Name", "City", "Mobile", "Age / Sex", "DOB", "Visit Dt."}));
     // The book searches off the window's thread: its rows come a moment after it opens.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->topLevelItemCount() == 2; }));
-    EXPECT_EQ(rows->topLevelItem(0)->text(6), QStringLiteral("35/Male"));
-    EXPECT_EQ(rows->topLevelItem(0)->text(8), QStringLiteral("05-06-2025"));
-    EXPECT_EQ(rows->topLevelItem(1)->text(2), QStringLiteral("Bharat"));
-    EXPECT_EQ(rows->topLevelItem(1)->text(6), QStringLiteral("40/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(rows) == 2; }));
+    EXPECT_EQ(listCell(rows, 0, 6), QStringLiteral("35/Male"));
+    EXPECT_EQ(listCell(rows, 0, 8), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(listCell(rows, 1, 2), QStringLiteral("Bharat"));
+    EXPECT_EQ(listCell(rows, 1, 6), QStringLiteral("40/"));
     ASSERT_TRUE(b.type(QStringLiteral("txtSearch1"), QStringLiteral("ra")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->topLevelItemCount() == 1; }));  // "Bharat" holds "ra" only further in
-    EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Ravi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRows(rows) == 1; }));  // "Bharat" holds "ra" only further in
+    EXPECT_EQ(listCell(rows, 0, 2), QStringLiteral("Ravi"));
     EXPECT_EQ(patientBook(db(), {}, QStringLiteral("%")).size(), 0u);  // typed text is no pattern of the engine's
 }
 

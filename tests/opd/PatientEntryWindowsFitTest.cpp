@@ -115,11 +115,11 @@ TEST_F(PatientEntryWindowsFitTest, RegisterListsKeepTheirGivenWidths) {
         SCOPED_TRACE(l.screen);
         QWidget* w = Screens::show(QLatin1String(l.screen));
         ASSERT_NE(w, nullptr);
-        auto* list = w->findChild<QTreeWidget*>(QLatin1String(l.list));
+        auto* list = w->findChild<QTreeView*>(QLatin1String(l.list));
         ASSERT_NE(list, nullptr);
         if (QLatin1String(l.screen) == QLatin1String("frmPatientBook")) {
             // Its rows come from a search off the window's thread.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
         }
         EXPECT_EQ(givenWidthFaults(list, l.twips), QStringList());
         w->close();
@@ -150,7 +150,7 @@ TEST_F(PatientEntryWindowsFitTest, RegistersOpenAtTheirOwnSizeOnTheDesk) {
         QWidget* w = Screens::show(QLatin1String(r.screen));
         ASSERT_NE(w, nullptr);
         QCoreApplication::processEvents();
-        auto* list = w->findChild<QTreeWidget*>(QLatin1String(r.list));
+        auto* list = w->findChild<QTreeView*>(QLatin1String(r.list));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(w->width(), r.size.width());
         EXPECT_EQ(w->height(), r.size.height());

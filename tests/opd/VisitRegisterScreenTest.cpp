@@ -1,6 +1,7 @@
 // The visit register as the front desk uses it: the period typed into its two pickers, Enter from
 // date to date to OK, the consultations due back listed in consultation order.
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
 
@@ -8,7 +9,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace vantrel;
 
@@ -22,9 +23,9 @@ protected:
                                  " VALUES (?, ?, ?, ?, ?, ?, '34', 'Female')"),
                   {id, QLatin1String(made), QLatin1String(due), id, QLatin1String(kind), QLatin1String(name)});
     }
-    static QStringList patients(const QTreeWidget* list) {
+    static QStringList patients(const QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(4);
+        for (int i = 0; i < listRows(list); ++i) out << listCell(list, i, 4);
         return out;
     }
 };
@@ -42,14 +43,14 @@ TEST_F(VisitRegisterScreenTest, APeriodTypedIntoThePickersListsTheConsultationsD
     ASSERT_TRUE(d.active());
     auto* from = screen.findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
     auto* to = screen.findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
-    auto* list = screen.findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    auto* list = screen.findChild<QTreeView*>(QStringLiteral("LV1"));
     ASSERT_TRUE(from && to && list);
     // The period is the two pickers; no typed box stands in front of them.
     EXPECT_EQ(screen.findChildren<QLineEdit*>().size(), from->findChildren<QLineEdit*>().size() + to->findChildren<QLineEdit*>().size());
     EXPECT_EQ(from->displayFormat(), QStringLiteral("dd-MM-yyyy"));
     // Opens on the latest day anything was saved, with an empty list and the focus in the From date.
     EXPECT_EQ(to->date(), QDate(2025, 7, 5));
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(list), 0);
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("dtpFromDate")));
 
     // The dates typed into the pickers, day, month and year; Enter goes From, To, OK.
@@ -63,9 +64,9 @@ TEST_F(VisitRegisterScreenTest, APeriodTypedIntoThePickersListsTheConsultationsD
     EXPECT_EQ(to->date(), QDate(2025, 6, 20));
     d.press(Qt::Key_Return);
     // Both ends count; consultation date then number decide the order, not the day due.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listRows(list) > 0; }));
     EXPECT_EQ(patients(list), (QStringList{"Due Later, Made First", "Made Later", "Due First"}));
-    EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("34/Female"));
+    EXPECT_EQ(listCell(list, 0, 8), QStringLiteral("34/Female"));
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
