@@ -1,6 +1,7 @@
 #include "BooksFixture.h"
 #include "DialogScript.h"
 #include "ListCells.h"
+#include "ListReads.h"
 #include "PdfText.h"
 #include "ScreenDriver.h"
 
@@ -772,16 +773,15 @@ TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureA
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 6, 30));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* lv = child<QTreeWidget>(w, "Lv1");
+    auto* lv = child<QTreeView>(w, "Lv1");
     // Per account: heading, opening, and the "Profit & Loss" journal dated To with its share.
     QStringList headings, shares;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = lv->topLevelItem(i);
-        if (it->text(8).isEmpty()) headings << it->text(3);
-        if (it->text(3) != QLatin1String("Profit & Loss")) continue;
-        EXPECT_EQ(it->text(0), QStringLiteral("30-06-2025"));
-        EXPECT_EQ(it->text(1), QStringLiteral("Jrnl"));
-        shares << it->text(7) + QLatin1Char('=') + it->text(5) + QLatin1Char('/') + it->text(6);
+    for (int i = 0; i < listRows(lv); ++i) {
+        if (listCell(lv, i, 8).isEmpty()) headings << listCell(lv, i, 3);
+        if (listCell(lv, i, 3) != QLatin1String("Profit & Loss")) continue;
+        EXPECT_EQ(listCell(lv, i, 0), QStringLiteral("30-06-2025"));
+        EXPECT_EQ(listCell(lv, i, 1), QStringLiteral("Jrnl"));
+        shares << listCell(lv, i, 7) + QLatin1Char('=') + listCell(lv, i, 5) + QLatin1Char('/') + listCell(lv, i, 6);
     }
     EXPECT_EQ(headings, (QStringList{QStringLiteral("A/c Name : Capital A"), QStringLiteral("A/c Name : Capital Account"),
                                      QStringLiteral("A/c Name : Capital B"), QStringLiteral("A/c Name : Capital Nil")}));
@@ -800,6 +800,50 @@ TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureA
     // The totals are plain number texts.
     EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("0"));
     EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("1801"));
+}
+
+// The capital ledger lists each capital account's heading, opening, postings of both books and
+// profit-and-loss row to the paisa, read off the window's thread; Print stages those rows but the
+// headings, as loaded, whatever the pickers say since.
+TEST_F(BookScreensTest, CapitalLedgerListsEveryLineAndPrintsTheRowsItShows) {
+    openRegister();
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = ? WHERE AccountID = 600"), {kCapitalGroupId});
+    auto* w = Screens::get<frmCapitalLedger>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->txtGrossProfit->setText(QStringLiteral("-301"));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    const QStringList rows{
+        QStringLiteral("|||A/c Name : Capital Account|||||"),
+        QStringLiteral("01-05-2025|||Opening Balance||0.00|0.00 Cr.|Capital Account|2"),
+        QStringLiteral("31-05-2025|Jrnl|0|Profit & Loss||0.00|0.00 Cr.|Capital Account|2"),
+        QStringLiteral("|||A/c Name : Renamed & Co|||||"),
+        QStringLiteral("01-05-2025|||Opening Balance||200.00|200.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("01-05-2025|Jrnl|2|fixture line|200.00||0.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("10-05-2025|Jrnl|3|fixture line||100.00|100.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("15-05-2025|Jrnl|4|fixture line|1000.00||900.00 Dr.|Renamed & Co|600"),
+        QStringLiteral("31-05-2025|Jrnl|5|fixture line||50.00|850.00 Dr.|Renamed & Co|600"),
+        QStringLiteral("31-05-2025|Jrnl|0|Profit & Loss||301.00|549.00 Dr.|Renamed & Co|600"),
+    };
+    checkListRead(w, "cmdOK", [w] { return listedRows(w, "Lv1"); }, rows);
+    EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("1200"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("651"));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("549.00 Dr."));
+
+    // The print's columns of each listed row but the headings: date, type, particulars, debit,
+    // credit, balance, ID and name.
+    QStringList shown;
+    const auto amount = [](const QString& cell) { return QString::number(cell.toDouble(), 'f', 2); };
+    for (const QString& row : rows) {
+        const QStringList c = row.split(QLatin1Char('|'));
+        if (c[8].isEmpty()) continue;
+        shown << QStringList{c[0], c[1], c[3], amount(c[4]), amount(c[5]), c[6], c[8], c[7]}.join(QLatin1Char('|'));
+    }
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 15));  // not loaded: not the print's
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_EQ(staged("T1, T2, T6, printf('%.2f', N2), printf('%.2f', N3), T7, T8, T16"), shown);
+    EXPECT_EQ(staged("DISTINCT T17"), QStringList{QStringLiteral("01-05-2025 To 31-05-2025")});
 }
 
 // A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.
@@ -825,9 +869,14 @@ TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
         {"capital ledger", [] { return new frmCapitalLedger; }, "txtFromDate", "txtToDate", true,
          [&](QWidget* w) -> QString {
              click(w, "cmdOK");
-             auto* lv = child<QTreeWidget>(w, "Lv1");
-             return cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Opening Balance"); }) + QLatin1Char(' ') +
-                    cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Profit & Loss"); });
+             auto* lv = child<QTreeView>(w, "Lv1");
+             // The first row of each kind, as the screen listed it.
+             const auto dateOf = [lv](const char* particulars) {
+                 for (int i = 0; i < listRows(lv); ++i)
+                     if (listCell(lv, i, 3) == QLatin1String(particulars)) return listCell(lv, i, 0);
+                 return QStringLiteral("(none)");
+             };
+             return dateOf("Opening Balance") + QLatin1Char(' ') + dateOf("Profit & Loss");
          }},
         {"group ledger", [] { return new frmGroupLedger; }, "txtFromDate", "txtToDate", true,
          [&](QWidget* w) -> QString {
