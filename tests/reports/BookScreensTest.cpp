@@ -846,6 +846,40 @@ TEST_F(BookScreensTest, CapitalLedgerListsEveryLineAndPrintsTheRowsItShows) {
     EXPECT_EQ(staged("DISTINCT T17"), QStringList{QStringLiteral("01-05-2025 To 31-05-2025")});
 }
 
+// The continuous ledger reads the file off the window's thread: the accounts Go lists, those the
+// no-entries box leaves ticked, and the ledgers Print stages.
+TEST_F(BookScreensTest, ContinuousLedgerReadsOffTheWindowsThread) {
+    openRegister();
+    account(602, QStringLiteral("Idle Traders"), 16, 0, QStringLiteral("D"), 0, 0);
+    auto* w = Screens::get<frmContinueLedger>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* lv = child<QTreeWidget>(w, "Lv1");
+    // The fixture's accounts as listed (ticked ones alone when asked), name and ID.
+    const auto listed = [lv](bool tickedOnly) {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = lv->topLevelItem(i);
+            const bool ours = QStringList{QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("602")}.contains(it->text(1));
+            if (ours && (!tickedOnly || it->checkState(0) == Qt::Checked)) out << it->text(0) + QLatin1Char('|') + it->text(1);
+        }
+        return out;
+    };
+    checkListRead(w, "cmdgo", [&] { return listed(false); },
+                  {QStringLiteral("Idle Traders|602"), QStringLiteral("Other|601"), QStringLiteral("Renamed & Co|600")});
+    child<QAbstractButton>(w, "chkselect")->click();
+    checkListRead(w, "chkdontselect", [&] { return listed(true); }, {QStringLiteral("Other|601"), QStringLiteral("Renamed & Co|600")});
+
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        lv->topLevelItem(i)->setCheckState(0, lv->topLevelItem(i)->text(1) == QLatin1String("600") ? Qt::Checked : Qt::Unchecked);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    checkListRead(w, "cmdprint", [this] { return staged("T1, T3, T7"); },
+                  {QStringLiteral("01-05-2025|Opening Balance|200.00 Cr."), QStringLiteral("01-05-2025|Other|0.00 Dr."),
+                   QStringLiteral("10-05-2025|Other|100.00 Cr."), QStringLiteral("15-05-2025|Other|900.00 Dr."),
+                   QStringLiteral("31-05-2025|Other|850.00 Dr.")});
+}
+
 // A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.
 TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
     openRegister();
