@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/GuardedAction.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -14,10 +15,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+QString bankCell(const BankRow& b, int column) {
+    switch (column) {
+    case 0: return QString::number(b.voucherId);
+    case 1: return typedDate(b.date);
+    case 2: return b.bank;
+    case 3: return b.kind;
+    case 4: return b.party;
+    case 5: return b.chequeNo;
+    case 6: return b.chequeDate;
+    case 7: return b.remarks;
+    case 8: return money::text(b.amount);
+    case 9: return money::text(b.expenses);
+    case 10: return money::text(b.net);
+    default: return {};
+    }
+}
+} // namespace
 
 frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmBankEntryRegister"), QStringLiteral("BANK ENTRY REGISTER"), QStringLiteral("BANK ENTRY REGISTER"),
@@ -40,7 +59,7 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     for (const auto& [picker, box] : {std::pair{dtpFromDate, txtFromDate}, std::pair{dtpToDate, txtToDate}})
         registerDateBox(picker, box, RegisterBoxes::ShowWhenLeft);
     addButtons(true, true);
-    LV1 = addList(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1349}, {"Bank", 1300}, {"Entry", 1300}, {"Account Name", 2000},
+    LV1 = addRows(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1349}, {"Bank", 1300}, {"Entry", 1300}, {"Account Name", 2000},
                                           {"Chq No", 1400}, {"Chq Dt.", 1400}, {"Remarks", 1500}, {"Amount", 1500, true},
                                           {"Exp.", 1500, true}, {"Net Amt.", 1500, true}});
     auto* totals = new QHBoxLayout;
@@ -58,7 +77,7 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     connect(cmdOK, &FaceButton::clicked, this, &frmBankEntryRegister::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBankEntryRegister::cmdPrint_Click);
     // A double-click on an empty list says there is no row to open.
-    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); });
+    LV1->setOpener([this](int) { LV1_DblClick(); }, RowsList::WhenNone::SayNoRow, RowsList::OpensOn::DoubleClick);
     LoadAllBank();
     setDefaultDates(false);
 }
@@ -89,29 +108,26 @@ void frmBankEntryRegister::cmdOK_Click() {
         if (cboAccountName1->currentIndex() >= 0)
             r = readOffThread<BankRegisterResult>(
                 [bank, caption, from, to](Database& company) { return loadBankRegister(company, bank, caption, from, to); });
-        std::vector<QStringList> rows;
-        rows.reserve(r.rows.size());
-        for (const BankRow& b : r.rows)
-            rows.push_back({QString::number(b.voucherId), typedDate(b.date), b.bank, b.kind, b.party, b.chequeNo, b.chequeDate,
-                            b.remarks, money::text(b.amount), money::text(b.expenses), money::text(b.net)});
-        fillList(LV1, rows);
-        const bool none = r.rows.empty();
-        txtV1->setText(none ? QStringLiteral("0") : money::text(r.amount));
-        txtV2->setText(none ? QStringLiteral("0") : money::text(r.expenses));
-        txtV3->setText(none ? QStringLiteral("0") : money::text(r.net));
-        last_ = std::move(r);
+        auto load = std::make_shared<const BankRegisterResult>(std::move(r));
+        const BankRegisterResult* at = load.get();
+        LV1->setRows(at->rows.size(), [at](std::size_t row, int column) { return bankCell(at->rows[row], column); }, load);
+        const bool none = at->rows.empty();
+        txtV1->setText(none ? QStringLiteral("0") : money::text(at->amount));
+        txtV2->setText(none ? QStringLiteral("0") : money::text(at->expenses));
+        txtV3->setText(none ? QStringLiteral("0") : money::text(at->net));
+        last_ = std::move(load);
     }, report);
 }
 
 void frmBankEntryRegister::cmdPrint_Click() {
     guarded([this] {
-        stageBankRegister(CompanyDb, RegisterDb, last_, lblHeader->text());
+        stageBankRegister(CompanyDb, RegisterDb, *last_, lblHeader->text());
         preview(QStringLiteral("BankEntryRegister.rpt"));
     });
 }
 
 void frmBankEntryRegister::LV1_DblClick() {
-    const qint64 id = selectedVoucher(LV1);
+    const qint64 id = LV1->currentId();
     if (id <= 0) return;
     guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
 }

@@ -5,6 +5,8 @@
 #include "reports/DayBookRegisters.h"
 #include "reports/DayBookScreens.h"
 
+#include <memory>
+
 class QComboBox;
 
 namespace vantrel {
@@ -13,7 +15,7 @@ class frmBankEntryRegister : public BookScreen {
     Q_OBJECT
 public:
     explicit frmBankEntryRegister(QWidget* parent = nullptr);
-    const BankRegisterResult& lastLoad() const { return last_; }
+    const BankRegisterResult& lastLoad() const { return *last_; }
 
 public slots:
     void LoadAllBank();
@@ -24,11 +26,12 @@ public slots:
 private:
     QComboBox* cboAccountName1;
     QComboBox* cboEntryType;
-    QTreeWidget* LV1;
+    RowsList* LV1;
     QLineEdit* txtV1;
     QLineEdit* txtV2;
     QLineEdit* txtV3;
-    BankRegisterResult last_;
+    // What the list shows and Print stages.
+    std::shared_ptr<const BankRegisterResult> last_ = std::make_shared<const BankRegisterResult>();
 };
 
 } // namespace vantrel

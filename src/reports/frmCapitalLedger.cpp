@@ -6,6 +6,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -24,9 +25,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vantrel {
@@ -37,39 +38,79 @@ namespace {
 enum Column { Date, Type, VoucherId, Particulars, Debit, Credit, Balance, Name, Id, Columns };
 
 // The list rows of the blocks: per account a heading row, its opening, its postings and its
-// profit-and-loss row. Heading rows carry no account ID.
-std::vector<QStringList> capitalRows(const std::vector<CapitalBlock>& blocks, const LedgerPeriod& period) {
-    std::vector<QStringList> rows;
-    auto amountRow = [&rows](const QString& date, const QString& type, const QString& voucher, const QString& particulars,
-                             double amount, bool debit, double balance, const AccountLedger& l) {
-        QStringList r(Columns);
-        r[Date] = date;
-        r[Type] = type;
-        r[VoucherId] = voucher;
-        r[Particulars] = particulars;
-        r[debit ? Debit : Credit] = money::text(amount);
-        r[Balance] = balanceText(balance);
-        r[Name] = l.accountName;
-        r[Id] = QString::number(l.accountId);
-        rows.push_back(r);
-    };
-    for (const CapitalBlock& b : blocks) {
-        const AccountLedger& l = b.ledger;
-        QStringList heading(Columns);
-        heading[Particulars] = QStringLiteral("A/c Name : ") + l.accountName;
-        rows.push_back(heading);
-        amountRow(typedDate(period.from), {}, {}, QStringLiteral("Opening Balance"), l.opening > 0 ? l.opening : -l.opening,
-                  l.opening > 0, l.opening, l);
-        for (const LedgerLine& line : l.lines)
-            amountRow(typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId), line.remarks,
-                      line.amount, line.isDebit, line.balance, l);
-        amountRow(typedDate(period.to), ShortVoucherType(QStringLiteral("Journal")), QStringLiteral("0"), QStringLiteral("Profit & Loss"),
-                  b.share > 0 ? b.share : -b.share, b.share > 0, b.closing(), l);
+// profit-and-loss row. Heading rows carry no account ID. A cell is written when it is asked for;
+// only where each account's rows start is kept.
+class CapitalRows {
+public:
+    CapitalRows(const std::vector<CapitalBlock>& blocks, const LedgerPeriod& period) : blocks_(blocks), period_(period) {
+        starts_.reserve(blocks.size());
+        for (const CapitalBlock& b : blocks) {
+            starts_.push_back(count_);
+            count_ += b.ledger.lines.size() + 3;
+        }
     }
-    return rows;
-}
+    std::size_t count() const { return count_; }
+    QString cell(std::size_t row, int column) const {
+        const auto at = std::upper_bound(starts_.begin(), starts_.end(), row) - 1;
+        const CapitalBlock& b = blocks_[static_cast<std::size_t>(at - starts_.begin())];
+        const AccountLedger& l = b.ledger;
+        const std::size_t k = row - *at;
+        if (k == 0) return column == Particulars ? QStringLiteral("A/c Name : ") + l.accountName : QString();
+        if (column == Name) return l.accountName;
+        if (column == Id) return QString::number(l.accountId);
+        if (k == 1) {
+            switch (column) {
+            case Date: return typedDate(period_.from);
+            case Particulars: return QStringLiteral("Opening Balance");
+            case Balance: return balanceText(l.opening);
+            default: return onSide(column, l.opening > 0 ? l.opening : -l.opening, l.opening > 0);
+            }
+        }
+        if (k - 2 < l.lines.size()) {
+            const LedgerLine& line = l.lines[k - 2];
+            switch (column) {
+            case Date: return typedDate(line.date);
+            case Type: return ShortVoucherType(line.tranType);
+            case VoucherId: return QString::number(line.voucherId);
+            case Particulars: return line.remarks;
+            case Balance: return balanceText(line.balance);
+            default: return onSide(column, line.amount, line.isDebit);
+            }
+        }
+        switch (column) {
+        case Date: return typedDate(period_.to);
+        case Type: return ShortVoucherType(QStringLiteral("Journal"));
+        case VoucherId: return QStringLiteral("0");
+        case Particulars: return QStringLiteral("Profit & Loss");
+        case Balance: return balanceText(b.closing());
+        default: return onSide(column, b.share > 0 ? b.share : -b.share, b.share > 0);
+        }
+    }
+
+private:
+    // An amount stands in the column of its side; any other column is empty.
+    static QString onSide(int column, double amount, bool debit) {
+        if (column == (debit ? Debit : Credit)) return money::text(amount);
+        return {};
+    }
+
+    const std::vector<CapitalBlock>& blocks_;
+    LedgerPeriod period_;
+    std::vector<std::size_t> starts_;
+    std::size_t count_ = 0;
+};
 
 } // namespace
+
+// The last load: what the list shows and Print stages.
+struct frmCapitalLedger::CapitalLoad {
+    CapitalLoad(std::vector<CapitalBlock> b, const LedgerPeriod& p) : blocks(std::move(b)), period(p), rows(blocks, period) {}
+    CapitalLoad(const CapitalLoad&) = delete;  // the rows read this load's own blocks
+    CapitalLoad& operator=(const CapitalLoad&) = delete;
+    std::vector<CapitalBlock> blocks;
+    LedgerPeriod period;
+    CapitalRows rows;
+};
 
 double CapitalBlock::closing() const { return money::sum({ledger.closing, share}); }
 
@@ -88,17 +129,19 @@ std::vector<QVariantMap> capitalLedgerPrintRows(const QVariantMap& header, const
                                                 const LedgerPeriod& period) {
     std::vector<QVariantMap> out;
     const QString span = typedDate(period.from) + QStringLiteral(" To ") + typedDate(period.to);
-    for (const QStringList& r : capitalRows(blocks, period)) {
-        if (r[Id].isEmpty()) continue;  // heading rows are not printed
+    const CapitalRows rows(blocks, period);
+    for (std::size_t r = 0; r < rows.count(); ++r) {
+        const QString id = rows.cell(r, Id);
+        if (id.isEmpty()) continue;  // heading rows are not printed
         QVariantMap m = header;
-        m.insert(QStringLiteral("T1"), r[Date]);
-        m.insert(QStringLiteral("T2"), r[Type]);
-        m.insert(QStringLiteral("T6"), r[Particulars]);
-        m.insert(QStringLiteral("N2"), Val(r[Debit]));
-        m.insert(QStringLiteral("N3"), Val(r[Credit]));
-        m.insert(QStringLiteral("T7"), r[Balance]);
-        m.insert(QStringLiteral("T8"), r[Id]);
-        m.insert(QStringLiteral("T16"), r[Name]);
+        m.insert(QStringLiteral("T1"), rows.cell(r, Date));
+        m.insert(QStringLiteral("T2"), rows.cell(r, Type));
+        m.insert(QStringLiteral("T6"), rows.cell(r, Particulars));
+        m.insert(QStringLiteral("N2"), Val(rows.cell(r, Debit)));
+        m.insert(QStringLiteral("N3"), Val(rows.cell(r, Credit)));
+        m.insert(QStringLiteral("T7"), rows.cell(r, Balance));
+        m.insert(QStringLiteral("T8"), id);
+        m.insert(QStringLiteral("T16"), rows.cell(r, Name));
         m.insert(QStringLiteral("T17"), span);
         m.insert(QStringLiteral("N1"), static_cast<qint64>(out.size()) + 1);
         out.push_back(std::move(m));
@@ -123,7 +166,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newScreenButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    Lv1 = logbook::reportList(this, QStringLiteral("Lv1"),
+    Lv1 = logbook::reportRows(this, QStringLiteral("Lv1"),
                               {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Particulars"),
                                QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"), QStringLiteral("Name"),
                                QStringLiteral("ID")},
@@ -183,30 +226,26 @@ void frmCapitalLedger::Lv1Load() {
         const double grossProfit = typedAmount(txtGrossProfit->text(), QStringLiteral("Gross Profit"), QStringLiteral("txtGrossProfit"));
         std::vector<CapitalBlock> blocks =
             readCompany<std::vector<CapitalBlock>>(this, [period, grossProfit](Database& company) { return capitalLedgers(company, period, grossProfit); });
-        Lv1->clear();
-        QList<QTreeWidgetItem*> items;
+        auto load = std::make_shared<const CapitalLoad>(std::move(blocks), period);
+        const CapitalRows* rows = &load->rows;
+        Lv1->setRows(rows->count(), [rows](std::size_t row, int column) { return rows->cell(row, column); }, load);
         money::Sum dr, cr;
-        for (const QStringList& r : capitalRows(blocks, period)) {
-            auto* it = new QTreeWidgetItem(r);
-            for (int c : {Debit, Credit, Balance}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            dr += Val(r[Debit]);
-            cr += Val(r[Credit]);
-            items << it;
+        for (std::size_t r = 0; r < rows->count(); ++r) {
+            dr += Val(rows->cell(r, Debit));
+            cr += Val(rows->cell(r, Credit));
         }
-        Lv1->addTopLevelItems(items);
         // Plain number texts: 1500, 1234.5.
         txtTotalDr->setText(numberText(dr.value()));
         txtTotalCr->setText(numberText(cr.value()));
-        if (!blocks.empty()) txtBalance->setText(balanceText(blocks.back().closing()));
-        loaded_.emplace(std::move(blocks), period);
+        if (!load->blocks.empty()) txtBalance->setText(balanceText(load->blocks.back().closing()));
+        loaded_ = std::move(load);
     });
 }
 
 void frmCapitalLedger::cmdPrint_Click() {
     runGuarded([&] {
         std::vector<QVariantMap> rows;
-        if (loaded_)
-            rows = capitalLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_->first, loaded_->second);
+        if (loaded_) rows = capitalLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_->blocks, loaded_->period);
         stagePrintingRows(RegisterDb, rows);
         previewReport(reportsFile(QStringLiteral("CapitalLedger.rpt")));
     });

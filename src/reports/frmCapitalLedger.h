@@ -9,15 +9,15 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QDateEdit;
 class QLineEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 inline constexpr qint64 kCapitalGroupId = 1;
 
@@ -57,8 +57,9 @@ private:
     QLineEdit *txtFromDate, *txtToDate, *txtTotalDr, *txtTotalCr, *txtBalance;
     QDateEdit *dtpFromDate, *dtpToDate;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
-    QTreeWidget* Lv1;
-    std::optional<std::pair<std::vector<CapitalBlock>, LedgerPeriod>> loaded_;
+    struct CapitalLoad;
+    RowsList* Lv1;
+    std::shared_ptr<const CapitalLoad> loaded_;
 };
 
 } // namespace vantrel

@@ -164,7 +164,9 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
         runGuarded([&] {
             std::vector<qint64> ids;
             for (int i = 0; i < Lv1->topLevelItemCount(); ++i) ids.push_back(Lv1->topLevelItem(i)->text(1).toLongLong());
-            const std::vector<qint64> keep = accountsWithBooks(CompanyDb, ids);
+            // Every posting of the file is looked at: off the window's thread.
+            const std::vector<qint64> keep =
+                readCompany<std::vector<qint64>>(this, [ids](Database& company) { return accountsWithBooks(company, ids); });
             const std::unordered_set<qint64> kept(keep.begin(), keep.end());
             for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* it = Lv1->topLevelItem(i);
@@ -205,14 +207,22 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
 void frmContinueLedger::cmdGo_Click() {
     runGuarded([&] {
         listsGroups_ = opgroup->isChecked();
-        Recordset rs = CompanyDb.query(listsGroups_ ? QStringLiteral("SELECT AccountsGroupID AS id, AccountsGroupName AS name FROM AccountsGroup"
-                                                                     " ORDER BY AccountsGroupName COLLATE NOCASE, AccountsGroupID")
-                                                    : QStringLiteral("SELECT AccountID AS id, AccountName AS name FROM Account"
-                                                                     " ORDER BY AccountName COLLATE NOCASE, AccountID"));
+        const bool groups = listsGroups_;
+        // Each choice's name and id.
+        using Choices = std::vector<std::pair<QString, QString>>;
+        const Choices choices = readCompany<Choices>(this, [groups](Database& company) {
+            Recordset rs = company.query(groups ? QStringLiteral("SELECT AccountsGroupID AS id, AccountsGroupName AS name FROM AccountsGroup"
+                                                                 " ORDER BY AccountsGroupName COLLATE NOCASE, AccountsGroupID")
+                                                : QStringLiteral("SELECT AccountID AS id, AccountName AS name FROM Account"
+                                                                 " ORDER BY AccountName COLLATE NOCASE, AccountID"));
+            Choices out;
+            while (rs.next()) out.emplace_back(rs.text(QStringLiteral("name")), rs.text(QStringLiteral("id")));
+            return out;
+        });
         Lv1->clear();
         QList<QTreeWidgetItem*> items;
-        while (rs.next()) {
-            auto* it = new QTreeWidgetItem({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("id"))});
+        for (const auto& [name, id] : choices) {
+            auto* it = new QTreeWidgetItem({name, id});
             it->setCheckState(0, Qt::Unchecked);
             items << it;
         }
@@ -231,19 +241,25 @@ void frmContinueLedger::cmdPrint_Click() {
     runGuarded([&] {
         // Every posting of the period, of both books and every kind.
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        const std::vector<qint64> ids = continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_);
+        const std::vector<qint64> ticked = tickedIds();
+        const bool groups = listsGroups_;
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        const auto ledgers = readCompany<std::vector<AccountLedger>>(this, [ids, period](Database& company) { return accountLedgers(company, ids, period); });
-        // A ticked account deleted since the list was made stops the run: its ledger cannot be printed.
-        if (ledgers.size() != ids.size()) {
-            std::unordered_set<qint64> found;
-            for (const AccountLedger& l : ledgers) found.insert(l.accountId);
-            for (qint64 id : ids)
-                if (!found.count(id)) throw missingAccount(id);
-        }
+        // The ledgers become the staged rows inside the read: the window holds their lines once, as rows.
+        const auto rows = readCompany<std::vector<QVariantMap>>(this, [ticked, groups, period](Database& company) {
+            const std::vector<qint64> ids = continuousLedgerAccounts(company, ticked, groups);
+            const std::vector<AccountLedger> ledgers = accountLedgers(company, ids, period);
+            // A ticked account deleted since the list was made stops the run: its ledger cannot be printed.
+            if (ledgers.size() != ids.size()) {
+                std::unordered_set<qint64> found;
+                for (const AccountLedger& l : ledgers) found.insert(l.accountId);
+                for (qint64 id : ids)
+                    if (!found.count(id)) throw missingAccount(id);
+            }
+            return continuousLedgerPrintRows(companyHeader(readCompanyRow(company)), ledgers, period);
+        });
         ProgressBar1->hide();
-        stagePrintingRows(RegisterDb, continuousLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period));
+        stagePrintingRows(RegisterDb, rows);
         previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")
                                                                : QStringLiteral("LedgerContinous.rpt")));
     });

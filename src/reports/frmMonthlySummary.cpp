@@ -2,6 +2,7 @@
 
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
 #include "ui/FaceButton.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -26,7 +26,7 @@ frmMonthlySummary::frmMonthlySummary(QWidget* parent)
     top->addWidget(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Account Name ")));
     top->addWidget(cboSearch);
     addButtons();
-    Lv1 = addList(QStringLiteral("Lv1"), {{"Month", 6000}, {"Debit", 3000, true}, {"Credit", 3000, true}, {"Balance", 3000, true}});
+    Lv1 = addRows(QStringLiteral("Lv1"), {{"Month", 6000}, {"Debit", 3000, true}, {"Credit", 3000, true}, {"Balance", 3000, true}});
     auto* frame = new QGroupBox(QStringLiteral("Search"), this);
     auto* totals = new QHBoxLayout(frame);
     txtOpBal = readOnlyBox(frame, QStringLiteral("txtOpBal"));
@@ -61,21 +61,28 @@ void frmMonthlySummary::MonthLoad() {
         const QDate start = year->start, end = year->end;
         MonthlySummaryResult m = readOffThread<MonthlySummaryResult>(
             [account, start, end](Database& company) { return loadMonthlySummary(company, account, start, end); });
-        std::vector<QStringList> rows;
-        for (const SummaryMonth& s : m.months)
-            rows.push_back({s.caption, money::text(s.debit), money::text(s.credit), balanceWithSide(s.balance)});
-        fillList(Lv1, rows);
-        txtOpBal->setText(m.openingText);
-        txtTotalDr->setText(money::text(m.totalDr));
-        txtTotalCr->setText(money::text(m.totalCr));
-        txtBalance->setText(balanceWithSide(m.closing));
-        last_ = std::move(m);
+        auto load = std::make_shared<const MonthlySummaryResult>(std::move(m));
+        const MonthlySummaryResult* at = load.get();
+        Lv1->setRows(at->months.size(), [at](std::size_t row, int column) {
+            const SummaryMonth& s = at->months[row];
+            switch (column) {
+            case 0: return s.caption;
+            case 1: return money::text(s.debit);
+            case 2: return money::text(s.credit);
+            default: return balanceWithSide(s.balance);
+            }
+        }, load);
+        txtOpBal->setText(at->openingText);
+        txtTotalDr->setText(money::text(at->totalDr));
+        txtTotalCr->setText(money::text(at->totalCr));
+        txtBalance->setText(balanceWithSide(at->closing));
+        last_ = std::move(load);
     });
 }
 
 void frmMonthlySummary::cmdPrint_Click() {
     guarded([this] {
-        stageMonthlySummary(CompanyDb, RegisterDb, last_);
+        stageMonthlySummary(CompanyDb, RegisterDb, *last_);
         preview(QStringLiteral("AccountMonthlySummary.rpt"));
     });
 }

@@ -4,6 +4,8 @@
 #include "reports/CashBook.h"
 #include "reports/DayBookScreens.h"
 
+#include <memory>
+
 class QComboBox;
 
 namespace vantrel {
@@ -12,7 +14,7 @@ class frmMonthlySummary : public BookScreen {
     Q_OBJECT
 public:
     explicit frmMonthlySummary(QWidget* parent = nullptr);
-    const MonthlySummaryResult& lastLoad() const { return last_; }
+    const MonthlySummaryResult& lastLoad() const { return *last_; }
 
 public slots:
     void LaodAllAccount();
@@ -24,12 +26,13 @@ protected:
 
 private:
     QComboBox* cboSearch;
-    QTreeWidget* Lv1;
+    RowsList* Lv1;
     QLineEdit* txtOpBal;
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;
     QLineEdit* txtBalance;
-    MonthlySummaryResult last_;
+    // What the list shows and Print stages.
+    std::shared_ptr<const MonthlySummaryResult> last_ = std::make_shared<const MonthlySummaryResult>();
 };
 
 } // namespace vantrel

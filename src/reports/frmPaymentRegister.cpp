@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherLoaders.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -13,13 +14,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 
 namespace vantrel {
+
+namespace {
+// A line's cells: the date and kind on a voucher's first line only, the amount on its side.
+QString registerCell(const RegisterLine& l, int column) {
+    switch (column) {
+    case 0:
+    case 3:
+        return QString::number(l.voucherId);
+    case 1:
+        return l.first ? typedDate(l.date) : QString();
+    case 2:
+        return l.first ? l.kind : QString();
+    case 4:
+        return l.account;
+    case 5:
+        return l.debit ? money::text(l.amount) : QString();
+    case 6:
+        return l.debit ? QString() : money::text(l.amount);
+    default:
+        return {};
+    }
+}
+} // namespace
 
 frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"), QStringLiteral("PAYMENT REGISTER"), parent) {
@@ -48,7 +71,7 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     search->addWidget(txtSearch2);
     search->addStretch(1);
     body->addLayout(search);
-    Lvw1 = addList(QStringLiteral("Lvw1"), {{"VoucherID", 0}, {"Date", 1500}, {"Type", 2000}, {.header = "Voucher ID", .twips = 0, .centre = true}, {"Account", 4300},
+    Lvw1 = addRows(QStringLiteral("Lvw1"), {{"VoucherID", 0}, {"Date", 1500}, {"Type", 2000}, {.header = "Voucher ID", .twips = 0, .centre = true}, {"Account", 4300},
                                             {"Debit", 2000, true}, {"Credit", 2000, true}, {"Long Narration", 2700}});
     auto* totals = new QHBoxLayout;
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
@@ -65,7 +88,8 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     body->addWidget(ProgressBar1);
     connect(lblHeader, &HeaderLabel::headerChanged, this, &frmPaymentRegister::takeKind);
     connect(cmdOK, &FaceButton::clicked, this, &frmPaymentRegister::cmdOK_Click);
-    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmPaymentRegister::Lvw1_DblClick);
+    // A double-click on a row opens its voucher; Enter and a double-click beside the rows do nothing.
+    connect(Lvw1, &QTreeView::doubleClicked, this, &frmPaymentRegister::Lvw1_DblClick);
     setDefaultDates(false);
 }
 
@@ -80,27 +104,24 @@ void frmPaymentRegister::cmdOK_Click() {
     guarded([this] {
         const QString kind = kind_;
         const QDate from = fromDate(), to = toDate();
-        const VoucherRegisterResult r = readOffThread<VoucherRegisterResult>(
+        VoucherRegisterResult r = readOffThread<VoucherRegisterResult>(
             [kind, from, to](Database& company) { return loadVoucherRegister(company, kind, from, to); });
-        if (!r.lines.empty()) ProgressBar1->setMaximum(static_cast<int>(std::min<size_t>(r.lines.size(), INT_MAX)));
-        std::vector<QStringList> rows;
-        rows.reserve(r.lines.size());
-        for (const RegisterLine& l : r.lines) {
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
-            const QString amount = money::text(l.amount);
-            rows.push_back({QString::number(l.voucherId), l.first ? typedDate(l.date) : QString(), l.first ? l.kind : QString(),
-                            QString::number(l.voucherId), l.account, l.debit ? amount : QString(), l.debit ? QString() : amount,
-                            QString()});
+        const std::size_t n = r.lines.size();
+        if (n > 0) {
+            ProgressBar1->setMaximum(static_cast<int>(std::min<size_t>(n, INT_MAX)));
+            ProgressBar1->setValue(ProgressBar1->maximum());
         }
-        fillList(Lvw1, rows);
-        txtTotalDr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalDr));
-        txtTotalCr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalCr));
+        auto load = std::make_shared<const VoucherRegisterResult>(std::move(r));
+        const VoucherRegisterResult* at = load.get();
+        Lvw1->setRows(n, [at](std::size_t row, int column) { return registerCell(at->lines[row], column); }, load);
+        txtTotalDr->setText(n == 0 ? QStringLiteral("0") : money::text(at->totalDr));
+        txtTotalCr->setText(n == 0 ? QStringLiteral("0") : money::text(at->totalCr));
     });
     ProgressBar1->hide();
 }
 
 void frmPaymentRegister::Lvw1_DblClick() {
-    const qint64 id = selectedVoucher(Lvw1);
+    const qint64 id = Lvw1->currentId();
     if (id <= 0) return;
     guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
 }

@@ -27,7 +27,7 @@ private:
     QComboBox* cboSearch2;
     QLineEdit* txtSearch;
     QLineEdit* txtSearch2;
-    QTreeWidget* Lvw1;
+    RowsList* Lvw1;
     QProgressBar* ProgressBar1;
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;

@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherLoaders.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -23,6 +23,25 @@ QString kindOfHeader(const QString& header) {
     for (const char* k : {"Quick Receipt", "Quick Payment", "Simple Payment", "Simple Receipt"})
         if (header == quickRegisterHeader(QLatin1String(k))) return QLatin1String(k);
     return {};
+}
+
+QString quickCell(const QuickRow& q, int column) {
+    switch (column) {
+    case 0: return QString::number(q.voucherId);
+    case 1: return typedDate(q.date);
+    case 2: return q.mode;
+    case 3: return q.number;
+    case 4: return q.party;
+    case 5: return q.chequeNo;
+    case 6: return q.chequeDate;
+    case 7: return q.bank;
+    case 8: return money::text(q.total);
+    case 9: return money::text(q.discount);
+    case 10: return money::text(q.cash);
+    case 11: return q.remarks;
+    case 14: return q.agent;
+    default: return {};  // bills adjusted and against details are not listed
+    }
 }
 } // namespace
 
@@ -49,7 +68,7 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
         filters->addWidget(box, 1, at++);
     }
     body->addLayout(filters);
-    LV1 = addList(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1300}, {"Mode", 1500}, {"#", 700}, {"Party", 2000},
+    LV1 = addRows(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1300}, {"Mode", 1500}, {"#", 700}, {"Party", 2000},
                                           {"Chq No.", 1400}, {"Chq Dt.", 1400}, {"Bank", 1600}, {"Total Amt.", 1500, true},
                                           {"Disc Amt.", 1500, true}, {"Cash Amt.", 1500, true}, {"Remarks", 0},
                                           {"Bills Adj.", 0}, {"Against Details", 0}, {"Agent", 1440}});
@@ -69,7 +88,8 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
     connect(lblHeader, &HeaderLabel::headerChanged, this, &frmQuickPaymentRegister::takeKind);
     connect(cmdOK, &FaceButton::clicked, this, &frmQuickPaymentRegister::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmQuickPaymentRegister::cmdPrint_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmQuickPaymentRegister::LV1_DblClick);
+    // A double-click on a row opens its voucher; Enter and a double-click beside the rows do nothing.
+    connect(LV1, &QTreeView::doubleClicked, this, &frmQuickPaymentRegister::LV1_DblClick);
     setDefaultDates(false);
 }
 
@@ -87,29 +107,26 @@ void frmQuickPaymentRegister::cmdOK_Click() {
         r.title = lblHeader->text();
         r.from = f.from;
         r.to = f.to;
-        std::vector<QStringList> rows;
-        rows.reserve(r.rows.size());
-        for (const QuickRow& q : r.rows)
-            rows.push_back({QString::number(q.voucherId), typedDate(q.date), q.mode, q.number, q.party, q.chequeNo, q.chequeDate,
-                            q.bank, money::text(q.total), money::text(q.discount), money::text(q.cash), q.remarks, QString(), QString(), q.agent});
-        fillList(LV1, rows);
-        const bool none = r.rows.empty();
-        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(r.total));
-        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(r.discount));
-        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(r.cash));
-        last_ = std::move(r);
+        auto load = std::make_shared<const QuickRegisterResult>(std::move(r));
+        const QuickRegisterResult* at = load.get();
+        LV1->setRows(at->rows.size(), [at](std::size_t row, int column) { return quickCell(at->rows[row], column); }, load);
+        const bool none = at->rows.empty();
+        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(at->total));
+        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(at->discount));
+        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(at->cash));
+        last_ = std::move(load);
     });
 }
 
 void frmQuickPaymentRegister::cmdPrint_Click() {
     guarded([this] {
-        stageQuickRegister(CompanyDb, RegisterDb, last_);
+        stageQuickRegister(CompanyDb, RegisterDb, *last_);
         preview(QStringLiteral("QuickPaymentRegister.rpt"));
     });
 }
 
 void frmQuickPaymentRegister::LV1_DblClick() {
-    const qint64 id = selectedVoucher(LV1);
+    const qint64 id = LV1->currentId();
     if (id <= 0) return;
     guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
 }

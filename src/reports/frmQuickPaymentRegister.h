@@ -5,6 +5,8 @@
 #include "reports/DayBookRegisters.h"
 #include "reports/DayBookScreens.h"
 
+#include <memory>
+
 namespace vantrel {
 
 class frmQuickPaymentRegister : public BookScreen {
@@ -12,7 +14,7 @@ class frmQuickPaymentRegister : public BookScreen {
 public:
     explicit frmQuickPaymentRegister(QWidget* parent = nullptr);
     QString kind() const { return kind_; }
-    const QuickRegisterResult& lastLoad() const { return last_; }
+    const QuickRegisterResult& lastLoad() const { return *last_; }
 
 public slots:
     void cmdOK_Click();
@@ -30,12 +32,13 @@ private:
     QLineEdit* txtSearch9;
     QLineEdit* txtSearch4;
     QLineEdit* txtSearch10;
-    QTreeWidget* LV1;
+    RowsList* LV1;
     QLineEdit* txtTotalAmount;
     QLineEdit* txtTotalDiscountAmt;
     QLineEdit* txtTotalPaymentAmt;
     QString kind_ = QStringLiteral("Quick Payment");
-    QuickRegisterResult last_;
+    // What the list shows and Print stages.
+    std::shared_ptr<const QuickRegisterResult> last_ = std::make_shared<const QuickRegisterResult>();
 };
 
 } // namespace vantrel

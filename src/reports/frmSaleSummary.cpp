@@ -7,6 +7,7 @@
 #include "common/GuardedAction.h"
 #include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -47,6 +47,20 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items
     return c;
 }
 
+// An item's row; returns are not computed, so their cells stay empty and the net is the sale.
+QString saleCell(const SaleSummaryRow& r, int column) {
+    switch (column) {
+    case 0: return QString::number(r.itemId);
+    case 1: return r.itemName;
+    case 2:
+    case 6: return numberText(r.qty);
+    case 3:
+    case 7: return money::text(r.value);
+    case 8: return r.companyName;
+    case 9: return r.groupName;
+    default: return {};
+    }
+}
 
 } // namespace
 
@@ -93,11 +107,13 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) buttons->addWidget(b);
 
-    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+    lv1 = logbook::reportRows(this, QStringLiteral("lv1"),
                               {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Sale Qty"), QStringLiteral("Value"),
                                QStringLiteral("Ret. Qty"), QStringLiteral("Ret. Value"), QStringLiteral("Net Qty"), QStringLiteral("Net Value"),
                                QStringLiteral("CompanyName"), QStringLiteral("GroupName")},
-                              {0, 367, 100, 100, 100, 100, 100, 100, 0, 0});
+                              {0, 367, 100, 100, 100, 100, 100, 100, 0, 0},
+                              {{2, Qt::AlignRight}, {3, Qt::AlignRight}, {4, Qt::AlignRight}, {5, Qt::AlignRight}, {6, Qt::AlignRight},
+                               {7, Qt::AlignRight}});
 
     auto* totals = new QGridLayout;
     const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
@@ -155,23 +171,17 @@ void frmSaleSummary::cmdOK_Click() {
         q.valuation = cboValuation->currentText();
         std::vector<SaleSummaryRow> rows =
             readCompany<std::vector<SaleSummaryRow>>(this, [q](Database& company) { return saleSummary(company, q); });
-        lv1->clear();
-        QList<QTreeWidgetItem*> items;
-        for (const SaleSummaryRow& r : rows) {
-            auto* it = new QTreeWidgetItem({QString::number(r.itemId), r.itemName, numberText(r.qty), money::text(r.value), QString(), QString(),
-                                            numberText(r.qty), money::text(r.value), r.companyName, r.groupName});
-            for (int c = 2; c < 8; ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            items << it;
-        }
-        lv1->addTopLevelItems(items);
         const SaleSummaryTotals t = saleSummaryTotals(rows);
+        auto load = std::make_shared<const Load>(Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)});
+        const Load* at = load.get();
+        lv1->setRows(at->rows.size(), [at](std::size_t row, int column) { return saleCell(at->rows[row], column); }, load);
         txtV1->setText(numberText(t.qty));
         txtV2->setText(money::text(t.value));
         txtV3->setText(QStringLiteral("0"));
         txtV4->setText(money::text(0));
         txtV5->setText(numberText(t.qty));
         txtV6->setText(money::text(t.value));
-        load_ = Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)};
+        load_ = std::move(load);
     });
 }
 

@@ -7,17 +7,17 @@
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class frmSaleSummary : public QWidget {
     Q_OBJECT
@@ -42,10 +42,10 @@ private:
     QDateEdit *dtpFromDate, *dtpToDate;
     QComboBox *cboSort, *cboValuation, *cboSearch, *cboSearch1;
     QLineEdit *txtSearch, *txtSearch1;
-    QTreeWidget* lv1;
+    RowsList* lv1;
     QLineEdit *txtV1, *txtV2, *txtV3, *txtV4, *txtV5, *txtV6;
     FaceButton *cmdOK, *cmdPrint, *cmdExport, *cmdClose;
-    std::optional<Load> load_;  // what Print stages: the last load with its own title
+    std::shared_ptr<const Load> load_;  // what the list shows and Print stages: the last load with its own title
 };
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "BooksFixture.h"
 #include "DialogScript.h"
 #include "ListCells.h"
+#include "ListReads.h"
 #include "PdfText.h"
 #include "ScreenDriver.h"
 #include "StalledWorkers.h"
@@ -822,16 +823,15 @@ TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureA
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 6, 30));
     child<QAbstractButton>(w, "cmdOK")->click();
-    auto* lv = child<QTreeWidget>(w, "Lv1");
+    auto* lv = child<QTreeView>(w, "Lv1");
     // Per account: heading, opening, and the "Profit & Loss" journal dated To with its share.
     QStringList headings, shares;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = lv->topLevelItem(i);
-        if (it->text(8).isEmpty()) headings << it->text(3);
-        if (it->text(3) != QLatin1String("Profit & Loss")) continue;
-        EXPECT_EQ(it->text(0), QStringLiteral("30-06-2025"));
-        EXPECT_EQ(it->text(1), QStringLiteral("Jrnl"));
-        shares << it->text(7) + QLatin1Char('=') + it->text(5) + QLatin1Char('/') + it->text(6);
+    for (int i = 0; i < listRows(lv); ++i) {
+        if (listCell(lv, i, 8).isEmpty()) headings << listCell(lv, i, 3);
+        if (listCell(lv, i, 3) != QLatin1String("Profit & Loss")) continue;
+        EXPECT_EQ(listCell(lv, i, 0), QStringLiteral("30-06-2025"));
+        EXPECT_EQ(listCell(lv, i, 1), QStringLiteral("Jrnl"));
+        shares << listCell(lv, i, 7) + QLatin1Char('=') + listCell(lv, i, 5) + QLatin1Char('/') + listCell(lv, i, 6);
     }
     EXPECT_EQ(headings, (QStringList{QStringLiteral("A/c Name : Capital A"), QStringLiteral("A/c Name : Capital Account"),
                                      QStringLiteral("A/c Name : Capital B"), QStringLiteral("A/c Name : Capital Nil")}));
@@ -850,6 +850,84 @@ TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureA
     // The totals are plain number texts.
     EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("0"));
     EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("1801"));
+}
+
+// The capital ledger lists each capital account's heading, opening, postings of both books and
+// profit-and-loss row to the paisa, read off the window's thread; Print stages those rows but the
+// headings, as loaded, whatever the pickers say since.
+TEST_F(BookScreensTest, CapitalLedgerListsEveryLineAndPrintsTheRowsItShows) {
+    openRegister();
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = ? WHERE AccountID = 600"), {kCapitalGroupId});
+    auto* w = Screens::get<frmCapitalLedger>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->txtGrossProfit->setText(QStringLiteral("-301"));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    const QStringList rows{
+        QStringLiteral("|||A/c Name : Capital Account|||||"),
+        QStringLiteral("01-05-2025|||Opening Balance||0.00|0.00 Cr.|Capital Account|2"),
+        QStringLiteral("31-05-2025|Jrnl|0|Profit & Loss||0.00|0.00 Cr.|Capital Account|2"),
+        QStringLiteral("|||A/c Name : Renamed & Co|||||"),
+        QStringLiteral("01-05-2025|||Opening Balance||200.00|200.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("01-05-2025|Jrnl|2|fixture line|200.00||0.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("10-05-2025|Jrnl|3|fixture line||100.00|100.00 Cr.|Renamed & Co|600"),
+        QStringLiteral("15-05-2025|Jrnl|4|fixture line|1000.00||900.00 Dr.|Renamed & Co|600"),
+        QStringLiteral("31-05-2025|Jrnl|5|fixture line||50.00|850.00 Dr.|Renamed & Co|600"),
+        QStringLiteral("31-05-2025|Jrnl|0|Profit & Loss||301.00|549.00 Dr.|Renamed & Co|600"),
+    };
+    checkListRead(w, "cmdOK", [w] { return listedRows(w, "Lv1"); }, rows);
+    EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("1200"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("651"));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("549.00 Dr."));
+
+    // The print's columns of each listed row but the headings: date, type, particulars, debit,
+    // credit, balance, ID and name.
+    QStringList shown;
+    const auto amount = [](const QString& cell) { return QString::number(cell.toDouble(), 'f', 2); };
+    for (const QString& row : rows) {
+        const QStringList c = row.split(QLatin1Char('|'));
+        if (c[8].isEmpty()) continue;
+        shown << QStringList{c[0], c[1], c[3], amount(c[4]), amount(c[5]), c[6], c[8], c[7]}.join(QLatin1Char('|'));
+    }
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 15));  // not loaded: not the print's
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_EQ(staged("T1, T2, T6, printf('%.2f', N2), printf('%.2f', N3), T7, T8, T16"), shown);
+    EXPECT_EQ(staged("DISTINCT T17"), QStringList{QStringLiteral("01-05-2025 To 31-05-2025")});
+}
+
+// The continuous ledger reads the file off the window's thread: the accounts Go lists, those the
+// no-entries box leaves ticked, and the ledgers Print stages.
+TEST_F(BookScreensTest, ContinuousLedgerReadsOffTheWindowsThread) {
+    openRegister();
+    account(602, QStringLiteral("Idle Traders"), 16, 0, QStringLiteral("D"), 0, 0);
+    auto* w = Screens::get<frmContinueLedger>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* lv = child<QTreeWidget>(w, "Lv1");
+    // The fixture's accounts as listed (ticked ones alone when asked), name and ID.
+    const auto listed = [lv](bool tickedOnly) {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = lv->topLevelItem(i);
+            const bool ours = QStringList{QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("602")}.contains(it->text(1));
+            if (ours && (!tickedOnly || it->checkState(0) == Qt::Checked)) out << it->text(0) + QLatin1Char('|') + it->text(1);
+        }
+        return out;
+    };
+    checkListRead(w, "cmdgo", [&] { return listed(false); },
+                  {QStringLiteral("Idle Traders|602"), QStringLiteral("Other|601"), QStringLiteral("Renamed & Co|600")});
+    child<QAbstractButton>(w, "chkselect")->click();
+    checkListRead(w, "chkdontselect", [&] { return listed(true); }, {QStringLiteral("Other|601"), QStringLiteral("Renamed & Co|600")});
+
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        lv->topLevelItem(i)->setCheckState(0, lv->topLevelItem(i)->text(1) == QLatin1String("600") ? Qt::Checked : Qt::Unchecked);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    checkListRead(w, "cmdprint", [this] { return staged("T1, T3, T7"); },
+                  {QStringLiteral("01-05-2025|Opening Balance|200.00 Cr."), QStringLiteral("01-05-2025|Other|0.00 Dr."),
+                   QStringLiteral("10-05-2025|Other|100.00 Cr."), QStringLiteral("15-05-2025|Other|900.00 Dr."),
+                   QStringLiteral("31-05-2025|Other|850.00 Dr.")});
 }
 
 // A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.
@@ -875,9 +953,14 @@ TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
         {"capital ledger", [] { return new frmCapitalLedger; }, "txtFromDate", "txtToDate", true,
          [&](QWidget* w) -> QString {
              click(w, "cmdOK");
-             auto* lv = child<QTreeWidget>(w, "Lv1");
-             return cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Opening Balance"); }) + QLatin1Char(' ') +
-                    cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Profit & Loss"); });
+             auto* lv = child<QTreeView>(w, "Lv1");
+             // The first row of each kind, as the screen listed it.
+             const auto dateOf = [lv](const char* particulars) {
+                 for (int i = 0; i < listRows(lv); ++i)
+                     if (listCell(lv, i, 3) == QLatin1String(particulars)) return listCell(lv, i, 0);
+                 return QStringLiteral("(none)");
+             };
+             return dateOf("Opening Balance") + QLatin1Char(' ') + dateOf("Profit & Loss");
          }},
         {"group ledger", [] { return new frmGroupLedger; }, "txtFromDate", "txtToDate", true,
          [&](QWidget* w) -> QString {

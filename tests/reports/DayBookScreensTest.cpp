@@ -266,7 +266,7 @@ TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
     EXPECT_EQ(child<QLineEdit>(summary, "t4")->text(), QStringLiteral("999.50"));
     auto* months = Screens::get<frmMonthlySummary>(false);
     child<FaceButton>(months, "cmdOK")->click();
-    EXPECT_EQ(child<QTreeWidget>(months, "Lv1")->topLevelItemCount(), 12);
+    EXPECT_EQ(child<RowsList>(months, "Lv1")->count(), 12);
 }
 
 TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndKeepTheEarlierRowsUntilOK) {
@@ -275,33 +275,33 @@ TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndKeepTheEarlierR
     auto* header = child<QLabel>(w, "lblHeader");
     header->setProperty("text", QStringLiteral("JOURNAL REGISTER"));  // as the menu writes it
     child<FaceButton>(w, "cmdOK")->click();
-    auto* list = child<QTreeWidget>(w, "Lvw1");
-    EXPECT_EQ(list->topLevelItemCount(), 2);
+    auto* list = child<RowsList>(w, "Lvw1");
+    EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("50.00"));
     header->setProperty("text", QStringLiteral("CONTRA REGISTER"));
     // The journal rows and their totals stay under the contra title until OK.
-    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("50.00"));
     EXPECT_EQ(w->kind(), QStringLiteral("Contra"));
     child<FaceButton>(w, "cmdOK")->click();
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    list->setCurrentItem(list->topLevelItem(1));
-    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    emit list->doubleClicked(list->rows()->index(1, 0));
     EXPECT_EQ(opened, (std::vector<qint64>{contra}));
 
     auto* q = Screens::get<frmQuickPaymentRegister>(false);
     ScreenDriver s(q);
     ASSERT_TRUE(s.active());
-    auto* rows = child<QTreeWidget>(q, "LV1");
-    rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1")}));  // a row listed before
+    auto* rows = child<RowsList>(q, "LV1");
+    rows->setTexts({QStringList{QStringLiteral("1")}});  // a row listed before
     child<QLabel>(q, "lblHeader")->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));  // the other menu item
     EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
-    EXPECT_EQ(rows->topLevelItemCount(), 1) << "the menu changes only the title";
+    EXPECT_EQ(rows->count(), 1) << "the menu changes only the title";
     ASSERT_TRUE(s.focus(QStringLiteral("txtSearch1")));
     s.press(Qt::Key_F9);
     EXPECT_EQ(child<QLabel>(q, "lblHeader")->text(), QStringLiteral("SIMPLE RECEIPT REGISTER"));
     EXPECT_EQ(q->kind(), QStringLiteral("Simple Receipt"));
-    EXPECT_EQ(rows->topLevelItemCount(), 1) << "F9 changes only the title";
+    EXPECT_EQ(rows->count(), 1) << "F9 changes only the title";
     s.press(Qt::Key_F9);
     EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
 }

@@ -4,6 +4,8 @@
 #include "DayBookFixture.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "ListCells.h"
+#include "ListReads.h"
 #include "ScreenDriver.h"
 
 #include "common/Documents.h"
@@ -210,10 +212,10 @@ TEST_F(DayBookWindowsTest, MonthlySummaryDropsItsAccountsOpenAndEnterGoesToOkWit
     accounts->setCurrentIndex(accounts->findText(QStringLiteral("Cash")));
     s.press(Qt::Key_Return);
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("Lv1"));
+    EXPECT_EQ(listRows(list), 0);
     s.press(Qt::Key_Return);
-    ASSERT_EQ(list->topLevelItemCount(), 12);
+    ASSERT_EQ(listRows(list), 12);
     struct Row {
         int at;
         const char *month, *debit, *credit, *balance;
@@ -225,11 +227,10 @@ TEST_F(DayBookWindowsTest, MonthlySummaryDropsItsAccountsOpenAndEnterGoesToOkWit
                         {11, "March - 2026", "0.00", "0.00", "999.50 Dr."}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.month);
-        const QTreeWidgetItem* item = list->topLevelItem(r.at);
-        EXPECT_EQ(item->text(0), QLatin1String(r.month));
-        EXPECT_EQ(item->text(1), QLatin1String(r.debit));
-        EXPECT_EQ(item->text(2), QLatin1String(r.credit));
-        EXPECT_EQ(item->text(3), QLatin1String(r.balance));
+        EXPECT_EQ(listCell(list, r.at, 0), QLatin1String(r.month));
+        EXPECT_EQ(listCell(list, r.at, 1), QLatin1String(r.debit));
+        EXPECT_EQ(listCell(list, r.at, 2), QLatin1String(r.credit));
+        EXPECT_EQ(listCell(list, r.at, 3), QLatin1String(r.balance));
     }
     const std::pair<const char*, const char*> boxes[] = {
         {"txtOpBal", "500.00 Cr."}, {"txtTotalDr", "3300.00"}, {"txtTotalCr", "1800.50"}, {"txtBalance", "999.50 Dr."}};
@@ -318,13 +319,13 @@ TEST_F(DayBookWindowsTest, BankRegisterWithoutBanksListsOnlyOnceTheWholeListIsCh
     auto* banks = b->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
     EXPECT_EQ(items(banks), QStringList{QStringLiteral("---All Bank---")});
     EXPECT_EQ(banks->currentIndex(), -1);
-    auto* list = b->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    auto* list = b->findChild<QTreeView*>(QStringLiteral("LV1"));
     b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(list), 0);
     EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("0"));
     banks->setCurrentIndex(0);
     b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(list->topLevelItemCount(), 1);  // a bank of group 28 is still listed under the whole list
+    EXPECT_EQ(listRows(list), 1);  // a bank of group 28 is still listed under the whole list
     expectBooksBalanced(db());
 }
 
@@ -347,8 +348,8 @@ TEST_F(DayBookWindowsTest, DoubleClickOnAnEmptyRegister) {
         BookScreen* w = c.open();
         ScreenDriver s(w);
         ASSERT_TRUE(s.active());
-        auto* list = w->findChild<QTreeWidget*>(QLatin1String(c.list));
-        ASSERT_EQ(list->topLevelItemCount(), 0);
+        auto* list = w->findChild<QTreeView*>(QLatin1String(c.list));
+        ASSERT_EQ(listRows(list), 0);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->rect().center());
         ASSERT_EQ(boxes.shown.size(), c.boxes);
         if (c.boxes) {
@@ -432,7 +433,103 @@ TEST_F(DayBookWindowsTest, RegisterPrintsStageTheirColumns) {
     expectBooksBalanced(db());
 }
 
-// A double-click on a row opens its entry; Enter on a row opens nothing in a register.
+// The registers list a small period to the paisa off the window's thread, and Print stages the rows
+// the window shows: a period chosen after OK is not read again.
+TEST_F(DayBookWindowsTest, RegistersListThePeriodAndPrintTheRowsTheyShow) {
+    company();
+    const qint64 quick = post(QStringLiteral("Quick Receipt"), day(4), {PostingLine::debit(Cash, 12.5), PostingLine::credit(Party, 12.5)},
+                              {{QStringLiteral("AccountID"), Cash}, {QStringLiteral("AccountName"), QStringLiteral("Cash")},
+                               {QStringLiteral("PartyID"), Party}, {QStringLiteral("PartyName"), QStringLiteral("Ram Kumar")},
+                               {QStringLiteral("TotalAmount"), 12.5}, {QStringLiteral("BasicAmount"), 12.5},
+                               {QStringLiteral("BrokerName"), QStringLiteral("Mohan")}});
+    const qint64 larger = post(QStringLiteral("Quick Receipt"), day(6), {PostingLine::debit(Cash, 1000.25), PostingLine::credit(Party, 1000.25)},
+                               {{QStringLiteral("AccountID"), Cash}, {QStringLiteral("AccountName"), QStringLiteral("Cash")},
+                                {QStringLiteral("PartyID"), Party}, {QStringLiteral("PartyName"), QStringLiteral("Ram Kumar")},
+                                {QStringLiteral("TotalAmount"), 1000.25}, {QStringLiteral("BasicAmount"), 1000.25},
+                                {QStringLiteral("BrokerName"), QStringLiteral("Mohan")}});
+    const qint64 cheque = post(QStringLiteral("Chq Issd"), day(4), {PostingLine::debit(Rent, 1250.5), PostingLine::credit(Bank, 1250.5)},
+                               {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), QStringLiteral("State Bank")},
+                                {QStringLiteral("PartyID"), Rent}, {QStringLiteral("PartyName"), QStringLiteral("Rent")},
+                                {QStringLiteral("TotalAmount"), 1260.5}, {QStringLiteral("BillSundryAmount"), 10},
+                                {QStringLiteral("BasicAmount"), 1250.5}, {QStringLiteral("ChequeNo"), QStringLiteral("4711")},
+                                {QStringLiteral("ChequeDate"), QStringLiteral("04-06-2025")}});
+    db().exec(QStringLiteral("UPDATE Voucher SET LongNarration = 'June rent' WHERE VoucherID = ?"), {cheque});
+    struct Case {
+        const char* label;
+        std::function<BookScreen*()> open;
+        const char* list;
+        QStringList rows;                // every column, the hidden ones too
+        std::vector<int> printed;        // the list's columns the print carries
+        const char* staged;              // the same from the staged rows
+        std::pair<const char*, const char*> total;
+    };
+    const Case cases[] = {
+        {"quick register",
+         [] {
+             auto* w = Screens::get<frmQuickPaymentRegister>(false);
+             w->findChild<QLabel*>(QStringLiteral("lblHeader"))->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));
+             return static_cast<BookScreen*>(w);
+         },
+         "LV1",
+         {QStringLiteral("%1|04-06-2025|Cash|1|Ram Kumar||||12.50|0.00|12.50||||Mohan").arg(quick),
+          QStringLiteral("%1|06-06-2025|Cash|2|Ram Kumar||||1000.25|0.00|1000.25||||Mohan").arg(larger)},
+         {1, 2, 4, 8, 9, 10},
+         "T1 || '|' || T2 || '|' || T4 || '|' || printf('%.2f', N2) || '|' || printf('%.2f', N3) || '|' || printf('%.2f', N4)",
+         {"txtTotalAmount", "1012.75"}},
+        {"bank register", [] { return static_cast<BookScreen*>(Screens::get<frmBankEntryRegister>(false)); }, "LV1",
+         {QStringLiteral("%1|04-06-2025|State Bank|Chq Issd|Rent|4711|04-06-2025|June rent|1260.50|10.00|1250.50").arg(cheque)},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         "T1 || '|' || T2 || '|' || T3 || '|' || T4 || '|' || T5 || '|' || T6 || '|' || T7 || '|' || printf('%.2f', N2) || '|' ||"
+         " printf('%.2f', N3) || '|' || printf('%.2f', N4)",
+         {"txtV3", "1250.50"}},
+        {"monthly summary",
+         [] {
+             auto* w = Screens::get<frmMonthlySummary>(false);
+             auto* accounts = w->findChild<QComboBox*>(QStringLiteral("cboSearch"));
+             accounts->setCurrentIndex(accounts->findData(Cash));
+             return static_cast<BookScreen*>(w);
+         },
+         "Lv1",
+         {QStringLiteral("April - 2025|0.00|0.00|500.00 Cr."), QStringLiteral("May - 2025|0.00|0.00|500.00 Cr."),
+          QStringLiteral("June - 2025|1012.75|0.00|512.75 Dr."), QStringLiteral("July - 2025|0.00|0.00|512.75 Dr."),
+          QStringLiteral("August - 2025|0.00|0.00|512.75 Dr."), QStringLiteral("September - 2025|0.00|0.00|512.75 Dr."),
+          QStringLiteral("October - 2025|0.00|0.00|512.75 Dr."), QStringLiteral("November - 2025|0.00|0.00|512.75 Dr."),
+          QStringLiteral("December - 2025|0.00|0.00|512.75 Dr."), QStringLiteral("January - 2026|0.00|0.00|512.75 Dr."),
+          QStringLiteral("February - 2026|0.00|0.00|512.75 Dr."), QStringLiteral("March - 2026|0.00|0.00|512.75 Dr.")},
+         {0, 1, 2, 3},
+         "T1 || '|' || T2 || '|' || T3 || '|' || T4",
+         {"txtBalance", "512.75 Dr."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BookScreen* w = c.open();
+        w->setPeriod(day(1), day(30));
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.total.first))->text(), QLatin1String(c.total.second));
+        // What the print carries of each listed row.
+        QStringList shown;
+        auto* list = w->findChild<QTreeView*>(QLatin1String(c.list));
+        for (int r = 0; r < listRows(list); ++r) {
+            QStringList cells;
+            for (int col : c.printed) cells << listCell(list, r, col);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        w->setPeriod(day(20), day(30));  // not loaded: not the print's
+        w->findChild<FaceButton*>(QStringLiteral("cmdPrint"))->click();
+        QStringList staged;
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(c.staged)));
+        while (rs.next()) staged << rs.text(0);
+        EXPECT_EQ(staged, shown);
+        EXPECT_EQ(staged.size(), c.rows.size());
+        Screens::close(w);
+    }
+    expectBooksBalanced(db());
+}
+
+// A double-click on a row opens its entry; Enter on a row opens nothing in a register. A double-click
+// below the rows opens the current row's entry in the bank register alone.
 TEST_F(DayBookWindowsTest, RegistersOpenTheDoubleClickedRowsEntry) {
     week();
     std::vector<qint64> opened;
@@ -453,11 +550,12 @@ TEST_F(DayBookWindowsTest, RegistersOpenTheDoubleClickedRowsEntry) {
         const char* list;
         int row;
         qint64 voucher;
+        bool belowOpens;
     };
     const Open cases[] = {
-        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "JOURNAL REGISTER", "Lvw1", 1, journal},
-        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "QUICK RECEIPT REGISTER", "LV1", 0, quick},
-        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "", "LV1", 0, cheque},
+        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "JOURNAL REGISTER", "Lvw1", 1, journal, false},
+        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "QUICK RECEIPT REGISTER", "LV1", 0, quick, false},
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "", "LV1", 0, cheque, true},
     };
     for (const Open& c : cases) {
         SCOPED_TRACE(c.label);
@@ -468,17 +566,22 @@ TEST_F(DayBookWindowsTest, RegistersOpenTheDoubleClickedRowsEntry) {
         if (*c.header) w->findChild<QLabel*>(QStringLiteral("lblHeader"))->setProperty("text", QLatin1String(c.header));
         w->setPeriod(day(1), day(30));
         w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
-        auto* list = w->findChild<QTreeWidget*>(QLatin1String(c.list));
-        ASSERT_GT(list->topLevelItemCount(), c.row);
+        auto* list = w->findChild<QTreeView*>(QLatin1String(c.list));
+        ASSERT_GT(listRows(list), c.row);
         list->setFocus();
-        list->setCurrentItem(list->topLevelItem(c.row));
+        setListRow(list, c.row);
         ASSERT_TRUE(s.waitForFocus(QLatin1String(c.list)));
         s.press(Qt::Key_Return);
         EXPECT_TRUE(opened.empty());
-        const QPoint at = list->visualItemRect(list->topLevelItem(c.row)).center();
+        const QPoint at = listRowRect(list, c.row).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double-click's first press
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(opened, std::vector<qint64>{c.voucher});
+        opened.clear();
+        const QPoint below(at.x(), listRowRect(list, listRows(list) - 1).bottom() + 20);
+        ASSERT_LT(below.y(), list->viewport()->height());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+        EXPECT_EQ(opened, c.belowOpens ? std::vector<qint64>{c.voucher} : std::vector<qint64>{});
         Screens::close(w);
     }
 }

@@ -3,6 +3,7 @@
 // capital accounts.
 #include "Books.h"
 #include "FinalFixture.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 
 #include "reports/FinalAccounts.h"
@@ -62,15 +63,14 @@ TEST_F(FinalStockTest, ResultLandsOnCapitalAccountsWithoutBalances) {
         w->txtGrossProfit->setText(QStringLiteral("-5000"));
         w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(kYearEnd);
         click(w, "cmdOK");
-        auto* lv = child<QTreeWidget>(w, "Lv1");
+        auto* lv = child<QTreeView>(w, "Lv1");
         int results = 0;
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lv->topLevelItem(i);
-            if (it->text(3) != QLatin1String("Profit & Loss")) continue;
+        for (int i = 0; i < listRows(lv); ++i) {
+            if (listCell(lv, i, 3) != QLatin1String("Profit & Loss")) continue;
             ++results;
-            EXPECT_EQ(it->text(4), QString());
-            EXPECT_EQ(it->text(5), QLatin1String(c.ledgerCredit));
-            EXPECT_EQ(it->text(6), QLatin1String(c.ledgerBalance));
+            EXPECT_EQ(listCell(lv, i, 4), QString());
+            EXPECT_EQ(listCell(lv, i, 5), QLatin1String(c.ledgerCredit));
+            EXPECT_EQ(listCell(lv, i, 6), QLatin1String(c.ledgerBalance));
         }
         EXPECT_EQ(results, c.secondPartner ? 2 : 1);
         delete w;

@@ -3,6 +3,7 @@
 #include "Books.h"
 #include "DayBookFixture.h"
 #include "DialogScript.h"
+#include "ListCells.h"
 #include "ScreenDriver.h"
 
 #include "common/Screens.h"
@@ -82,7 +83,7 @@ TEST_F(RegisterWindowsTest, APickedDateReachesTheBoxOnlyWhereTheRegisterWritesIt
     child<QDateEdit>(v, "dtpFromDate")->setDate(day(1));
     child<FaceButton>(v, "cmdOK")->click();
     EXPECT_EQ(child<QLineEdit>(v, "txtFromDate")->text(), QStringLiteral("05-06-2025"));
-    EXPECT_EQ(child<QTreeWidget>(v, "Lvw1")->topLevelItemCount(), 2);  // the receipt of 2 June
+    EXPECT_EQ(listRows(child<QTreeView>(v, "Lvw1")), 2);  // the receipt of 2 June
     expectBooksBalanced(db());
 }
 
@@ -104,7 +105,7 @@ TEST_F(RegisterWindowsTest, VoucherRegisterShowsItsProgressOnlyWhileLoading) {
     EXPECT_EQ(child<QLineEdit>(v, "txtTotalDr")->text(), QStringLiteral("300.00"));
     v->setPeriod(day(20), day(30));
     child<FaceButton>(v, "cmdOK")->click();
-    EXPECT_EQ(child<QTreeWidget>(v, "Lvw1")->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(child<QTreeView>(v, "Lvw1")), 0);
     EXPECT_EQ(child<QLineEdit>(v, "txtTotalDr")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(v, "txtTotalCr")->text(), QStringLiteral("0"));
 }
@@ -125,15 +126,15 @@ TEST_F(RegisterWindowsTest, BankRegisterWindowMatchesTheChosenBanksId) {
     auto* b = Screens::get<frmBankEntryRegister>(false);
     b->setPeriod(day(1), day(30));
     auto* banks = child<QComboBox>(b, "cboAccountName1");
-    auto* list = child<QTreeWidget>(b, "LV1");
+    auto* list = child<QTreeView>(b, "LV1");
     child<FaceButton>(b, "cmdOK")->click();
-    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(listRows(list), 2);
     EXPECT_EQ(child<QLineEdit>(b, "txtV1")->text(), QStringLiteral("300.00"));
     banks->setCurrentText(QStringLiteral("State Bank"));
     child<FaceButton>(b, "cmdOK")->click();
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::number(now));
-    EXPECT_EQ(list->topLevelItem(1)->text(0), QString::number(former));
+    ASSERT_EQ(listRows(list), 2);
+    EXPECT_EQ(listCell(list, 0, 0), QString::number(now));
+    EXPECT_EQ(listCell(list, 1, 0), QString::number(former));
     expectBooksBalanced(db());
 }
 
@@ -166,8 +167,8 @@ TEST_F(RegisterWindowsTest, ListsTakeTheirColumnsDesignedWidths) {
         ASSERT_TRUE(s.active());
         if (auto* b = dynamic_cast<BookScreen*>(w)) b->setPeriod(day(1), day(30));
         child<QAbstractButton>(w, c.load)->click();
-        auto* list = child<QTreeWidget>(w, c.list);
-        ASSERT_GT(list->topLevelItemCount(), 0);
+        auto* list = child<QTreeView>(w, c.list);
+        ASSERT_GT(listRows(list), 0);
         for (const int width : {w->width(), 300}) {
             w->resize(width, w->height());
             QCoreApplication::processEvents();

@@ -1,6 +1,8 @@
 #include "../accounts/AccountsFixture.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "ListCells.h"
+#include "ListReads.h"
 #include "ScreenDriver.h"
 #include "UrlCatcher.h"
 
@@ -117,7 +119,7 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     auto* header = w->findChild<QLabel*>(QStringLiteral("lblHeader"));
-    auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto* lv = w->findChild<QTreeView*>(QStringLiteral("lv1"));
     auto totals = [&] {
         QStringList t;
         for (int i = 1; i <= 6; ++i) t << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
@@ -145,7 +147,7 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 4, 30));
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(lv->topLevelItemCount(), 0);
+    EXPECT_EQ(listRows(lv), 0);
     EXPECT_EQ(totals(), (QStringList{"0", "0.00", "0", "0.00", "0", "0.00"}));
 
     ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
@@ -153,9 +155,9 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     EXPECT_EQ(header->text(), QStringLiteral("FULL SALE SUMMARY"));
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-    ASSERT_EQ(lv->topLevelItemCount(), 3);
-    EXPECT_EQ(lv->topLevelItem(1)->text(1), QStringLiteral("Cotton"));
-    EXPECT_EQ(lv->topLevelItem(1)->text(4), QString());  // returns are not computed
+    ASSERT_EQ(listRows(lv), 3);
+    EXPECT_EQ(listCell(lv, 1, 1), QStringLiteral("Cotton"));
+    EXPECT_EQ(listCell(lv, 1, 4), QString());  // returns are not computed
     EXPECT_EQ(totals(), (QStringList{"18.5", "107.00", "0", "0.00", "18.5", "107.00"}));
     s.press(Qt::Key_F9);
     EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
@@ -220,6 +222,40 @@ TEST_F(SaleSummaryTest, ExportWritesTheListAsShownWithNumbersForFigures) {
     EXPECT_DOUBLE_EQ(sheet.text(3, 1).toDouble(), 8.5);
     EXPECT_DOUBLE_EQ(sheet.text(4, 6).toDouble(), 80);
     EXPECT_EQ(sheet.text(3, 3), QString());  // returns are not computed: empty cells
+}
+
+// The list shows every item of the load to the paisa, the hidden ID, company and group too; Print
+// stages the items the list shows under the load's title, whatever the pickers say since.
+TEST_F(SaleSummaryTest, TheListShowsTheLoadAndPrintStagesTheRowsShown) {
+    const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(path, QStringLiteral("r"), DbKind::Register);
+    RegisterDb = Database::open(path, QStringLiteral("r"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmSaleSummary>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->setView(QStringLiteral("FULL SALE SUMMARY"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 5, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    const QStringList rows{QStringLiteral("2|Bandage|8.5|20.00|||8.5|20.00|J&J|"), QStringLiteral("3|Cotton|1|7.00|||1|7.00||"),
+                           QStringLiteral("1|Paracetamol|9|80.00|||9|80.00|Cipla|Tablets")};
+    ASSERT_EQ(listedRows(w, "lv1"), rows);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 1));  // not loaded: not the print's
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
+    QStringList staged;
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT N1, T1, T2, T3, T8, T9, T16 FROM Printing ORDER BY N1"));
+    while (rs.next())
+        staged << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                      .arg(rs.text(0), rs.text(1), numberText(rs.value(2).toDouble()), QString::number(rs.value(3).toDouble(), 'f', 2),
+                           rs.text(4), rs.text(5), rs.text(6));
+    const QString title = QStringLiteral("FULL SALE SUMMARY From Date : 01-05-2025 To : 31-05-2025");
+    EXPECT_EQ(staged, (QStringList{QStringLiteral("1|Bandage|8.5|20.00|J&J||") + title, QStringLiteral("2|Cotton|1|7.00|||") + title,
+                                   QStringLiteral("3|Paracetamol|9|80.00|Cipla|Tablets|") + title}));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral("; ")).toStdString();
+    Screens::close(w);
+    RegisterDb.close();
+    RegisterDb = Database();
 }
 
 } // namespace
