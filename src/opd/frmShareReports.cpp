@@ -8,6 +8,7 @@
 #include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
+#include "common/RowsList.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
@@ -32,10 +33,28 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+QString shareCell(const ShareRow& s, int column) {
+    switch (column) {
+    case 0: return QString::number(s.voucherId);
+    case 1: return typedDate(s.date);
+    case 2: return QString::number(s.vchNo);
+    case 3: return s.patient;
+    case 4: return s.gender;
+    case 5: return s.series;
+    case 7: return s.guardian;
+    case 8: return money::text(s.amount);
+    case 9: return s.share ? money::text(*s.share) : QString();
+    default: return {};
+    }
+}
+
+} // namespace
 
 ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading, bool commission, QWidget* parent)
     : QWidget(parent), commission_(commission) {
@@ -73,17 +92,18 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     top->addWidget(cmdPrint, 1, col++);
     top->addWidget(cmdClose, 1, col++);
     root->addLayout(top);
-    LV1 = namedLineList(this, QStringLiteral("LV1"),
-                        {{QStringLiteral("ID"), 0},
-                         {QStringLiteral("Date"), 1420},
-                         {commission_ ? QStringLiteral("Vch") : QStringLiteral("OPD"), 1000},
-                         {QStringLiteral("Patient"), 2800},
-                         {QStringLiteral("Gender"), 1500},
-                         {QStringLiteral("Series"), 2000},
-                         {QStringLiteral("Test"), 0},
-                         {QStringLiteral("Guardian"), 1400},
-                         {QStringLiteral("Amount"), 2020, Qt::AlignRight},
-                         {QStringLiteral("P.Share"), 2070, Qt::AlignRight}});
+    LV1 = new RowsList(QStringLiteral("LV1"),
+                       {{QStringLiteral("ID"), 0},
+                        {QStringLiteral("Date"), 1420},
+                        {commission_ ? QStringLiteral("Vch") : QStringLiteral("OPD"), 1000},
+                        {QStringLiteral("Patient"), 2800},
+                        {QStringLiteral("Gender"), 1500},
+                        {QStringLiteral("Series"), 2000},
+                        {QStringLiteral("Test"), 0},
+                        {QStringLiteral("Guardian"), 1400},
+                        {QStringLiteral("Amount"), 2020, Qt::AlignRight},
+                        {QStringLiteral("P.Share"), 2070, Qt::AlignRight}},
+                       this);
     root->addWidget(LV1, 1);
     auto* bottom = new QHBoxLayout;
     txtV1 = new QLineEdit(this);
@@ -170,20 +190,18 @@ void ShareReportWindow::cmdOK_Click() {
         }
     });
     if (!ok) return;
-    report_ = std::move(r);
+    report_ = std::make_shared<const ShareReport>(std::move(r));
     loaded_ = {cboDoctorName->currentText(), from, to, rateText};
-    LV1->clear();
-    for (const ShareRow& s : report_.rows) {
-        addListRow(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(),
-                         s.guardian, money::text(s.amount), s.share ? money::text(*s.share) : QString()});
-    }
-    txtV1->setText(report_.rows.empty() ? QStringLiteral("0") : money::text(report_.totalCost));
-    txtV2->setText(report_.rows.empty() ? QStringLiteral("0") : money::text(report_.totalShare));
+    // The list writes a cell from the report's rows as it paints it; print and sheet read the same rows.
+    const std::vector<ShareRow>* at = &report_->rows;
+    LV1->setRows(at->size(), [at](std::size_t row, int column) { return shareCell((*at)[row], column); }, report_);
+    txtV1->setText(at->empty() ? QStringLiteral("0") : money::text(report_->totalCost));
+    txtV2->setText(at->empty() ? QStringLiteral("0") : money::text(report_->totalShare));
 }
 
 void ShareReportWindow::cmdPrint_Click() {
     runGuarded(this, [this] {
-        stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, loaded_.doctor, loaded_.from, loaded_.to, loaded_.rate));
+        stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, *report_, loaded_.doctor, loaded_.from, loaded_.to, loaded_.rate));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
     });
 }
@@ -191,7 +209,7 @@ void ShareReportWindow::cmdPrint_Click() {
 void ShareReportWindow::cmdExcel_Click() {
     runGuarded(this, [this] {
         std::vector<QVariantList> rows;
-        for (const ShareRow& s : report_.rows)
+        for (const ShareRow& s : report_->rows)
             rows.push_back({s.date, s.vchNo, s.patient, s.gender, s.series, QString(), s.guardian, s.amount,
                             s.share ? QVariant(*s.share) : QVariant()});
         const QString path = temporaryWorkbook(QStringLiteral("DoctorSharing-%1")

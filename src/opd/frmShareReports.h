@@ -6,16 +6,17 @@
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
+class RowsList;
 
 class ShareReportWindow : public QWidget {
     Q_OBJECT
@@ -36,10 +37,10 @@ protected:
     QComboBox* cboDoctorName;
     QLineEdit* txtCommissionRate = nullptr;
     QDateEdit *dtpFromDate, *dtpToDate;
-    QTreeWidget* LV1;
+    RowsList* LV1;
     QLineEdit *txtV1, *txtV2;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel = nullptr, *cmdClose;
-    ShareReport report_;
+    std::shared_ptr<const ShareReport> report_ = std::make_shared<const ShareReport>();
     // What report_ was loaded for: its print and sheet say it, whatever the boxes hold now.
     struct {
         QString doctor;

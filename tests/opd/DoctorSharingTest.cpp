@@ -1,6 +1,7 @@
 #include "OpdBillFixture.h"
 
 #include "Books.h"
+#include "ListCells.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 #include "UrlCatcher.h"
@@ -27,7 +28,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -271,10 +271,10 @@ TEST_F(DoctorSharingTest, SharingWindowWalksByEnterTotalsAsListedAndExportsUnder
     toDate->setDate(to);
     w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"))->setCurrentText(QStringLiteral("Dr. Rao"));
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
-    ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("900.00"));
-    EXPECT_EQ(list->topLevelItem(0)->text(9), QStringLiteral("50.00"));
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("LV1"));
+    ASSERT_EQ(listRows(list), 3);
+    EXPECT_EQ(listCell(list, 0, 8), QStringLiteral("900.00"));
+    EXPECT_EQ(listCell(list, 0, 9), QStringLiteral("50.00"));
     EXPECT_EQ(box("txtV1"), QStringLiteral("1533.33"));
     EXPECT_EQ(box("txtV2"), QStringLiteral("150.00"));
     // The workbook's title is the open company's name.
