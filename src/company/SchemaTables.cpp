@@ -126,7 +126,8 @@ wa: t1, wanumber, M1 M, Msg M
 // columns an account's ledger shows, so a ledger reads a few pages of its own rather than nearly
 // every page of the lines (which a desk reads again after another desk's save). The date index
 // carries what the trial balance adds for the days of a month begun. The accounts in list order
-// carry what the final accounts read of them. A visit's next OPD number
+// carry what the final accounts read of them, the signed opening the grouped trial balance adds by
+// group too (a first report after login would otherwise read every account's row). A visit's next OPD number
 // (the day's highest in its series) is one step down its own index: without it the engine, knowing
 // no row counts, reads every visit of the series at each save.
 const char* const companyIndexes = R"(
@@ -141,7 +142,7 @@ Ledger(AccountID, DC, Amount)
 Ledger(VoucherID)
 Ledger(EntryDate, DC, AccountID, ON5, Amount1, TranType)
 unique Account(AccountID)
-Account(AccountName NOCASE, AccountID, city, AccountsGroupID, OpBal, DC)
+Account(AccountName NOCASE, AccountID, city, AccountsGroupID, OpBal, DC, OpBal1)
 Account(AccountsGroupID)
 unique AccountsGroup(AccountsGroupID)
 Inventory(VoucherID)

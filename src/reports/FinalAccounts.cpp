@@ -83,6 +83,10 @@ struct Pass {
     GroupTree tree;
     std::vector<AccountLine> lines;
     bool months = false;  // the file keeps month totals
+    // Each group's signed openings (OpBal1) in paise, by the group id the accounts hold (none for an
+    // account without one): read with the accounts, so the grouped trial balance reads no row of them.
+    QHash<qint64, qint64> bookOpenings;
+    QSet<qint64> unreadOpenings;  // groups holding an opening no integer of paise holds
 };
 
 // "Up to and including a day" is "before the following day", so the (AccountID, EntryDate) index
@@ -116,12 +120,12 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         joins += QStringLiteral(" LEFT JOIN (%1) f ON f.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, lower, params));
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
     // openings hold. The accounts come in list order from an index that holds what is read of them.
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1, a.OpBal, u.Paise, %2"
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1, a.OpBal, u.Paise, %2, a.OpBal1"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
                             params);
-    enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore };
+    enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore, cBookOpening };
     // Each group's place in the tree, resolved once for all its accounts.
     struct Filed {
         qint64 groupId = 0, headId = 0;
@@ -160,6 +164,11 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         l.opBal = figureOf(rs.number(cOpBal)).value();
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
+        if (!rs.isNull(cGroup)) {
+            const std::optional<qint64> paise = money::roundedPaise(rs.number(cBookOpening));
+            qint64& sum = p.bookOpenings[g];
+            if (!paise || __builtin_add_overflow(sum, *paise, &sum)) p.unreadOpenings.insert(g);
+        }
     }
     return p;
 }
@@ -219,28 +228,28 @@ bool startsWith(const QString& value, const QString& box) {
 }
 
 // Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed
-// openings (OpBal1) of the accounts of the group, and the counted lines up to `to` filed under it
-// by the group copied into each line when it was posted (read from the month totals where the file
-// keeps them). Only the groups asked for are read: the openings lie outside the index the pass
-// reads, so reading them for every account would cost the pass over again.
-QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, bool months, const std::vector<qint64>& groups) {
+// openings (OpBal1) of the accounts of the group, read by the pass, and the counted lines up to `to`
+// filed under it by the group copied into each line when it was posted (read from the month totals
+// where the file keeps them). Only the groups asked for are read.
+QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, const Pass& pass, const std::vector<qint64>& groups) {
     QHash<qint64, qint64> out;
     if (groups.empty()) return out;
+    for (qint64 g : groups) {
+        // As the engine's paise sum fails it.
+        if (pass.unreadOpenings.contains(g)) throw DbError(1, QStringLiteral("paise_sum: the amounts are too large to add up exactly"));
+        if (const auto it = pass.bookOpenings.constFind(g); it != pass.bookOpenings.cend()) out.insert(g, *it);
+    }
     LinesBefore counted;
     counted.book = Book::Main;
     counted.trialKinds = true;
     counted.by = LinesBefore::By::Group;
-    Params params;
-    const QString lines = paiseBeforeSql(months, counted, isoDayAfter(to), params);
     // Ids read from the file as integers, never typed text.
     QStringList ids;
     for (qint64 g : groups) ids << QString::number(g);
-    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, SUM(p) FROM ("
-                                           "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IN (%3) GROUP BY AccountsGroupID"
-                                           " UNION ALL SELECT AccountsGroupID, Paise FROM (%2) WHERE AccountsGroupID IN (%3)) GROUP BY AccountsGroupID")
-                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), lines, ids.join(QLatin1Char(','))),
-                            params);
-    while (rs.next()) out.insert(rs.integer(0), rs.integer(1));
+    counted.groupsIn = ids.join(QLatin1Char(','));
+    Params params;
+    Recordset rs = db.query(paiseBeforeSql(pass.months, counted, isoDayAfter(to), params), params);
+    while (rs.next()) out[rs.integer(0)] += rs.integer(1);
     return out;
 }
 
@@ -582,7 +591,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     std::vector<qint64> unsettled;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
         if (present.value(it.key()).amount() == money::Amount()) unsettled.push_back(it.key());
-    const QHash<qint64, qint64> figures = groupFigures(db, to, pass.months, unsettled);
+    const QHash<qint64, qint64> figures = groupFigures(db, to, pass, unsettled);
     QHash<qint64, TrialGroup*> listed;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
         if (figures.value(it.key()) != 0 || present.value(it.key()).amount() != money::Amount())
