@@ -110,6 +110,8 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     // up to To, and for the period also before From (the period is their difference, nothing when
     // From lies after To).
     const bool months = p.months = keepsMonthTotals(db);
+    // Room for every account at once: a list of thousands grown step by step costs more than counting it.
+    p.lines.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong()));
     const Book book = rows == Rows::All ? Book::Both : Book::Main;
     const bool trialKinds = rows == Rows::Trial;
     const QString upper = isoDayAfter(to), lower = from.toString(Qt::ISODate);
@@ -119,8 +121,10 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     if (period)
         joins += QStringLiteral(" LEFT JOIN (%1) f ON f.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, lower, params));
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
-    // openings hold. The accounts come in list order from an index that holds what is read of them.
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1, a.OpBal, u.Paise, %2, a.OpBal1"
+    // openings hold; most accounts have none, which needs no rounding. The accounts come in list
+    // order from an index that holds what is read of them.
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID,"
+                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, a.OpBal, u.Paise, %2, a.OpBal1"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
@@ -161,11 +165,13 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         l.headName = f.headName;
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
-        l.opBal = figureOf(rs.number(cOpBal)).value();
+        const double opBal = rs.number(cOpBal);
+        l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
-        if (!rs.isNull(cGroup)) {
-            const std::optional<qint64> paise = money::roundedPaise(rs.number(cBookOpening));
+        // An opening of 0 adds nothing to its group.
+        if (const double bookOpening = rs.number(cBookOpening); bookOpening != 0 && !rs.isNull(cGroup)) {
+            const std::optional<qint64> paise = money::roundedPaise(bookOpening);
             qint64& sum = p.bookOpenings[g];
             if (!paise || __builtin_add_overflow(sum, *paise, &sum)) p.unreadOpenings.insert(g);
         }
