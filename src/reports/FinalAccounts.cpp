@@ -103,7 +103,10 @@ enum class Rows {
 // Whether a pass sums the lines From..To, or only those up to To (the closing balances).
 enum class Sums { Closing, ClosingAndPeriod };
 
-Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
+// Whether the accounts' cities are read: the closing trial balances show none.
+enum class Cities { Read, Left };
+
+Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
     Pass p;
     p.tree = readTree(db);
     // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
@@ -123,11 +126,12 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
     // openings hold; most accounts have none, which needs no rounding. The accounts come in list
     // order from an index that holds what is read of them.
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID,"
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID,"
                                            " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, a.OpBal, u.Paise, %2, a.OpBal1"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
-                                     period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
+                                     period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins,
+                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL")),
                             params);
     enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore, cBookOpening };
     // Each group's place in the tree, resolved once for all its accounts.
@@ -149,14 +153,20 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         }
         return f;
     };
+    auto at = filed.cend();
+    qint64 lastGroup = 0;
     while (rs.next()) {
         AccountLine& l = p.lines.emplace_back();
         l.accountId = rs.integer(cId);
         l.name = rs.text(cName);
         l.city = rs.text(cCity);
         const qint64 g = rs.integer(cGroup);
-        auto at = filed.constFind(g);
-        if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+        // Accounts in list order often follow one another in one group (a clinic's patients).
+        if (g != lastGroup || at == filed.cend()) {
+            at = filed.constFind(g);
+            if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+            lastGroup = g;
+        }
         // An account without a group files under no group, whatever group 0 may be.
         const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
         l.groupId = f.groupId;
@@ -180,9 +190,9 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
 }
 
 // A pass read at one moment of the file, for a statement that reads nothing else.
-Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
+Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
     TempTablesWork moment(db);
-    return runPass(db, from, to, rows, sums);
+    return runPass(db, from, to, rows, sums, cities);
 }
 
 enum class Head { Trading, ProfitLoss, Stock, Sheet };
@@ -546,7 +556,7 @@ std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDa
 }
 
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
@@ -578,7 +588,7 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     TempTablesWork moment(db);
-    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     const auto groupNamed = [&byName](qint64 id, const QString& name) -> TrialGroup& {
         TrialGroup& g = byName[name.toUpper() + QChar(0) + QString::number(id)];
@@ -634,7 +644,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
 }
 
 std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 groupId) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     std::vector<TrialRow> out;
     for (const AccountLine& l : pass.lines)
         if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) out.push_back(trialRowOf(l));
