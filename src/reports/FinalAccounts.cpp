@@ -217,9 +217,10 @@ void addToSide(TrialRow& r, double balance) {
 template <class Rows>
 void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference, std::vector<TrialRow>* out) {
     money::Total dr, cr;
+    // Each row holds one side; the other, 0, adds nothing.
     for (const TrialRow& r : rows) {
-        dr += r.debit;
-        cr += r.credit;
+        if (r.debit != 0) dr += r.debit;
+        if (r.credit != 0) cr += r.credit;
     }
     difference = (dr.amount() - cr.amount()).value();
     totalDr = dr.value();
@@ -558,6 +559,7 @@ std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDa
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
     const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     TrialBalance t;
+    t.rows.reserve(pass.lines.size() + 1);
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
         if (filter.hideZero && l.toBalance == 0) continue;
@@ -602,7 +604,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     // never dropped. A group where both are 0 is left out with its accounts, which cancel out.
     QHash<qint64, money::Total> present;
     for (const AccountLine& l : pass.lines)
-        if (inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
+        if (l.toBalance != 0 && inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
     // A group the net of its accounts lists needs no figure.
     std::vector<qint64> unsettled;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
