@@ -71,12 +71,12 @@ void buildMonthTotals(Database& db) {
                            " Trial INTEGER NOT NULL, Grouped INTEGER NOT NULL, GroupID NOT NULL,"
                            " Paise INTEGER NOT NULL CHECK (typeof(Paise) = 'integer'), Typed INTEGER NOT NULL CHECK (typeof(Typed) = 'integer'),"
                            " PRIMARY KEY (AccountID, Month, Book, Trial, Grouped, GroupID)) WITHOUT ROWID"));
-    indexMonthTotalsByGroup(db);
     const RowTerms line = termsOf({});
     db.exec(QStringLiteral("INSERT INTO LedgerMonth (AccountID, Month, Book, Trial, Grouped, GroupID, Paise, Typed)"
                            " SELECT %1, %2, %3, %4, %5, %6, SUM(%7) AS p, SUM(%8) AS t FROM Ledger WHERE %9 GROUP BY 1, 2, 3, 4, 5, 6"
                            " HAVING p <> 0 OR t <> 0")
                 .arg(line.account, line.month, line.book, line.kind, line.grouped, line.group, line.paise, line.typed, line.counted));
+    indexMonthTotalsByGroup(db);
     const RowTerms added = termsOf(QStringLiteral("NEW")), taken = termsOf(QStringLiteral("OLD"));
     // A change of a column the totals do not read, or one that leaves the row's month, group and
     // figures as they were, moves nothing.

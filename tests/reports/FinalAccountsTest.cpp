@@ -442,8 +442,21 @@ TEST_F(FinalAccountsTest, GroupedTrialFiguresHoldInsideAMonthAndInAnOlderFile) {
     check("older");
     Database none;
     UpgradeCompanyDatabase(db(), none, none);
-    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'LedgerMonth_group'")).isValid());
     check("upgraded");
+    // The groups' posted lines are found through the totals' index by group, not by reading every total.
+    LinesBefore byGroup;
+    byGroup.book = Book::Main;
+    byGroup.trialKinds = true;
+    byGroup.by = LinesBefore::By::Group;
+    byGroup.groupsIn = QStringLiteral("85,86");
+    Params params;
+    const QString sql = paiseBeforeSql(true, byGroup, QStringLiteral("2025-06-11"), params);
+    QStringList plan;
+    {
+        Recordset rs = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (rs.next()) plan << rs.text(3);
+    }
+    EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("LedgerMonth USING INDEX LedgerMonth_group (GroupID=?"))) << plan.join(QLatin1Char('\n')).toStdString();
 
     dropMonthTotals(db());
     check("without month totals");
