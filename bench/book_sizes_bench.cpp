@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <sqlcipher/sqlite3.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -83,11 +84,55 @@ private:
 QString monthAfter(const QDate& d) { return isoDate(QDate(d.year(), d.month(), 1).addMonths(1)).left(7); }
 
 // Every account's closing balance at a month's end from the month totals, in list order: the
-// least raw work behind either trial balance.
+// least raw work behind the trial balance.
 void rawBalances(sqlite3* raw, const QDate& to) {
     Raw(raw, "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
              " m.s FROM Account a LEFT JOIN (SELECT AccountID, SUM(Paise) AS s FROM LedgerMonth WHERE Month < ?1 AND Book = 0"
              " AND Trial = 1 GROUP BY AccountID) m ON m.AccountID = a.AccountID ORDER BY a.AccountName")
+        .bind(monthAfter(to))
+        .rows();
+}
+
+// The grouped trial balance's figures by the least raw work: the groups' names and places, every
+// account's closing balance as above with its signed opening, and, for the groups whose accounts
+// net to 0, the lines posted under them from the month totals by group (which decide whether such a
+// group is listed at all).
+void rawGroupedBalances(sqlite3* raw, const QDate& to) {
+    std::map<qint64, double> net;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT AccountsGroupID, AccountsGroupName, UnderGroupID FROM AccountsGroup", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            net[sqlite3_column_int64(st, 0)] = 0;
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 2));
+        }
+        sqlite3_finalize(st);
+    }
+    const QByteArray month = monthAfter(to).toUtf8();
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
+                           " m.s, a.OpBal1 FROM Account a LEFT JOIN (SELECT AccountID, SUM(Paise) AS s FROM LedgerMonth WHERE Month < ?1 AND Book = 0"
+                           " AND Trial = 1 GROUP BY AccountID) m ON m.AccountID = a.AccountID ORDER BY a.AccountName",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, month.constData(), static_cast<int>(month.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 5));
+            const auto g = net.find(sqlite3_column_int64(st, 2));
+            if (g != net.end()) g->second += sqlite3_column_double(st, 3) + sqlite3_column_int64(st, 4) / 100.0;
+        }
+        sqlite3_finalize(st);
+    }
+    QByteArray groups;
+    for (const auto& [id, sum] : net)
+        if (std::abs(sum) < 0.005) groups += (groups.isEmpty() ? "" : ",") + QByteArray::number(id);
+    if (groups.isEmpty()) return;
+    Raw(raw, QByteArray("SELECT GroupID, SUM(Paise) FROM LedgerMonth WHERE GroupID IN (" + groups +
+                        ") AND Grouped = 1 AND Book = 0 AND Trial = 1 AND Month < ?1 GROUP BY GroupID")
+                 .constData())
         .bind(monthAfter(to))
         .rows();
 }
@@ -135,7 +180,7 @@ void BM_TrialBalance(benchmark::State& state) {
 void BM_TrialBalanceGrouped(benchmark::State& state) {
     Clinic& c = clinic(state);
     compare(state, [&] { benchmark::DoNotOptimize(finals::closingTrialGrouped(c.db, c.monthEnd).totalDr); },
-            [&] { rawBalances(c.raw, c.monthEnd); });
+            [&] { rawGroupedBalances(c.raw, c.monthEnd); });
 }
 
 // The grouped trial balance as the first report after login: on a connection just made (its page
@@ -146,7 +191,7 @@ void BM_FirstOpeningAfterLogin(benchmark::State& state) {
     for (auto _ : state) {
         {
             sqlite3* raw = openRawYear(c.file);
-            r.push_back(secondsOf([&] { rawBalances(raw, c.monthEnd); }, 1));
+            r.push_back(secondsOf([&] { rawGroupedBalances(raw, c.monthEnd); }, 1));
             sqlite3_close(raw);
         }
         Database db = Database::open(c.file, clinicYearKey());

@@ -76,6 +76,7 @@ void buildMonthTotals(Database& db) {
                            " SELECT %1, %2, %3, %4, %5, %6, SUM(%7) AS p, SUM(%8) AS t FROM Ledger WHERE %9 GROUP BY 1, 2, 3, 4, 5, 6"
                            " HAVING p <> 0 OR t <> 0")
                 .arg(line.account, line.month, line.book, line.kind, line.grouped, line.group, line.paise, line.typed, line.counted));
+    indexMonthTotalsByGroup(db);
     const RowTerms added = termsOf(QStringLiteral("NEW")), taken = termsOf(QStringLiteral("OLD"));
     // A change of a column the totals do not read, or one that leaves the row's month, group and
     // figures as they were, moves nothing.
@@ -93,6 +94,12 @@ void buildMonthTotals(Database& db) {
                 .arg(QLatin1String(kTriggers[2]), changed.arg(taken.counted), moveSql(taken, "-")));
     db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 BEGIN %3 END")
                 .arg(QLatin1String(kTriggers[3]), changed.arg(added.counted), moveSql(added, "+")));
+}
+
+void indexMonthTotalsByGroup(Database& db) {
+    // Without the sums: a changed sum leaves the index as it was, so a posting writes no more to it
+    // than a month's first line of an account.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON LedgerMonth (GroupID, Grouped, Book, Trial, Month)").arg(kMonthTotalsGroupIndex));
 }
 
 bool tryBuildMonthTotals(Database& db) {
@@ -142,14 +149,17 @@ QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bou
     QString accounts;
     if (which.account) accounts += QStringLiteral(" AND AccountID = ?");
     if (!which.accountsIn.isEmpty()) accounts += QStringLiteral(" AND AccountID IN (%1)").arg(which.accountsIn);
+    const auto groups = [&](const QString& column) {
+        return byGroup && !which.groupsIn.isEmpty() ? QStringLiteral(" AND %1 IN (%2)").arg(column, which.groupsIn) : QString();
+    };
     const auto bindAccount = [&] {
         if (which.account) params.push_back(*which.account);
     };
     if (!months) {
         bindAccount();
         params.push_back(bound);
-        return QStringLiteral("SELECT %1 AS %1, %2 AS Paise FROM Ledger WHERE 1 = 1%3 AND EntryDate < ? AND %4 GROUP BY %1")
-            .arg(key, paiseSumSql(figure), accounts, lines);
+        return QStringLiteral("SELECT %1 AS %1, %2 AS Paise FROM Ledger WHERE 1 = 1%3%5 AND EntryDate < ? AND %4 GROUP BY %1")
+            .arg(key, paiseSumSql(figure), accounts, lines, groups(key));
     }
     // A line's month sorts before the bound's month exactly when the line's date sorts before the
     // bound's month, so every line of such a month counts; the lines of the bound's own month are
@@ -166,11 +176,12 @@ QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bou
     bindAccount();
     params.push_back(month);
     params.push_back(bound);
-    return QStringLiteral("SELECT %1 AS %1, SUM(p) AS Paise FROM (SELECT %2 AS %1, SUM(%3) AS p FROM LedgerMonth WHERE 1 = 1%4 AND Month < ?%5"
-                          " GROUP BY %2 UNION ALL SELECT %1, SUM(paise(%6)) FROM Ledger WHERE 1 = 1%4 AND EntryDate >= ? AND EntryDate < ? AND %7"
+    const QString monthKey = byGroup ? QStringLiteral("GroupID") : key;
+    return QStringLiteral("SELECT %1 AS %1, SUM(p) AS Paise FROM (SELECT %2 AS %1, SUM(%3) AS p FROM LedgerMonth WHERE 1 = 1%4%8 AND Month < ?%5"
+                          " GROUP BY %2 UNION ALL SELECT %1, SUM(paise(%6)) FROM Ledger WHERE 1 = 1%4%9 AND EntryDate >= ? AND EntryDate < ? AND %7"
                           " GROUP BY %1) GROUP BY %1")
-        .arg(key, byGroup ? QStringLiteral("GroupID") : key, which.typed ? QStringLiteral("Typed") : QStringLiteral("Paise"), accounts,
-             classes, figure, lines);
+        .arg(key, monthKey, which.typed ? QStringLiteral("Typed") : QStringLiteral("Paise"), accounts, classes, figure, lines,
+             groups(monthKey), groups(key));
 }
 
 } // namespace vantrel

@@ -21,6 +21,8 @@
 namespace vantrel {
 
 inline const QString kMonthTotalsTable = QStringLiteral("LedgerMonth");
+// The totals by the group copied onto the lines, for the groups a grouped trial balance asks after.
+inline const QString kMonthTotalsGroupIndex = QStringLiteral("LedgerMonth_group");
 
 // Makes the table and its triggers and fills the table from the lines, replacing whatever month
 // totals the file held. A file without a Ledger table is passed over. Writes inside the caller's
@@ -34,6 +36,8 @@ bool tryBuildMonthTotals(Database& db);
 void dropMonthTotals(Database& db);
 // Whether the file keeps month totals in step: the table and every one of its triggers are there.
 bool keepsMonthTotals(Database& db);
+// Makes the index of the totals by group where the file keeps totals made before it.
+void indexMonthTotalsByGroup(Database& db);
 
 // SQL of a subquery with the columns AccountID and Paise: for every account with lines of `book` (of
 // the kinds the trial balances count only, when `trialKinds`) dated before `bound` (ISO text), their
@@ -54,6 +58,9 @@ struct LinesBefore {
     // Summed by account (the subquery's first column AccountID), or by the group copied onto each
     // line at its posting (AccountsGroupID; lines without one left out).
     enum class By { Account, Group } by = By::Account;
+    // With By::Group, only these groups' sums (fixed SQL that binds nothing, such as a list of ids
+    // read as integers); empty for every group.
+    QString groupsIn;
 };
 QString paiseBeforeSql(bool months, const LinesBefore& which, const QString& bound, Params& params);
 

@@ -123,10 +123,11 @@ wa: t1, wanumber, M1 M, Msg M
 // Lookups the books and registers make on every opening; "unique" marks a document's or master's key.
 // An account's ledger index carries the columns its balances read (book, amount, kind), so a balance
 // as of a day reads the index alone, never the rows; a second one, in date and voucher order, the
-// columns an account's ledger shows, so a ledger reads a few pages of its own rather than nearly
+// columns an account's ledger shows (the name each line was posted under too), so a ledger reads a few pages of its own rather than nearly
 // every page of the lines (which a desk reads again after another desk's save). The date index
 // carries what the trial balance adds for the days of a month begun. The accounts in list order
-// carry what the final accounts read of them. A visit's next OPD number
+// carry what the final accounts read of them, the signed opening the grouped trial balance adds by
+// group too (a first report after login would otherwise read every account's row). A visit's next OPD number
 // (the day's highest in its series) is one step down its own index: without it the engine, knowing
 // no row counts, reads every visit of the series at each save.
 const char* const companyIndexes = R"(
@@ -136,12 +137,12 @@ Voucher(TransactionType, EntryDate, SaleTypeName, ON1)
 Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate, ON5, Amount1, TranType)
-Ledger(AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration)
+Ledger(AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration, AccountName)
 Ledger(AccountID, DC, Amount)
 Ledger(VoucherID)
 Ledger(EntryDate, DC, AccountID, ON5, Amount1, TranType)
 unique Account(AccountID)
-Account(AccountName NOCASE, AccountID, city, AccountsGroupID, OpBal, DC)
+Account(AccountName NOCASE, AccountID, city, AccountsGroupID, OpBal, DC, OpBal1)
 Account(AccountsGroupID)
 unique AccountsGroup(AccountsGroupID)
 Inventory(VoucherID)

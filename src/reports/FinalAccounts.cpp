@@ -83,6 +83,10 @@ struct Pass {
     GroupTree tree;
     std::vector<AccountLine> lines;
     bool months = false;  // the file keeps month totals
+    // Each group's signed openings (OpBal1) in paise, by the group id the accounts hold (none for an
+    // account without one): read with the accounts, so the grouped trial balance reads no row of them.
+    QHash<qint64, qint64> bookOpenings;
+    QSet<qint64> unreadOpenings;  // groups holding an opening no integer of paise holds
 };
 
 // "Up to and including a day" is "before the following day", so the (AccountID, EntryDate) index
@@ -99,13 +103,18 @@ enum class Rows {
 // Whether a pass sums the lines From..To, or only those up to To (the closing balances).
 enum class Sums { Closing, ClosingAndPeriod };
 
-Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
+// Whether the accounts' cities are read: the closing trial balances show none.
+enum class Cities { Read, Left };
+
+Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
     Pass p;
     p.tree = readTree(db);
     // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
     // up to To, and for the period also before From (the period is their difference, nothing when
     // From lies after To).
     const bool months = p.months = keepsMonthTotals(db);
+    // Room for every account at once: a list of thousands grown step by step costs more than counting it.
+    p.lines.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong()));
     const Book book = rows == Rows::All ? Book::Both : Book::Main;
     const bool trialKinds = rows == Rows::Trial;
     const QString upper = isoDayAfter(to), lower = from.toString(Qt::ISODate);
@@ -115,13 +124,16 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     if (period)
         joins += QStringLiteral(" LEFT JOIN (%1) f ON f.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, lower, params));
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
-    // openings hold. The accounts come in list order from an index that holds what is read of them.
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1, a.OpBal, u.Paise, %2"
+    // openings hold; most accounts have none, which needs no rounding. The accounts come in list
+    // order from an index that holds what is read of them.
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID,"
+                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, a.OpBal, u.Paise, %2, a.OpBal1"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
-                                     period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
+                                     period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins,
+                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL")),
                             params);
-    enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore };
+    enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore, cBookOpening };
     // Each group's place in the tree, resolved once for all its accounts.
     struct Filed {
         qint64 groupId = 0, headId = 0;
@@ -141,14 +153,20 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         }
         return f;
     };
+    auto at = filed.cend();
+    qint64 lastGroup = 0;
     while (rs.next()) {
         AccountLine& l = p.lines.emplace_back();
         l.accountId = rs.integer(cId);
         l.name = rs.text(cName);
         l.city = rs.text(cCity);
         const qint64 g = rs.integer(cGroup);
-        auto at = filed.constFind(g);
-        if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+        // Accounts in list order often follow one another in one group (a clinic's patients).
+        if (g != lastGroup || at == filed.cend()) {
+            at = filed.constFind(g);
+            if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+            lastGroup = g;
+        }
         // An account without a group files under no group, whatever group 0 may be.
         const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
         l.groupId = f.groupId;
@@ -157,17 +175,24 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
         l.headName = f.headName;
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
-        l.opBal = figureOf(rs.number(cOpBal)).value();
+        const double opBal = rs.number(cOpBal);
+        l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
+        // An opening of 0 adds nothing to its group.
+        if (const double bookOpening = rs.number(cBookOpening); bookOpening != 0 && !rs.isNull(cGroup)) {
+            const std::optional<qint64> paise = money::roundedPaise(bookOpening);
+            qint64& sum = p.bookOpenings[g];
+            if (!paise || __builtin_add_overflow(sum, *paise, &sum)) p.unreadOpenings.insert(g);
+        }
     }
     return p;
 }
 
 // A pass read at one moment of the file, for a statement that reads nothing else.
-Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
+Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
     TempTablesWork moment(db);
-    return runPass(db, from, to, rows, sums);
+    return runPass(db, from, to, rows, sums, cities);
 }
 
 enum class Head { Trading, ProfitLoss, Stock, Sheet };
@@ -192,9 +217,10 @@ void addToSide(TrialRow& r, double balance) {
 template <class Rows>
 void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference, std::vector<TrialRow>* out) {
     money::Total dr, cr;
+    // Each row holds one side; the other, 0, adds nothing.
     for (const TrialRow& r : rows) {
-        dr += r.debit;
-        cr += r.credit;
+        if (r.debit != 0) dr += r.debit;
+        if (r.credit != 0) cr += r.credit;
     }
     difference = (dr.amount() - cr.amount()).value();
     totalDr = dr.value();
@@ -219,28 +245,28 @@ bool startsWith(const QString& value, const QString& box) {
 }
 
 // Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed
-// openings (OpBal1) of the accounts of the group, and the counted lines up to `to` filed under it
-// by the group copied into each line when it was posted (read from the month totals where the file
-// keeps them). Only the groups asked for are read: the openings lie outside the index the pass
-// reads, so reading them for every account would cost the pass over again.
-QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, bool months, const std::vector<qint64>& groups) {
+// openings (OpBal1) of the accounts of the group, read by the pass, and the counted lines up to `to`
+// filed under it by the group copied into each line when it was posted (read from the month totals
+// where the file keeps them). Only the groups asked for are read.
+QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, const Pass& pass, const std::vector<qint64>& groups) {
     QHash<qint64, qint64> out;
     if (groups.empty()) return out;
+    for (qint64 g : groups) {
+        // As the engine's paise sum fails it.
+        if (pass.unreadOpenings.contains(g)) throw DbError(1, QStringLiteral("paise_sum: the amounts are too large to add up exactly"));
+        if (const auto it = pass.bookOpenings.constFind(g); it != pass.bookOpenings.cend()) out.insert(g, *it);
+    }
     LinesBefore counted;
     counted.book = Book::Main;
     counted.trialKinds = true;
     counted.by = LinesBefore::By::Group;
-    Params params;
-    const QString lines = paiseBeforeSql(months, counted, isoDayAfter(to), params);
     // Ids read from the file as integers, never typed text.
     QStringList ids;
     for (qint64 g : groups) ids << QString::number(g);
-    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, SUM(p) FROM ("
-                                           "SELECT AccountsGroupID, %1 AS p FROM Account WHERE AccountsGroupID IN (%3) GROUP BY AccountsGroupID"
-                                           " UNION ALL SELECT AccountsGroupID, Paise FROM (%2) WHERE AccountsGroupID IN (%3)) GROUP BY AccountsGroupID")
-                                .arg(paiseSumSql(openingSql(Opening::OfBook, Book::Main, {})), lines, ids.join(QLatin1Char(','))),
-                            params);
-    while (rs.next()) out.insert(rs.integer(0), rs.integer(1));
+    counted.groupsIn = ids.join(QLatin1Char(','));
+    Params params;
+    Recordset rs = db.query(paiseBeforeSql(pass.months, counted, isoDayAfter(to), params), params);
+    while (rs.next()) out[rs.integer(0)] += rs.integer(1);
     return out;
 }
 
@@ -531,8 +557,9 @@ std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDa
 }
 
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     TrialBalance t;
+    t.rows.reserve(pass.lines.size() + 1);
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
         if (filter.hideZero && l.toBalance == 0) continue;
@@ -563,7 +590,7 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     TempTablesWork moment(db);
-    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     const auto groupNamed = [&byName](qint64 id, const QString& name) -> TrialGroup& {
         TrialGroup& g = byName[name.toUpper() + QChar(0) + QString::number(id)];
@@ -577,12 +604,12 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     // never dropped. A group where both are 0 is left out with its accounts, which cancel out.
     QHash<qint64, money::Total> present;
     for (const AccountLine& l : pass.lines)
-        if (inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
+        if (l.toBalance != 0 && inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
     // A group the net of its accounts lists needs no figure.
     std::vector<qint64> unsettled;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
         if (present.value(it.key()).amount() == money::Amount()) unsettled.push_back(it.key());
-    const QHash<qint64, qint64> figures = groupFigures(db, to, pass.months, unsettled);
+    const QHash<qint64, qint64> figures = groupFigures(db, to, pass, unsettled);
     QHash<qint64, TrialGroup*> listed;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
         if (figures.value(it.key()) != 0 || present.value(it.key()).amount() != money::Amount())
@@ -619,7 +646,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
 }
 
 std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 groupId) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
     std::vector<TrialRow> out;
     for (const AccountLine& l : pass.lines)
         if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) out.push_back(trialRowOf(l));

@@ -120,6 +120,16 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         out.push_back(std::move(l));
     }
     if (out.empty() || period.to < period.from) return out;
+    // Room for each account's lines at once, counted through its date index: a year's list grown
+    // step by step costs more than reading it.
+    {
+        Recordset n = db.query(QStringLiteral("SELECT l.AccountID, COUNT(*) FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
+                                              " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ? GROUP BY t.pos")
+                                   .arg(countedLines(period)),
+                               {isoDate(period.from), dayAfter(period.to)});
+        while (n.next())
+            if (const auto it = at.find(n.integer(0)); it != at.end()) out[it->second].lines.reserve(static_cast<size_t>(n.integer(1)));
+    }
     const QString sql = QStringLiteral(
         "SELECT l.AccountID, l.AccountName, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1"
         " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"

@@ -335,12 +335,12 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
         "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c, SUM(DC = 'D'"
         " AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? GROUP BY substr(EntryDate, 1, 10))",
         // an account's ledger lines, and the trial balance's days of a month begun
-        "SELECT EntryDate, VoucherID, TranType, OT5, OM6, ShortNarration, DC, Amount1 FROM Ledger WHERE AccountID = ?"
+        "SELECT EntryDate, VoucherID, TranType, OT5, OM6, ShortNarration, AccountName, DC, Amount1 FROM Ledger WHERE AccountID = ?"
         " AND (ON5 = 0 OR ON5 IS NULL) AND EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID",
         "SELECT AccountID, paise(Amount1) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? AND (ON5 = 0 OR ON5 IS NULL)"
         " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Simple Payment')",
         // the accounts in list order, as the final accounts read them
-        "SELECT AccountID, AccountName, city, AccountsGroupID, OpBal, DC FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID",
+        "SELECT AccountID, AccountName, city, AccountsGroupID, OpBal, DC, OpBal1 FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID",
     };
     const char* const accountsInListOrder = balances[std::size(balances) - 1];
     // A visit's next OPD number, the day's highest of its series, goes straight to the day's entries of
@@ -362,7 +362,12 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
                                       "DROP INDEX ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_EntryDate ON Ledger (EntryDate);"
                                       "CREATE INDEX ix_Ledger_EntryDate_DC_AccountID ON Ledger (EntryDate, DC, AccountID);"
-                                      "DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC;"
+                                      "DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC_OpBal1;"
+                                      "CREATE INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"
+                                      " ON Account (AccountName COLLATE NOCASE, AccountID, city, AccountsGroupID, OpBal, DC);"
+                                      "DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName;"
+                                      "CREATE INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"
+                                      " ON Ledger (AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration);"
                                       "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances)
@@ -371,6 +376,9 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate_DC_AccountID"));
+    EXPECT_TRUE(hasIndex(company, "ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC_OpBal1"));
+    EXPECT_FALSE(hasIndex(company, "ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"));
+    EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"));
     EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
     EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
 

@@ -2,6 +2,8 @@
 
 #include "Books.h"
 
+#include "books/MonthTotals.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/Money.h"
 #include "reports/FinalAccounts.h"
 #include "reports/frmTrial.h"
@@ -394,6 +396,70 @@ TEST_F(FinalAccountsTest, GroupedTrialListsAGroupByItsFigure) {
                                     QStringLiteral("Moved From"), QStringLiteral("Other From")}));
     EXPECT_EQ(closingTrialGrouped(db(), kTo).difference, 40);
     expectBooksBalanced(db());
+}
+
+// A group's figure counts its accounts' signed openings (OpBal1, whatever the typed one says) and
+// the lines posted under it up to the day asked for, a day inside a month too; a file made before
+// the accounts' list index carried the signed openings and before the month totals were indexed by
+// group lists the same groups once brought up to date, and so does one without month totals.
+TEST_F(FinalAccountsTest, GroupedTrialFiguresHoldInsideAMonthAndInAnOlderFile) {
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES"
+                             " (85, 'Moved Out', 2), (86, 'Now Here', 2), (87, 'Signed Only', 2)"));
+    account(220, QStringLiteral("Walker"), 85);
+    account(221, QStringLiteral("Counter"), 86);
+    account(222, QStringLiteral("Signed"), 87);
+    db().exec(QStringLiteral("UPDATE Account SET OpBal1 = 250 WHERE AccountID = 222"));
+    voucher(d(2025, 6, 10), {{220, 700}, {221, -700}});
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 86, AccountsGroupName = 'Now Here' WHERE AccountID = 220"));
+    const auto names = [this](const QDate& to) {
+        QStringList out;
+        for (const TrialGroup& g : closingTrialGrouped(db(), to).groups) {
+            out << g.name;
+            for (const TrialRow& r : g.accounts) out << QStringLiteral("  ") + r.name;
+        }
+        return out;
+    };
+    const QStringList posted{QStringLiteral("Moved Out"), QStringLiteral("Now Here"), QStringLiteral("  Counter"),
+                             QStringLiteral("  Walker"), QStringLiteral("Signed Only")};
+    const struct {
+        QDate to;
+        QStringList listed;
+    } cases[] = {
+        {d(2025, 6, 9), {QStringLiteral("Signed Only")}},
+        {d(2025, 6, 10), posted},
+        {d(2025, 6, 30), posted},
+        {kTo, posted},
+    };
+    const auto check = [&](const char* file) {
+        for (const auto& c : cases) EXPECT_EQ(names(c.to), c.listed) << file << " to " << c.to.toString(Qt::ISODate).toStdString();
+    };
+    check("new");
+
+    db().execScript(QStringLiteral("DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC_OpBal1;"
+                                   "CREATE INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"
+                                   " ON Account (AccountName COLLATE NOCASE, AccountID, city, AccountsGroupID, OpBal, DC);"
+                                   "DROP INDEX LedgerMonth_group;"));
+    check("older");
+    Database none;
+    UpgradeCompanyDatabase(db(), none, none);
+    check("upgraded");
+    // The groups' posted lines are found through the totals' index by group, not by reading every total.
+    LinesBefore byGroup;
+    byGroup.book = Book::Main;
+    byGroup.trialKinds = true;
+    byGroup.by = LinesBefore::By::Group;
+    byGroup.groupsIn = QStringLiteral("85,86");
+    Params params;
+    const QString sql = paiseBeforeSql(true, byGroup, QStringLiteral("2025-06-11"), params);
+    QStringList plan;
+    {
+        Recordset rs = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (rs.next()) plan << rs.text(3);
+    }
+    EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("LedgerMonth USING INDEX LedgerMonth_group (GroupID=?"))) << plan.join(QLatin1Char('\n')).toStdString();
+
+    dropMonthTotals(db());
+    check("without month totals");
 }
 
 // A group is listed too while the accounts it holds now do not net to 0: an account moved in since
