@@ -9,6 +9,10 @@ void keepFreedMemory() {
     // costs only address space until used. Peak memory is unchanged: it counts pages in use.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
+    // Fixing the trim threshold stops glibc raising its mmap threshold as it learns, so every block
+    // over 128 KiB (a long book's list) would be mapped afresh and faulted in page by page on each
+    // read. Blocks up to 32 MiB come from the heap instead; larger ones are still given back.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 } // namespace vantrel
