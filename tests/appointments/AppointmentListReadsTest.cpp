@@ -1,6 +1,7 @@
 // The appointment list and the call list read their period off the window's thread: while the read
 // waits the window takes no input and stands through a closing, then it lists the period as ever.
 #include "AppointmentsFixture.h"
+#include "DialogScript.h"
 #include "ListCells.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
@@ -11,7 +12,9 @@
 #include "appointments/frmAppointment.h"
 #include "appointments/frmCalList.h"
 #include "common/Documents.h"
+#include "printing/Staging.h"
 
+#include <QAbstractButton>
 #include <QBrush>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -116,6 +119,54 @@ TEST_F(AppointmentListReadsTest, TheListShowsEachAppointmentInItsStatusColourAnd
     ASSERT_TRUE(w->entryShown());
     EXPECT_TRUE(w->updateMode());
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtName"))->text(), QStringLiteral("Bina"));
+    Screens::close(w);
+}
+
+// A read that fails (the file's reminders out of reach) empties the call list, and Print then stages
+// none of the earlier load's rows under the empty list; the next good read lists and stages again.
+TEST_F(AppointmentListReadsTest, ACallListReadThatFailsLeavesNothingOfTheEarlierLoadToPrint) {
+    const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
+    RegisterDb = Database::open(registerPath, QStringLiteral("k"));
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('City Clinic', 'Shimla')"));
+    const struct RegisterCloser {
+        ~RegisterCloser() { RegisterDb = Database(); }
+    } closer;
+
+    DialogScript boxes;
+    auto* w = static_cast<frmCalList*>(today<frmCalList>());
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    const auto staged = [&] {
+        w->stageCallList();
+        QStringList rows;
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT T4, T5 FROM Printing ORDER BY rowid"));
+        while (rs.next()) rows << rs.text(0) + QLatin1Char('|') + rs.text(1);
+        return rows;
+    };
+    const QStringList reminder{QStringLiteral("reports ready|Pending")};
+    struct Step {
+        const char* what;
+        bool readable;
+        int rows;
+        QStringList printed;
+        int boxes;
+    };
+    const Step steps[] = {
+        {"a good read", true, 1, reminder, 0},
+        {"a read that fails", false, 0, {}, 1},
+        {"a good read again", true, 1, reminder, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE Reminder RENAME TO ReminderAway"));
+        ok->click();
+        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE ReminderAway RENAME TO Reminder"));
+        EXPECT_EQ(boxes.shown.size(), step.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(listedRows(w, "lv1").size(), step.rows);
+        EXPECT_EQ(staged(), step.printed);
+    }
     Screens::close(w);
 }
 
