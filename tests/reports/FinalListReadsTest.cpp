@@ -8,8 +8,10 @@
 
 #include "common/Screens.h"
 #include "platform/Dates.h"
+#include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmDepriciation.h"
+#include "reports/frmLogBook.h"
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "reports/frmTrial.h"
@@ -19,6 +21,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <functional>
 #include <utility>
@@ -125,6 +128,72 @@ TEST_F(FinalListReadsTest, EachStatementReadsOffTheWindowsThreadAndShowsTheFigur
     const std::pair<qint64, double> stored[] = {{500, -60000}, {501, 58949.50}, {502, 2500}, {3, -2500}};
     for (const auto& [id, amount] : stored)
         EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {id}).toDouble(), amount) << id;
+}
+
+// Another desk holding the file's write lock while the balance sheet stores the balances: the window
+// says so, its lists and every stored balance stay as they were; once the lock is gone OK stores them.
+TEST_F(FinalListReadsTest, TheBalanceSheetSaysWhenItCannotStoreTheBalances) {
+    const auto stored = [&] {
+        QStringList amounts;
+        for (qint64 id : {500, 501, 502})
+            amounts << db().scalar(QStringLiteral("SELECT IFNULL(Amount1, 0) FROM Account WHERE AccountID = ?"), {id}).toString();
+        return amounts;
+    };
+    const QStringList before = stored();
+    db().setBusyTimeout(50);  // the worker's connection waits as briefly
+    DialogScript boxes;
+    QWidget* w = openForJune2025<frmBalanceSheet>();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    click(w, "cmdOK");
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_EQ(boxes.shown.size(), 1) << "the refused write is said";
+    EXPECT_TRUE(listedRows(w, "LV1").isEmpty());
+    EXPECT_EQ(stored(), before);
+
+    click(w, "cmdOK");
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.lastText().toStdString();
+    EXPECT_FALSE(listedRows(w, "LV1").isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("-60000"), QStringLiteral("58949.5"), QStringLiteral("2500")}));
+    Screens::close(w);
+}
+
+// A liabilities line opens its ledger or its group for the period of the lists shown, as the print
+// says it, not for pickers moved since.
+TEST_F(FinalListReadsTest, TheBalanceSheetOpensALineForThePeriodItShows) {
+    registerBookScreens();
+    DialogScript boxes;
+    QWidget* w = openForJune2025<frmBalanceSheet>();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    child<QDateEdit>(w, "dtpFromDate")->setDate(d(2025, 7, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(d(2025, 7, 31));
+    struct Line {
+        const char* label;
+        const char* key;
+        std::function<QWidget*()> opened;
+        std::vector<std::pair<const char*, QDate>> pickers;
+    };
+    const Line lines[] = {
+        {"an account", "500", [] { return static_cast<QWidget*>(Screens::find<frmLogBook>()); },
+         {{"dtpFromDate", d(2025, 6, 1)}, {"dtpToDate", d(2025, 6, 30)}}},
+        {"a group", "16", [] { return static_cast<QWidget*>(Screens::find<frmAccountsGroupDetails>()); }, {{"dtpToDate", d(2025, 6, 30)}}},
+    };
+    auto* liabilities = child<QTreeWidget>(w, "LV1");
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.label);
+        const QList<QTreeWidgetItem*> found = liabilities->findItems(QLatin1String(l.key), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        emit liabilities->itemActivated(found.front(), 1);
+        QWidget* opened = l.opened();
+        ASSERT_NE(opened, nullptr) << boxes.lastText().toStdString();
+        for (const auto& [picker, date] : l.pickers) EXPECT_EQ(child<QDateEdit>(opened, picker)->date(), date) << picker;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    Screens::close(w);
 }
 
 // A read that fails (the file's lines out of reach) after the pickers moved leaves the earlier rows
