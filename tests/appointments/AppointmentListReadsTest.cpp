@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QBrush>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -119,6 +120,47 @@ TEST_F(AppointmentListReadsTest, TheListShowsEachAppointmentInItsStatusColourAnd
     ASSERT_TRUE(w->entryShown());
     EXPECT_TRUE(w->updateMode());
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtName"))->text(), QStringLiteral("Bina"));
+    Screens::close(w);
+}
+
+// Another desk deletes the second appointment after the list was read: moving onto its row leaves
+// nothing of the first one in the details band, and opening it says it is gone, the panel closed.
+TEST_F(AppointmentListReadsTest, AnAppointmentGoneAtAnotherDeskShowsNoOtherOnesDetails) {
+    AppointmentEntry e;
+    e.entryDate = e.appointmentDate = QDate::currentDate();
+    e.patientName = QStringLiteral("Bina");
+    e.numberProposed = true;
+    const qint64 bina = saveAppointment(db(), e);
+    DialogScript boxes;
+    auto* w = static_cast<frmAppointment*>(today<frmAppointment>());
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(listRows(list), 2);
+    const auto bandName = [&] { return w->findChild<QLabel*>(QStringLiteral("lblDetails(0)"))->text(); };
+    struct Step {
+        const char* what;
+        int row;
+        bool deleted;
+        QString name;
+    };
+    const Step steps[] = {
+        {"the first row", 0, false, QStringLiteral("Asha")},
+        {"the second row", 1, false, QStringLiteral("Bina")},
+        {"back to the first", 0, false, QStringLiteral("Asha")},
+        {"the second row, deleted meanwhile", 1, true, QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.deleted) db().exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {bina});
+        setListRow(list, step.row);
+        EXPECT_EQ(bandName(), step.name);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, 1).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, 1).center());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("This appointment has been deleted meanwhile"));
+    EXPECT_FALSE(w->entryShown());
     Screens::close(w);
 }
 
