@@ -140,7 +140,7 @@ TEST_F(FinalListReadsTest, TheBalanceSheetSaysWhenItCannotStoreTheBalances) {
         return amounts;
     };
     const QStringList before = stored();
-    db().setBusyTimeout(50);  // the worker's connection waits as briefly
+    db().setBusyTimeout(50);  // the worker's connection, opened alike, gives up as soon
     DialogScript boxes;
     QWidget* w = openForJune2025<frmBalanceSheet>();
     ScreenDriver s(w);
