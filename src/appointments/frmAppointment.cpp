@@ -375,7 +375,11 @@ void frmAppointment::Lv1Load() {
 void frmAppointment::LvAppointmentDetails(qint64 appointmentId) {
     runGuarded([&] {
         const auto a = loadAppointment(CompanyDb, appointmentId);
-        if (!a) return;
+        if (!a) {
+            // Gone at another desk: the band keeps nothing of the row shown before.
+            for (int i = 0; i < 10; ++i) lblDetails[i]->clear();
+            return;
+        }
         const QString values[10] = {a->patientName, a->entryDate.toString(QStringLiteral("dd-MMM-yy")), QString::number(a->number),
                                     a->address, a->city, a->mobile, a->purpose, a->doctorName, a->status,
                                     a->appointmentDate.toString(QStringLiteral("dd-MMM-yy")) + QStringLiteral("  :  ") +

@@ -107,14 +107,17 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
 
 void frmCalList::LvLoad() {
     runGuarded([this] {
+        // The list empties as the read begins, and so do the rows Print stages: a read that fails
+        // leaves nothing of the last load to print under an empty list.
         lv1->clear();
+        loaded_ = std::make_shared<const std::vector<ReminderListRow>>();
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         std::vector<ReminderListRow> read =
             readCompany<std::vector<ReminderListRow>>(this, [from, to](Database& company) { return listReminders(company, from, to); });
         loaded_ = std::make_shared<const std::vector<ReminderListRow>>(shownReminders(
             std::move(read), ReminderView(cbo1->currentIndex()), chkComplete->isChecked(), chkPending->isChecked(), QDate::currentDate()));
-        loadedFrom_ = dtpFromDate->date();
-        loadedTo_ = dtpToDate->date();
+        loadedFrom_ = from;
+        loadedTo_ = to;
         lv1->setRows(loaded_->size(), [at = loaded_.get()](std::size_t row, int column) { return reminderCell((*at)[row], column); },
                      loaded_);
     });

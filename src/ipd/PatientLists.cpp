@@ -81,6 +81,11 @@ PatientPanel::PatientPanel(QWidget* parent) : QFrame(parent) {
 
 QLabel* PatientPanel::value(const QString& name) const { return findChild<QLabel*>(name); }
 
+void PatientPanel::clear() {
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->objectName().isEmpty()) l->clear();
+}
+
 void PatientPanel::fill(const AdmittedPatient& p) {
     const auto set = [this](const char* name, const QString& text) { value(QLatin1String(name))->setText(text); };
     set("lblAccountName", p.name);

@@ -46,6 +46,8 @@ class PatientPanel : public QFrame {
 public:
     explicit PatientPanel(QWidget* parent);
     void fill(const AdmittedPatient& p);
+    // Every value empty, the captions kept.
+    void clear();
     QLabel* value(const QString& name) const;
 };
 

@@ -154,9 +154,11 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     connect(Lv1, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
         std::optional<AdmittedPatient> p;
         // A panel that cannot be read says so in a plain box, without an icon.
-        runGuarded(this, [&] { p = admittedPatient(CompanyDb, Lv1->text(at.row(), shape_.patientColumn).toLongLong()); },
-                   errorBoxWithoutIcon());
+        const bool read = runGuarded(
+            this, [&] { p = admittedPatient(CompanyDb, Lv1->text(at.row(), shape_.patientColumn).toLongLong()); }, errorBoxWithoutIcon());
+        // A patient gone at another desk leaves no other patient's details beside the row.
         if (p) Frame2->fill(*p);
+        else if (read) Frame2->clear();
     });
     // A double-click on a row opens it, one below the rows nothing; Enter is the key preview's.
     connect(Lv1, &QAbstractItemView::doubleClicked, this, &PatientRegister::openSelected);

@@ -106,15 +106,15 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     // OK has no action: the list is loaded only by the caller that carries the group in.
     connect(cmdPrint, &FaceButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    // The account's ledger from the year's first day to the date of the balances.
-    lv1->setOpener(
-        [this](int row) {
-            const qint64 id = lv1->rows()->id(static_cast<std::size_t>(row));
-            std::optional<YearBounds> year;
-            runGuarded([&] { year = financialYearBounds(CompanyDb); });
-            if (auto* book = Screens::get<frmLogBook>()) book->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
-        },
-        RowsList::WhenNone::Nothing);
+    // The account's ledger from the year's first day to the date of the balances, on Enter or a
+    // double-click on a row; one in the room below the rows opens nothing, whatever row is current.
+    connect(lv1, &QAbstractItemView::activated, this, [this](const QModelIndex& at) {
+        if (!at.isValid()) return;
+        const qint64 id = lv1->rows()->id(static_cast<std::size_t>(at.row()));
+        std::optional<YearBounds> year;
+        runGuarded([&] { year = financialYearBounds(CompanyDb); });
+        if (auto* book = Screens::get<frmLogBook>()) book->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
+    });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpToDate});
         const QDate last = latestVoucherDay(CompanyDb);
@@ -137,7 +137,7 @@ void frmAccountsGroupDetails::loadFromDrillDown() {
 }
 
 void frmAccountsGroupDetails::Lv1Load() {
-    runGuarded([&] {
+    const bool loaded = runGuarded([&] {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
         // The accounts filed directly under the group (its sub-groups have rows of their own),
@@ -157,6 +157,12 @@ void frmAccountsGroupDetails::Lv1Load() {
         loadedHeading_ = lblHeader->text();
         loadedTo_ = to;
     });
+    if (loaded) return;
+    // The header and the date already name the group asked for: none of the last group's rows
+    // stays under them, to be opened or printed.
+    lv1->clear();
+    loaded_ = std::make_shared<const std::vector<BalanceLine>>();
+    showBalanceTotals(txtTotalDr, txtTotalCr, txtBalance, *loaded_);
 }
 
 void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance,

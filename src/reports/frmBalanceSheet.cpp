@@ -251,15 +251,16 @@ void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
         openDrillDown(QStringLiteral("frmCapitalLedger"), {{QStringLiteral("GrossProfit"), numberText(Val(txtNetProfit->text()))}});
         return;
     }
+    // The period of the lists shown, as the print says it, whatever the pickers hold now.
+    const QDate from = to_.isValid() ? from_ : dtpFromDate->date(), to = to_.isValid() ? to_ : dtpToDate->date();
     if (kind == QLatin1String("Account")) {
         // An account no longer in the chart opens nothing.
         std::optional<QString> name;
         runGuarded([&] { name = finals::accountNameOf(CompanyDb, id); });
-        if (name) finals::openAccountLedger(id, *name, dtpFromDate->date(), dtpToDate->date());
+        if (name) finals::openAccountLedger(id, *name, from, to);
         return;
     }
-    if (kind == QLatin1String("Group"))
-        finals::openGroupDetails(id, item->text(1), dtpFromDate->date(), dtpToDate->date());
+    if (kind == QLatin1String("Group")) finals::openGroupDetails(id, item->text(1), from, to);
 }
 
 } // namespace vantrel

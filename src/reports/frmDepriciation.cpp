@@ -177,11 +177,12 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
 
 void frmDepriciation::cmdOK_Click() {
     runGuarded([this] {
-        asOn_ = dtpDate->date();
-        const QDate asOn = asOn_, checkDate = dtpCheckDate->date();
+        const QDate asOn = dtpDate->date(), checkDate = dtpCheckDate->date();
         rows_ = readCompany<std::vector<DepreciationRow>>(this, [asOn, checkDate](Database& company) {
             return depreciationChart(company, asOn, checkDate);
         });
+        // Only a chart read is dated: one that fails leaves the earlier chart printing its own date.
+        asOn_ = asOn;
         Lvw1->clear();
         QList<QTreeWidgetItem*> items;
         for (const DepreciationRow& r : rows_) {

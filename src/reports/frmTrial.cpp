@@ -393,8 +393,12 @@ void frmTrial::GetButtonValue() {
                 ProgressBar1->hide();
         } else if (cmdClosingTrial->value()) {
             showOnly(fraClosingGrouped);
-            const QDate to = groupedTo_ = dtpToDate->date();
-            fillGrouped(readCompany<finals::GroupedTrial>(this, [to](Database& company) { return finals::closingTrialGrouped(company, to); }));
+            const QDate to = dtpToDate->date();
+            const finals::GroupedTrial g =
+                readCompany<finals::GroupedTrial>(this, [to](Database& company) { return finals::closingTrialGrouped(company, to); });
+            // The date of the rows shown: a read that fails leaves the earlier rows under their own date.
+            groupedTo_ = to;
+            fillGrouped(g);
         } else if (cmdOpeningTrial->value() && !grouped) {
             showOnly(fraOpeningAlphabetical);
             f.hideZero = false;

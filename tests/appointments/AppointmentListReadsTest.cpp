@@ -1,6 +1,7 @@
 // The appointment list and the call list read their period off the window's thread: while the read
 // waits the window takes no input and stands through a closing, then it lists the period as ever.
 #include "AppointmentsFixture.h"
+#include "DialogScript.h"
 #include "ListCells.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
@@ -11,9 +12,12 @@
 #include "appointments/frmAppointment.h"
 #include "appointments/frmCalList.h"
 #include "common/Documents.h"
+#include "printing/Staging.h"
 
+#include <QAbstractButton>
 #include <QBrush>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -116,6 +120,95 @@ TEST_F(AppointmentListReadsTest, TheListShowsEachAppointmentInItsStatusColourAnd
     ASSERT_TRUE(w->entryShown());
     EXPECT_TRUE(w->updateMode());
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtName"))->text(), QStringLiteral("Bina"));
+    Screens::close(w);
+}
+
+// Another desk deletes the second appointment after the list was read: moving onto its row leaves
+// nothing of the first one in the details band, and opening it says it is gone, the panel closed.
+TEST_F(AppointmentListReadsTest, AnAppointmentGoneAtAnotherDeskShowsNoOtherOnesDetails) {
+    AppointmentEntry e;
+    e.entryDate = e.appointmentDate = QDate::currentDate();
+    e.patientName = QStringLiteral("Bina");
+    e.numberProposed = true;
+    const qint64 bina = saveAppointment(db(), e);
+    DialogScript boxes;
+    auto* w = static_cast<frmAppointment*>(today<frmAppointment>());
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(listRows(list), 2);
+    const auto bandName = [&] { return w->findChild<QLabel*>(QStringLiteral("lblDetails(0)"))->text(); };
+    struct Step {
+        const char* what;
+        int row;
+        bool deleted;
+        QString name;
+    };
+    const Step steps[] = {
+        {"the first row", 0, false, QStringLiteral("Asha")},
+        {"the second row", 1, false, QStringLiteral("Bina")},
+        {"back to the first", 0, false, QStringLiteral("Asha")},
+        {"the second row, deleted meanwhile", 1, true, QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.deleted) db().exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {bina});
+        setListRow(list, step.row);
+        EXPECT_EQ(bandName(), step.name);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, 1).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, 1).center());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("This appointment has been deleted meanwhile"));
+    EXPECT_FALSE(w->entryShown());
+    Screens::close(w);
+}
+
+// A read that fails (the file's reminders out of reach) empties the call list, and Print then stages
+// none of the earlier load's rows under the empty list; the next good read lists and stages again.
+TEST_F(AppointmentListReadsTest, ACallListReadThatFailsLeavesNothingOfTheEarlierLoadToPrint) {
+    const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
+    RegisterDb = Database::open(registerPath, QStringLiteral("k"));
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('City Clinic', 'Shimla')"));
+    const struct RegisterCloser {
+        ~RegisterCloser() { RegisterDb = Database(); }
+    } closer;
+
+    DialogScript boxes;
+    auto* w = static_cast<frmCalList*>(today<frmCalList>());
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    const auto staged = [&] {
+        w->stageCallList();
+        QStringList rows;
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT T4, T5 FROM Printing ORDER BY rowid"));
+        while (rs.next()) rows << rs.text(0) + QLatin1Char('|') + rs.text(1);
+        return rows;
+    };
+    const QStringList reminder{QStringLiteral("reports ready|Pending")};
+    struct Step {
+        const char* what;
+        bool readable;
+        int rows;
+        QStringList printed;
+        int boxes;
+    };
+    const Step steps[] = {
+        {"a good read", true, 1, reminder, 0},
+        {"a read that fails", false, 0, {}, 1},
+        {"a good read again", true, 1, reminder, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE Reminder RENAME TO ReminderAway"));
+        ok->click();
+        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE ReminderAway RENAME TO Reminder"));
+        EXPECT_EQ(boxes.shown.size(), step.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(listedRows(w, "lv1").size(), step.rows);
+        EXPECT_EQ(staged(), step.printed);
+    }
     Screens::close(w);
 }
 

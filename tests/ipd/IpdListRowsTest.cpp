@@ -20,6 +20,7 @@
 #include "ui/FaceButton.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -140,6 +141,49 @@ TEST_F(IpdListRowsTest, ADoubleClickOnARowOpensItsDocumentAndOneBelowTheRowsNoth
         Screens::close(w);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Another desk deletes a patient after the register was read: a click on that patient's row leaves
+// nothing of the patient clicked before in the panel.
+TEST_F(IpdListRowsTest, AClickOnAPatientGoneAtAnotherDeskShowsNoOtherPatient) {
+    AdmissionEntry e = entry(8000, 0);
+    e.regdNoText = QStringLiteral("008");
+    e.name = QStringLiteral("Ravi Kumar");
+    const AdmissionIds ravi = saveAdmission(db(), e, user());
+    DialogScript dialogs;
+    QWidget* w = openForJune2025<frmAdmissionList>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("Lv1"));
+    const auto rowOf = [&](const QString& name) {
+        for (int r = 0; r < listRows(list); ++r)
+            if (listCell(list, r, 3) == name) return r;
+        return -1;
+    };
+    ASSERT_GE(rowOf(QStringLiteral("Asha Devi")), 0);
+    ASSERT_GE(rowOf(QStringLiteral("Ravi Kumar")), 0);
+    const auto panelName = [&] { return w->findChild<QLabel*>(QStringLiteral("lblAccountName"))->text(); };
+    struct Step {
+        const char* what;
+        const char* row;
+        bool deleted;
+        QString panel;
+    };
+    const Step steps[] = {
+        {"Asha's row", "Asha Devi", false, QStringLiteral("Asha Devi")},
+        {"Ravi's row", "Ravi Kumar", false, QStringLiteral("Ravi Kumar")},
+        {"Asha's row again", "Asha Devi", false, QStringLiteral("Asha Devi")},
+        {"Ravi's row, deleted meanwhile", "Ravi Kumar", true, QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.deleted) db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {ravi.accountId});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, listRowRect(list, rowOf(QLatin1String(step.row))).center());
+        EXPECT_EQ(panelName(), step.panel);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    Screens::close(w);
 }
 
 } // namespace ipdlistrows_test

@@ -748,28 +748,47 @@ TEST_F(BookScreensTest, GroupDetailsReadsOffTheWindowsThreadAndOpensTheRowOnEnte
     for (const char* box : {"txtTotalDr", "txtTotalCr", "txtBalance"}) shown << boxText(w, box);
     EXPECT_EQ(shown, (QStringList{"601|Other||350.00", "600|Renamed & Co||150.00", "0.00", "500.00", "500.00 Cr."}));
 
+    // A double-click in the room below the rows opens nothing, not even the row that is current.
+    enum class How { Enter, DoubleClickOnTheRow, DoubleClickBelowTheRows };
     struct Opening {
-        const char* how;
-        int row;
+        const char* label;
+        How how;
+        int row;  // the row current before, or the one double-clicked
         const char* account;
     };
-    for (const Opening& o : {Opening{"Enter", 0, "Other"}, Opening{"double-click", 1, "Renamed & Co"}}) {
-        SCOPED_TRACE(o.how);
+    const Opening openings[] = {
+        {"Enter", How::Enter, 0, "Other"},
+        {"double-click", How::DoubleClickOnTheRow, 1, "Renamed & Co"},
+        {"double-click below the rows", How::DoubleClickBelowTheRows, 1, "Cash"},
+    };
+    // A double-click as the mouse gives it: a click, then the second press.
+    const auto doubleClick = [&](const QPoint& at) {
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.label);
         auto* book = Screens::get<frmLogBook>(false);
         child<QComboBox>(book, "cboAccountName")->setCurrentText(QStringLiteral("Cash"));
-        if (QLatin1String(o.how) == QLatin1String("Enter")) {
+        if (o.how == How::Enter) {
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             lv->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return lv->hasFocus(); }));
             setListRow(lv, o.row);
             QTest::keyClick(lv, Qt::Key_Return);
-        } else {
+        } else if (o.how == How::DoubleClickOnTheRow) {
             setListRow(lv, -1);
-            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, listRowRect(lv, o.row).center());
+            doubleClick(listRowRect(lv, o.row).center());
+        } else {
+            setListRow(lv, o.row);
+            const QRect last = listRowRect(lv, listRows(lv) - 1);
+            doubleClick(QPoint(last.center().x(), last.bottom() + 20));
         }
         EXPECT_EQ(child<QComboBox>(book, "cboAccountName")->currentText(), QLatin1String(o.account));
-        EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
+        if (o.how != How::DoubleClickBelowTheRows) {
+            EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
+        }
     }
 }
 
@@ -802,6 +821,49 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     const QStringList rows = staged("T1, printf('%.2f', N3), T17");
     EXPECT_TRUE(rows.contains(QStringLiteral("Renamed & Co|200.00|Sundry Debtors AS ON Date : 30-04-2025"))) << rows.join('\n').toStdString();
     EXPECT_EQ(rows.size(), listRows(lv));
+}
+
+// A drill-down whose read fails (the file's lines out of reach) names the group asked for; the list,
+// the totals and the print hold nothing of the group shown before, so no row of it opens under the
+// new name.
+TEST_F(BookScreensTest, GroupDetailsReadThatFailsKeepsNoRowOfTheGroupBefore) {
+    openRegister();
+    DialogScript boxes;
+    auto* w = Screens::get<frmAccountsGroupDetails>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* lv = child<QTreeView>(w, "lv1");
+    const auto shown = [&] {
+        QStringList out{child<QLabel>(w, "lblHeader")->text()};
+        for (int i = 0; i < listRows(lv); ++i) out << listCell(lv, i, 1);
+        for (const char* box : {"txtTotalDr", "txtTotalCr", "txtBalance"}) out << boxText(w, box);
+        child<QAbstractButton>(w, "cmdPrint")->click();
+        out << QString::number(staged("T1").size());
+        return out;
+    };
+    struct Load {
+        const char* label;
+        qint64 group;
+        const char* name;
+        bool readable;
+        QStringList shown;
+    };
+    const Load loads[] = {
+        {"a good read", 16, "Sundry Debtors", true,
+         {"Sundry Debtors", "Other", "Renamed & Co", "0.00", "500.00", "500.00 Cr.", "2"}},
+        {"a read that fails", 12, "Bank Accounts", false, {"Bank Accounts", "0", "0", "0.00 Cr.", "0"}},
+        {"a good read again", 16, "Sundry Debtors", true,
+         {"Sundry Debtors", "Other", "Renamed & Co", "0.00", "500.00", "500.00 Cr.", "2"}},
+    };
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.label);
+        w->setGroup(l.group, QLatin1String(l.name), QDate(2025, 5, 31));
+        if (!l.readable) db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
+        w->Lv1Load();
+        if (!l.readable) db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
+        EXPECT_EQ(shown(), l.shown);
+    }
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // The capital ledger lists the accounts of the capital group itself, not those of groups under it,

@@ -1,20 +1,27 @@
 // The final accounts read the whole file off the window's thread: while OK's read waits for a
 // worker the window takes no input, stands through Escape and the window system's close and shows
 // what it had; then its grids or lists show the June figures to the paisa, a July voucher left out.
+#include "DialogScript.h"
 #include "FinalFixture.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
 
 #include "common/Screens.h"
+#include "platform/Dates.h"
+#include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmBalanceSheet.h"
+#include "reports/frmDepriciation.h"
+#include "reports/frmLogBook.h"
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "reports/frmTrial.h"
 #include "ui/FaceButton.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <functional>
 #include <utility>
@@ -121,6 +128,132 @@ TEST_F(FinalListReadsTest, EachStatementReadsOffTheWindowsThreadAndShowsTheFigur
     const std::pair<qint64, double> stored[] = {{500, -60000}, {501, 58949.50}, {502, 2500}, {3, -2500}};
     for (const auto& [id, amount] : stored)
         EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {id}).toDouble(), amount) << id;
+}
+
+// Another desk holding the file's write lock while the balance sheet stores the balances: the window
+// says so, its lists and every stored balance stay as they were; once the lock is gone OK stores them.
+TEST_F(FinalListReadsTest, TheBalanceSheetSaysWhenItCannotStoreTheBalances) {
+    const auto stored = [&] {
+        QStringList amounts;
+        for (qint64 id : {500, 501, 502})
+            amounts << db().scalar(QStringLiteral("SELECT IFNULL(Amount1, 0) FROM Account WHERE AccountID = ?"), {id}).toString();
+        return amounts;
+    };
+    const QStringList before = stored();
+    db().setBusyTimeout(50);  // the worker's connection, opened alike, gives up as soon
+    DialogScript boxes;
+    QWidget* w = openForJune2025<frmBalanceSheet>();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    Database other = Database::open(db().path(), QStringLiteral("k"));
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    click(w, "cmdOK");
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_EQ(boxes.shown.size(), 1) << "the refused write is said";
+    EXPECT_TRUE(listedRows(w, "LV1").isEmpty());
+    EXPECT_EQ(stored(), before);
+
+    click(w, "cmdOK");
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.lastText().toStdString();
+    EXPECT_FALSE(listedRows(w, "LV1").isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("-60000"), QStringLiteral("58949.5"), QStringLiteral("2500")}));
+    Screens::close(w);
+}
+
+// A liabilities line opens its ledger or its group for the period of the lists shown, as the print
+// says it, not for pickers moved since.
+TEST_F(FinalListReadsTest, TheBalanceSheetOpensALineForThePeriodItShows) {
+    registerBookScreens();
+    DialogScript boxes;
+    QWidget* w = openForJune2025<frmBalanceSheet>();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    child<QDateEdit>(w, "dtpFromDate")->setDate(d(2025, 7, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(d(2025, 7, 31));
+    struct Line {
+        const char* label;
+        const char* key;
+        std::function<QWidget*()> opened;
+        std::vector<std::pair<const char*, QDate>> pickers;
+    };
+    const Line lines[] = {
+        {"an account", "500", [] { return static_cast<QWidget*>(Screens::find<frmLogBook>()); },
+         {{"dtpFromDate", d(2025, 6, 1)}, {"dtpToDate", d(2025, 6, 30)}}},
+        {"a group", "16", [] { return static_cast<QWidget*>(Screens::find<frmAccountsGroupDetails>()); }, {{"dtpToDate", d(2025, 6, 30)}}},
+    };
+    auto* liabilities = child<QTreeWidget>(w, "LV1");
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.label);
+        const QList<QTreeWidgetItem*> found = liabilities->findItems(QLatin1String(l.key), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        emit liabilities->itemActivated(found.front(), 1);
+        QWidget* opened = l.opened();
+        ASSERT_NE(opened, nullptr) << boxes.lastText().toStdString();
+        for (const auto& [picker, date] : l.pickers) EXPECT_EQ(child<QDateEdit>(opened, picker)->date(), date) << picker;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    Screens::close(w);
+}
+
+// A read that fails (the file's lines out of reach) after the pickers moved leaves the earlier rows
+// shown, and what prints of them still carries the date they were read for; the next good read
+// prints its own.
+TEST_F(FinalListReadsTest, AReadThatFailsLeavesThePrintOnTheDateOfTheRowsShown) {
+    account(200, QStringLiteral("Building"), 4, 100000, QStringLiteral("D"));
+    db().exec(QStringLiteral("UPDATE Account SET AnnualDR = 10 WHERE AccountID = 200"));
+    struct Case {
+        const char* label;
+        std::function<QWidget*()> open;
+        const char* picker;  // the date the rows are read for
+        const char* list;
+        std::function<QString(QWidget*)> printedDate;  // the date the print's first row says
+        QString prefix;
+    };
+    const Case cases[] = {
+        {"closing trial, grouped", [] { return trialView(true, "cmdClosingTrial"); }, "dtpToDate", "GridClosingGrouped",
+         [](QWidget* w) {
+             const auto rows = static_cast<frmTrial*>(w)->groupedPrintRows();
+             return rows.empty() ? QStringLiteral("no rows") : rows.front().value(QStringLiteral("T17")).toString();
+         },
+         QStringLiteral("CLOSING TRAIL BALANCE AS ON : ")},
+        {"depreciation chart", [] { return Screens::get<frmDepriciation>(false); }, "dtpDate", "Lvw1",
+         [](QWidget* w) {
+             const auto rows = static_cast<frmDepriciation*>(w)->printRows();
+             return rows.empty() ? QStringLiteral("no rows") : rows.front().value(QStringLiteral("T17")).toString();
+         },
+         QString()},
+    };
+    const QDate read(2025, 6, 30), moved(2025, 7, 31), later(2025, 8, 31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        QWidget* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* picker = w->findChild<QDateEdit*>(QLatin1String(c.picker));
+        ASSERT_NE(picker, nullptr);
+        picker->setDate(read);
+        click(w, "cmdOK");
+        ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+        const QStringList shown = listedRows(w, c.list);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(c.printedDate(w), c.prefix + typedDate(read));
+
+        picker->setDate(moved);
+        db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
+        click(w, "cmdOK");
+        db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
+        EXPECT_EQ(boxes.shown.size(), 1) << "the failed read says so";
+        EXPECT_EQ(listedRows(w, c.list), shown);
+        EXPECT_EQ(c.printedDate(w), c.prefix + typedDate(read));
+
+        picker->setDate(later);
+        click(w, "cmdOK");
+        EXPECT_EQ(boxes.shown.size(), 1) << boxes.lastText().toStdString();
+        EXPECT_EQ(c.printedDate(w), c.prefix + typedDate(later));
+        Screens::close(w);
+    }
 }
 
 } // namespace final_list_reads
