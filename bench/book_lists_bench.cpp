@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,16 @@ struct Clinic {
         yearStart = std::max(first, monthStart.addMonths(-11));
     }
 };
+
+// The lines as tree items, the way the book's list was once filled: all items made, then added at once.
+void fillList(QTreeWidget* list, std::size_t count, const std::function<QStringList(std::size_t row)>& cells) {
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(count));
+    for (std::size_t row = 0; row < count; ++row) items << new QTreeWidgetItem(cells(row));
+    list->addTopLevelItems(items);
+    if (!items.isEmpty()) list->setCurrentItem(items.first());
+}
 
 Clinic& clinic(const benchmark::State& state) {
     static std::map<int, std::unique_ptr<Clinic>> files;

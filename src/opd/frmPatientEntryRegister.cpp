@@ -1,8 +1,8 @@
 #include "opd/frmPatientEntryRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "common/ImportWork.h"
-#include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/RowsList.h"
@@ -185,7 +185,10 @@ void frmPatientEntryRegister::cmdPrint_Click() {
 }
 
 void frmPatientEntryRegister::LV1_DblClick() {
-    if (const int row = LV1->currentRow(); row >= 0) Documents::open(kPatientEntry, wholeValue(LV1->text(row, 0)));
+    const int row = LV1->currentRow();
+    if (row < 0) return;
+    // Through the voucher's own kind: a consultation deleted since the list was made opens nothing.
+    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, LV1->text(row, 0)); });
 }
 
 frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {

@@ -1,8 +1,8 @@
 #include "opd/frmTransactionRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "common/ImportWork.h"
-#include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
@@ -188,8 +188,11 @@ void frmTransactionRegister::Lv1Load() {
 }
 
 void frmTransactionRegister::LV1_DblClick() {
-    if (LV1->currentRow() < 0) return;
-    Documents::open(QStringLiteral("OPD Entry"), LV1->currentId());
+    const int row = LV1->currentRow();
+    if (row < 0) return;
+    // Through the voucher's own kind: a visit deleted since the list was made opens nothing, and the
+    // visit screen keeps what is typed there.
+    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, LV1->text(row, 0)); });
 }
 
 void frmTransactionRegister::cmdPrint_Click() {

@@ -1,8 +1,8 @@
 #include "opd/frmVisitRegister1.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "common/ImportWork.h"
-#include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
@@ -107,8 +107,10 @@ void frmVisitRegister1::cmdPrint_Click() {
 }
 
 void frmVisitRegister1::LV1_DblClick() {
-    if (LV1->currentRow() < 0) return;
-    Documents::open(QStringLiteral("Patient Entry"), LV1->currentId());
+    const int row = LV1->currentRow();
+    if (row < 0) return;
+    // Through the voucher's own kind: a consultation deleted since the list was made opens nothing.
+    runGuarded(this, [&] { OpenVoucherForEdit(CompanyDb, LV1->text(row, 0)); });
 }
 
 } // namespace vantrel

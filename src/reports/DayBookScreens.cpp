@@ -28,12 +28,10 @@
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -144,30 +142,6 @@ void BookScreen::addButtons(bool print, bool pictureClose) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 }
 
-QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<ListColumn> columns) {
-    auto* list = new QTreeWidget(this);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    QStringList headers;
-    for (const ListColumn& c : columns) headers << QLatin1String(c.header);
-    list->setHeaderLabels(headers);
-    int i = 0;
-    std::vector<int> widths;
-    for (const ListColumn& c : columns) {
-        widths.push_back(c.twips / 15);
-        const Qt::Alignment align = (c.right ? Qt::AlignRight : c.centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-        if (c.right || c.centre) list->headerItem()->setTextAlignment(i, align);
-        list->setProperty(QStringLiteral("align%1").arg(i).toLatin1().constData(), int(align));
-        ++i;
-    }
-    logbook::designedColumns(list, widths);
-    SetListViewStripes(list, 16777215, kListStripeColour);
-    body->addWidget(list, 1);
-    return list;
-}
-
 RowsList* BookScreen::addRows(const QString& name, std::initializer_list<ListColumn> columns) {
     std::vector<RowsColumn> shown;
     for (const ListColumn& c : columns)
@@ -176,32 +150,6 @@ RowsList* BookScreen::addRows(const QString& name, std::initializer_list<ListCol
     list->setFirstRowCurrent(true);
     body->addWidget(list, 1);
     return list;
-}
-
-void fillList(QTreeWidget* list, const std::vector<QStringList>& rows) {
-    fillList(list, rows.size(), [&rows](std::size_t row) { return rows[row]; });
-}
-
-void fillList(QTreeWidget* list, std::size_t count, const std::function<QStringList(std::size_t row)>& cells) {
-    list->clear();
-    const int n = list->columnCount();
-    std::vector<int> align(n);
-    for (int i = 0; i < n; ++i) align[i] = list->property(QStringLiteral("align%1").arg(i).toLatin1().constData()).toInt();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(count));
-    for (std::size_t row = 0; row < count; ++row) {
-        auto* item = new QTreeWidgetItem(cells(row));
-        for (int i = 0; i < n; ++i)
-            if (align[i] & (Qt::AlignRight | Qt::AlignHCenter)) item->setTextAlignment(i, Qt::Alignment(align[i]));
-        items << item;
-    }
-    list->addTopLevelItems(items);
-    if (!items.isEmpty()) list->setCurrentItem(items.first());
-}
-
-qint64 selectedVoucher(QTreeWidget* list) {
-    const QTreeWidgetItem* item = list->currentItem();
-    return item ? item->text(0).toLongLong() : 0;
 }
 
 QDate BookScreen::fromDate() const { return dtpFromDate->date(); }

@@ -24,7 +24,6 @@ class QHBoxLayout;
 class QProgressBar;
 class QLineEdit;
 class QShowEvent;
-class QTreeWidget;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -70,8 +69,7 @@ protected:
     void addDates(const QString& toBox = QStringLiteral("txtToDate"), const TypedDateRules& rules = {},
                   const std::pair<QString, QString>& captions = {QStringLiteral("From Date"), QStringLiteral("To Date")});
     void addButtons(bool print = true, bool pictureClose = false);
-    QTreeWidget* addList(const QString& name, std::initializer_list<ListColumn> columns);
-    // The same list over the rows the window read: the first row current after each fill.
+    // The list over the rows the window read: the first row current after each fill.
     RowsList* addRows(const QString& name, std::initializer_list<ListColumn> columns);
     // Bounds the pickers by the year, then the To date (and the From date unless `fromAtYearStart`)
     // to the latest voucher date, today without one.
@@ -122,13 +120,6 @@ private:
     QWidget* afterTo_ = nullptr;
     bool pickersWalk_ = false;
 };
-
-// A row's cells joined into list items, fast for long lists.
-void fillList(QTreeWidget* list, const std::vector<QStringList>& rows);
-// The same with each row's cells made as its item is: a long list never holds its texts twice.
-void fillList(QTreeWidget* list, std::size_t count, const std::function<QStringList(std::size_t row)>& cells);
-// The hidden first column of the selected row as a voucher id; 0 when nothing is selected.
-qint64 selectedVoucher(QTreeWidget* list);
 
 void registerDayBookScreens();
 
