@@ -1,6 +1,7 @@
 #include "opd/frmPatientEntry.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "books/Posting.h"
 #include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
@@ -398,7 +399,8 @@ void frmPatientEntry::connectActions() {
     connect(cmdAttachment, &FaceButton::clicked, this, &frmPatientEntry::openAttachments);
     connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(Grid2, row, col); });
     connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        if (it) Documents::open(kPatientEntry, wholeValue(it->text(0)));
+        // The consultation as it stands: one deleted at another desk since leaves this screen as it is.
+        if (it) runGuarded(this, [it] { OpenVoucherForEdit(CompanyDb, it->text(0)); });
     });
     followVisitDays(txtVisitDay, dtpDate, dtpNextVisitDate);
     connect(cmdFirst, &FaceButton::clicked, this, [this] { page(0); });

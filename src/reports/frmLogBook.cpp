@@ -1,10 +1,10 @@
 #include "reports/frmLogBook.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/PatientSearch.h"
 #include "ipd/AdmittedPatientSearch.h"
-#include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/RowsList.h"
@@ -671,7 +671,9 @@ void frmLogBook::openVoucher(int row) {
     const LedgerLine& line = ledger_->first.lines[size_t(row)];
     // A line of last year's file: its number names no document of this one.
     if (line.voucherId <= 0 || line.lastYear) return;
-    Documents::open(line.tranType, line.voucherId);
+    // Through the voucher as it stands: one another desk deleted since opens nothing, so a document
+    // half typed on its screen is never wiped by a load of nothing.
+    runGuarded([&] { OpenVoucherForEdit(CompanyDb, line.voucherId); });
 }
 
 } // namespace vantrel

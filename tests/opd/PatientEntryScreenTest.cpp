@@ -758,6 +758,13 @@ TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
     ASSERT_EQ(history->topLevelItemCount(), 1);
     EXPECT_EQ(history->topLevelItem(0)->text(1), QStringLiteral("05-06-2025"));
     expectBooksBalanced(db());
+    // A consultation another desk deleted since opens nothing and says nothing, as every list that
+    // opens a document does: the screen keeps what it holds.
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {history->topLevelItem(0)->text(0).toLongLong()});
+    const qsizetype boxes = dialogs.shown.size();
+    emit history->itemDoubleClicked(history->topLevelItem(0), 0);
+    EXPECT_EQ(dialogs.shown.size(), boxes) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    for (const auto& [name, want] : filled) EXPECT_EQ(boxText(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
 }
 
 TEST_F(PatientEntryScreenTest, PrescriptionAidsAndShortCodes) {

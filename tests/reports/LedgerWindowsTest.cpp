@@ -7,6 +7,7 @@
 
 #include "common/Documents.h"
 #include "common/Globals.h"
+#include "common/RowsList.h"
 #include "common/Session.h"
 #include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"
@@ -280,6 +281,27 @@ TEST_F(LedgerWindowsTest, GroupLedgerProgressBarStaysAfterAFailedLoad) {
     click(w, "cmdOK");
     EXPECT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(bar->isVisible());
+}
+
+// A ledger line whose voucher another desk deleted since the load opens nothing and says nothing,
+// as the registers do; while the voucher stands, the line opens it.
+TEST_F(LedgerWindowsTest, ALineWhoseVoucherIsGoneSinceOpensNothing) {
+    DialogScript boxes;
+    std::vector<qint64> opened;
+    Documents::registerOpener(QStringLiteral("Journal"), [&opened](qint64 id) { opened.push_back(id); });
+    auto* w = Screens::get<frmLogBook>(false);
+    named<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    click(w, "cmdOK");
+    auto* lv1 = named<RowsList>(w, "lv1");
+    ASSERT_GT(listRows(lv1), 1);
+    lv1->setCurrentRow(1);
+    lv1->openCurrent();
+    ASSERT_EQ(opened.size(), 1u);
+    const qint64 id = opened.front();
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+    lv1->openCurrent();
+    EXPECT_EQ(opened.size(), 1u) << "opened again: " << opened.back();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace ledger_windows_test
