@@ -110,11 +110,15 @@ enum class Cities { Read, Left };
 // trial balances list no other).
 enum class Names { All, NonZero };
 
+// What else of each account is read: the opening as stored (OpBal) and the signed openings (OpBal1)
+// that make the groups' figures, only the latter, or neither (the closing trial balance's rows).
+enum class Extras { All, GroupOpenings, None };
+
 // Reads the pass into `p` (all but its lines) and hands each account to `visit` as it is read: one
 // line reused from account to account, which `visit` may take the name of.
 template <class Visit>
 void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities, Names names,
-              Visit&& visit) {
+              Extras extras, Visit&& visit) {
     p.tree = readTree(db);
     // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
     // up to To, and for the period also before From (the period is their difference, nothing when
@@ -132,11 +136,13 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
     // openings hold; most accounts have none, which needs no rounding. The accounts come in list
     // order from an index that holds what is read of them.
     Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID,"
-                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, a.OpBal, u.Paise, %2, a.OpBal1"
+                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, %5, u.Paise, %2, %6"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins,
-                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL")),
+                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL"),
+                                     extras == Extras::All ? QStringLiteral("a.OpBal") : QStringLiteral("NULL"),
+                                     extras != Extras::None ? QStringLiteral("a.OpBal1") : QStringLiteral("NULL")),
                             params);
     enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore, cBookOpening };
     // Each group's place in the tree, resolved once for all its accounts.
@@ -160,27 +166,32 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
     };
     auto at = filed.cend();
     qint64 lastGroup = 0;
+    bool lastNoGroup = false;
     AccountLine l;
     while (rs.next()) {
         l.accountId = rs.integer(cId);
         l.city = cities == Cities::Read ? rs.text(cCity) : QString();
         const qint64 g = rs.integer(cGroup);
-        // Accounts in list order often follow one another in one group (a clinic's patients).
-        if (g != lastGroup || at == filed.cend()) {
+        const bool noGroup = rs.isNull(cGroup);
+        // Accounts in list order often follow one another in one group (a clinic's patients): the
+        // line keeps its group's fields until the group changes.
+        if (g != lastGroup || noGroup != lastNoGroup || at == filed.cend()) {
             at = filed.constFind(g);
             if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
             lastGroup = g;
+            lastNoGroup = noGroup;
+            // An account without a group files under no group, whatever group 0 may be.
+            l.groupId = noGroup ? 0 : at->groupId;
+            l.groupName = noGroup ? kNoGroup : at->groupName;
+            l.headId = at->headId;
+            l.headName = at->headName;
         }
-        // An account without a group files under no group, whatever group 0 may be.
-        const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
-        l.groupId = f.groupId;
-        l.groupName = f.groupName;
-        l.headId = f.headId;
-        l.headName = f.headName;
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
-        const double opBal = rs.number(cOpBal);
-        l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
+        if (extras == Extras::All) {
+            const double opBal = rs.number(cOpBal);
+            l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
+        }
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
         if (names == Names::All || l.toBalance != 0)
@@ -188,7 +199,7 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
         else
             l.name.clear();
         // An opening of 0 adds nothing to its group.
-        if (const double bookOpening = rs.number(cBookOpening); bookOpening != 0 && !rs.isNull(cGroup)) {
+        if (const double bookOpening = extras == Extras::None ? 0 : rs.number(cBookOpening); bookOpening != 0 && !noGroup) {
             const std::optional<qint64> paise = money::roundedPaise(bookOpening);
             qint64& sum = p.bookOpenings[g];
             if (!paise || __builtin_add_overflow(sum, *paise, &sum)) p.unreadOpenings.insert(g);
@@ -199,7 +210,7 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
 
 Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
     Pass p;
-    scanPass(p, db, from, to, rows, sums, cities, Names::All, [&p](const AccountLine& l) { p.lines.push_back(l); });
+    scanPass(p, db, from, to, rows, sums, cities, Names::All, Extras::All, [&p](const AccountLine& l) { p.lines.push_back(l); });
     return p;
 }
 
@@ -565,6 +576,7 @@ TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filt
     // Each account goes straight into its row: a list of thousands of patients is read once, not
     // kept whole beside the rows made of it.
     scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, filter.hideZero ? Names::NonZero : Names::All,
+             Extras::None,
              [&](AccountLine& l) {
                  if (filter.hideZero && l.toBalance == 0) return;
                  if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) return;
@@ -606,7 +618,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
         bool known = false;
     };
     std::vector<Held> held;
-    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, [&](AccountLine& l) {
+    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, Extras::GroupOpenings, [&](AccountLine& l) {
         if (l.toBalance == 0) return;
         Held& h = held.emplace_back();
         h.row.accountId = l.accountId;
@@ -671,7 +683,7 @@ std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 g
     TempTablesWork moment(db);
     Pass pass;
     std::vector<TrialRow> out;
-    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, [&](AccountLine& l) {
+    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, Extras::None, [&](AccountLine& l) {
         if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) {
             TrialRow& r = out.emplace_back();
             r.accountId = l.accountId;
