@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <iterator>
 
 namespace vantrel {
@@ -114,7 +116,16 @@ bool tryBuildMonthTotals(Database& db) {
     return false;
 }
 
-bool keepsMonthTotals(Database& db) {
+namespace {
+
+// What a connection last found of its file's month totals, at which layout of the file.
+struct MonthTotalsFact {
+    int layout = 0;
+    bool keeps = false;
+};
+constexpr const char* kMonthTotalsFact = "vantrel.monthTotals";
+
+bool readKeepsMonthTotals(Database& db) {
     QStringList names;
     for (const char* trigger : kTriggers) names << QLatin1String(trigger);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'LedgerMonth')"
@@ -129,6 +140,28 @@ bool keepsMonthTotals(Database& db) {
     for (const char* c : kFigureColumns)
         if (!columns.contains(QLatin1String(c))) return false;
     return true;
+}
+
+} // namespace
+
+bool keepsMonthTotals(Database& db) {
+    // Every report asks before it reads; the answer stands while the file's layout does. Any change
+    // of a table or trigger, by this connection or another desk's (an upgrade at open, a repair that
+    // drops the totals), moves the layout counter, and the fact goes with the connection.
+    sqlite3* handle = db.handle();
+    const int layout = db.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    auto* fact = static_cast<MonthTotalsFact*>(sqlite3_get_clientdata(handle, kMonthTotalsFact));
+    if (fact && fact->layout == layout) return fact->keeps;
+    // Read after the counter: a change between the two is seen at the next call.
+    const bool keeps = readKeepsMonthTotals(db);
+    if (!fact) {
+        fact = new MonthTotalsFact;
+        if (sqlite3_set_clientdata(handle, kMonthTotalsFact, fact, [](void* p) { delete static_cast<MonthTotalsFact*>(p); }) != SQLITE_OK)
+            return keeps;  // the engine has freed it
+    }
+    fact->layout = layout;
+    fact->keeps = keeps;
+    return keeps;
 }
 
 QString paiseBeforeSql(bool months, Book book, bool trialKinds, const QString& bound, Params& params) {

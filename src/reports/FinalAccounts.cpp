@@ -106,15 +106,24 @@ enum class Sums { Closing, ClosingAndPeriod };
 // Whether the accounts' cities are read: the closing trial balances show none.
 enum class Cities { Read, Left };
 
-Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
-    Pass p;
+// Whether every account's name is read, or only those of a balance other than 0 at To (the closing
+// trial balances list no other).
+enum class Names { All, NonZero };
+
+// What else of each account is read: the opening as stored (OpBal) and the signed openings (OpBal1)
+// that make the groups' figures, only the latter, or neither (the closing trial balance's rows).
+enum class Extras { All, GroupOpenings, None };
+
+// Reads the pass into `p` (all but its lines) and hands each account to `visit` as it is read: one
+// line reused from account to account, which `visit` may take the name of.
+template <class Visit>
+void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities, Names names,
+              Extras extras, Visit&& visit) {
     p.tree = readTree(db);
     // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
     // up to To, and for the period also before From (the period is their difference, nothing when
     // From lies after To).
     const bool months = p.months = keepsMonthTotals(db);
-    // Room for every account at once: a list of thousands grown step by step costs more than counting it.
-    p.lines.reserve(static_cast<size_t>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong()));
     const Book book = rows == Rows::All ? Book::Both : Book::Main;
     const bool trialKinds = rows == Rows::Trial;
     const QString upper = isoDayAfter(to), lower = from.toString(Qt::ISODate);
@@ -127,11 +136,13 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     // openings hold; most accounts have none, which needs no rounding. The accounts come in list
     // order from an index that holds what is read of them.
     Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID,"
-                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, a.OpBal, u.Paise, %2, a.OpBal1"
+                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, %5, u.Paise, %2, %6"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins,
-                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL")),
+                                     cities == Cities::Read ? QStringLiteral("a.city") : QStringLiteral("NULL"),
+                                     extras == Extras::All ? QStringLiteral("a.OpBal") : QStringLiteral("NULL"),
+                                     extras != Extras::None ? QStringLiteral("a.OpBal1") : QStringLiteral("NULL")),
                             params);
     enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore, cBookOpening };
     // Each group's place in the tree, resolved once for all its accounts.
@@ -155,44 +166,52 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
     };
     auto at = filed.cend();
     qint64 lastGroup = 0;
+    bool lastNoGroup = false;
+    AccountLine l;
     while (rs.next()) {
-        AccountLine& l = p.lines.emplace_back();
         l.accountId = rs.integer(cId);
-        l.name = rs.text(cName);
-        l.city = rs.text(cCity);
+        l.city = cities == Cities::Read ? rs.text(cCity) : QString();
         const qint64 g = rs.integer(cGroup);
-        // Accounts in list order often follow one another in one group (a clinic's patients).
-        if (g != lastGroup || at == filed.cend()) {
+        const bool noGroup = rs.isNull(cGroup);
+        // Accounts in list order often follow one another in one group (a clinic's patients): the
+        // line keeps its group's fields until the group changes.
+        if (g != lastGroup || noGroup != lastNoGroup || at == filed.cend()) {
             at = filed.constFind(g);
             if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
             lastGroup = g;
+            lastNoGroup = noGroup;
+            // An account without a group files under no group, whatever group 0 may be.
+            l.groupId = noGroup ? 0 : at->groupId;
+            l.groupName = noGroup ? kNoGroup : at->groupName;
+            l.headId = at->headId;
+            l.headName = at->headName;
         }
-        // An account without a group files under no group, whatever group 0 may be.
-        const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
-        l.groupId = f.groupId;
-        l.groupName = f.groupName;
-        l.headId = f.headId;
-        l.headName = f.headName;
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
-        const double opBal = rs.number(cOpBal);
-        l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
+        if (extras == Extras::All) {
+            const double opBal = rs.number(cOpBal);
+            l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
+        }
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
+        if (names == Names::All || l.toBalance != 0)
+            l.name = rs.text(cName);
+        else
+            l.name.clear();
         // An opening of 0 adds nothing to its group.
-        if (const double bookOpening = rs.number(cBookOpening); bookOpening != 0 && !rs.isNull(cGroup)) {
+        if (const double bookOpening = extras == Extras::None ? 0 : rs.number(cBookOpening); bookOpening != 0 && !noGroup) {
             const std::optional<qint64> paise = money::roundedPaise(bookOpening);
             qint64& sum = p.bookOpenings[g];
             if (!paise || __builtin_add_overflow(sum, *paise, &sum)) p.unreadOpenings.insert(g);
         }
+        visit(l);
     }
-    return p;
 }
 
-// A pass read at one moment of the file, for a statement that reads nothing else.
-Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
-    TempTablesWork moment(db);
-    return runPass(db, from, to, rows, sums, cities);
+Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums, Cities cities = Cities::Read) {
+    Pass p;
+    scanPass(p, db, from, to, rows, sums, cities, Names::All, Extras::All, [&p](const AccountLine& l) { p.lines.push_back(l); });
+    return p;
 }
 
 enum class Head { Trading, ProfitLoss, Stock, Sheet };
@@ -273,12 +292,6 @@ QHash<qint64, qint64> groupFigures(Database& db, const QDate& to, const Pass& pa
 // Whether the account is filed under a group of the tree (else under "(No Group)").
 bool inKnownGroup(const Pass& p, const AccountLine& l) {
     return p.tree.names.contains(l.groupId) && !(l.groupId == 0 && l.groupName == kNoGroup);
-}
-
-TrialRow trialRowOf(const AccountLine& l) {
-    TrialRow r{l.accountId, l.name, 0, 0};
-    addToSide(r, l.toBalance);
-    return r;
 }
 
 QString optionText(Database& db, const QString& column) {
@@ -557,14 +570,21 @@ std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDa
 }
 
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
+    TempTablesWork moment(db);
+    Pass pass;
     TrialBalance t;
-    t.rows.reserve(pass.lines.size() + 1);
-    for (const AccountLine& l : pass.lines) {
-        if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
-        if (filter.hideZero && l.toBalance == 0) continue;
-        t.rows.push_back(trialRowOf(l));
-    }
+    // Each account goes straight into its row: a list of thousands of patients is read once, not
+    // kept whole beside the rows made of it.
+    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, filter.hideZero ? Names::NonZero : Names::All,
+             Extras::None,
+             [&](AccountLine& l) {
+                 if (filter.hideZero && l.toBalance == 0) return;
+                 if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) return;
+                 TrialRow& r = t.rows.emplace_back();
+                 r.accountId = l.accountId;
+                 r.name = std::move(l.name);
+                 addToSide(r, l.toBalance);
+             });
     closeTrial(t.rows, t.totalDr, t.totalCr, t.difference, &t.rows);
     return t;
 }
@@ -590,7 +610,23 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     TempTablesWork moment(db);
-    const Pass pass = runPass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
+    Pass pass;
+    // Only the accounts with a balance are listed or counted, so only they are kept (with their names).
+    struct Held {
+        TrialRow row;
+        qint64 groupId = 0;
+        bool known = false;
+    };
+    std::vector<Held> held;
+    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, Extras::GroupOpenings, [&](AccountLine& l) {
+        if (l.toBalance == 0) return;
+        Held& h = held.emplace_back();
+        h.row.accountId = l.accountId;
+        h.row.name = std::move(l.name);
+        addToSide(h.row, l.toBalance);
+        h.groupId = l.groupId;
+        h.known = inKnownGroup(pass, l);
+    });
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     const auto groupNamed = [&byName](qint64 id, const QString& name) -> TrialGroup& {
         TrialGroup& g = byName[name.toUpper() + QChar(0) + QString::number(id)];
@@ -603,8 +639,8 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     // balances of the accounts it holds now, so an account moved in since its lines were posted is
     // never dropped. A group where both are 0 is left out with its accounts, which cancel out.
     QHash<qint64, money::Total> present;
-    for (const AccountLine& l : pass.lines)
-        if (l.toBalance != 0 && inKnownGroup(pass, l)) present[l.groupId] += l.toBalance;
+    for (const Held& h : held)
+        if (h.known) present[h.groupId] += h.row.debit - h.row.credit;
     // A group the net of its accounts lists needs no figure.
     std::vector<qint64> unsettled;
     for (auto it = pass.tree.names.cbegin(); it != pass.tree.names.cend(); ++it)
@@ -615,19 +651,17 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
         if (figures.value(it.key()) != 0 || present.value(it.key()).amount() != money::Amount())
             listed.insert(it.key(), &groupNamed(it.key(), it.value()));
     std::vector<TrialRow> all;
-    for (const AccountLine& l : pass.lines) {
-        if (l.toBalance == 0) continue;
+    for (Held& h : held) {
         TrialGroup* g = nullptr;
-        if (inKnownGroup(pass, l)) {
-            g = listed.value(l.groupId);
+        if (h.known) {
+            g = listed.value(h.groupId);
             if (!g) continue;
         } else {
             // An account of no known group stands under "(No Group)", so the totals hold every balance.
             g = &groupNamed(0, kNoGroup);
         }
-        const TrialRow r = trialRowOf(l);
-        g->accounts.push_back(r);
-        all.push_back(r);
+        all.push_back(h.row);
+        g->accounts.push_back(std::move(h.row));
     }
     GroupedTrial out;
     for (auto& [key, g] : byName) {
@@ -646,10 +680,17 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
 }
 
 std::vector<TrialRow> trialGroupAccounts(Database& db, const QDate& to, qint64 groupId) {
-    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing, Cities::Left);
+    TempTablesWork moment(db);
+    Pass pass;
     std::vector<TrialRow> out;
-    for (const AccountLine& l : pass.lines)
-        if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) out.push_back(trialRowOf(l));
+    scanPass(pass, db, to, to, Rows::Trial, Sums::Closing, Cities::Left, Names::NonZero, Extras::None, [&](AccountLine& l) {
+        if (l.toBalance != 0 && l.groupId == groupId && inKnownGroup(pass, l)) {
+            TrialRow& r = out.emplace_back();
+            r.accountId = l.accountId;
+            r.name = std::move(l.name);
+            addToSide(r, l.toBalance);
+        }
+    });
     return out;
 }
 

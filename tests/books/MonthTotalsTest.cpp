@@ -210,6 +210,28 @@ TEST_F(MonthTotalsTest, WithoutItsTriggersTheReportsReadTheLinesUntilTheRepair) 
     EXPECT_EQ(finals::closingTrial(db(), to).totalDr, 200);
 }
 
+// Whether the file keeps its totals is known per connection; another desk taking a trigger away, or
+// making the totals again, is seen at this desk's next report.
+TEST_F(MonthTotalsTest, AnotherDesksChangeOfTheTotalsIsSeenAtTheNextReport) {
+    postVoucher(db(), receipt({2025, 4, 3}, 100));
+    const QDate to(2026, 3, 31);
+    ASSERT_TRUE(keepsMonthTotals(db()));
+    EXPECT_EQ(finals::closingTrial(db(), to).totalDr, 100);
+    Database other = db().opener()();
+    other.exec(QStringLiteral("DROP TRIGGER LedgerMonth_add"));
+    EXPECT_FALSE(keepsMonthTotals(db()));
+    // Totals that fall behind now are not read.
+    postVoucher(db(), receipt({2025, 5, 3}, 60));
+    EXPECT_EQ(finals::closingTrial(db(), to).totalDr, 160);
+    {
+        Transaction tx(other);
+        buildMonthTotals(other);
+        tx.commit();
+    }
+    expectTotalsAsTheLines();
+    EXPECT_EQ(finals::closingTrial(db(), to).totalDr, 160);
+}
+
 // The final accounts give the same figures from the month totals as from the lines, for closing
 // days at a month's end, inside a month and on its first day, and for a period that starts inside
 // a month.

@@ -301,6 +301,38 @@ TEST_F(FinalAccountsTest, SearchBoxesBindNothingWhenEmptyAndNullCityHidesNothing
     EXPECT_GT(closingTrial(db(), kTo).rows.size(), 3u);
 }
 
+// The lists that leave out the accounts of no balance name every account they show, each beside its
+// own figure: the trial balance with zeros hidden (with and without a box), the grouped one and a
+// group's details.
+TEST_F(FinalAccountsTest, ListsWithoutZeroBalancesNameEachAccountTheyShow) {
+    account(170, QStringLiteral("Zq Alpha"), 14, 100);
+    account(171, QStringLiteral("Zq Beta"), 14, 0);
+    account(172, QStringLiteral("Zq Gamma"), 14, 60, QStringLiteral("C"));
+    account(173, QStringLiteral("Zq Delta"), 14, 30, QStringLiteral("C"));
+    const auto listed = [](const std::vector<TrialRow>& rows) {
+        QStringList out;
+        for (const TrialRow& r : rows)
+            if (r.name.startsWith(QLatin1String("Zq")) || r.accountId >= 170)
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.accountId).arg(r.name).arg(r.debit).arg(r.credit);
+        return out;
+    };
+    const QStringList nonZero{QStringLiteral("170 Zq Alpha 100 0"), QStringLiteral("173 Zq Delta 0 30"), QStringLiteral("172 Zq Gamma 0 60")};
+    TrialFilter f;
+    f.hideZero = true;
+    EXPECT_EQ(listed(closingTrial(db(), kTo, f).rows), nonZero);
+    f.account = QStringLiteral("zq");
+    const TrialBalance boxed = closingTrial(db(), kTo, f);
+    EXPECT_EQ(listed(boxed.rows), nonZero);
+    EXPECT_EQ(boxed.difference, 10);
+    f.hideZero = false;
+    EXPECT_EQ(listed(closingTrial(db(), kTo, f).rows).size(), 4u);
+    EXPECT_EQ(listed(trialGroupAccounts(db(), kTo, 14)), nonZero);
+    const GroupedTrial g = closingTrialGrouped(db(), kTo);
+    const auto group = std::find_if(g.groups.begin(), g.groups.end(), [](const TrialGroup& x) { return x.groupId == 14; });
+    ASSERT_NE(group, g.groups.end());
+    EXPECT_EQ(listed(group->accounts), nonZero);
+}
+
 // The search boxes hold the start of the value as the other lists read theirs: "*", "?", "#" and
 // "[ab]" act as patterns, letter case does not count.
 TEST_F(FinalAccountsTest, SearchBoxesArePatterns) {
