@@ -102,6 +102,13 @@ public:
         model_->setRows(std::move(rows), std::move(cell));
         filled();
     }
+    // The rows `rows` of a read the window also keeps (its totals and print read the same): `held` owns
+    // `rows` and the list keeps it while it shows them; `cell(row, column)` writes a cell as it is shown.
+    template <class Rows, class CellOf>
+    void setRowsOf(std::shared_ptr<const void> held, const Rows& rows, CellOf cell) {
+        const Rows* at = &rows;
+        setRows(at->size(), [at, cell = std::move(cell)](std::size_t r, int c) { return cell((*at)[r], c); }, std::move(held));
+    }
     void setTexts(std::vector<QStringList> rows);
     void clear();
     void setFirstRowCurrent(bool first) { firstCurrent_ = first; }

@@ -178,8 +178,7 @@ void frmOPDBillRegister::Lv1Load() {
     lines_ = std::make_shared<const std::vector<OpdRegisterLine>>(std::move(lines));
     loadedFrom_ = dtpFromDate->date();
     loadedTo_ = dtpToDate->date();
-    const std::vector<OpdRegisterLine>* at = lines_.get();
-    lv1->setRows(at->size(), [at](std::size_t row, int column) { return billLineCell((*at)[row], column); }, lines_);
+    lv1->setRowsOf(lines_, *lines_, billLineCell);
     const OpdRegisterTotals t = opdRegisterTotals(*lines_);
     const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
     for (int i = 0; i < 6; ++i) txtV[i]->setText(numberText(v[i]));

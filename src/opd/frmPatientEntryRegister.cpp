@@ -169,8 +169,7 @@ void frmPatientEntryRegister::Lv1Load() {
     if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
     ProgressBar1->setValue(int(rows.size()));
     rows_ = std::make_shared<const std::vector<RegisterRow>>(std::move(rows));
-    const std::vector<RegisterRow>* at = rows_.get();
-    LV1->setRows(at->size(), [at](std::size_t row, int column) { return consultationCell((*at)[row], column); }, rows_);
+    LV1->setRowsOf(rows_, *rows_, consultationCell);
     ProgressBar1->hide();
     txtTotal->setText(QString::number(LV1->count()));
 }

@@ -193,10 +193,9 @@ void ShareReportWindow::cmdOK_Click() {
     report_ = std::make_shared<const ShareReport>(std::move(r));
     loaded_ = {cboDoctorName->currentText(), from, to, rateText};
     // The list writes a cell from the report's rows as it paints it; print and sheet read the same rows.
-    const std::vector<ShareRow>* at = &report_->rows;
-    LV1->setRows(at->size(), [at](std::size_t row, int column) { return shareCell((*at)[row], column); }, report_);
-    txtV1->setText(at->empty() ? QStringLiteral("0") : money::text(report_->totalCost));
-    txtV2->setText(at->empty() ? QStringLiteral("0") : money::text(report_->totalShare));
+    LV1->setRowsOf(report_, report_->rows, shareCell);
+    txtV1->setText(report_->rows.empty() ? QStringLiteral("0") : money::text(report_->totalCost));
+    txtV2->setText(report_->rows.empty() ? QStringLiteral("0") : money::text(report_->totalShare));
 }
 
 void ShareReportWindow::cmdPrint_Click() {

@@ -178,8 +178,7 @@ void frmTransactionRegister::Lv1Load() {
         ProgressBar1->setMaximum(std::max<int>(1, int(rows->size())));
         ProgressBar1->setValue(int(rows->size()));
         rows_ = std::move(rows);
-        const OpdVisitList* at = rows_.get();
-        LV1->setRows(at->size(), [at](std::size_t row, int column) { return visitCell((*at)[row], column); }, rows_);
+        LV1->setRowsOf(rows_, *rows_, visitCell);
         txtTotal->setText(numberText(totalCollection(*rows_)));
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();

@@ -151,8 +151,7 @@ void frmAccountsGroupDetails::Lv1Load() {
                 return linesWithABalance(std::move(read));
             }));
         showBalanceTotals(txtTotalDr, txtTotalCr, txtBalance, *lines);
-        const std::vector<BalanceLine>* at = lines.get();
-        lv1->setRows(at->size(), [at](std::size_t row, int column) { return balanceCell((*at)[row], column); }, lines);
+        lv1->setRowsOf(lines, *lines, balanceCell);
         loaded_ = std::move(lines);
         loadedHeading_ = lblHeader->text();
         loadedTo_ = to;

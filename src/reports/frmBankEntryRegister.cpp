@@ -109,12 +109,11 @@ void frmBankEntryRegister::cmdOK_Click() {
             r = readOffThread<BankRegisterResult>(
                 [bank, caption, from, to](Database& company) { return loadBankRegister(company, bank, caption, from, to); });
         auto load = std::make_shared<const BankRegisterResult>(std::move(r));
-        const BankRegisterResult* at = load.get();
-        LV1->setRows(at->rows.size(), [at](std::size_t row, int column) { return bankCell(at->rows[row], column); }, load);
-        const bool none = at->rows.empty();
-        txtV1->setText(none ? QStringLiteral("0") : money::text(at->amount));
-        txtV2->setText(none ? QStringLiteral("0") : money::text(at->expenses));
-        txtV3->setText(none ? QStringLiteral("0") : money::text(at->net));
+        LV1->setRowsOf(load, load->rows, bankCell);
+        const bool none = load->rows.empty();
+        txtV1->setText(none ? QStringLiteral("0") : money::text(load->amount));
+        txtV2->setText(none ? QStringLiteral("0") : money::text(load->expenses));
+        txtV3->setText(none ? QStringLiteral("0") : money::text(load->net));
         last_ = std::move(load);
     }, report);
 }

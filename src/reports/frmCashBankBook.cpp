@@ -102,8 +102,7 @@ void frmCashBankBook::cmdOK_Click() {
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));
         txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));
         last_ = std::make_shared<const CashBankBookResult>(std::move(book));
-        const CashBankBookResult* at = last_.get();
-        lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cashBookCell(at->lines[row], column); }, last_);
+        lv1->setRowsOf(last_, last_->lines, cashBookCell);
         lv1->setFocus();
     }, errorBoxWithoutIcon());
 }

@@ -115,10 +115,9 @@ void frmDayBook::search(bool typed) {
         if (search != searches_) return;
         runGuarded([&] {
             last_ = std::make_shared<const DayBookResult>(take());
-            const DayBookResult* at = last_.get();
-            Lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return cellText(at->lines[row], column); }, last_);
-            txtV1->setText(money::indian(at->totalDr));
-            txtV2->setText(money::indian(at->totalCr));
+            Lv1->setRowsOf(last_, last_->lines, cellText);
+            txtV1->setText(money::indian(last_->totalDr));
+            txtV2->setText(money::indian(last_->totalCr));
             ProgressBar1->hide();
         }, [this](const Failure& failure) {
             if (failure.refusal) return showRefusal(*failure.refusal, this);

@@ -120,8 +120,7 @@ void frmDayBookDetailed::cmdOK_Click() {
         DayBookDetailedResult book =
             readOffThread<DayBookDetailedResult>([from, to, o](Database& company) { return loadDayBookDetailed(company, from, to, o); });
         last_ = std::make_shared<const DayBookDetailedResult>(std::move(book));
-        const DayBookDetailedResult* at = last_.get();
-        Lv1->setRows(at->rows.size(), [at](std::size_t row, int column) { return at->rows[row][column]; }, last_);
+        Lv1->setRowsOf(last_, last_->rows, [](const DetailedRow& r, int column) { return r[column]; });
         ProgressBar1->hide();
     });
 }

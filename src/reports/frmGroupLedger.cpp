@@ -212,8 +212,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
 void frmGroupLedger::cmdOK_Click() {
     const auto showLoaded = [this](std::vector<QStringList> rows) {
         loaded_ = std::make_shared<const std::vector<QStringList>>(std::move(rows));
-        const std::vector<QStringList>* at = loaded_.get();
-        lv1->setRows(at->size(), [at](std::size_t row, int column) { return (*at)[row].value(column); }, loaded_);
+        lv1->setRowsOf(loaded_, *loaded_, [](const QStringList& r, int column) { return r.value(column); });
     };
     runGuarded([&] {
         // Shown while the list loads; a load that fails leaves it showing.

@@ -547,8 +547,7 @@ void frmLogBook::loadLedger() {
     txtTotalCr->setText(totalText(l.totalCredit, !l.lines.empty()));
     progressEnds(static_cast<qsizetype>(l.lines.size()));
     ledger_ = std::make_shared<const std::pair<AccountLedger, LedgerPeriod>>(std::move(l), period);
-    const AccountLedger* at = &ledger_->first;
-    lv1->setRows(at->lines.size(), [at](std::size_t row, int column) { return ledgerCell(at->lines[row], column); }, ledger_);
+    lv1->setRowsOf(ledger_, ledger_->first.lines, ledgerCell);
 }
 
 void frmLogBook::GetLoadTLedger() {
@@ -570,8 +569,7 @@ void frmLogBook::GetLoadTLedger() {
     };
     tLedger_ = std::make_shared<const std::pair<AccountLedger, LedgerPeriod>>(std::move(l), period);
     auto paired = std::make_shared<const Paired>(Paired{tLedger_, tLedgerRows(tLedger_->first)});
-    const std::vector<TLedgerRow>* at = &paired->rows;
-    lvTLedger->setRows(at->size(), [at](std::size_t row, int column) { return tLedgerCell((*at)[row], column); }, paired);
+    lvTLedger->setRowsOf(paired, paired->rows, tLedgerCell);
 }
 
 void frmLogBook::GetHandyLedger() {

@@ -371,8 +371,7 @@ void frmLogBook::GetStatementLoad() {
     txtBalance2->setText(balanceText(st.closing));
     progressEnds(static_cast<qsizetype>(st.lines.size()) - 1);
     statement_ = std::make_shared<const std::pair<AccountStatement, LedgerPeriod>>(std::move(st), period);
-    const AccountStatement* at = &statement_->first;
-    lv2->setRows(at->lines.size(), [at](std::size_t row, int column) { return statementCell(at->lines[row], column); }, statement_);
+    lv2->setRowsOf(statement_, statement_->first.lines, statementCell);
 }
 
 void frmLogBook::GetLoadBillWise() {

@@ -62,20 +62,18 @@ void frmMonthlySummary::MonthLoad() {
         MonthlySummaryResult m = readOffThread<MonthlySummaryResult>(
             [account, start, end](Database& company) { return loadMonthlySummary(company, account, start, end); });
         auto load = std::make_shared<const MonthlySummaryResult>(std::move(m));
-        const MonthlySummaryResult* at = load.get();
-        Lv1->setRows(at->months.size(), [at](std::size_t row, int column) {
-            const SummaryMonth& s = at->months[row];
+        Lv1->setRowsOf(load, load->months, [](const SummaryMonth& s, int column) {
             switch (column) {
             case 0: return s.caption;
             case 1: return money::text(s.debit);
             case 2: return money::text(s.credit);
             default: return balanceWithSide(s.balance);
             }
-        }, load);
-        txtOpBal->setText(at->openingText);
-        txtTotalDr->setText(money::text(at->totalDr));
-        txtTotalCr->setText(money::text(at->totalCr));
-        txtBalance->setText(balanceWithSide(at->closing));
+        });
+        txtOpBal->setText(load->openingText);
+        txtTotalDr->setText(money::text(load->totalDr));
+        txtTotalCr->setText(money::text(load->totalCr));
+        txtBalance->setText(balanceWithSide(load->closing));
         last_ = std::move(load);
     });
 }

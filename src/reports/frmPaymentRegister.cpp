@@ -112,10 +112,9 @@ void frmPaymentRegister::cmdOK_Click() {
             ProgressBar1->setValue(ProgressBar1->maximum());
         }
         auto load = std::make_shared<const VoucherRegisterResult>(std::move(r));
-        const VoucherRegisterResult* at = load.get();
-        Lvw1->setRows(n, [at](std::size_t row, int column) { return registerCell(at->lines[row], column); }, load);
-        txtTotalDr->setText(n == 0 ? QStringLiteral("0") : money::text(at->totalDr));
-        txtTotalCr->setText(n == 0 ? QStringLiteral("0") : money::text(at->totalCr));
+        Lvw1->setRowsOf(load, load->lines, registerCell);
+        txtTotalDr->setText(n == 0 ? QStringLiteral("0") : money::text(load->totalDr));
+        txtTotalCr->setText(n == 0 ? QStringLiteral("0") : money::text(load->totalCr));
     });
     ProgressBar1->hide();
 }

@@ -108,12 +108,11 @@ void frmQuickPaymentRegister::cmdOK_Click() {
         r.from = f.from;
         r.to = f.to;
         auto load = std::make_shared<const QuickRegisterResult>(std::move(r));
-        const QuickRegisterResult* at = load.get();
-        LV1->setRows(at->rows.size(), [at](std::size_t row, int column) { return quickCell(at->rows[row], column); }, load);
-        const bool none = at->rows.empty();
-        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(at->total));
-        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(at->discount));
-        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(at->cash));
+        LV1->setRowsOf(load, load->rows, quickCell);
+        const bool none = load->rows.empty();
+        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(load->total));
+        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(load->discount));
+        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(load->cash));
         last_ = std::move(load);
     });
 }

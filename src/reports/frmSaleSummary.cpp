@@ -173,8 +173,7 @@ void frmSaleSummary::cmdOK_Click() {
             readCompany<std::vector<SaleSummaryRow>>(this, [q](Database& company) { return saleSummary(company, q); });
         const SaleSummaryTotals t = saleSummaryTotals(rows);
         auto load = std::make_shared<const Load>(Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)});
-        const Load* at = load.get();
-        lv1->setRows(at->rows.size(), [at](std::size_t row, int column) { return saleCell(at->rows[row], column); }, load);
+        lv1->setRowsOf(load, load->rows, saleCell);
         txtV1->setText(numberText(t.qty));
         txtV2->setText(money::text(t.value));
         txtV3->setText(QStringLiteral("0"));
