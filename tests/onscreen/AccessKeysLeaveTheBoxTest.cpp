@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -289,6 +290,80 @@ TEST_F(AccessKeysLeaveTheBoxTest, EachKindOfButtonTakesTheFocusBeforeItActs) {
         EXPECT_EQ(focusedName(h.w), QLatin1String(c.focus));
         h.box->setText(QString());
         if (c.inMain) Screens::close(h.w);
+        else delete h.w;
+    }
+}
+
+// A key two shown controls share, on a window of its own (the platform's key map) and inside the
+// main window: each press moves the focus to the next of them, the box being left first, and
+// nothing is clicked; hidden or switched off, a control no longer shares it, and the key clicks the
+// one left.
+TEST_F(AccessKeysLeaveTheBoxTest, ASharedKeyMovesTheFocusAndClicksNothing) {
+    ASSERT_REAL_PLATFORM();
+    struct Host {
+        QStringList log;
+        QPointer<QWidget> w = new QWidget;
+        RefusingBox* box = new RefusingBox(log, w);
+        FaceButton* save = newScreenButton(QStringLiteral("&Save"), w);
+        FaceButton* send = newScreenButton(QStringLiteral("&Send"), w);
+        QRadioButton* side = new QRadioButton(QStringLiteral("&Side"), w);
+        FaceButton* go = newScreenButton(QStringLiteral("&Go"), w);
+        Host() {
+            w->setObjectName(QStringLiteral("frmSharedKeys"));
+            box->setObjectName(QStringLiteral("txtBox"));
+            save->setObjectName(QStringLiteral("cmdSave"));
+            send->setObjectName(QStringLiteral("cmdSend"));
+            side->setObjectName(QStringLiteral("optSide"));
+            go->setObjectName(QStringLiteral("cmdGo"));
+            auto* row = new QHBoxLayout(w);
+            for (QWidget* c : std::initializer_list<QWidget*>{box, save, send, side, go}) row->addWidget(c);
+            for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{save, send, side, go})
+                QObject::connect(b, &QAbstractButton::clicked, w, [this, b] { log << b->objectName(); });
+        }
+    };
+    for (const bool inMain : {false, true}) {
+        SCOPED_TRACE(inMain ? "in the main window" : "on its own");
+        Host h;
+        if (inMain) Screens::showChild(h.w);
+        RealWindow win(inMain ? static_cast<QWidget*>(main) : h.w.data());
+        ASSERT_TRUE(win.active());
+        const auto fromBox = [&](const char* typed) {
+            h.log.clear();
+            h.box->setText(QLatin1String(typed));
+            h.box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitForFocusIn(h.w, QStringLiteral("txtBox")));
+        };
+        const auto altS = [&] {
+            win.key(Qt::Key_S, Qt::AltModifier);
+            RealWindow::settle(200);  // a radio button answers 100 ms after its key
+            return focusedName(h.w);
+        };
+        // Three presses visit the three, the box left once; a fourth goes round again.
+        fromBox("good");
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) visited << altS();
+        QStringList three = visited.mid(0, 3);
+        three.sort();
+        EXPECT_EQ(three, (QStringList{QStringLiteral("cmdSave"), QStringLiteral("cmdSend"), QStringLiteral("optSide")})) << visited.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(visited[3], visited[0]);
+        EXPECT_EQ(h.log, QStringList{QStringLiteral("left")});
+        EXPECT_FALSE(h.side->isChecked());
+        // A box that refuses to be left keeps the focus.
+        fromBox("bad");
+        EXPECT_EQ(altS(), QStringLiteral("txtBox"));
+        EXPECT_EQ(h.log, QStringList{QStringLiteral("left")});
+        // Held by one control shown and on, the key clicks it.
+        h.send->hide();
+        h.side->setEnabled(false);
+        fromBox("good");
+        EXPECT_EQ(altS(), QStringLiteral("cmdSave"));
+        EXPECT_EQ(h.log, (QStringList{QStringLiteral("left"), QStringLiteral("cmdSave")}));
+        fromBox("good");
+        win.key(Qt::Key_G, Qt::AltModifier);
+        RealWindow::settle(100);
+        EXPECT_EQ(h.log, (QStringList{QStringLiteral("left"), QStringLiteral("cmdGo")}));
+        h.box->setText(QString());
+        if (inMain) Screens::close(h.w);
         else delete h.w;
     }
 }
