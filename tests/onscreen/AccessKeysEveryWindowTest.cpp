@@ -298,8 +298,11 @@ TEST_P(AccessKeysEveryWindowTest, ASharedKeyMovesTheFocusAndAKeyOfOneControlClic
     // The keys the desk met shared: each was met, so the sweep cannot pass them by.
     const QStringList known{QStringLiteral("frmTrial Alt+O"), QStringLiteral("frmTrial Alt+C"), QStringLiteral("frmOutstanding Alt+P"),
                             QStringLiteral("frmAppointment Alt+C"), QStringLiteral("frmStateList Alt+N")};
-    for (const QString& k : known)
-        if (names.indexOf(k.section(QLatin1Char(' '), 0, 0)) % kShards == GetParam()) EXPECT_TRUE(shared.contains(k)) << k.toStdString();
+    for (const QString& k : known) {
+        if (names.indexOf(k.section(QLatin1Char(' '), 0, 0)) % kShards == GetParam()) {
+            EXPECT_TRUE(shared.contains(k)) << k.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, AccessKeysEveryWindowTest, ::testing::Range(0, kShards));

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <type_traits>
 
 using namespace vantrel;
 
@@ -231,31 +232,40 @@ private:
     QStringList& log_;
 };
 
+// A window of such a box followed by buttons, each click (a check box's change) noted in the log.
+struct KeysHost {
+    QStringList log;
+    QPointer<QWidget> w = new QWidget;
+    RefusingBox* box = new RefusingBox(log, w);
+    QHBoxLayout* row = new QHBoxLayout(w);
+    explicit KeysHost(const char* name) {
+        w->setObjectName(QLatin1String(name));
+        box->setObjectName(QStringLiteral("txtBox"));
+        row->addWidget(box);
+    }
+    // `b` after the others, named `name`, noted as `noted`.
+    template <class B>
+    B* add(B* b, const char* name, const QString& noted) {
+        b->setParent(w);
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        if constexpr (std::is_same_v<B, QCheckBox>) QObject::connect(b, &QCheckBox::toggled, w, [this, noted] { log << noted; });
+        else QObject::connect(b, &QAbstractButton::clicked, w, [this, noted] { log << noted; });
+        return b;
+    }
+};
+
 // Each kind of button a screen has, by its access key, on a window of its own and inside the main
 // window: the box is left first, the button acts only once the focus reached it, and a button that
 // takes no focus acts at once, as under the mouse.
 TEST_F(AccessKeysLeaveTheBoxTest, EachKindOfButtonTakesTheFocusBeforeItActs) {
     ASSERT_REAL_PLATFORM();
-    struct Host {
-        QStringList log;
-        QPointer<QWidget> w = new QWidget;
-        RefusingBox* box = new RefusingBox(log, w);
-        FaceButton* save = newScreenButton(QStringLiteral("&Save"), w);
-        QCheckBox* tick = new QCheckBox(QStringLiteral("&Tick"), w);
-        FaceButton* go = newScreenButton(QStringLiteral("&Go"), w);
-        Host() {
-            w->setObjectName(QStringLiteral("frmKeysHost"));
-            box->setObjectName(QStringLiteral("txtBox"));
-            save->setObjectName(QStringLiteral("cmdSave"));
-            tick->setObjectName(QStringLiteral("chkTick"));
-            go->setObjectName(QStringLiteral("cmdGo"));
-            go->setFocusPolicy(Qt::NoFocus);
-            auto* row = new QHBoxLayout(w);
-            for (QWidget* c : {static_cast<QWidget*>(box), static_cast<QWidget*>(save), static_cast<QWidget*>(tick), static_cast<QWidget*>(go)})
-                row->addWidget(c);
-            QObject::connect(save, &FaceButton::clicked, w, [this] { log << QStringLiteral("Save"); });
-            QObject::connect(tick, &QCheckBox::toggled, w, [this] { log << QStringLiteral("Tick"); });
-            QObject::connect(go, &FaceButton::clicked, w, [this] { log << QStringLiteral("Go"); });
+    // Save, Tick, and Go, which takes no focus.
+    struct Host : KeysHost {
+        Host() : KeysHost("frmKeysHost") {
+            add(newScreenButton(QStringLiteral("&Save"), w), "cmdSave", QStringLiteral("Save"));
+            add(new QCheckBox(QStringLiteral("&Tick")), "chkTick", QStringLiteral("Tick"));
+            add(newScreenButton(QStringLiteral("&Go"), w), "cmdGo", QStringLiteral("Go"))->setFocusPolicy(Qt::NoFocus);
         }
     };
     const struct {
@@ -300,26 +310,13 @@ TEST_F(AccessKeysLeaveTheBoxTest, EachKindOfButtonTakesTheFocusBeforeItActs) {
 // one left.
 TEST_F(AccessKeysLeaveTheBoxTest, ASharedKeyMovesTheFocusAndClicksNothing) {
     ASSERT_REAL_PLATFORM();
-    struct Host {
-        QStringList log;
-        QPointer<QWidget> w = new QWidget;
-        RefusingBox* box = new RefusingBox(log, w);
-        FaceButton* save = newScreenButton(QStringLiteral("&Save"), w);
-        FaceButton* send = newScreenButton(QStringLiteral("&Send"), w);
-        QRadioButton* side = new QRadioButton(QStringLiteral("&Side"), w);
-        FaceButton* go = newScreenButton(QStringLiteral("&Go"), w);
-        Host() {
-            w->setObjectName(QStringLiteral("frmSharedKeys"));
-            box->setObjectName(QStringLiteral("txtBox"));
-            save->setObjectName(QStringLiteral("cmdSave"));
-            send->setObjectName(QStringLiteral("cmdSend"));
-            side->setObjectName(QStringLiteral("optSide"));
-            go->setObjectName(QStringLiteral("cmdGo"));
-            auto* row = new QHBoxLayout(w);
-            for (QWidget* c : std::initializer_list<QWidget*>{box, save, send, side, go}) row->addWidget(c);
-            for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{save, send, side, go})
-                QObject::connect(b, &QAbstractButton::clicked, w, [this, b] { log << b->objectName(); });
-        }
+    // Save, Send and Side share S; Go holds G alone.
+    struct Host : KeysHost {
+        Host() : KeysHost("frmSharedKeys") {}
+        FaceButton* save = add(newScreenButton(QStringLiteral("&Save"), w), "cmdSave", QStringLiteral("cmdSave"));
+        FaceButton* send = add(newScreenButton(QStringLiteral("&Send"), w), "cmdSend", QStringLiteral("cmdSend"));
+        QRadioButton* side = add(new QRadioButton(QStringLiteral("&Side")), "optSide", QStringLiteral("optSide"));
+        FaceButton* go = add(newScreenButton(QStringLiteral("&Go"), w), "cmdGo", QStringLiteral("cmdGo"));
     };
     for (const bool inMain : {false, true}) {
         SCOPED_TRACE(inMain ? "in the main window" : "on its own");
