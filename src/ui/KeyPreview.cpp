@@ -72,16 +72,13 @@ QList<QAbstractButton*> holdersOf(QWidget* scope, const QKeySequence& key) {
     return out;
 }
 
-// Of several holders of one key, the one after the focus in the order Tab takes; none when none can
-// take the focus.
+// Of several holders of one key, the one after the focus in the order Tab takes (the first when none
+// of them takes the focus).
 QAbstractButton* nextHolder(const QList<QAbstractButton*>& holders) {
-    QWidget* from = QApplication::focusWidget();
-    if (from)
+    if (QWidget* from = QApplication::focusWidget())
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && holders.contains(b) && b->focusPolicy() != Qt::NoFocus) return b;
-    for (QAbstractButton* b : holders)
-        if (b->focusPolicy() != Qt::NoFocus) return b;
-    return nullptr;
+    return holders.first();
 }
 
 } // namespace
