@@ -972,8 +972,9 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
         runGuarded(this, [this] { number_.propose(txtVchNo, proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
         txtVchNo->selectAll();
     }
-    // The total cannot be left by Tab or the mouse while it is not a number.
-    if (watched == txtAmount && type == QEvent::FocusOut && !readsAsNumber(txtAmount->text())) {
+    // The total cannot be left by Tab or the mouse while it holds what is not a number; an empty one
+    // can (the save refuses an entry without its amount).
+    if (watched == txtAmount && type == QEvent::FocusOut && !txtAmount->text().trimmed().isEmpty() && !readsAsNumber(txtAmount->text())) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
             QTimer::singleShot(0, txtAmount, [box = txtAmount] { box->setFocus(); });

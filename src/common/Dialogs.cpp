@@ -17,13 +17,18 @@ QString lines(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// The window a box belongs to: the active one. Right after a box has closed the keyboard is not back
-// yet, so a second box belongs to the window that asked for the first.
-QWidget* askingWindow() {
+const char* const kShowsWorkOnly = "vantrelShowsWorkOnly";
+
+QPointer<QWidget>& lastAsker() {
     static QPointer<QWidget> asker;
-    if (QWidget* active = QApplication::activeWindow()) asker = active;
-    return asker && asker->isVisible() ? asker.data() : nullptr;
+    return asker;
 }
+
+// A box may belong to a window standing that does more than show work going on: one that only
+// shows a wait goes when the wait ends, and would take an open box with it.
+bool ownsBoxes(const QWidget* w) { return w->isVisible() && !w->property(kShowsWorkOnly).toBool(); }
+
+QWidget* openedOver(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->window() : nullptr; }
 
 DialogAnswer realBox(const DialogCall& c) {
     DialogAnswer a;
@@ -72,6 +77,21 @@ DialogAnswer ask(const DialogCall& c) {
     return realBox(c);
 }
 } // namespace
+
+QWidget* askingWindow() {
+    QWidget* w = QApplication::activeWindow();
+    while (w && !ownsBoxes(w)) w = openedOver(w);
+    if (w) lastAsker() = w;
+    // Right after a box or a wait has gone the keyboard is not back yet: the window that asked last.
+    QWidget* asker = lastAsker();
+    return asker && ownsBoxes(asker) ? asker : nullptr;
+}
+
+void showsWorkOnly(QWidget* window) {
+    window->setProperty(kShowsWorkOnly, true);
+    // What follows the work is asked by the window the work was started from.
+    if (QWidget* owner = openedOver(window); owner && ownsBoxes(owner)) lastAsker() = owner;
+}
 
 DialogHandler setDialogHandler(DialogHandler handler) {
     DialogHandler previous = std::move(handlerSlot());

@@ -31,6 +31,14 @@ struct DialogAnswer {
 
 using DialogHandler = std::function<DialogAnswer(const DialogCall&)>;
 
+// The window a box asked now belongs to: the one with the keyboard, or the window under one that only
+// shows work going on; right after a box or a wait has gone, the window that asked last. None when no
+// such window stands.
+QWidget* askingWindow();
+// Marks `window` (opened over another) as one that only shows work going on, a wait: a box asked
+// while it stands belongs to the window under it, never to it.
+void showsWorkOnly(QWidget* window);
+
 // Replaces the real boxes by `handler` (an empty one restores them); returns the one it replaces.
 DialogHandler setDialogHandler(DialogHandler handler);
 

@@ -1,5 +1,7 @@
 #include "common/Worker.h"
 
+#include "common/Dialogs.h"
+
 #include "platform/Http.h"
 #include "ui/InputHold.h"
 
@@ -57,9 +59,15 @@ struct Job {
         ended = true;
         // Later: the time-out may end the job from the timer's own signal.
         if (timer) timer->deleteLater();
+        // The wait is gone before its answer is shown: the box that follows finds it neither on the
+        // screen nor holding the keyboard, and no deletion of it is left pending under that box. (A
+        // close is a close request, which the hold drops.)
         if (dialog) {
-            dialog->close();
-            dialog->deleteLater();
+            QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            const bool hadKeyboard = dialog->isActiveWindow();
+            dialog->hide();
+            delete dialog.data();
+            if (hadKeyboard && owner && owner->isVisible()) owner->activateWindow();
         }
         if (cursor) QApplication::restoreOverrideCursor();
         if (hasContext && context.isNull()) return;
@@ -109,7 +117,9 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
         QApplication::setOverrideCursor(Qt::BusyCursor);
         job->cursor = true;
         if (options.dialog) {
-            auto* d = new QProgressDialog(options.status, QString(), 0, 0, options.parent);
+            // Over the window the work is for: a box that follows belongs to that window.
+            auto* d = new QProgressDialog(options.status, QString(), 0, 0, options.parent ? options.parent : askingWindow());
+            showsWorkOnly(d);
             job->bar = new QProgressBar(d);
             job->bar->setRange(0, 0);
             d->setBar(job->bar);

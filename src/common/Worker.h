@@ -43,7 +43,7 @@ struct WorkOptions {
     QString status;            // what the progress dialog says, e.g. "Sending mail..."
     int timeoutMs = 60000;     // 0: wait until the task ends (work that must not be given up half way)
     bool dialog = true;        // show the progress dialog (the busy cursor shows always)
-    QWidget* parent = nullptr; // the window the dialog belongs to
+    QWidget* parent = nullptr; // the window the dialog belongs to (none: the one that has the keyboard)
     // Runs on the UI thread with each new share the task reports (a progress bar of the window's own).
     std::function<void(int percent)> onProgress = {};
     bool background = false;   // work nobody waits for: a thread of its own, one task at a time

@@ -19,6 +19,7 @@
 #include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -162,9 +163,12 @@ QString frmPrint1::exportPdf(PdfsFolder folder, const QString& suffix) {
 }
 
 void frmPrint1::PDF() {
-    runGuarded([&] {
-        openExternal(exportPdf(PdfsFolder::Make));
-    });
+    QString path;
+    if (!runGuarded([&] { path = exportPdf(PdfsFolder::Make); })) return;
+    // With no program to show it, the desk is told where the file is.
+    if (!openExternal(path))
+        showMessageBox(QMessageBox::Information, QString(),
+                       QStringLiteral("The PDF file could not be opened. It is saved as:\r") + QDir::toNativeSeparators(path));
 }
 
 void frmPrint1::GetSendToEmail() {

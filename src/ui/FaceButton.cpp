@@ -1,5 +1,6 @@
 #include "ui/FaceButton.h"
 #include "ui/InputCodes.h"
+#include "ui/KeyPreview.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcutEvent>
 
 namespace vantrel {
 
@@ -707,7 +709,9 @@ void FaceButton::focusOutEvent(QFocusEvent* e) {
 bool FaceButton::event(QEvent* e) {
     catchUpWithCaption();
     if (e->type() == QEvent::Shortcut) {
-        pressAccessKey();
+        // A key two shown controls share only moves the focus between them (the key map says so).
+        if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) takeSharedAccessKey(this);
+        else pressAccessKey();
         return true;
     }
     if (e->type() == QEvent::ParentChange) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -53,18 +54,58 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+namespace {
+
+// Where an access key is looked for: the window, or the screen inside the main window, that holds `w`.
+QWidget* keyScope(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p->parentWidget())) return p;
+    return nullptr;
+}
+
+// The controls of `scope` shown and enabled whose access key `key` is.
+QList<QAbstractButton*> holdersOf(QWidget* scope, const QKeySequence& key) {
+    QList<QAbstractButton*> out;
+    if (!scope || key.isEmpty()) return out;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+        if (b->shortcut() == key && b->isVisible() && b->isEnabled() && b->window() == scope->window()) out << b;
+    return out;
+}
+
+// Of several holders of one key, the one after the focus in the order Tab takes (the first when none
+// of them takes the focus).
+QAbstractButton* nextHolder(const QList<QAbstractButton*>& holders) {
+    if (QWidget* from = QApplication::focusWidget())
+        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && holders.contains(b) && b->focusPolicy() != Qt::NoFocus) return b;
+    return holders.first();
+}
+
+} // namespace
+
 QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e) {
     if (!screen || (e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
     const int key = e->key();
     if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return nullptr;
-    const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
-    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
-        if (b->shortcut() == letter && b->isVisible() && b->isEnabled() && b->window() == screen->window()) return b;
-    return nullptr;
+    const QList<QAbstractButton*> holders = holdersOf(screen, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key))));
+    if (holders.size() > 1) return nextHolder(holders);
+    return holders.isEmpty() ? nullptr : holders.first();
+}
+
+bool sharesAccessKey(QAbstractButton* button) { return holdersOf(keyScope(button), button->shortcut()).size() > 1; }
+
+void takeSharedAccessKey(QAbstractButton* button) {
+    if (button->focusPolicy() != Qt::NoFocus) button->setFocus(Qt::ShortcutFocusReason);
+    button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void pressAccessButton(QAbstractButton* button) {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // A key two shown controls share only moves the focus between them.
+    if (sharesAccessKey(button)) {
+        takeSharedAccessKey(button);
+        return;
+    }
     if (auto* face = qobject_cast<FaceButton*>(button)) {
         face->pressAccessKey();
         return;

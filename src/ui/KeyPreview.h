@@ -38,10 +38,17 @@ private:
 };
 
 // The button of `screen` that a key is the access key of (its caption's letter after "&", pressed with
-// Alt alone): shown and enabled; nullptr when no button of the screen has that letter.
+// Alt alone): shown and enabled; where several shown share the letter, the next of them after the
+// focus in the order Tab takes. nullptr when no button of the screen has that letter.
 QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e);
+// Whether another control shown and enabled in the window (or the screen inside the main window) of
+// `button` has its access key.
+bool sharesAccessKey(QAbstractButton* button);
+// What a shared access key does to one of its controls, as the platform's own buttons do: it takes
+// the focus (the box left does its leaving work) and nothing is clicked.
+void takeSharedAccessKey(QAbstractButton* button);
 // Presses `button` as its own access key does (a list left open is closed first): the button takes
-// the focus, and acts only when the focus reached it.
+// the focus, and acts only when the focus reached it; a key it shares only moves the focus to it.
 void pressAccessButton(QAbstractButton* button);
 
 } // namespace vantrel

@@ -926,9 +926,17 @@ TEST_F(QuickPaymentScreenTest, AmountsTakeNumbersOnlyAndTheTotalWarnsOfNegativeC
     EXPECT_EQ(child<QLineEdit>(w, "txtAvailable")->text(), QStringLiteral("-10"));
 
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
-    s.press(Qt::Key_Tab);                                      // an empty total keeps the focus
+    // "-" is left of "5" taken away: the sign alone, which no key typed makes.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    s.press(Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
+    s.press(Qt::Key_End);
+    s.press(Qt::Key_Backspace);
+    ASSERT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("-"));
+    s.press(Qt::Key_Tab);                                      // a total that is no number keeps the focus
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.focused() == QLatin1String("txtAmount") && child(w, "txtAmount")->hasFocus(); }));
+    child<QLineEdit>(w, "txtAmount")->clear();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,0a0.5.0"));
     EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("1,00.50"));
     // A Hindi keyboard's digits are digits too.

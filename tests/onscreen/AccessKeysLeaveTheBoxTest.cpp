@@ -24,8 +24,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <functional>
+#include <type_traits>
 
 using namespace vantrel;
 
@@ -230,31 +232,40 @@ private:
     QStringList& log_;
 };
 
+// A window of such a box followed by buttons, each click (a check box's change) noted in the log.
+struct KeysHost {
+    QStringList log;
+    QPointer<QWidget> w = new QWidget;
+    RefusingBox* box = new RefusingBox(log, w);
+    QHBoxLayout* row = new QHBoxLayout(w);
+    explicit KeysHost(const char* name) {
+        w->setObjectName(QLatin1String(name));
+        box->setObjectName(QStringLiteral("txtBox"));
+        row->addWidget(box);
+    }
+    // `b` after the others, named `name`, noted as `noted`.
+    template <class B>
+    B* add(B* b, const char* name, const QString& noted) {
+        b->setParent(w);
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        if constexpr (std::is_same_v<B, QCheckBox>) QObject::connect(b, &QCheckBox::toggled, w, [this, noted] { log << noted; });
+        else QObject::connect(b, &QAbstractButton::clicked, w, [this, noted] { log << noted; });
+        return b;
+    }
+};
+
 // Each kind of button a screen has, by its access key, on a window of its own and inside the main
 // window: the box is left first, the button acts only once the focus reached it, and a button that
 // takes no focus acts at once, as under the mouse.
 TEST_F(AccessKeysLeaveTheBoxTest, EachKindOfButtonTakesTheFocusBeforeItActs) {
     ASSERT_REAL_PLATFORM();
-    struct Host {
-        QStringList log;
-        QPointer<QWidget> w = new QWidget;
-        RefusingBox* box = new RefusingBox(log, w);
-        FaceButton* save = newScreenButton(QStringLiteral("&Save"), w);
-        QCheckBox* tick = new QCheckBox(QStringLiteral("&Tick"), w);
-        FaceButton* go = newScreenButton(QStringLiteral("&Go"), w);
-        Host() {
-            w->setObjectName(QStringLiteral("frmKeysHost"));
-            box->setObjectName(QStringLiteral("txtBox"));
-            save->setObjectName(QStringLiteral("cmdSave"));
-            tick->setObjectName(QStringLiteral("chkTick"));
-            go->setObjectName(QStringLiteral("cmdGo"));
-            go->setFocusPolicy(Qt::NoFocus);
-            auto* row = new QHBoxLayout(w);
-            for (QWidget* c : {static_cast<QWidget*>(box), static_cast<QWidget*>(save), static_cast<QWidget*>(tick), static_cast<QWidget*>(go)})
-                row->addWidget(c);
-            QObject::connect(save, &FaceButton::clicked, w, [this] { log << QStringLiteral("Save"); });
-            QObject::connect(tick, &QCheckBox::toggled, w, [this] { log << QStringLiteral("Tick"); });
-            QObject::connect(go, &FaceButton::clicked, w, [this] { log << QStringLiteral("Go"); });
+    // Save, Tick, and Go, which takes no focus.
+    struct Host : KeysHost {
+        Host() : KeysHost("frmKeysHost") {
+            add(newScreenButton(QStringLiteral("&Save"), w), "cmdSave", QStringLiteral("Save"));
+            add(new QCheckBox(QStringLiteral("&Tick")), "chkTick", QStringLiteral("Tick"));
+            add(newScreenButton(QStringLiteral("&Go"), w), "cmdGo", QStringLiteral("Go"))->setFocusPolicy(Qt::NoFocus);
         }
     };
     const struct {
@@ -289,6 +300,67 @@ TEST_F(AccessKeysLeaveTheBoxTest, EachKindOfButtonTakesTheFocusBeforeItActs) {
         EXPECT_EQ(focusedName(h.w), QLatin1String(c.focus));
         h.box->setText(QString());
         if (c.inMain) Screens::close(h.w);
+        else delete h.w;
+    }
+}
+
+// A key two shown controls share, on a window of its own (the platform's key map) and inside the
+// main window: each press moves the focus to the next of them, the box being left first, and
+// nothing is clicked; hidden or switched off, a control no longer shares it, and the key clicks the
+// one left.
+TEST_F(AccessKeysLeaveTheBoxTest, ASharedKeyMovesTheFocusAndClicksNothing) {
+    ASSERT_REAL_PLATFORM();
+    // Save, Send and Side share S; Go holds G alone.
+    struct Host : KeysHost {
+        Host() : KeysHost("frmSharedKeys") {}
+        FaceButton* save = add(newScreenButton(QStringLiteral("&Save"), w), "cmdSave", QStringLiteral("cmdSave"));
+        FaceButton* send = add(newScreenButton(QStringLiteral("&Send"), w), "cmdSend", QStringLiteral("cmdSend"));
+        QRadioButton* side = add(new QRadioButton(QStringLiteral("&Side")), "optSide", QStringLiteral("optSide"));
+        FaceButton* go = add(newScreenButton(QStringLiteral("&Go"), w), "cmdGo", QStringLiteral("cmdGo"));
+    };
+    for (const bool inMain : {false, true}) {
+        SCOPED_TRACE(inMain ? "in the main window" : "on its own");
+        Host h;
+        if (inMain) Screens::showChild(h.w);
+        RealWindow win(inMain ? static_cast<QWidget*>(main) : h.w.data());
+        ASSERT_TRUE(win.active());
+        const auto fromBox = [&](const char* typed) {
+            h.log.clear();
+            h.box->setText(QLatin1String(typed));
+            h.box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitForFocusIn(h.w, QStringLiteral("txtBox")));
+        };
+        const auto altS = [&] {
+            win.key(Qt::Key_S, Qt::AltModifier);
+            RealWindow::settle(200);  // a radio button answers 100 ms after its key
+            return focusedName(h.w);
+        };
+        // Three presses visit the three, the box left once; a fourth goes round again.
+        fromBox("good");
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) visited << altS();
+        QStringList three = visited.mid(0, 3);
+        three.sort();
+        EXPECT_EQ(three, (QStringList{QStringLiteral("cmdSave"), QStringLiteral("cmdSend"), QStringLiteral("optSide")})) << visited.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(visited[3], visited[0]);
+        EXPECT_EQ(h.log, QStringList{QStringLiteral("left")});
+        EXPECT_FALSE(h.side->isChecked());
+        // A box that refuses to be left keeps the focus.
+        fromBox("bad");
+        EXPECT_EQ(altS(), QStringLiteral("txtBox"));
+        EXPECT_EQ(h.log, QStringList{QStringLiteral("left")});
+        // Held by one control shown and on, the key clicks it.
+        h.send->hide();
+        h.side->setEnabled(false);
+        fromBox("good");
+        EXPECT_EQ(altS(), QStringLiteral("cmdSave"));
+        EXPECT_EQ(h.log, (QStringList{QStringLiteral("left"), QStringLiteral("cmdSave")}));
+        fromBox("good");
+        win.key(Qt::Key_G, Qt::AltModifier);
+        RealWindow::settle(100);
+        EXPECT_EQ(h.log, (QStringList{QStringLiteral("left"), QStringLiteral("cmdGo")}));
+        h.box->setText(QString());
+        if (inMain) Screens::close(h.w);
         else delete h.w;
     }
 }

@@ -114,4 +114,54 @@ TEST_F(KeyedQuickEntryTest, ADateTheYearCannotHoldLeavesTheBoxOnThePickersDateAn
     expectBooksBalanced(db());
 }
 
+// An empty total is left by Tab and Shift+Tab as any box is; a total that is no number is not. The
+// save asks for the amount and nothing is stored.
+TEST_F(KeyedQuickEntryTest, AnEmptyTotalIsLeftByTabAndTheSaveAsksForIt) {
+    ASSERT_REAL_PLATFORM();
+    auto* w = Screens::get<frmQuickPayment>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    child(w, "txtAccountName")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtAccountName")));
+    EXPECT_EQ(walkKeys(win, w, {{"ravi traders", Qt::Key_Return, {}, "txtAmount"}}), QStringList());
+    ASSERT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QString());
+    const struct {
+        const char* typed;  // keys that leave the box's text (nullptr: empty)
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* focusAfter;
+    } moves[] = {
+        {nullptr, Qt::Key_Tab, {}, "txtDiscountAmount"},
+        {nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "txtAccountName"},
+        {"-", Qt::Key_Tab, {}, "txtAmount"},
+        {"-", Qt::Key_Backtab, Qt::ShiftModifier, "txtAmount"},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(std::string(m.typed ? "\"-\"" : "empty") + ", " + (m.key == Qt::Key_Tab ? "Tab" : "Shift+Tab"));
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        child(w, "txtAmount")->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtAmount")));
+        child<QLineEdit>(w, "txtAmount")->clear();
+        if (m.typed) {
+            // The sign left of a figure taken away: no key typed makes the sign alone.
+            win.type(QStringLiteral("5"));
+            win.key(Qt::Key_Home);
+            win.key(Qt::Key_Minus);
+            win.key(Qt::Key_End);
+            win.key(Qt::Key_Backspace);
+            ASSERT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("-"));
+        }
+        win.key(m.key, m.mods);
+        RealWindow::settle(100);
+        EXPECT_TRUE(waitForFocusIn(w, QLatin1String(m.focusAfter))) << focusedName(w).toStdString();
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    child<QLineEdit>(w, "txtAmount")->clear();
+    child(w, "txtDiscountAmount")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDiscountAmount")));
+    pressAndAnswerBoxes(win, w, Qt::Key_S, Qt::AltModifier, {QStringLiteral("Amount can not be zero")}, {Qt::Key_Return});
+    EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtAmount")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType LIKE 'Quick%'")), 0);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "PrintingFixture.h"
+#include "UrlCatcher.h"
 #include "app/MDIForm1.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -159,6 +160,33 @@ TEST_F(PreviewTest, EveryActionUsesTheRowsThePreviewRendered) {
         EXPECT_FALSE(text.contains(QStringLiteral("Dr. Rao")));
     }
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+}
+
+// "PDF File" makes the file and hands it to the desktop; with no program there to show it, the desk
+// is told where the file is.
+TEST_F(PreviewTest, PdfFileWithoutAViewerSaysWhereTheFileIs) {
+    previewReport(layout);
+    frmPrint1* w = Screens::find<frmPrint1>();
+    const QDir pdfs(home.file(QStringLiteral("PDFs")));
+    for (const bool viewer : {true, false}) {
+        SCOPED_TRACE(viewer ? "a viewer" : "no viewer");
+        shown.clear();
+        const QStringList before = pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        std::optional<UrlCatcher> desktop;
+        if (viewer) desktop.emplace();
+        QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
+        QStringList made = pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString& f : before) made.removeAll(f);
+        ASSERT_EQ(made.size(), 1);
+        const QString pdf = pdfs.filePath(made[0]);
+        if (viewer) {
+            EXPECT_EQ(desktop->opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+            EXPECT_EQ(shown, QStringList());
+        } else {
+            EXPECT_EQ(shown, QStringList{QStringLiteral("|The PDF file could not be opened. It is saved as:\r") + QDir::toNativeSeparators(pdf)});
+        }
+        QTest::qWait(1100);  // the next file is named by the next second
+    }
 }
 
 // A layout gone before its preview is reported with its number; once shown, the preview prints what
