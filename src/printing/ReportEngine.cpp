@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -120,8 +121,9 @@ TextMeasure& measure() {
     return m;
 }
 
-// Greedy wrap at blanks; a word wider than the line is broken between characters, so every
-// character of it is still shown.
+// Greedy wrap at blanks; a word wider than the line is broken between its letters, so every letter
+// of it is still shown. A letter is what the reader sees as one (a consonant with its vowel signs, a
+// pair of surrogates): it is never cut.
 QStringList wrapText(const FontStyle& style, const QString& text, double width) {
     QStringList out;
     QString line;
@@ -134,12 +136,14 @@ QStringList wrapText(const FontStyle& style, const QString& text, double width) 
         }
         if (!line.isEmpty()) out << line;
         line.clear();
-        for (const QChar c : word) {
-            if (!line.isEmpty() && !fits(line + c)) {
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+        for (qsizetype from = 0, to = letters.toNextBoundary(); to > from; from = to, to = letters.toNextBoundary()) {
+            const QString letter = word.mid(from, to - from);
+            if (!line.isEmpty() && !fits(line + letter)) {
                 out << line;
                 line.clear();
             }
-            line += c;
+            line += letter;
         }
     }
     out << line;

@@ -3,8 +3,14 @@
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <climits>
+#include <limits>
 
 using namespace vantrel;
 
@@ -402,4 +408,106 @@ TEST_F(ReportEngineTest, NeighbouringBoxesKeepAGapBetweenTheirTexts) {
         }
     }
     EXPECT_GE(pairs, 1);
+}
+
+namespace {
+
+// A paint device that keeps the texts painted on it, each with the point its line stands at.
+class TextCapture : public QPaintDevice {
+public:
+    struct Run {
+        QPointF at;
+        QString text;
+    };
+    std::vector<Run> runs;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    // The lines painted, top to bottom, each the runs of one baseline from the left.
+    QStringList lines() const {
+        std::vector<Run> sorted = runs;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Run& a, const Run& b) {
+            return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+        QStringList out;
+        long y = std::numeric_limits<long>::min();
+        for (const Run& r : sorted) {
+            if (std::lround(r.at.y()) != y) out << QString();
+            y = std::lround(r.at.y());
+            out.last() += r.text;
+        }
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 2480;
+        case PdmHeight: return 3508;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextCapture* device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { device_->runs.push_back({p, item.text()}); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextCapture* device_;
+    };
+    mutable Engine engine_{this};
+};
+
+} // namespace
+
+// A word wider than its cell is broken only between whole letters: a consonant keeps its vowel
+// signs and a character beyond the first plane its two halves, in every line of the cell.
+TEST_F(ReportEngineTest, AWordWiderThanItsCellBreaksOnlyBetweenWholeLetters) {
+    const QString layout = writeFile(QStringLiteral("Reports/Names.rpt"), R"({
+      "kind": "document",
+      "page": {"size": "A5", "margins": [8, 8, 8, 8]},
+      "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 14, "h": 5, "text": "{T1}"}]},
+      "rows": {"y": 60, "bottom": 180, "rowHeight": 5, "titles": false, "columns": [{"field": "T2", "width": 14}]}
+    })");
+    const QString names[] = {QStringLiteral("கிருஷ்ணமூர்த்திசுப்பிரமணியன்"), QStringLiteral("क्षत्रियविश्वनाथप्रसादशर्मा"),
+                             QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81\xF0\x9D\x90\x82\xF0\x9D\x90\x83\xF0\x9D\x90\x84"
+                                               "\xF0\x9D\x90\x85\xF0\x9D\x90\x86\xF0\x9D\x90\x87\xF0\x9D\x90\x88\xF0\x9D\x90\x89"
+                                               "\xF0\x9D\x90\x8A\xF0\x9D\x90\x8B\xF0\x9D\x90\x8C\xF0\x9D\x90\x8D\xF0\x9D\x90\x8E")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Report report = Report::open(layout);
+        report.setRows({{{QStringLiteral("T1"), name}, {QStringLiteral("T2"), name}}});
+        TextCapture device;
+        {
+            QPainter p(&device);
+            report.paintPage(p, 0, 300 / 25.4);
+        }
+        const QStringList lines = device.lines();
+        ASSERT_GT(lines.size(), 2) << "the name is wider than its cell";
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        QString both;
+        for (const QString& line : lines) {
+            letters.setPosition(both.size() % name.size());
+            EXPECT_TRUE(letters.isAtBoundary()) << "a line starts inside a letter: " << line.toStdString();
+            both += line;
+        }
+        EXPECT_EQ(both, name + name) << "every letter of the name in the text box and in the table, once, in order";
+    }
 }
