@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -1127,18 +1128,38 @@ void Report::exportPdf(const QString& file) const {
 void Report::preparePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    // One copy of every page, until the printer dialog says otherwise.
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
 }
 
-void Report::print(QPrinter& printer) const {
-    printer.setCopyCount(1);
+void Report::print(QPrinter& printer, int currentPage) const {
     printer.setFullPage(true);
+    std::vector<int> chosen;
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        if (currentPage >= 0 && currentPage < pageCount()) chosen.push_back(currentPage);
+    } else {
+        const QPageRanges range = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+        for (int i = 0; i < pageCount(); ++i)
+            if (range.isEmpty() || range.contains(i + 1)) chosen.push_back(i);
+    }
+    if (chosen.empty())
+        throw ReportError(ReportError::PrinterError, QStringLiteral("The report has no page in the range chosen."));
+    // A printer that makes its copies itself is given one; else each copy is painted, page by page
+    // or a whole copy after another as the collation says.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
     QPainter p;
     if (!printer.isValid() || !p.begin(&printer))
         throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0) printer.newPage();
-        paintPage(p, i, printer.resolution() / 25.4);
-    }
+    bool first = true;
+    for (int outer = 0; outer < (collate ? copies : static_cast<int>(chosen.size())); ++outer)
+        for (int inner = 0; inner < (collate ? static_cast<int>(chosen.size()) : copies); ++inner) {
+            if (!first) printer.newPage();
+            first = false;
+            paintPage(p, chosen[static_cast<size_t>(collate ? inner : outer)], printer.resolution() / 25.4);
+        }
     p.end();
 }
 

@@ -76,9 +76,11 @@ public:
     // Writes every page to a PDF file made new for it (or made new now), never through a link;
     // throws ReportError when the file cannot be written.
     void exportPdf(const QString& file) const;
-    // One copy on the given printer, without a dialog; throws ReportError on a printer failure.
-    void print(QPrinter& printer) const;
-    // Sets the printer to the layout's paper and orientation.
+    // Prints on the given printer the copies and pages it is set to (by the printer dialog): every
+    // page, a range, or `currentPage` (0-based); throws ReportError on a printer failure or when no
+    // page of the report is in the range.
+    void print(QPrinter& printer, int currentPage = 0) const;
+    // Sets the printer to the layout's paper and orientation, one copy of every page.
     void preparePrinter(QPrinter& printer) const;
 
 private:

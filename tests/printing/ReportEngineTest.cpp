@@ -5,6 +5,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -510,4 +511,79 @@ TEST_F(ReportEngineTest, AWordWiderThanItsCellBreaksOnlyBetweenWholeLetters) {
         }
         EXPECT_EQ(both, name + name) << "every letter of the name in the text box and in the table, once, in order";
     }
+}
+
+// What the printer dialog chose is what the printer gets: the copies, collated or not, of the range
+// of pages or the page shown; a printer made ready for a report prints one copy of every page.
+TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
+    const QString layout = writeFile(QStringLiteral("Reports/Grouped.rpt"), kGroupedList);
+    std::vector<QVariantMap> rows;
+    for (const char* department : {"Pathology", "Radiology", "Surgery"})
+        rows.push_back({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T1"), QString::fromLatin1(department)},
+                        {QStringLiteral("N1"), 1}, {QStringLiteral("T2"), QStringLiteral("Visit")}, {QStringLiteral("N2"), 100.0}});
+    stagePrintingRows(RegisterDb, rows);
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    ASSERT_EQ(report.pageCount(), 3);
+    struct Case {
+        int copies;
+        bool collate;
+        QPrinter::PrintRange range;
+        int from, to;      // a page range, 1-based
+        int shown;         // the page the preview shows, 0-based
+        const char* got;   // the pages the printer gets, by their numbers
+    } const cases[] = {
+        {1, true, QPrinter::AllPages, 0, 0, 0, "1 2 3"},
+        {2, true, QPrinter::AllPages, 0, 0, 0, "1 2 3 1 2 3"},
+        {2, false, QPrinter::AllPages, 0, 0, 0, "1 1 2 2 3 3"},
+        {1, true, QPrinter::PageRange, 2, 2, 0, "2"},
+        {3, true, QPrinter::PageRange, 2, 3, 0, "2 3 2 3 2 3"},
+        {2, false, QPrinter::PageRange, 1, 2, 0, "1 1 2 2"},
+        {1, true, QPrinter::PageRange, 2, 9, 0, "2 3"},
+        {2, true, QPrinter::CurrentPage, 0, 0, 1, "2 2"},
+    };
+    const QString out = home.file(QStringLiteral("printed.pdf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.got));
+        QFile::remove(out);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        report.preparePrinter(printer);
+        // As the dialog leaves the printer.
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        printer.setPrintRange(c.range);
+        if (c.range == QPrinter::PageRange) printer.setFromTo(c.from, c.to);
+        report.print(printer, c.shown);
+        EXPECT_EQ(printer.copyCount(), c.copies) << "the printer keeps the copies chosen";
+        QStringList got;
+        for (const QString& page : runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")})
+                                       .split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+            const auto m = QRegularExpression(QStringLiteral("Page (\\d) of 3")).match(page);
+            if (m.hasMatch()) got << m.captured(1);
+        }
+        EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), c.got);
+        EXPECT_EQ(pdfPages(out), int(got.size()));
+        // The next print without the dialog: one copy of every page.
+        report.preparePrinter(printer);
+        EXPECT_EQ(printer.copyCount(), 1);
+        EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+        EXPECT_EQ(printer.fromPage(), 0);
+    }
+    // A range with no page of the report prints nothing and says so.
+    QFile::remove(out);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    report.preparePrinter(printer);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(5, 6);
+    try {
+        report.print(printer);
+        ADD_FAILURE() << "printed";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), ReportError::PrinterError);
+    }
+    EXPECT_FALSE(QFile::exists(out));
 }
