@@ -1,11 +1,15 @@
 #include "printing/AmountInWords.h"
 
+#include "platform/Money.h"
+
 #include <QLocale>
 #include <cmath>
 
 namespace vantrel {
 
 namespace {
+
+constexpr qint64 kMaxRupees = money::kMaxPaise / 100;
 
 const char* const kDigits[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
 const char* const kTeens[] = {"Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
@@ -114,7 +118,8 @@ QString AmountInWords(const QVariant& amount) {
     if (!integerText.isEmpty()) {
         bool ok = false;
         n = integerText.toLongLong(&ok);
-        if (!ok || n > 2147483647LL) throw AmountError(6, QStringLiteral("Overflow"));
+        // Every amount the books hold has its words: up to 99,999 crores (the crores take thousands).
+        if (!ok || n > kMaxRupees) throw AmountError(6, QStringLiteral("Overflow"));
     }
 
     const qint64 crores = n / 10000000;

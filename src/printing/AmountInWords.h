@@ -9,8 +9,8 @@
 
 namespace vantrel {
 
-// Raised for an amount the words cannot be made of: 6 overflow (above 2,147,483,647 rupees),
-// 13 type mismatch (a text that is not a number).
+// Raised for an amount the words cannot be made of: 6 overflow (more rupees than the books hold,
+// 9,99,99,99,99,999), 13 type mismatch (a text that is not a number).
 class AmountError : public Error {
 public:
     using Error::Error;

@@ -10,10 +10,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -120,8 +122,9 @@ TextMeasure& measure() {
     return m;
 }
 
-// Greedy wrap at blanks; a word wider than the line is broken between characters, so every
-// character of it is still shown.
+// Greedy wrap at blanks; a word wider than the line is broken between its letters, so every letter
+// of it is still shown. A letter is what the reader sees as one (a consonant with its vowel signs, a
+// pair of surrogates): it is never cut.
 QStringList wrapText(const FontStyle& style, const QString& text, double width) {
     QStringList out;
     QString line;
@@ -134,12 +137,14 @@ QStringList wrapText(const FontStyle& style, const QString& text, double width) 
         }
         if (!line.isEmpty()) out << line;
         line.clear();
-        for (const QChar c : word) {
-            if (!line.isEmpty() && !fits(line + c)) {
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+        for (qsizetype from = 0, to = letters.toNextBoundary(); to > from; from = to, to = letters.toNextBoundary()) {
+            const QString letter = word.mid(from, to - from);
+            if (!line.isEmpty() && !fits(line + letter)) {
                 out << line;
                 line.clear();
             }
-            line += c;
+            line += letter;
         }
     }
     out << line;
@@ -302,6 +307,28 @@ std::vector<TableLine> wholeRows(const std::vector<QStringList>& cells) {
 
 QString totalText(const LayoutColumn& c, double sum) {
     return formatReportValue(roundHalfAway(sum, 2), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
+}
+
+// Where a totals line's label stands: from its first column without a sum to the next column with
+// one, so that a long label wraps there and never runs under the sums. Width 0: no room for it.
+struct LabelCell {
+    double x = 0, width = 0;  // mm from the table's left edge
+};
+LabelCell totalsLabelCell(const std::vector<LayoutColumn>& columns, const QHash<QString, double>& sums) {
+    LabelCell cell;
+    double x = 0;
+    bool started = false;
+    for (const LayoutColumn& c : columns) {
+        const bool summed = sums.contains(c.field);
+        if (!started && !summed) {
+            started = true;
+            cell.x = x;
+        }
+        if (started && summed) break;
+        if (started) cell.width += c.width;
+        x += c.width;
+    }
+    return cell;
 }
 
 } // namespace
@@ -496,8 +523,10 @@ void Report::paginate() {
         const ReportRow& first = n > 0 ? rows_.front() : empty;
         // A page header that grows (a long address wraps) moves the body under it down by as much,
         // on every page.
-        const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0), 1e18, 0).grown;
-        body_ = flowBand(l.body, first, extrasFor(0), l.pageHeightMm() - l.pageFooter.height - headerGrown, l.pageHeader.height).pages;
+        const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
+        const double footer = l.pageFooter.height + flowBand(l.pageFooter, first, extrasFor(0)).grown;
+        const double bottom = l.pageHeightMm() - footer - headerGrown;
+        body_ = flowBand(l.body, first, extrasFor(0), {bottom, bottom, l.pageHeader.height, true}).pages;
         int rowsAt = -1;  // the body's page that holds the table of rows
         for (size_t b = 0; b < body_.size() && l.hasRows; ++b)
             for (const Piece& piece : body_[b])
@@ -533,10 +562,11 @@ void Report::paginate() {
         }
         for (int b = 0; b < static_cast<int>(body_.size()); ++b) {
             if (b != rowsAt) {
-                pages_.push_back(Page{{}, {}, b});
+                pages_.push_back(Page{{}, {}, b, false, 0, footer});
                 continue;
             }
-            for (std::vector<Slice>& slices : rowPages) pages_.push_back(Page{{}, std::move(slices), b});
+            for (size_t r = 0; r < rowPages.size(); ++r)
+                pages_.push_back(Page{{}, std::move(rowPages[r]), b, r + 1 < rowPages.size(), 0, footer});
         }
         return;
     }
@@ -623,33 +653,88 @@ void Report::paginate() {
             e.line.height = cellLines(boldOf(l.font), expandReportText(l.groups[static_cast<size_t>(e.line.level)].header,
                                                                            rows_[static_cast<size_t>(e.line.row)]),
                                       tableWidth() - 2 * kCellPad);
-        else if (e.line.kind == Line::GroupFooter || e.line.kind == Line::GrandTotal)
+        else if (e.line.kind == Line::GroupFooter || e.line.kind == Line::GrandTotal) {
             for (const LayoutColumn& c : l.columns)
                 if (e.line.sums.contains(c.field))
                     e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), totalText(c, e.line.sums.value(c.field)), c.width - 2 * kCellPad));
+            const QString label = e.line.kind == Line::GrandTotal ? l.totalsLabel : l.groups[static_cast<size_t>(e.line.level)].footer;
+            const LabelCell cell = totalsLabelCell(l.columns, e.line.sums);
+            if (cell.width > 0)
+                e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), expandReportText(label, rows_[static_cast<size_t>(e.line.row)]),
+                                                                  cell.width - 2 * kCellPad));
+        }
     }
     // The page header and footer are as high as their texts need on the page, read from its first row.
     static const ReportRow none;
     const auto measureExtras = extrasFor(0);
     auto bandHeight = [&](const LayoutBand& band, const ReportRow& row) {
-        return band.items.empty() ? band.height : band.height + flowBand(band, row, measureExtras, 1e18, 0).grown;
+        return band.items.empty() ? band.height : band.height + flowBand(band, row, measureExtras).grown;
     };
     const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
-    auto startPage = [&](const ReportRow& row) {
-        Page page;
-        page.header = bandHeight(l.pageHeader, row);
-        page.footer = bandHeight(l.pageFooter, row);
-        pages_.push_back(std::move(page));
-        return l.pageHeightMm() - pages_.back().header - pages_.back().footer - titles;
+    const double pageHeight = l.pageHeightMm();
+    auto rowAt = [&](int r) -> const ReportRow& { return rows_.empty() ? none : rows_[static_cast<size_t>(r)]; };
+    // A page read from `row`, and the room it leaves its lines. A page footer too tall to leave a
+    // line's room goes on under the lines instead, and on to further pages under the page header.
+    auto planPage = [&](int row, Page& page) {
+        page.row = row;
+        page.header = bandHeight(l.pageHeader, rowAt(row));
+        page.footer = bandHeight(l.pageFooter, rowAt(row));
+        const double room = pageHeight - page.header - page.footer - titles;
+        page.footerFlows = room < l.rowHeight - 1e-9 && page.footer > l.pageFooter.height + 1e-9;
+        return page.footerFlows ? pageHeight - page.header - l.pageFooter.height - titles : room;
     };
-    double room = startPage(rows_.empty() ? none : rows_.front());
+    // The page ends with `used` mm of lines: a flowing footer starts under them.
+    auto finishPage = [&](double used) {
+        Page& page = pages_.back();
+        if (!page.footerFlows) return;
+        page.footerTop = std::max(pageHeight - page.footer, page.header + titles + used);
+        Flow flow = flowBand(l.pageFooter, rowAt(page.row), measureExtras, {pageHeight - page.footerTop, pageHeight, page.header, false});
+        page.footerPieces = std::move(flow.pages.front());
+        const Page first = page;
+        for (size_t k = 1; k < flow.pages.size(); ++k) {
+            Page more;
+            more.row = first.row;
+            more.header = first.header;
+            more.footer = first.footer;
+            more.footerFlows = more.footerOnly = true;
+            more.footerPieces = std::move(flow.pages[k]);
+            pages_.push_back(std::move(more));
+        }
+    };
+    auto startPage = [&](int row) {
+        Page page;
+        const double room = planPage(row, page);
+        pages_.push_back(std::move(page));
+        return room;
+    };
+    auto nextPage = [&](double used, int row) {
+        finishPage(used);
+        return startPage(row);
+    };
+    double room = startPage(0);
     double used = 0;
     for (const Entry& e : entries) {
-        const ReportRow& row = rows_.empty() ? none : rows_[static_cast<size_t>(e.line.row)];
+        const ReportRow& row = rowAt(e.line.row);
         const double h = e.line.kind == Line::ReportFooter ? bandHeight(l.reportFooter, row) : l.rowHeight * e.line.height;
+        if (e.line.kind == Line::ReportFooter) {
+            Page fresh;
+            const double pageRoom = planPage(e.line.row, fresh);
+            if (h > pageRoom + 1e-9) {
+                // Taller than a page's room: it goes on from page to page under the lines.
+                Flow flow = flowBand(l.reportFooter, row, measureExtras, {room - used, pageRoom, 0, pages_.back().lines.empty()});
+                for (size_t k = 0; k < flow.pages.size(); ++k) {
+                    if (k > 0) room = nextPage(room, e.line.row);
+                    pages_.back().lines.push_back(e.line);
+                    pages_.back().endPieces = std::move(flow.pages[k]);
+                    pages_.back().endFlows = true;
+                }
+                used = room;
+                continue;
+            }
+        }
         const bool full = used + h > room + 1e-9;
         if (!pages_.back().lines.empty() && (e.breakBefore || (full && h <= room + 1e-9))) {
-            room = startPage(row);
+            room = nextPage(used, e.line.row);
             used = 0;
         }
         if (e.line.kind != Line::Detail || !full) {
@@ -661,7 +746,7 @@ void Report::paginate() {
         for (int from = 0; from < e.line.height;) {
             int free = static_cast<int>(std::floor((room - used) / l.rowHeight + 1e-9));
             if (free <= 0 && !pages_.back().lines.empty()) {
-                room = startPage(row);
+                room = nextPage(used, e.line.row);
                 used = 0;
                 continue;
             }
@@ -673,6 +758,7 @@ void Report::paginate() {
             from += part.height;
         }
     }
+    finishPage(used);
 }
 
 QStringList Report::documentLine(int row) const {
@@ -801,11 +887,12 @@ Report::ItemRoom Report::roomOf(const LayoutBand& band, int index, const ReportR
 }
 
 // A band's items where they print. A text or a table that needs more room than its box pushes what
-// stands under it down by as much (what stands beside it keeps its place); what then passes `bottom`
-// goes on to a following page, from `continueAt` under its page header, and a text or a table that
-// does not fit is split between its lines, a table's headings printed again.
-Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, double bottom,
-                              double continueAt) const {
+// stands under it down, but only as far as it now reaches into it: the free space under the grown
+// box is taken first (what stands beside it keeps its place). What then passes the bottom goes on to
+// a following page, from `continueAt` under its page header, and a text or a table that does not fit
+// is split between its lines, a table's headings printed again.
+Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras,
+                              const FlowRoom& room) const {
     constexpr double eps = 1e-6;
     const bool withRows = &band == &layout_.body && layout_.kind == ReportLayout::Document && layout_.hasRows;
     std::vector<ItemRoom> rooms;
@@ -829,21 +916,29 @@ Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, cons
     }
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rooms[a].top < rooms[b].top; });
+    // A line on an item's top edge stands above it.
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return rooms[a].top != rooms[b].top ? rooms[a].top < rooms[b].top : rooms[a].room < rooms[b].room;
+    });
     std::vector<double> shift(n, 0.0);
     Flow flow;
-    for (const size_t i : order)
+    double laidOut = band.height, reaches = 0;  // the band's foot as laid out, and as its items now reach
+    for (const size_t i : order) {
         for (const size_t j : order) {
             if (j == i || rooms[j].top + rooms[j].room > rooms[i].top + eps) continue;
-            shift[i] = std::max(shift[i], shift[j] + std::max(0.0, rooms[j].need - rooms[j].room));
+            shift[i] = std::max(shift[i], rooms[j].top + shift[j] + rooms[j].need - rooms[i].top);
         }
-    for (size_t i = 0; i < n; ++i) flow.grown = std::max(flow.grown, shift[i] + std::max(0.0, rooms[i].need - rooms[i].room));
+        laidOut = std::max(laidOut, rooms[i].top + rooms[i].room);
+        reaches = std::max(reaches, rooms[i].top + shift[i] + rooms[i].need);
+    }
+    flow.grown = std::max(0.0, reaches - laidOut);
 
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rooms[a].top + shift[a] < rooms[b].top + shift[b]; });
     struct Seg {
         double from, off;  // an item from `from` down (as if on one endless page) prints at its place + off
     };
     std::vector<Seg> segs{{-1e18, 0}};
+    auto bottomOf = [&](size_t page) { return page == 0 ? room.firstBottom : room.bottom; };
     flow.pages.emplace_back();
     for (const size_t i : order) {
         const ItemRoom& r = rooms[i];
@@ -851,12 +946,12 @@ Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, cons
         size_t p = 0;
         while (p + 1 < segs.size() && segs[p + 1].from <= v + eps) ++p;
         double top = v + segs[p].off;
-        if (p + 1 < segs.size() && top + r.need > bottom + eps) {
+        if (p + 1 < segs.size() && top + r.need > bottomOf(p) + eps) {
             // Beside a text split between pages and too low to end on this one: under the split's rest.
             p = segs.size() - 1;
-            top = std::max(continueAt, v + segs[p].off);
+            top = std::max(room.continueAt, v + segs[p].off);
         }
-        if (p + 1 < segs.size() || top + r.need <= bottom + eps) {
+        if (p + 1 < segs.size() || top + r.need <= bottomOf(p) + eps) {
             flow.pages[p].push_back({ids[i], top});
             continue;
         }
@@ -865,6 +960,7 @@ Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, cons
         double before = 0;  // height of the lines (rows) already printed
         const int units = static_cast<int>(r.steps.size());
         while (true) {
+            const double bottom = bottomOf(flow.pages.size() - 1);
             const double rest = r.need - before;
             if (top + rest <= bottom + eps) {
                 flow.pages.back().push_back({ids[i], top, from, -1});
@@ -874,7 +970,7 @@ Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, cons
             double used = r.head;
             while (from + fit < units && used + r.steps[static_cast<size_t>(from + fit)] <= bottom - top + eps)
                 used += r.steps[static_cast<size_t>(from + fit++)];
-            const bool freshPage = top <= continueAt + eps;
+            const bool freshPage = (flow.pages.size() > 1 || room.firstFresh) && top <= room.continueAt + eps;
             if (fit == 0 && freshPage && from + 1 < units) fit = 1;  // a line taller than a page: it prints as it is
             if (fit > 0 && from + fit == units) {  // its lines fit; only its box's empty foot does not
                 flow.pages.back().push_back({ids[i], top, from, -1});
@@ -890,12 +986,16 @@ Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, cons
             }
             // The continuation starts a page; what stands under the item follows its rest.
             const double consumed = (from > 0 ? r.head : 0) + before;
-            segs.push_back({v + consumed, continueAt - v - before});
+            segs.push_back({v + consumed, room.continueAt - v - before});
             flow.pages.emplace_back();
-            top = continueAt;
+            top = room.continueAt;
         }
     }
     return flow;
+}
+
+Report::Flow Report::flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras) const {
+    return flowBand(band, row, extras, FlowRoom{});
 }
 
 void Report::paintPieces(QPainter& p, const LayoutBand& band, const std::vector<Piece>& pieces, double top, const ReportRow& row,
@@ -914,6 +1014,7 @@ void Report::paintPieces(QPainter& p, const LayoutBand& band, const std::vector<
                       row, k);
             continue;
         }
+        if (page && page->bodyRepeated && (piece.from > 0 || piece.count >= 0)) continue;
         const LayoutItem& it = band.items[static_cast<size_t>(piece.item)];
         QPen pen(Qt::black);
         pen.setWidthF(std::max(0.5, it.pen * k));
@@ -964,15 +1065,14 @@ void Report::paintPieces(QPainter& p, const LayoutBand& band, const std::vector<
 
 void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
                        const QHash<QString, QString>& extras, double k) const {
-    const Flow flow = flowBand(band, row, extras, 1e18, 0);
+    const Flow flow = flowBand(band, row, extras);
     paintPieces(p, band, flow.pages.front(), top, row, extras, nullptr, k);
 }
 
 void Report::paintList(QPainter& p, const Page& page, int index, double k) const {
     const ReportLayout& l = layout_;
     static const ReportRow empty;
-    const ReportRow& headRow = page.lines.empty() ? (rows_.empty() ? empty : rows_.front())
-                                                  : rows_.empty() ? empty : rows_[static_cast<size_t>(page.lines.front().row)];
+    const ReportRow& headRow = rows_.empty() ? empty : rows_[static_cast<size_t>(page.row)];
     const auto extras = extrasFor(index);
     paintBand(p, l.pageHeader, 0, headRow, extras, k);
     const double x0 = l.margins.left();
@@ -982,7 +1082,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     QPen thin(Qt::black);
     thin.setWidthF(std::max(0.5, 0.2 * k));
 
-    if (l.columnTitles) {
+    if (l.columnTitles && !page.footerOnly) {
         p.setFont(qfont(l.titleFont));
         p.setPen(thin);
         double x = x0;
@@ -1001,17 +1101,16 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         p.setFont(qfont(bold));
         p.setPen(thin);
         double x = x0;
-        bool labelDone = false;
         for (const auto& c : l.columns) {
-            const QRectF cell(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight);
             if (sums.contains(c.field))
-                drawCell(p, cell, bold, totalText(c, sums.value(c.field)), c.align, l.rowHeight, k);
-            else if (!labelDone) {
-                drawCell(p, QRectF(x + kCellPad, y, tableWidth, l.rowHeight), bold, expandReportText(label, row), Qt::AlignLeft, l.rowHeight, k);
-                labelDone = true;
-            }
+                drawCell(p, QRectF(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight), bold, totalText(c, sums.value(c.field)), c.align,
+                         l.rowHeight, k);
             x += c.width;
         }
+        const LabelCell cell = totalsLabelCell(l.columns, sums);
+        if (cell.width > 0)
+            drawCell(p, QRectF(x0 + cell.x + kCellPad, y, cell.width - 2 * kCellPad, l.rowHeight), bold, expandReportText(label, row), Qt::AlignLeft,
+                     l.rowHeight, k);
         p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
     };
 
@@ -1050,12 +1149,19 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
             break;
         case Line::ReportFooter:
+            if (page.endFlows) {
+                paintPieces(p, l.reportFooter, page.endPieces, y - l.margins.top(), row, extras, nullptr, k);
+                break;
+            }
             paintBand(p, l.reportFooter, y - l.margins.top(), row, extras, k);
-            y += l.reportFooter.height + flowBand(l.reportFooter, row, extras, 1e18, 0).grown;
+            y += l.reportFooter.height + flowBand(l.reportFooter, row, extras).grown;
             break;
         }
     }
-    paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, headRow, extras, k);
+    if (page.footerFlows)
+        paintPieces(p, l.pageFooter, page.footerPieces, page.footerTop, headRow, extras, nullptr, k);
+    else
+        paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, headRow, extras, k);
 }
 
 void Report::paintDocument(QPainter& p, const Page& page, int index, double k) const {
@@ -1065,9 +1171,9 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     const auto extras = extrasFor(index);
     paintBand(p, l.pageHeader, 0, first, extras, k);
     // As paginate laid it out: under the page header as it grew.
-    const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0), 1e18, 0).grown;
+    const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
     paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], headerGrown, first, extras, &page, k);
-    paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, first, extras, k);
+    paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, first, extras, k);
 }
 
 void Report::paintPage(QPainter& p, int page, double k) const {
@@ -1123,18 +1229,38 @@ void Report::exportPdf(const QString& file) const {
 void Report::preparePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    // One copy of every page, until the printer dialog says otherwise.
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
 }
 
-void Report::print(QPrinter& printer) const {
-    printer.setCopyCount(1);
+void Report::print(QPrinter& printer, int currentPage) const {
     printer.setFullPage(true);
+    std::vector<int> chosen;
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        if (currentPage >= 0 && currentPage < pageCount()) chosen.push_back(currentPage);
+    } else {
+        const QPageRanges range = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+        for (int i = 0; i < pageCount(); ++i)
+            if (range.isEmpty() || range.contains(i + 1)) chosen.push_back(i);
+    }
+    if (chosen.empty())
+        throw ReportError(ReportError::PrinterError, QStringLiteral("The report has no page in the range chosen."));
+    // A printer that makes its copies itself is given one; else each copy is painted, page by page
+    // or a whole copy after another as the collation says.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
     QPainter p;
     if (!printer.isValid() || !p.begin(&printer))
         throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0) printer.newPage();
-        paintPage(p, i, printer.resolution() / 25.4);
-    }
+    bool first = true;
+    for (int outer = 0; outer < (collate ? copies : static_cast<int>(chosen.size())); ++outer)
+        for (int inner = 0; inner < (collate ? static_cast<int>(chosen.size()) : copies); ++inner) {
+            if (!first) printer.newPage();
+            first = false;
+            paintPage(p, chosen[static_cast<size_t>(collate ? inner : outer)], printer.resolution() / 25.4);
+        }
     p.end();
 }
 

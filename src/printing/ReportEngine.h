@@ -76,9 +76,11 @@ public:
     // Writes every page to a PDF file made new for it (or made new now), never through a link;
     // throws ReportError when the file cannot be written.
     void exportPdf(const QString& file) const;
-    // One copy on the given printer, without a dialog; throws ReportError on a printer failure.
-    void print(QPrinter& printer) const;
-    // Sets the printer to the layout's paper and orientation.
+    // Prints on the given printer the copies and pages it is set to (by the printer dialog): every
+    // page, a range, or `currentPage` (0-based); throws ReportError on a printer failure or when no
+    // page of the report is in the range.
+    void print(QPrinter& printer, int currentPage = 0) const;
+    // Sets the printer to the layout's paper and orientation, one copy of every page.
     void preparePrinter(QPrinter& printer) const;
 
 private:
@@ -95,30 +97,48 @@ private:
         int from = 0;
         int count = -1;      // -1: to its last line
     };
-    struct Page {
-        std::vector<Line> lines;   // list
-        std::vector<Slice> rows;   // document: the table rows it shows
-        int body = 0;              // document: the page of the flowed body it shows
-        double header = 0, footer = 0;  // list: the page header and footer as high as their texts need
-    };
-    // An item of a band where it prints: moved down by the texts above it that needed more room than
-    // their boxes, and for a text or a table split between pages, the lines (rows) of it printed here.
+    // An item of a band where it prints: moved down as far as the texts above it that needed more room
+    // than their boxes now reach into it, and for a text or a table split between pages, the lines (rows) of it printed here.
     struct Piece {
         int item = 0;        // index in the band; -1: the document's table of rows
         double top = 0;      // mm from the band's top on its page
         int from = 0;
         int count = -1;      // -1: to its end
     };
+    struct Page {
+        std::vector<Line> lines;   // list
+        std::vector<Slice> rows;   // document: the table rows it shows
+        int body = 0;              // document: the page of the flowed body it shows
+        // Document: a page of rows before the last one of its body page: a text of the body split
+        // between pages prints with the last only, so that each of its words stands once.
+        bool bodyRepeated = false;
+        double header = 0, footer = 0;  // the page header (list) and footer as high as their texts need
+        int row = 0;               // list: the row its page header and footer are read from
+        // List: a page footer too tall for its page goes on under the lines (from `footerTop`, mm
+        // under the top margin) and on to pages of its own (`footerOnly`, no lines on them).
+        bool footerFlows = false, footerOnly = false;
+        double footerTop = 0;
+        std::vector<Piece> footerPieces;
+        // List: the report footer's part on this page, when it is too tall for one page.
+        bool endFlows = false;
+        std::vector<Piece> endPieces;
+    };
     struct Flow {
         std::vector<std::vector<Piece>> pages;
         double grown = 0;    // mm the band is higher than its layout says
     };
     struct ItemRoom;
+    struct FlowRoom {
+        double firstBottom = 1e18;  // a band's items end above this on its first page ...
+        double bottom = 1e18;       // ... and above this on each following page,
+        double continueAt = 0;      // where they start on a following page
+        bool firstFresh = true;     // the first page starts there too (a line taller than a page prints as it is)
+    };
 
     void paginate();
     ItemRoom roomOf(const LayoutBand& band, int item, const ReportRow& row, const QHash<QString, QString>& extras) const;
-    Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, double bottom,
-                  double continueAt) const;
+    Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, const FlowRoom& room) const;
+    Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras) const;  // on an endless page
     void paintList(QPainter& p, const Page& page, int index, double k) const;
     void paintDocument(QPainter& p, const Page& page, int index, double k) const;
     void paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,

@@ -36,6 +36,14 @@ TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
         {10.999, "Ten & Ninety Nine Paise Only "},
         {0.75, "Zero  & Seventy Five Paise Only "},
         {2147483647.0, "Two Hundred Fourteen Crores Seventy Four Lakhs Eighty Three Thousand Six Hundred Fourty Seven Only "},
+        // Every amount the books hold: the crores take thousands.
+        {2147483648.0, "Two Hundred Fourteen Crores Seventy Four Lakhs Eighty Three Thousand Six Hundred Fourty Eight Only "},
+        {999999999.99, "Ninety Nine Crores Ninety Nine Lakhs Ninety Nine Thousand Nine Hundred Ninety Nine & Ninety Nine Paise Only "},
+        {100000000000.0, "Ten Thousand  Crores  Only "},
+        {999999999999.99, "Ninety Nine Thousand Nine Hundred Ninety Nine Crores Ninety Nine Lakhs Ninety Nine Thousand Nine Hundred "
+                          "Ninety Nine & Ninety Nine Paise Only "},
+        {QStringLiteral("9,99,99,99,99,999.99"), "Ninety Nine Thousand Nine Hundred Ninety Nine Crores Ninety Nine Lakhs Ninety Nine "
+                                                 "Thousand Nine Hundred Ninety Nine & Ninety Nine Paise Only "},
         {QStringLiteral("1500.00"), "One Thousand Five Hundred  Only "},
         {QStringLiteral("1,500"), "One Thousand Five Hundred  Only "},
         {QStringLiteral(" 10.5 "), "Ten & Fifty  Paise Only "},
@@ -44,9 +52,10 @@ TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
         EXPECT_EQ(AmountInWords(c.amount).toStdString(), c.words) << c.amount.toString().toStdString();
 }
 
+// More rupees than the books hold, and what is no number, are refused.
 TEST(AmountInWords, RefusesOverflowAndText) {
     const std::pair<QVariant, int> cases[] = {
-        {2147483648.0, 6}, {1e300, 6}, {std::numeric_limits<double>::infinity(), 6},
+        {1000000000000.0, 6}, {1e300, 6}, {std::numeric_limits<double>::infinity(), 6},
         {QStringLiteral("ten"), 13}, {QStringLiteral("inf"), 13}, {QStringLiteral("nan"), 13}, {QString(), 13},
         {std::numeric_limits<double>::quiet_NaN(), 13},
     };

@@ -1,13 +1,16 @@
 // The bills and slips as the paper shows them, read back from the PDF word by word: every line of a
 // document on the paper and clear of the blocks around it, the other charges in their own room, and a
 // name in any script of India printed as its letters.
+#include "PdfWords.h"
 #include "PrintingFixture.h"
 
+#include "ipd/AdmissionPrint.h"
 #include "ipd/DischargePrint.h"
 #include "ipd/TreatmentPrint.h"
 #include "opd/ConsultationPrint.h"
 #include "opd/OpdBillPrint.h"
 #include "opd/OpdVisitSlip.h"
+#include "platform/Money.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
@@ -25,67 +28,7 @@ using namespace vantrel;
 
 namespace documentPages {
 
-constexpr double kPt = 72 / 25.4;  // PDF points in a millimetre
-
-struct Word {
-    double left, top, right, bottom;  // mm from the paper's corner
-    QString text;
-};
-struct PdfPage {
-    double width = 0, height = 0;  // mm
-    std::vector<Word> words;
-    // The first word that is `text` (below `fromTop` mm), else null.
-    const Word* find(const QString& text, double fromTop = 0) const {
-        for (const Word& w : words)
-            if (w.text == text && w.top >= fromTop) return &w;
-        return nullptr;
-    }
-};
-
-QString tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Every page's words with their boxes, as pdftotext reads them.
-std::vector<PdfPage> pdfPages(const QString& pdf) {
-    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    std::vector<PdfPage> pages;
-    const QString text = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    for (const QString& chunk : text.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
-        const auto p = page.match(QStringLiteral("<page ") + chunk);
-        PdfPage out{p.captured(1).toDouble() / kPt, p.captured(2).toDouble() / kPt, {}};
-        for (auto m = word.globalMatch(chunk); m.hasNext();) {
-            const auto w = m.next();
-            QString text = w.captured(5);
-            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-            text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
-            out.words.push_back({w.captured(1).toDouble() / kPt, w.captured(2).toDouble() / kPt, w.captured(3).toDouble() / kPt,
-                                 w.captured(4).toDouble() / kPt, text});
-        }
-        pages.push_back(out);
-    }
-    return pages;
-}
-
-// Two words printed over each other (more than a sliver of their boxes shared).
-bool overlap(const Word& a, const Word& b) {
-    const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return w > 0.3 && h > 0.5;
-}
-
-void expectNoWordOverAnother(const PdfPage& page, int index) {
-    for (size_t i = 0; i < page.words.size(); ++i)
-        for (size_t j = i + 1; j < page.words.size(); ++j)
-            EXPECT_FALSE(overlap(page.words[i], page.words[j]))
-                << "page " << index + 1 << ": \"" << page.words[i].text.toStdString() << "\" and \"" << page.words[j].text.toStdString()
-                << "\" at " << page.words[i].left << "," << page.words[i].top << " mm";
-}
+using namespace pdfWords;
 
 class DocumentPagesTest : public PrintingTest {
 protected:
@@ -263,6 +206,45 @@ TEST_F(DocumentPagesTest, OtherChargesPrintInTheirOwnRoomAboveTheBillAmount) {
     }
 }
 
+// A bill of the largest amounts keeps its one sheet: the amount in words takes its third line from
+// the empty room under its box, and the signatures stay where the layout puts them, on the bill's page.
+TEST_F(DocumentPagesTest, ABillOfTheLargestAmountKeepsItsSignaturesOnItsSheet) {
+    auto largest = [](auto bill, double amount) {
+        BillLine& l = bill.lines.front();
+        l.price = l.basic = l.net = amount;
+        return bill;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(double)> stage;
+        QString layout;
+    };
+    const Case cases[] = {
+        {"OPD bill", [&](double a) { stagePrintingRows(RegisterDb, opdBillPrintRows(CompanyDb, largest(opdBill(1), a), QStringLiteral("admin"))); },
+         opdBillReportPath()},
+        {"treatment bill", [&](double a) { stagePrintingRows(RegisterDb, treatmentBillRows(CompanyDb, largest(treatmentBill(1), a), QStringLiteral("admin"))); },
+         treatmentBillFile()},
+    };
+    for (const Case& c : cases)
+        for (const double amount : {999999999.99, money::kMaxAmount}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + money::indian(amount, 2).toStdString());
+            c.stage(amount);
+            Report report = Report::open(c.layout);
+            const std::vector<PdfPage> pages = rendered(c.layout, &report);
+            ASSERT_EQ(pages.size(), 1u) << "the bill keeps its one sheet";
+            const PdfPage& page = pages.front();
+            expectNoWordOverAnother(page, 0);
+            expectInsideMargins(page, 0, report.layout().margins);
+            const Word* rupees = page.find(QStringLiteral("Rupees"));
+            const Word* only = page.find(QStringLiteral("Only"));
+            const Word* signatory = page.find(QStringLiteral("Signatory"));
+            ASSERT_TRUE(rupees && only && signatory);
+            EXPECT_GT(only->top, rupees->top + 7) << "the words take three lines";
+            EXPECT_NEAR(signatory->top, report.layout().margins.top() + 126 + 1, 1.5) << "the signature keeps its place";
+            ASSERT_NE(page.find(QStringLiteral("Prepared")), nullptr);
+        }
+}
+
 // A name in each script of India: every letter has a glyph in the layouts' font and in the windows'
 // font (each falls back to the installed font of the script), and the PDF keeps it as text in that font.
 TEST_F(DocumentPagesTest, NamesInTheScriptsOfIndiaPrintAsTheirLetters) {
@@ -340,10 +322,10 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         const char* what;
         std::function<void(const QString&)> stage;  // the document with this text in its growing place
         QString layout;
-        const char* header;      // a word of the page header, on every page
+        std::vector<const char*> heading;  // words of the page header, on every page
         const char* under;       // a word laid out under the text: on the last page, under its last word
         double underAt;          // where the layout puts that word's box (mm from the margin); 0: at the page's foot
-        int most;                // the words the place is given in the long case
+        std::vector<const char*> over = {};  // words the text stays under, wherever they print
     };
     auto opd = [](const QString& text) {
         OpdBillInput b = opdBill(1);
@@ -390,33 +372,59 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         v.remarks = text;
         stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, QStringLiteral("admin")));
     };
-    auto receipt = [](const QString& mode, const QString& remarks) {
+    // A quick receipt or payment of one line: its remarks, and the bills it settles in the footer.
+    auto voucher = [](const QString& mode, const QString& remarks, const QString& bills) {
         stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T10"), QStringLiteral("R-1")},
-                                        {QStringLiteral("T9"), QStringLiteral("12-06-2025")}, {QStringLiteral("T11"), QStringLiteral("Asha Verma")},
+                                        {QStringLiteral("T9"), QStringLiteral("12-06-2025")},
+                                        {QStringLiteral("T11"), QStringLiteral("Received With Thanks from : ")},
+                                        {QStringLiteral("T15"), QStringLiteral("Asha Verma")}, {QStringLiteral("T32"), QStringLiteral("RECEIPT")},
                                         {QStringLiteral("T34"), mode}, {QStringLiteral("N1"), 1}, {QStringLiteral("N2"), 500.0},
                                         {QStringLiteral("N4"), 500.0}, {QStringLiteral("M1"), QStringLiteral("Five Hundred Only")},
-                                        {QStringLiteral("M2"), remarks}, {QStringLiteral("M5"), QStringLiteral("Subject to Nashik jurisdiction")},
-                                        {QStringLiteral("M15"), QStringLiteral("Cheques subject to realisation")},
-                                        {QStringLiteral("T18"), QStringLiteral("Thank you")}}});
+                                        {QStringLiteral("M2"), remarks}, {QStringLiteral("M5"), bills},
+                                        {QStringLiteral("M15"), QStringLiteral("Balance : 0.00")},
+                                        {QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation")},
+                                        {QStringLiteral("T69"), QStringLiteral("admin")}}});
     };
-    auto receiptRemarks = [receipt](const QString& text) { receipt(QStringLiteral("Cash"), text); };
-    auto receiptLine = [receipt](const QString& text) { receipt(text, QStringLiteral("Paid in full")); };
+    const QString oneBill = QStringLiteral("Against Bills :  (Amt = 500 #B001 Dt. 12-06-2025)");
+    auto voucherRemarks = [voucher, oneBill](const QString& text) { voucher(QStringLiteral("Cash"), text, oneBill); };
+    auto voucherLine = [voucher, oneBill](const QString& text) { voucher(text, QStringLiteral("Paid in full"), oneBill); };
+    auto voucherBills = [voucher](const QString& text) {
+        voucher(QStringLiteral("Cash"), QStringLiteral("Paid in full"), QStringLiteral("Against Bills : ") + text);
+    };
+    auto admission = [](const QString& address, const QString& notes) {
+        AdmissionEntry e;
+        e.date = QDate(2025, 6, 12);
+        e.time = QStringLiteral("10:15:00 AM");
+        e.regdNoText = QStringLiteral("17");
+        e.name = QStringLiteral("Asha Verma");
+        e.address = address;
+        e.notes = notes;
+        e.doctor = QStringLiteral("Dr. Rao");
+        stageAdmissionSlip(RegisterDb, CompanyDb, e);
+    };
+    auto admissionAddress = [admission](const QString& text) { admission(text, QStringLiteral("Diet as advised")); };
+    auto admissionNotes = [admission](const QString& text) { admission(QStringLiteral("12 Station Road"), text); };
+    const QString receiptFile = reportsFile(QStringLiteral("Receipt.rpt")), paymentFile = reportsFile(QStringLiteral("Payment.rpt"));
     const Case cases[] = {
-        {"OPD bill, a line's description", opd, opdBillReportPath(), "Sunrise", "Authorised", 126, 160},
-        {"treatment bill, a line's description", treatment, treatmentBillFile(), "Sunrise", "Authorised", 126, 160},
-        {"discharge slip, a line's description", dischargeLine, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
-        {"discharge slip, the treatment details", dischargeTreatment, dischargeSlipFile(), "Sunrise", "Authorised", 262, 160},
-        {"consultation, the medicines", consultation, consultationReceiptFile(), "Sunrise", "Signature", 260, 160},
-        {"OPD slip, the remarks", opdSlip, opdSlipFile(), "Sunrise", "For", 104, 160},
-        {"receipt, the remarks", receiptRemarks, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 40},
-        {"receipt, a line's mode", receiptLine, reportsFile(QStringLiteral("Receipt.rpt")), "Sunrise", "Authorised", 0, 160},
+        {"OPD bill, a line's description", opd, opdBillReportPath(), {"Sunrise"}, "Authorised", 126},
+        {"treatment bill, a line's description", treatment, treatmentBillFile(), {"Sunrise"}, "Authorised", 126},
+        {"discharge slip, a line's description", dischargeLine, dischargeSlipFile(), {"Sunrise"}, "Authorised", 262},
+        {"discharge slip, the treatment details", dischargeTreatment, dischargeSlipFile(), {"Sunrise"}, "Authorised", 262},
+        {"consultation, the medicines", consultation, consultationReceiptFile(), {"Sunrise"}, "Signature", 260},
+        {"OPD slip, the remarks", opdSlip, opdSlipFile(), {"Sunrise"}, "For", 104},
+        {"receipt, the remarks", voucherRemarks, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
+        {"receipt, against many bills", voucherBills, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
+        {"receipt, a line's mode", voucherLine, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma"}},
+        {"payment, the remarks", voucherRemarks, paymentFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
+        {"payment, against many bills", voucherBills, paymentFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
+        {"admission slip, the address", admissionAddress, admissionSlipFile(), {"Sunrise", "ADMISSION", "Verma", "17"}, "Authorised", 124},
+        {"admission slip, the notes", admissionNotes, admissionSlipFile(), {"Sunrise", "ADMISSION", "Verma", "17"}, "Authorised", 124},
     };
     for (const Case& c : cases) {
         for (const int words : {3, 160}) {
             SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(words) + " words");
             const QString prefix = QStringLiteral("qz");
-            const int count = std::min(words, c.most);
-            c.stage(numberedWords(prefix, count));
+            c.stage(numberedWords(prefix, words));
             Report report = Report::open(c.layout);
             const std::vector<PdfPage> pages = rendered(c.layout, &report);
             ASSERT_EQ(int(pages.size()), report.pageCount());
@@ -428,22 +436,25 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
             for (size_t p = 0; p < pages.size(); ++p) {
                 const PdfPage& page = pages[p];
                 expectNoWordOverAnother(page, int(p));
-                EXPECT_NE(page.find(QLatin1String(c.header)), nullptr) << "the page header on page " << p + 1;
+                for (const char* heading : c.heading)
+                    EXPECT_NE(page.find(QLatin1String(heading)), nullptr) << "the page header's " << heading << " on page " << p + 1;
+                expectInsideMargins(page, int(p), l.margins);
                 std::vector<const Word*> numbered;
-                for (const Word& w : page.words) {
-                    EXPECT_LE(w.bottom, page.height - l.margins.bottom() + 0.5) << w.text.toStdString() << " off the paper, page " << p + 1;
+                for (const Word& w : page.words)
                     if (w.text.startsWith(prefix)) numbered.push_back(&w);
+                for (const char* word : c.over) {
+                    const Word* above = page.find(QLatin1String(word));
+                    for (const Word* w : above ? numbered : std::vector<const Word*>{})
+                        EXPECT_GT(w->top, above->bottom - 0.3) << w->text.toStdString() << " printed over " << word << ", page " << p + 1;
                 }
-                std::stable_sort(numbered.begin(), numbered.end(), [](const Word* a, const Word* b) {
-                    return std::lround(a->top) != std::lround(b->top) ? a->top < b->top : a->left < b->left;
-                });
+                numbered = readingOrder(numbered);
                 for (const Word* w : numbered) read << w->text;
                 if (!numbered.empty()) {
                     lastWord = numbered.back();
                     lastWordPage = p;
                 }
             }
-            EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(prefix, count)) << "every word once, in order";
+            EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(prefix, words)) << "every word once, in order";
             const PdfPage& last = pages.back();
             const Word* under = last.find(QLatin1String(c.under));
             ASSERT_NE(under, nullptr) << "what stands under the text is on its last page";
@@ -487,6 +498,52 @@ TEST_F(DocumentPagesTest, ALongCompanyAddressNeverPrintsOverTheDocument) {
         const std::vector<PdfPage> pages = rendered(c.layout);
         ASSERT_FALSE(pages.empty());
         for (size_t p = 0; p < pages.size(); ++p) expectNoWordOverAnother(pages[p], int(p));
+    }
+}
+
+// A footer that grows takes its room from above the paper's foot, and one taller than its page goes
+// on to further pages: a document's page footer, a list's report footer and a list's page footer
+// print every word once, in order, on the paper and clear of the rest.
+TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
+    const QString header = QStringLiteral(R"("pageHeader": {"height": 8, "items": [{"type": "text", "x": 0, "y": 0, "w": 130, "h": 6, "text": "Sunrise {C1}"}]})");
+    const QString footer = QStringLiteral(R"({"height": 12, "items": [
+        {"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "{M1}", "wrap": true},
+        {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "Signed"}]})");
+    struct Case {
+        const char* what;
+        QString layout;
+        int words;
+    } const cases[] = {
+        {"a document's page footer",
+         QStringLiteral(R"({"kind": "document", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
+             "body": {"items": [{"type": "text", "x": 0, "y": 10, "w": 130, "h": 5, "text": "Body {T1}"}]}})").arg(header, footer), 60},
+        {"a list's report footer",
+         QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "reportFooter": %2,
+             "columns": [{"field": "T1", "title": "Item", "width": 60}]})").arg(header, footer), 700},
+        {"a list's page footer",
+         QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
+             "columns": [{"field": "T1", "title": "Item", "width": 60}]})").arg(header, footer), 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString layout = writeFile(QStringLiteral("Reports/Footer.rpt"), c.layout.toUtf8());
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Clinic")}, {QStringLiteral("T1"), QStringLiteral("Dressing")},
+                                        {QStringLiteral("M1"), numberedWords(QStringLiteral("qz"), c.words)}}});
+        Report report = Report::open(layout);
+        const std::vector<PdfPage> pages = rendered(layout, &report);
+        QStringList read;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            expectNoWordOverAnother(pages[p], int(p));
+            expectInsideMargins(pages[p], int(p), report.layout().margins);
+            EXPECT_NE(pages[p].find(QStringLiteral("Sunrise")), nullptr) << "the page header on page " << p + 1;
+            std::vector<const Word*> numbered;
+            for (const Word& w : pages[p].words)
+                if (w.text.startsWith(QLatin1String("qz"))) numbered.push_back(&w);
+            for (const Word* w : readingOrder(numbered)) read << w->text;
+        }
+        EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(QStringLiteral("qz"), c.words)) << "every word once, in order";
+        EXPECT_NE(pages.back().find(QStringLiteral("Signed")), nullptr) << "the footer's last line on the last page";
+        EXPECT_NE(pages.front().find(QStringLiteral("Dressing")), nullptr) << "the line on the first page";
     }
 }
 

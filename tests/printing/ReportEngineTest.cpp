@@ -3,8 +3,15 @@
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <climits>
+#include <limits>
 
 using namespace vantrel;
 
@@ -402,4 +409,181 @@ TEST_F(ReportEngineTest, NeighbouringBoxesKeepAGapBetweenTheirTexts) {
         }
     }
     EXPECT_GE(pairs, 1);
+}
+
+namespace {
+
+// A paint device that keeps the texts painted on it, each with the point its line stands at.
+class TextCapture : public QPaintDevice {
+public:
+    struct Run {
+        QPointF at;
+        QString text;
+    };
+    std::vector<Run> runs;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    // The lines painted, top to bottom, each the runs of one baseline from the left.
+    QStringList lines() const {
+        std::vector<Run> sorted = runs;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Run& a, const Run& b) {
+            return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+        QStringList out;
+        long y = std::numeric_limits<long>::min();
+        for (const Run& r : sorted) {
+            if (std::lround(r.at.y()) != y) out << QString();
+            y = std::lround(r.at.y());
+            out.last() += r.text;
+        }
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 2480;
+        case PdmHeight: return 3508;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextCapture* device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { device_->runs.push_back({p, item.text()}); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextCapture* device_;
+    };
+    mutable Engine engine_{this};
+};
+
+} // namespace
+
+// A word wider than its cell is broken only between whole letters: a consonant keeps its vowel
+// signs and a character beyond the first plane its two halves, in every line of the cell.
+TEST_F(ReportEngineTest, AWordWiderThanItsCellBreaksOnlyBetweenWholeLetters) {
+    const QString layout = writeFile(QStringLiteral("Reports/Names.rpt"), R"({
+      "kind": "document",
+      "page": {"size": "A5", "margins": [8, 8, 8, 8]},
+      "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 14, "h": 5, "text": "{T1}"}]},
+      "rows": {"y": 60, "bottom": 180, "rowHeight": 5, "titles": false, "columns": [{"field": "T2", "width": 14}]}
+    })");
+    const QString names[] = {QStringLiteral("கிருஷ்ணமூர்த்திசுப்பிரமணியன்"), QStringLiteral("क्षत्रियविश्वनाथप्रसादशर्मा"),
+                             QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81\xF0\x9D\x90\x82\xF0\x9D\x90\x83\xF0\x9D\x90\x84"
+                                               "\xF0\x9D\x90\x85\xF0\x9D\x90\x86\xF0\x9D\x90\x87\xF0\x9D\x90\x88\xF0\x9D\x90\x89"
+                                               "\xF0\x9D\x90\x8A\xF0\x9D\x90\x8B\xF0\x9D\x90\x8C\xF0\x9D\x90\x8D\xF0\x9D\x90\x8E")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Report report = Report::open(layout);
+        report.setRows({{{QStringLiteral("T1"), name}, {QStringLiteral("T2"), name}}});
+        TextCapture device;
+        {
+            QPainter p(&device);
+            report.paintPage(p, 0, 300 / 25.4);
+        }
+        const QStringList lines = device.lines();
+        ASSERT_GT(lines.size(), 2) << "the name is wider than its cell";
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        QString both;
+        for (const QString& line : lines) {
+            letters.setPosition(both.size() % name.size());
+            EXPECT_TRUE(letters.isAtBoundary()) << "a line starts inside a letter: " << line.toStdString();
+            both += line;
+        }
+        EXPECT_EQ(both, name + name) << "every letter of the name in the text box and in the table, once, in order";
+    }
+}
+
+// What the printer dialog chose is what the printer gets: the copies, collated or not, of the range
+// of pages or the page shown; a printer made ready for a report prints one copy of every page.
+TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
+    const QString layout = writeFile(QStringLiteral("Reports/Grouped.rpt"), kGroupedList);
+    std::vector<QVariantMap> rows;
+    for (const char* department : {"Pathology", "Radiology", "Surgery"})
+        rows.push_back({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T1"), QString::fromLatin1(department)},
+                        {QStringLiteral("N1"), 1}, {QStringLiteral("T2"), QStringLiteral("Visit")}, {QStringLiteral("N2"), 100.0}});
+    stagePrintingRows(RegisterDb, rows);
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    ASSERT_EQ(report.pageCount(), 3);
+    struct Case {
+        int copies;
+        bool collate;
+        QPrinter::PrintRange range;
+        int from, to;      // a page range, 1-based
+        int shown;         // the page the preview shows, 0-based
+        const char* got;   // the pages the printer gets, by their numbers
+    } const cases[] = {
+        {1, true, QPrinter::AllPages, 0, 0, 0, "1 2 3"},
+        {2, true, QPrinter::AllPages, 0, 0, 0, "1 2 3 1 2 3"},
+        {2, false, QPrinter::AllPages, 0, 0, 0, "1 1 2 2 3 3"},
+        {1, true, QPrinter::PageRange, 2, 2, 0, "2"},
+        {3, true, QPrinter::PageRange, 2, 3, 0, "2 3 2 3 2 3"},
+        {2, false, QPrinter::PageRange, 1, 2, 0, "1 1 2 2"},
+        {1, true, QPrinter::PageRange, 2, 9, 0, "2 3"},
+        {2, true, QPrinter::CurrentPage, 0, 0, 1, "2 2"},
+    };
+    const QString out = home.file(QStringLiteral("printed.pdf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.got));
+        QFile::remove(out);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        report.preparePrinter(printer);
+        // As the dialog leaves the printer.
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        printer.setPrintRange(c.range);
+        if (c.range == QPrinter::PageRange) printer.setFromTo(c.from, c.to);
+        report.print(printer, c.shown);
+        EXPECT_EQ(printer.copyCount(), c.copies) << "the printer keeps the copies chosen";
+        QStringList got;
+        for (const QString& page : runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")})
+                                       .split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+            const auto m = QRegularExpression(QStringLiteral("Page (\\d) of 3")).match(page);
+            if (m.hasMatch()) got << m.captured(1);
+        }
+        EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), c.got);
+        EXPECT_EQ(pdfPages(out), int(got.size()));
+        // The next print without the dialog: one copy of every page.
+        report.preparePrinter(printer);
+        EXPECT_EQ(printer.copyCount(), 1);
+        EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+        EXPECT_EQ(printer.fromPage(), 0);
+    }
+    // A range with no page of the report prints nothing and says so.
+    QFile::remove(out);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    report.preparePrinter(printer);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(5, 6);
+    try {
+        report.print(printer);
+        ADD_FAILURE() << "printed";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), ReportError::PrinterError);
+    }
+    EXPECT_FALSE(QFile::exists(out));
 }
