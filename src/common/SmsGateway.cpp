@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace vantrel {
 
@@ -130,42 +131,48 @@ SmsResult sendSms(const SmsGateway& g, const QString& mobile, const QString& mes
     return sendSmsUrl(smsRequestUrl(g, number, message), g.part1 + g.part2 + g.part3, timeoutMs);
 }
 
+namespace {
+const QString kMayHaveBeenSent = QStringLiteral("The SMS may have been sent: please check before sending it again.");
+} // namespace
+
 SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeoutMs) {
-    static const QString mayHaveBeenSent = QStringLiteral("The SMS may have been sent: please check before sending it again.");
     if (!isWebAddress(QUrl(url.trimmed())))
         return refused(QStringLiteral("The SMS API address must begin with http:// or https:// and a host name."));
     HttpResult http;
-    SmsResult r;
+    bool givenUp = false;
     try {
         http = httpGet(url, timeoutMs);
     } catch (const ExchangeGivenUp& e) {
-        // Given up once the gateway had the request: it may still send the SMS.
-        if (!e.requestSent) throw;
-        r.maybeSent = true;
-        r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ") + mayHaveBeenSent;
-        return r;
+        // Given up before any of the request left: nothing was sent, and the worker says so.
+        if (!e.requestLeft) throw;
+        givenUp = true;
+        http.requestLeft = true;
     }
-    if (!http.ok) {
-        // The client's texts name no address; the URL itself is never quoted.
-        if (http.error.contains(QLatin1String("imeout"))) {
-            const int seconds = (timeoutMs + 999) / 1000;
-            r.message = QStringLiteral("The SMS gateway did not answer within %1 %2.")
-                            .arg(seconds)
-                            .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
-            // Once the gateway has the request it may send it whatever it answers.
-            r.maybeSent = http.requestSent;
-            if (r.maybeSent) r.message += QLatin1Char(' ') + mayHaveBeenSent;
-        } else {
-            r.message = QStringLiteral("The SMS gateway could not be reached (%1).")
-                            .arg(http.error.contains(QLatin1String("://")) ? QStringLiteral("bad address") : http.error);
-        }
-        return r;
+    SmsResult r;
+    if (http.ok) {
+        r.status = http.status;
+        r.answer = keptAnswer(http.body, {credentials});
     }
-    r.status = http.status;
-    r.answer = keptAnswer(http.body, {credentials});
-    r.ok = http.status >= 200 && http.status < 300;
-    r.message = r.ok ? r.answer
-                     : QStringLiteral("The SMS gateway answered with status %1: %2").arg(http.status).arg(r.answer.left(300));
+    const Delivery delivery = http.delivery(http.ok && http.status >= 200 && http.status < 300);
+    r.ok = delivery == Delivery::Sent;
+    r.maybeSent = delivery == Delivery::MaybeSent;
+    const int seconds = (timeoutMs + 999) / 1000;
+    const QString within = QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    // The client's texts name no address; what a server put in them is blanked all the same.
+    const QString error = blankCredentials(http.error, {credentials});
+    if (r.ok)
+        r.message = r.answer;
+    else if (givenUp)
+        r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ");
+    else if (http.ok)
+        r.message = QStringLiteral("The SMS gateway answered with status %1 (%2). ").arg(http.status).arg(r.answer.left(300));
+    else if (http.timedOut)
+        r.message = QStringLiteral("The SMS gateway did not answer within %1.").arg(within);
+    else if (r.maybeSent)
+        r.message = QStringLiteral("The SMS gateway gave no complete answer (%1).").arg(error);
+    else
+        r.message = QStringLiteral("The SMS gateway could not be reached (%1).").arg(error);
+    if (r.maybeSent) r.message = r.message.trimmed() + QLatin1Char(' ') + kMayHaveBeenSent;
     return r;
 }
 
@@ -183,10 +190,30 @@ void logSms(Database& smsDb, const SmsGateway& g, const QString& mobile, const Q
                   {QStringLiteral("M4"), message}});
 }
 
-SmsResult sendSmsWaiting(QWidget* parent, const SmsGateway& g, const QString& mobile, const QString& message) {
+namespace {
+
+// A send on a worker while the window waits with a progress dialog.
+SmsResult waitForSms(QWidget* parent, std::function<SmsResult()> send) {
     const WorkOptions options{QStringLiteral("Sending SMS..."), kSmsTimeoutMs + 5000, true, parent};
-    const auto work = Worker::wait<SmsResult>([g, mobile, message] { return sendSms(g, mobile, message); }, options);
-    return work.ok() ? *work.value : refused(work.timedOut ? Worker::timeoutMessage(options) : work.error);
+    const auto work = Worker::wait<SmsResult>(std::move(send), options);
+    if (work.ok()) return *work.value;
+    // Under way and not stopped, it may yet send the SMS.
+    if (work.leftRunning) {
+        SmsResult r = refused(Worker::overdueText(options) + QStringLiteral(". ") + kMayHaveBeenSent);
+        r.maybeSent = true;
+        return r;
+    }
+    return refused(work.timedOut ? Worker::timeoutMessage(options) : work.error);
+}
+
+} // namespace
+
+SmsResult sendSmsWaiting(QWidget* parent, const SmsGateway& g, const QString& mobile, const QString& message) {
+    return waitForSms(parent, [g, mobile, message] { return sendSms(g, mobile, message); });
+}
+
+SmsResult sendSmsUrlWaiting(QWidget* parent, const QString& url, const QString& credentials) {
+    return waitForSms(parent, [url, credentials] { return sendSmsUrl(url, credentials); });
 }
 
 SmsResult sendSmsFromScreen(QWidget* parent, const QString& mobile, const QString& message) {

@@ -40,7 +40,9 @@ HttpResult askService(QWidget* parent, const QString& url, const QString& status
 }
 
 QString serviceFailure(const HttpResult& r) {
-    if (!r.ok) return QStringLiteral("The online service could not be reached (%1).").arg(r.error);
+    // Only a request none of which left never reached the service.
+    if (!r.ok && !r.requestLeft) return QStringLiteral("The online service could not be reached (%1).").arg(r.error);
+    if (!r.ok) return QStringLiteral("The online service gave no complete answer (%1).").arg(r.error);
     if (r.status != 200) return QStringLiteral("The online service answered with status %1.").arg(r.status);
     return {};
 }

@@ -1,15 +1,18 @@
 #include "LocalHttpServer.h"
 #include "MessagingFixture.h"
+#include "StageServer.h"
 #include "company/SchemaUpgrade.h"
 #include "common/SmsGateway.h"
 #include "platform/Http.h"
 #include "reports/OutstandingReminders.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace vantrel;
@@ -94,8 +97,11 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         {{}, true, QStringLiteral("9876543210"),
          QStringLiteral("The SMS gateway did not answer within 1 second. The SMS may have been sent: please check before sending it again."),
          true, QStringLiteral("Not confirmed: ")},
+        // It answered, but not with success: it may have sent it all the same.
         {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
-         QStringLiteral("The SMS gateway answered with status 500: oops"), true},
+         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS may have been sent: please check before sending it "
+                        "again."),
+         true, QStringLiteral("Not confirmed: ")},
         {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
          QStringLiteral("The mobile number \"98 76x 54\" is not valid."), false},
     };
@@ -256,5 +262,65 @@ TEST_F(SmsGatewayTest, NothingOfTheAddressBeyondItsHostReachesTheLogOrTheBox) {
         logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hi"), r);
         EXPECT_FALSE(wholeLog().contains(c.secret)) << wholeLog().toStdString();
         EXPECT_TRUE(wholeLog().contains(server.address()));
+    }
+}
+
+// Each stage a gateway can fail at: "not sent" only while none of the request has left; once any
+// of it has, "may have been sent" whatever the failure, in the message and in the log; "sent" on
+// the gateway's success, told as soon as its answer is whole.
+TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
+    const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
+    enum class Told { NotSent, MaybeSent, Sent };
+    struct Case {
+        const char* stage;
+        std::optional<HttpStage> server;  // none: nothing listens; a holding server for "https"
+        bool https;
+        QString begins;  // the message, or its start when it quotes the client's words
+        Told told;
+    };
+    const Case cases[] = {
+        {"before connecting: refused", std::nullopt, false, QStringLiteral("The SMS gateway could not be reached ("), Told::NotSent},
+        {"connected, given up before the request left", std::nullopt, true,
+         QStringLiteral("The SMS gateway did not answer within 1 second."), Told::NotSent},
+        {"after the request: closed", HttpStage::CloseAfterRequest, false, QStringLiteral("The SMS gateway gave no complete answer ("),
+         Told::MaybeSent},
+        {"after the request: reset", HttpStage::ResetAfterRequest, false, QStringLiteral("The SMS gateway gave no complete answer ("),
+         Told::MaybeSent},
+        {"after the request: silent", HttpStage::SilentAfterRequest, false,
+         QStringLiteral("The SMS gateway did not answer within 1 second."), Told::MaybeSent},
+        {"in the answer", HttpStage::CutInAnswer, false, QStringLiteral("The SMS gateway gave no complete answer ("), Told::MaybeSent},
+        {"after the answer", HttpStage::Answer, false, QStringLiteral("Message Submitted"), Told::Sent},
+        {"after the answer, the connection kept", HttpStage::AnswerThenHold, false, QStringLiteral("Message Submitted"), Told::Sent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        std::optional<StageServer> server;
+        std::optional<HoldingServer> holding;
+        QString address = QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort());
+        if (c.server) address = server.emplace(*c.server).address();
+        if (c.https) address = holding.emplace().address().replace(QStringLiteral("http:"), QStringLiteral("https:"));
+        const SmsGateway g{address + QStringLiteral("/api/push?usr=%1&pwd=%2&Mobile=").arg(kUser, kPassword), QString(),
+                           QStringLiteral("&type=4&message=")};
+        QElapsedTimer took;
+        took.start();
+        const bool silent = c.https || c.server == HttpStage::SilentAfterRequest;
+        const SmsResult r = sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hello"), silent ? 800 : 15000);
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_EQ(r.ok, c.told == Told::Sent);
+        EXPECT_EQ(r.maybeSent, c.told == Told::MaybeSent);
+        EXPECT_TRUE(r.message.startsWith(c.begins)) << r.message.toStdString();
+        EXPECT_EQ(r.message.endsWith(may), c.told == Told::MaybeSent) << r.message.toStdString();
+        if (server) {
+            EXPECT_EQ(server->requestLines().size(), 1);
+        }
+
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hello"), r);
+        const QString logged = SmsDb.scalar(QStringLiteral("SELECT M2 FROM Printing1")).toString();
+        const QString kept = c.told == Told::Sent        ? r.answer
+                             : c.told == Told::MaybeSent ? QStringLiteral("Not confirmed: ") + r.message
+                                                         : QStringLiteral("Not sent: ") + r.message;
+        EXPECT_EQ(logged, kept);
+        EXPECT_FALSE(wholeLog().contains(kPassword)) << wholeLog().toStdString();
     }
 }
