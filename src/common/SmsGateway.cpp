@@ -21,37 +21,105 @@ bool isWebAddress(const QUrl& u) {
            (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
 }
 
-// Whatever the configured address holds beyond its host, which the log names (user, password, a
-// key in the path, query values), is blanked out of a text that is kept or shown, in case the
-// gateway echoes the request: the address itself, each path segment and each value, as typed and
-// as decoded. The longest go first, so a secret never leaves a part of itself behind.
+// The hexadecimal digits of `value` (at least `width` of them), each letter in either case.
+QString caselessHex(uint value, int width) {
+    QString out;
+    for (const QChar d : QString::number(value, 16).rightJustified(width, QLatin1Char('0')))
+        out += d.isLetter() ? QLatin1Char('[') + d + d.toUpper() + QLatin1Char(']') : QString(d);
+    return out;
+}
+
+// A pattern for one character as a server may write it back: as it is, percent-encoded (either
+// case; '+' for a blank), JSON-escaped ("\/", "\u002f"), or as an HTML entity ("&amp;", "&#47;",
+// "&#x2F;"). A secret's pattern is its characters' in a row, so any mixture of spellings matches.
+QString anySpelling(char32_t c) {
+    const QString text = QString::fromUcs4(&c, 1);
+    QStringList ways{QRegularExpression::escape(text)};
+    QString percent, json;
+    for (const char byte : text.toUtf8()) percent += QLatin1Char('%') + caselessHex(static_cast<uchar>(byte), 2);
+    for (const QChar unit : text) json += QStringLiteral("\\\\u") + caselessHex(unit.unicode(), 4);
+    ways << percent << json << QStringLiteral("&#0*%1;").arg(static_cast<uint>(c))
+         << QStringLiteral("&#[xX]0*%1;").arg(caselessHex(static_cast<uint>(c), 1));
+    if (c == U' ') ways << QStringLiteral("\\+");
+    if (c == U'/' || c == U'"' || c == U'\\') ways << QStringLiteral("\\\\") + QRegularExpression::escape(text);
+    static const QHash<char32_t, QString> named{{U'&', QStringLiteral("&amp;")}, {U'<', QStringLiteral("&lt;")},
+                                                {U'>', QStringLiteral("&gt;")}, {U'"', QStringLiteral("&quot;")},
+                                                {U'\'', QStringLiteral("&apos;")}};
+    if (const auto it = named.constFind(c); it != named.constEnd()) ways << *it;
+    return QStringLiteral("(?:") + ways.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+QString spelledAnyWay(const QString& secret) {
+    QString pattern;
+    for (const char32_t c : secret.toUcs4()) pattern += anySpelling(c);
+    return pattern;
+}
+
+// Shorter secrets are blanked only as the value of their own name ("pwd=ab12"), not wherever the
+// letters stand: a gateway's answer holds words like "sms" or "send" that a short value may be.
+constexpr int kShortestSecret = 6;
+
+} // namespace
+
 QString blankCredentials(QString text, const QStringList& parts) {
+    if (text.isEmpty()) return text;
     QStringList secrets;
+    QList<std::pair<QString, QString>> shortPairs;  // name and value, the value shorter than kShortestSecret
     auto both = [&secrets](const QString& s) { secrets << s << QUrl::fromPercentEncoding(s.toUtf8()); };
-    static const QRegularExpression pair(QStringLiteral("[?&][^=&#]*=([^&#]*)"));
+    static const QRegularExpression pair(QStringLiteral("[?&]([^=&#]*)=([^&#]*)"));
     static const QRegularExpression query(QStringLiteral("[?&#]"));
     for (const QString& part : parts) {
         const QString typed = part.trimmed();
         const QUrl u(typed);
         both(typed);
-        both(u.password());
-        both(u.userName());
-        // After the host, up to the query: every path segment (a part without a host is all path).
+        both(u.userName(QUrl::FullyEncoded));
+        both(u.password(QUrl::FullyEncoded));
+        // Basic authentication sends the user and password in base64; a server may show it back.
+        if (!u.userName().isEmpty() || !u.password().isEmpty()) {
+            const QByteArray login = (u.userName() + QLatin1Char(':') + u.password()).toUtf8();
+            for (const auto options : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+                const QString coded = QString::fromLatin1(login.toBase64(options));
+                secrets << coded << coded.section(QLatin1Char('='), 0, 0);
+            }
+        }
+        // After the host, up to the query: the path and each of its segments (a part without a
+        // host is all path).
         const qsizetype authority = typed.indexOf(QStringLiteral("://"));
         const qsizetype from = authority < 0 ? 0 : typed.indexOf(QLatin1Char('/'), authority + 3);
         if (from >= 0) {
             QString path = typed.mid(from);
             if (const qsizetype end = path.indexOf(query); end >= 0) path.truncate(end);
+            both(path);
             for (const QString& piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) both(piece);
         }
         auto it = pair.globalMatch(typed);
-        while (it.hasNext()) both(it.next().captured(1));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            both(m.captured(2));
+            const QString value = QUrl::fromPercentEncoding(m.captured(2).toUtf8());
+            if (!value.isEmpty() && value.size() < kShortestSecret)
+                shortPairs << std::pair{QUrl::fromPercentEncoding(m.captured(1).toUtf8()), value};
+        }
     }
+    secrets.removeDuplicates();
+    secrets.erase(std::remove_if(secrets.begin(), secrets.end(), [](const QString& s) { return s.size() < kShortestSecret; }),
+                  secrets.end());
+    // The longest go first, so a secret never leaves a part of itself behind.
     std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& s : secrets)
-        if (s.size() >= 3) text.replace(s, QStringLiteral("****"));
+    QStringList patterns;
+    for (const QString& s : secrets) patterns << spelledAnyWay(s);
+    if (!patterns.isEmpty()) text.replace(QRegularExpression(patterns.join(QLatin1Char('|'))), QStringLiteral("****"));
+    for (const auto& [name, value] : shortPairs) {
+        if (name.isEmpty()) continue;
+        // The whole value only: "to=98" is not blanked out of "to=9876".
+        const QRegularExpression whole(QStringLiteral("(%1%2)%3(?![\\p{L}\\p{N}])")
+                                           .arg(spelledAnyWay(name), anySpelling(U'='), spelledAnyWay(value)));
+        text.replace(whole, QStringLiteral("\\1****"));
+    }
     return text;
 }
+
+namespace {
 
 QString keptAnswer(const QString& body, const QStringList& credentials) {
     const QString clean = blankCredentials(body, credentials);

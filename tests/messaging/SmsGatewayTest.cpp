@@ -324,3 +324,40 @@ TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
         EXPECT_FALSE(wholeLog().contains(kPassword)) << wholeLog().toStdString();
     }
 }
+
+// A secret of the address is blanked in whatever spelling the gateway's answer holds it; ordinary
+// words of the answer stay, even when a short value of the address is such a word.
+TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
+    const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&to=");
+    struct Case {
+        const char* spelling;
+        QString answer, kept;
+    };
+    const Case cases[] = {
+        {"as typed", QStringLiteral("key Ab12%2FCd34Ef56%2FGh78 refused"), QStringLiteral("key **** refused")},
+        {"decoded", QStringLiteral("key Ab12/Cd34Ef56/Gh78 refused"), QStringLiteral("key **** refused")},
+        {"percent-encoded in small letters", QStringLiteral("key Ab12%2fCd34Ef56%2fGh78 refused"), QStringLiteral("key **** refused")},
+        {"every character percent-encoded", QStringLiteral("key %41%62%31%32%2F%43%64%33%34%45%66%35%36%2F%47%68%37%38 refused"),
+         QStringLiteral("key **** refused")},
+        {"JSON-escaped", QStringLiteral(R"({"error":"Invalid key Ab12\/Cd34Ef56\/Gh78"})"), QStringLiteral(R"({"error":"Invalid key ****"})")},
+        {"JSON \\u escapes", QStringLiteral(R"({"key":"Ab12\u002fCd34Ef56\u002FGh78"})"), QStringLiteral(R"({"key":"****"})")},
+        {"HTML entities", QStringLiteral("<p>key Ab12&#47;Cd34Ef56&#x2F;Gh78</p>"), QStringLiteral("<p>key ****</p>")},
+        {"the password, form-encoded", QStringLiteral("pass=Ab12%2FCd34%2BE%3F"), QStringLiteral("pass=****")},
+        {"the password in HTML", QStringLiteral("pass Ab12&#x2f;Cd34+E&#63;"), QStringLiteral("pass ****")},
+        {"base64 of user:password", QStringLiteral("Authorization: Basic ") +
+                                        QString::fromLatin1(QByteArray("clinic.user:Ab12/Cd34+E?").toBase64()),
+         QStringLiteral("Authorization: Basic ****")},
+        {"base64 of user:password, JSON-escaped",
+         QStringLiteral(R"({"auth":"%1"})").arg(QString::fromLatin1(QByteArray("clinic.user:Ab12/Cd34+E?").toBase64()).replace(
+             QStringLiteral("/"), QStringLiteral("\\/"))),
+         QStringLiteral(R"({"auth":"****"})")},
+        {"a key in the path", QStringLiteral("no route /v2/K3yInPath9/send"), QStringLiteral("no route ****")},
+        {"the whole address", address + QStringLiteral("98"), QStringLiteral("****98")},
+        // A short value is blanked as the value of its name only, never as a word of the answer.
+        {"a short value as its name's", QStringLiteral("Error at route=sms&to=98"), QStringLiteral("Error at route=****&to=98")},
+        {"a short value in words", QStringLiteral("sms not sent: send again later"), QStringLiteral("sms not sent: send again later")},
+        {"a short value only whole", QStringLiteral("route=smsc"), QStringLiteral("route=smsc")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
+}
