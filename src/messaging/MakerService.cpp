@@ -30,9 +30,11 @@ QString queryOf(const QStringList& pairs) {
     return out.join(QLatin1Char('&'));
 }
 
-HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers) {
-    const WorkOptions options{status, 30000, true, parent};
-    const auto work = Worker::wait<HttpResult>([url, headers] { return httpGet(url, 25000, headers, 4 * 1024 * 1024); }, options);
+HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers, int timeoutMs) {
+    // The exchange stops itself at its bound; the window's wait ends a little later.
+    const WorkOptions options{status, timeoutMs + 5000, true, parent};
+    const auto work =
+        Worker::wait<HttpResult>([url, headers, timeoutMs] { return httpGet(url, timeoutMs, headers, 4 * 1024 * 1024); }, options);
     if (work.ok()) return *work.value;
     HttpResult r;
     r.error = work.timedOut ? Worker::timeoutMessage(options) : work.error;
