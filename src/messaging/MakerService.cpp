@@ -33,11 +33,27 @@ QString queryOf(const QStringList& pairs) {
 HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers, int timeoutMs) {
     // The exchange stops itself at its bound; the window's wait ends a little later.
     const WorkOptions options{status, timeoutMs + 5000, true, parent};
-    const auto work =
-        Worker::wait<HttpResult>([url, headers, timeoutMs] { return httpGet(url, timeoutMs, headers, 4 * 1024 * 1024); }, options);
+    const QString givenUp = Worker::timeoutMessage(options);
+    const auto work = Worker::wait<HttpResult>(
+        [url, headers, timeoutMs, givenUp] {
+            try {
+                return httpGet(url, timeoutMs, headers, 4 * 1024 * 1024);
+            } catch (const ExchangeGivenUp& e) {
+                // Given up: whether the request had left is kept for what the window says.
+                HttpResult r;
+                r.error = givenUp;
+                r.timedOut = true;
+                r.requestLeft = e.requestLeft;
+                return r;
+            }
+        },
+        options);
     if (work.ok()) return *work.value;
     HttpResult r;
-    r.error = work.timedOut ? Worker::timeoutMessage(options) : work.error;
+    r.error = work.timedOut ? givenUp : work.error;
+    r.timedOut = work.timedOut;
+    // Under way and not stopped, it may still do what it was for.
+    r.requestLeft = work.leftRunning;
     return r;
 }
 
