@@ -7,6 +7,7 @@
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/Worker.h"
+#include "messaging/MakerService.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
@@ -171,8 +172,11 @@ void frmSplash::updateSoftware() {
     const QString mobile = inputBox(QStringLiteral("Enter Your Mobile No."), QString()).value_or(QString());
     if (mobile.isEmpty()) return;
     const QString address = updateServiceAddress();
-    const HttpResult r = address.isEmpty() ? HttpResult{false, 0, {}, QStringLiteral("No update service is set")}
-                                           : httpGet(autoUpdateUrl(address, mobile, productCode()), 15000);
+    HttpResult r;
+    r.error = QStringLiteral("No update service is set");
+    // On a worker while the splash waits: it keeps painting and takes no input meanwhile.
+    if (!address.isEmpty())
+        r = askService(this, autoUpdateUrl(address, mobile, productCode()), QStringLiteral("Asking for the update..."), {}, 15000);
     if (!r.ok) {
         showErrorBox(0, r.error);
         return;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace vantrel {
 
@@ -20,37 +21,105 @@ bool isWebAddress(const QUrl& u) {
            (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
 }
 
-// Whatever the configured address holds beyond its host, which the log names (user, password, a
-// key in the path, query values), is blanked out of a text that is kept or shown, in case the
-// gateway echoes the request: the address itself, each path segment and each value, as typed and
-// as decoded. The longest go first, so a secret never leaves a part of itself behind.
+// The hexadecimal digits of `value` (at least `width` of them), each letter in either case.
+QString caselessHex(uint value, int width) {
+    QString out;
+    for (const QChar d : QString::number(value, 16).rightJustified(width, QLatin1Char('0')))
+        out += d.isLetter() ? QLatin1Char('[') + d + d.toUpper() + QLatin1Char(']') : QString(d);
+    return out;
+}
+
+// A pattern for one character as a server may write it back: as it is, percent-encoded (either
+// case; '+' for a blank), JSON-escaped ("\/", "\u002f"), or as an HTML entity ("&amp;", "&#47;",
+// "&#x2F;"). A secret's pattern is its characters' in a row, so any mixture of spellings matches.
+QString anySpelling(char32_t c) {
+    const QString text = QString::fromUcs4(&c, 1);
+    QStringList ways{QRegularExpression::escape(text)};
+    QString percent, json;
+    for (const char byte : text.toUtf8()) percent += QLatin1Char('%') + caselessHex(static_cast<uchar>(byte), 2);
+    for (const QChar unit : text) json += QStringLiteral("\\\\u") + caselessHex(unit.unicode(), 4);
+    ways << percent << json << QStringLiteral("&#0*%1;").arg(static_cast<uint>(c))
+         << QStringLiteral("&#[xX]0*%1;").arg(caselessHex(static_cast<uint>(c), 1));
+    if (c == U' ') ways << QStringLiteral("\\+");
+    if (c == U'/' || c == U'"' || c == U'\\') ways << QStringLiteral("\\\\") + QRegularExpression::escape(text);
+    static const QHash<char32_t, QString> named{{U'&', QStringLiteral("&amp;")}, {U'<', QStringLiteral("&lt;")},
+                                                {U'>', QStringLiteral("&gt;")}, {U'"', QStringLiteral("&quot;")},
+                                                {U'\'', QStringLiteral("&apos;")}};
+    if (const auto it = named.constFind(c); it != named.constEnd()) ways << *it;
+    return QStringLiteral("(?:") + ways.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+QString spelledAnyWay(const QString& secret) {
+    QString pattern;
+    for (const char32_t c : secret.toUcs4()) pattern += anySpelling(c);
+    return pattern;
+}
+
+// Shorter secrets are blanked only as the value of their own name ("pwd=ab12"), not wherever the
+// letters stand: a gateway's answer holds words like "sms" or "send" that a short value may be.
+constexpr int kShortestSecret = 6;
+
+} // namespace
+
 QString blankCredentials(QString text, const QStringList& parts) {
+    if (text.isEmpty()) return text;
     QStringList secrets;
+    QList<std::pair<QString, QString>> shortPairs;  // name and value, the value shorter than kShortestSecret
     auto both = [&secrets](const QString& s) { secrets << s << QUrl::fromPercentEncoding(s.toUtf8()); };
-    static const QRegularExpression pair(QStringLiteral("[?&][^=&#]*=([^&#]*)"));
+    static const QRegularExpression pair(QStringLiteral("[?&]([^=&#]*)=([^&#]*)"));
     static const QRegularExpression query(QStringLiteral("[?&#]"));
     for (const QString& part : parts) {
         const QString typed = part.trimmed();
         const QUrl u(typed);
         both(typed);
-        both(u.password());
-        both(u.userName());
-        // After the host, up to the query: every path segment (a part without a host is all path).
+        both(u.userName(QUrl::FullyEncoded));
+        both(u.password(QUrl::FullyEncoded));
+        // Basic authentication sends the user and password in base64; a server may show it back.
+        if (!u.userName().isEmpty() || !u.password().isEmpty()) {
+            const QByteArray login = (u.userName() + QLatin1Char(':') + u.password()).toUtf8();
+            for (const auto options : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+                const QString coded = QString::fromLatin1(login.toBase64(options));
+                secrets << coded << coded.section(QLatin1Char('='), 0, 0);
+            }
+        }
+        // After the host, up to the query: the path and each of its segments (a part without a
+        // host is all path).
         const qsizetype authority = typed.indexOf(QStringLiteral("://"));
         const qsizetype from = authority < 0 ? 0 : typed.indexOf(QLatin1Char('/'), authority + 3);
         if (from >= 0) {
             QString path = typed.mid(from);
             if (const qsizetype end = path.indexOf(query); end >= 0) path.truncate(end);
+            both(path);
             for (const QString& piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) both(piece);
         }
         auto it = pair.globalMatch(typed);
-        while (it.hasNext()) both(it.next().captured(1));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            both(m.captured(2));
+            const QString value = QUrl::fromPercentEncoding(m.captured(2).toUtf8());
+            if (!value.isEmpty() && value.size() < kShortestSecret)
+                shortPairs << std::pair{QUrl::fromPercentEncoding(m.captured(1).toUtf8()), value};
+        }
     }
+    secrets.removeDuplicates();
+    secrets.erase(std::remove_if(secrets.begin(), secrets.end(), [](const QString& s) { return s.size() < kShortestSecret; }),
+                  secrets.end());
+    // The longest go first, so a secret never leaves a part of itself behind.
     std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& s : secrets)
-        if (s.size() >= 3) text.replace(s, QStringLiteral("****"));
+    QStringList patterns;
+    for (const QString& s : secrets) patterns << spelledAnyWay(s);
+    if (!patterns.isEmpty()) text.replace(QRegularExpression(patterns.join(QLatin1Char('|'))), QStringLiteral("****"));
+    for (const auto& [name, value] : shortPairs) {
+        if (name.isEmpty()) continue;
+        // The whole value only: "to=98" is not blanked out of "to=9876".
+        const QRegularExpression whole(QStringLiteral("(%1%2)%3(?![\\p{L}\\p{N}])")
+                                           .arg(spelledAnyWay(name), anySpelling(U'='), spelledAnyWay(value)));
+        text.replace(whole, QStringLiteral("\\1****"));
+    }
     return text;
 }
+
+namespace {
 
 QString keptAnswer(const QString& body, const QStringList& credentials) {
     const QString clean = blankCredentials(body, credentials);
@@ -130,42 +199,48 @@ SmsResult sendSms(const SmsGateway& g, const QString& mobile, const QString& mes
     return sendSmsUrl(smsRequestUrl(g, number, message), g.part1 + g.part2 + g.part3, timeoutMs);
 }
 
+namespace {
+const QString kMayHaveBeenSent = QStringLiteral("The SMS may have been sent: please check before sending it again.");
+} // namespace
+
 SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeoutMs) {
-    static const QString mayHaveBeenSent = QStringLiteral("The SMS may have been sent: please check before sending it again.");
     if (!isWebAddress(QUrl(url.trimmed())))
         return refused(QStringLiteral("The SMS API address must begin with http:// or https:// and a host name."));
     HttpResult http;
-    SmsResult r;
+    bool givenUp = false;
     try {
         http = httpGet(url, timeoutMs);
     } catch (const ExchangeGivenUp& e) {
-        // Given up once the gateway had the request: it may still send the SMS.
-        if (!e.requestSent) throw;
-        r.maybeSent = true;
-        r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ") + mayHaveBeenSent;
-        return r;
+        // Given up before any of the request left: nothing was sent, and the worker says so.
+        if (!e.requestLeft) throw;
+        givenUp = true;
+        http.requestLeft = true;
     }
-    if (!http.ok) {
-        // The client's texts name no address; the URL itself is never quoted.
-        if (http.error.contains(QLatin1String("imeout"))) {
-            const int seconds = (timeoutMs + 999) / 1000;
-            r.message = QStringLiteral("The SMS gateway did not answer within %1 %2.")
-                            .arg(seconds)
-                            .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
-            // Once the gateway has the request it may send it whatever it answers.
-            r.maybeSent = http.requestSent;
-            if (r.maybeSent) r.message += QLatin1Char(' ') + mayHaveBeenSent;
-        } else {
-            r.message = QStringLiteral("The SMS gateway could not be reached (%1).")
-                            .arg(http.error.contains(QLatin1String("://")) ? QStringLiteral("bad address") : http.error);
-        }
-        return r;
+    SmsResult r;
+    if (http.ok) {
+        r.status = http.status;
+        r.answer = keptAnswer(http.body, {credentials});
     }
-    r.status = http.status;
-    r.answer = keptAnswer(http.body, {credentials});
-    r.ok = http.status >= 200 && http.status < 300;
-    r.message = r.ok ? r.answer
-                     : QStringLiteral("The SMS gateway answered with status %1: %2").arg(http.status).arg(r.answer.left(300));
+    const Delivery delivery = http.delivery(http.ok && http.status >= 200 && http.status < 300);
+    r.ok = delivery == Delivery::Sent;
+    r.maybeSent = delivery == Delivery::MaybeSent;
+    const int seconds = (timeoutMs + 999) / 1000;
+    const QString within = QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    // The client's texts name no address; what a server put in them is blanked all the same.
+    const QString error = blankCredentials(http.error, {credentials});
+    if (r.ok)
+        r.message = r.answer;
+    else if (givenUp)
+        r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ");
+    else if (http.ok)
+        r.message = QStringLiteral("The SMS gateway answered with status %1 (%2). ").arg(http.status).arg(r.answer.left(300));
+    else if (http.timedOut)
+        r.message = QStringLiteral("The SMS gateway did not answer within %1.").arg(within);
+    else if (r.maybeSent)
+        r.message = QStringLiteral("The SMS gateway gave no complete answer (%1).").arg(error);
+    else
+        r.message = QStringLiteral("The SMS gateway could not be reached (%1).").arg(error);
+    if (r.maybeSent) r.message = r.message.trimmed() + QLatin1Char(' ') + kMayHaveBeenSent;
     return r;
 }
 
@@ -183,10 +258,30 @@ void logSms(Database& smsDb, const SmsGateway& g, const QString& mobile, const Q
                   {QStringLiteral("M4"), message}});
 }
 
-SmsResult sendSmsWaiting(QWidget* parent, const SmsGateway& g, const QString& mobile, const QString& message) {
+namespace {
+
+// A send on a worker while the window waits with a progress dialog.
+SmsResult waitForSms(QWidget* parent, std::function<SmsResult()> send) {
     const WorkOptions options{QStringLiteral("Sending SMS..."), kSmsTimeoutMs + 5000, true, parent};
-    const auto work = Worker::wait<SmsResult>([g, mobile, message] { return sendSms(g, mobile, message); }, options);
-    return work.ok() ? *work.value : refused(work.timedOut ? Worker::timeoutMessage(options) : work.error);
+    const auto work = Worker::wait<SmsResult>(std::move(send), options);
+    if (work.ok()) return *work.value;
+    // Under way and not stopped, it may yet send the SMS.
+    if (work.leftRunning) {
+        SmsResult r = refused(Worker::overdueText(options) + QStringLiteral(". ") + kMayHaveBeenSent);
+        r.maybeSent = true;
+        return r;
+    }
+    return refused(work.timedOut ? Worker::timeoutMessage(options) : work.error);
+}
+
+} // namespace
+
+SmsResult sendSmsWaiting(QWidget* parent, const SmsGateway& g, const QString& mobile, const QString& message) {
+    return waitForSms(parent, [g, mobile, message] { return sendSms(g, mobile, message); });
+}
+
+SmsResult sendSmsUrlWaiting(QWidget* parent, const QString& url, const QString& credentials) {
+    return waitForSms(parent, [url, credentials] { return sendSmsUrl(url, credentials); });
 }
 
 SmsResult sendSmsFromScreen(QWidget* parent, const QString& mobile, const QString& message) {

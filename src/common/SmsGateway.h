@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -36,11 +37,11 @@ struct SmsGateway {
 };
 
 struct SmsResult {
-    bool ok = false;     // the gateway answered with a 2xx status
-    QString message;     // for the user: the gateway's answer when ok, else why it was not sent
+    bool ok = false;     // the gateway answered with a 2xx status: sent
+    QString message;     // for the user: the gateway's answer when ok, else what became of the SMS
     QString answer;      // the gateway's answer (credentials blanked, at most kSmsAnswerKept characters)
     long status = 0;     // HTTP status, 0 when none arrived
-    bool maybeSent = false;  // the gateway had the request but never answered: it may have sent it
+    bool maybeSent = false;  // some of the request left and no success came back: it may have been sent
 };
 
 inline constexpr int kSmsTimeoutMs = 20000;
@@ -70,6 +71,13 @@ SmsResult sendSms(const SmsGateway& gateway, const QString& mobile, const QStrin
 // answer. Safe on a worker thread.
 SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeoutMs = kSmsTimeoutMs);
 
+// `text` with every secret the gateway's address parts hold (the whole address, user and password,
+// the path and its segments, the query values) blanked as "****", in whatever spelling the text
+// holds it: as typed, percent-encoded or decoded, JSON-escaped, as HTML entities, and the base64 of
+// user:password. A value shorter than a few characters is blanked only as the whole value of its
+// name ("pwd=ab12"), so the ordinary words of an answer stay.
+QString blankCredentials(QString text, const QStringList& parts);
+
 // One row of the SMS log (Printing1 of SMS.mdb): day, time ("15:07"), gateway host, result, number,
 // message.
 // Does nothing when the SMS database is not open.
@@ -78,6 +86,8 @@ void logSms(Database& smsDb, const SmsGateway& gateway, const QString& mobile, c
 
 // sendSms on a worker while the window waits with a progress dialog (painting goes on). UI thread.
 SmsResult sendSmsWaiting(QWidget* parent, const SmsGateway& gateway, const QString& mobile, const QString& message);
+// sendSmsUrl on a worker while the window waits, as sendSmsWaiting. UI thread.
+SmsResult sendSmsUrlWaiting(QWidget* parent, const QString& url, const QString& credentials);
 // sendSmsWaiting with the gateway of the open company, then a row in the SMS log of SmsDb. UI thread.
 SmsResult sendSmsFromScreen(QWidget* parent, const QString& mobile, const QString& message);
 

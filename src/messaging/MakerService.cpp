@@ -30,17 +30,37 @@ QString queryOf(const QStringList& pairs) {
     return out.join(QLatin1Char('&'));
 }
 
-HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers) {
-    const WorkOptions options{status, 30000, true, parent};
-    const auto work = Worker::wait<HttpResult>([url, headers] { return httpGet(url, 25000, headers, 4 * 1024 * 1024); }, options);
+HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers, int timeoutMs) {
+    // The exchange stops itself at its bound; the window's wait ends a little later.
+    const WorkOptions options{status, timeoutMs + 5000, true, parent};
+    const QString givenUp = Worker::timeoutMessage(options);
+    const auto work = Worker::wait<HttpResult>(
+        [url, headers, timeoutMs, givenUp] {
+            try {
+                return httpGet(url, timeoutMs, headers, 4 * 1024 * 1024);
+            } catch (const ExchangeGivenUp& e) {
+                // Given up: whether the request had left is kept for what the window says.
+                HttpResult r;
+                r.error = givenUp;
+                r.timedOut = true;
+                r.requestLeft = e.requestLeft;
+                return r;
+            }
+        },
+        options);
     if (work.ok()) return *work.value;
     HttpResult r;
-    r.error = work.timedOut ? Worker::timeoutMessage(options) : work.error;
+    r.error = work.timedOut ? givenUp : work.error;
+    r.timedOut = work.timedOut;
+    // Under way and not stopped, it may still do what it was for.
+    r.requestLeft = work.leftRunning;
     return r;
 }
 
 QString serviceFailure(const HttpResult& r) {
-    if (!r.ok) return QStringLiteral("The online service could not be reached (%1).").arg(r.error);
+    // Only a request none of which left never reached the service.
+    if (!r.ok && !r.requestLeft) return QStringLiteral("The online service could not be reached (%1).").arg(r.error);
+    if (!r.ok) return QStringLiteral("The online service gave no complete answer (%1).").arg(r.error);
     if (r.status != 200) return QStringLiteral("The online service answered with status %1.").arg(r.status);
     return {};
 }

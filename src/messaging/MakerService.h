@@ -29,8 +29,9 @@ QString makerServiceUrl(const QString& address, const QString& path, const QStri
 QString queryOf(const QStringList& pairs);
 
 // A GET of the service on a worker while the window waits (progress dialog, time-out), with
-// request headers of its own when given.
-HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers = {});
+// request headers of its own when given, bounded by `timeoutMs`.
+HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers = {},
+                      int timeoutMs = 25000);
 // What a window says when the service's answer was not a good one ("" when it was).
 QString serviceFailure(const HttpResult& r);
 

@@ -176,7 +176,8 @@ void frmFeedbackRating::cmdSubmit_Click() {
                                     QStringLiteral("Sending the feedback..."));
     // Any answer is the feedback number, whatever its status; only no answer at all fails.
     if (!r.ok) {
-        showErrorBox(kServiceFailure, serviceFailure(r));
+        const bool mayHaveGone = r.delivery(false) == Delivery::MaybeSent;
+        showErrorBox(kServiceFailure, serviceFailure(r) + (mayHaveGone ? QStringLiteral(" The feedback may have been sent.") : QString()));
         return;
     }
     showMessageBox(QMessageBox::Information, QStringLiteral("Thanks for Feedback......"),

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,9 +57,17 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
+void startCurl() { static CurlGlobal global; }
+
+// Notes that some of the request went out: libcurl reports what it wrote once it is written.
+int noteSent(CURL*, curl_infotype type, char*, size_t size, void* user) {
+    if ((type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) && size > 0) *static_cast<bool*>(user) = true;
+    return 0;
+}
+
 // One GET with the body handed to `sink`, the whole exchange bounded by `timeoutMs`.
 HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTimeoutMs, const QStringList& headers = {}) {
-    static CurlGlobal global;
+    startCurl();
     HttpResult r;
     const QUrl u(url);
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))) {
@@ -82,6 +92,10 @@ HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTim
     curl_slist* lines = nullptr;
     for (const QString& h : headers) lines = curl_slist_append(lines, h.toUtf8().constData());
     if (lines) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
+    bool sent = false;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteSent);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &sent);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(lines);
     if (rc == CURLE_OK || (sink.tooLong && sink.text)) {
@@ -93,15 +107,15 @@ HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTim
         r.error = QStringLiteral("The answer is longer than the %1 bytes it may have.").arg(sink.limit);
     } else {
         r.error = QString::fromUtf8(curl_easy_strerror(rc));
+        r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     }
-    // A GET's request is a few hundred bytes: once the transfer began it is in the server's hands.
-    long sent = 0;
-    curl_off_t began = 0;
-    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
-    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &began);
-    r.requestSent = sent > 0 || began > 0;
+    // Any byte of the request written, on any of the addresses it was sent on, may have reached the
+    // server: only a request none of which was written never left.
+    long requestBytes = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
+    r.requestLeft = sent || requestBytes > 0 || r.ok;
     curl_easy_cleanup(curl);
-    throwIfGivenUp(rc, r.requestSent);
+    throwIfGivenUp(rc, r.requestLeft);
     return r;
 }
 } // namespace
@@ -119,8 +133,13 @@ void boundExchange(void* curl, int totalMs) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
-void throwIfGivenUp(int curlCode, bool requestSent) {
-    if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp(requestSent);
+void throwIfGivenUp(int curlCode, bool requestLeft) {
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp(requestLeft);
+}
+
+Delivery judgeDelivery(bool left, bool succeeded) {
+    if (succeeded) return Delivery::Sent;
+    return left ? Delivery::MaybeSent : Delivery::NotSent;
 }
 
 namespace {
@@ -155,36 +174,110 @@ int closeSocket(void* user, curl_socket_t fd) {
     return ::close(fd);
 }
 
+// What an upload sends, and how far the exchange took it.
+struct Outgoing {
+    QIODevice* body = nullptr;
+    qint64 taken = 0;
+    bool ended = false;
+};
+
+size_t giveBody(char* buffer, size_t size, size_t n, void* user) {
+    auto* out = static_cast<Outgoing*>(user);
+    const qint64 read = out->body->read(buffer, static_cast<qint64>(size * n));
+    if (read < 0) return CURL_READFUNC_ABORT;
+    // Asked again after the last byte: everything before was written, and the end follows.
+    if (read == 0) out->ended = true;
+    out->taken += read;
+    return static_cast<size_t>(read);
+}
+
+// The farewells under way, each on a thread of its own; the last ones are waited for when the
+// program ends, before libcurl is.
+class Farewells {
+public:
+    Farewells() { startCurl(); }
+    ~Farewells() {
+        for (auto& f : running_) f.first.join();
+    }
+
+    void add(std::function<void()> farewell) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        // Those that ended are joined as new ones come, so the list stays short.
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (*it->second) {
+                it->first.join();
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        running_.emplace_back(std::thread([farewell = std::move(farewell), done] {
+                                  farewell();
+                                  *done = true;
+                              }),
+                              done);
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> running_;
+};
+
+Farewells& farewells() {
+    static Farewells all;
+    return all;
+}
+
 } // namespace
 
-WatchedExchange performWatched(void* curl, int totalMs) {
+WatchedExchange performWatched(void* curl, int totalMs, QIODevice* body) {
+    Farewells& apart = farewells();
     boundExchange(curl, totalMs);
-    Watch w;
-    w.stop = stopFlag;
-    w.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(totalMs, 1));
+    // Shared with the farewell, which outlives this call.
+    auto w = std::make_shared<Watch>();
+    w->stop = stopFlag;
+    w->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(totalMs, 1));
     curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, holdSocket);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &w);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, w.get());
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &w);
-    std::thread watch([&w] {
-        std::unique_lock<std::mutex> hold(w.lock);
-        while (!w.ended) {
-            if (w.due())
-                for (const curl_socket_t fd : w.held) ::shutdown(fd, SHUT_RDWR);
-            w.wake.wait_for(hold, std::chrono::milliseconds(50));
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, w.get());
+    Outgoing out{body};
+    if (body) {
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, giveBody);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &out);
+    }
+    auto watch = std::make_shared<std::thread>([w] {
+        std::unique_lock<std::mutex> hold(w->lock);
+        while (!w->ended) {
+            if (w->due())
+                for (const curl_socket_t fd : w->held) ::shutdown(fd, SHUT_RDWR);
+            w->wake.wait_for(hold, std::chrono::milliseconds(50));
         }
     });
     WatchedExchange x;
     x.code = curl_easy_perform(curl);
-    x.stopped = x.code != CURLE_OK && w.due();
-    // Closing the connection waits for the server's farewell; the watch bounds that wait too.
-    curl_easy_cleanup(curl);
+    x.stopped = x.code != CURLE_OK && w->due();
+    x.bodyTaken = out.taken;
+    x.bodyEnded = out.ended;
     {
-        const std::lock_guard<std::mutex> hold(w.lock);
-        w.ended = true;
+        // Closing the connection waits for the server's farewell (a mail server's answer to QUIT):
+        // it runs apart, cut after a few seconds, and looks no more at a stop flag that may be gone
+        // by then.
+        const std::lock_guard<std::mutex> hold(w->lock);
+        w->stop = nullptr;
+        w->deadline = std::min(w->deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kFarewellMs));
     }
-    w.wake.notify_all();
-    watch.join();
+    w->wake.notify_all();
+    apart.add([curl, w, watch] {
+        curl_easy_cleanup(curl);
+        {
+            const std::lock_guard<std::mutex> hold(w->lock);
+            w->ended = true;
+        }
+        w->wake.notify_all();
+        watch->join();
+    });
     return x;
 }
 

@@ -11,25 +11,39 @@ class QIODevice;
 
 namespace vantrel {
 
+// What the desk may be told of a send, judged by how far its request went, never by the kind of
+// error: "not sent" only when none of it left this computer (no connection, refused, no such host,
+// given up before it went); "may have been sent" whenever some of it left and the service's success
+// did not come back, whatever the error; "sent" on the service's success.
+enum class Delivery { NotSent, MaybeSent, Sent };
+
+// The one judgement: `left`, some of the request left (for a mail, its end); `succeeded`, the
+// service's own success came back.
+Delivery judgeDelivery(bool left, bool succeeded);
+
 struct HttpResult {
     bool ok = false;     // a response arrived (any status)
     long status = 0;     // HTTP status code
     QString body;        // response text (UTF-8)
     QString error;       // transport error when !ok
     bool cut = false;    // the answer ran past its limit: `body` holds its head only
-    bool requestSent = false;  // the whole request went out: the server may have acted on it
+    bool requestLeft = false;  // some of the request left this computer: the server may have acted on it
+    bool timedOut = false;     // the exchange ran out of its time
+
+    // The judgement of this exchange, given whether the answer is the service's success.
+    Delivery delivery(bool succeeded) const { return judgeDelivery(requestLeft, succeeded); }
 };
 
 // Every exchange with a server has a bound on its whole time and on what it takes in, and stops as
 // soon as whoever waits for it gives up: the worker running the task raises the thread's stop flag
 // (ExchangeWatch), the exchange ends within a second and throws ExchangeGivenUp. A send given up
-// before its request went out did not happen; `requestSent` says when the server already had it.
+// before any of its request left did not happen; `requestLeft` says when the server may have it.
 class ExchangeGivenUp : public Error {
 public:
     static constexpr int Number = 1;
-    explicit ExchangeGivenUp(bool requestSent = false)
-        : Error(Number, QStringLiteral("The exchange with the server was given up.")), requestSent(requestSent) {}
-    bool requestSent;
+    explicit ExchangeGivenUp(bool requestLeft = false)
+        : Error(Number, QStringLiteral("The exchange with the server was given up.")), requestLeft(requestLeft) {}
+    bool requestLeft;
 };
 
 // Makes `flag` the stop flag of this thread's exchanges while it lives.
@@ -51,20 +65,28 @@ bool exchangeGivenUp();
 // second handle of its own, nothing else. `curl` is a CURL*.
 void boundExchange(void* curl, int totalMs);
 // After curl_easy_perform: throws ExchangeGivenUp when the exchange ended because it was given up.
-void throwIfGivenUp(int curlCode, bool requestSent = false);
+void throwIfGivenUp(int curlCode, bool requestLeft = false);
 
 // How an exchange run by performWatched ended.
 struct WatchedExchange {
     int code = 0;          // the CURLcode of the transfer
     bool stopped = false;  // it did not complete: it was given up, or its whole time passed
+    qint64 bodyTaken = 0;  // how much of the body the exchange took to send
+    bool bodyEnded = false;  // it took the whole body and asked for more: what ends it follows
 };
+
+// How long the farewell of a connection (a mail server's answer to QUIT) may take once the
+// exchange itself is over. It runs apart: whoever waits for the exchange is told at once.
+inline constexpr int kFarewellMs = 3000;
 
 // For protocols whose client waits for the server's words without looking at the bounds (a mail's
 // confirmation, an upload's, the farewell when the connection closes): bounds `curl` (a CURL*
-// whose other options are set) as boundExchange does, performs it and cleans it up, while a watch
-// cuts the connections it holds as soon as it is given up or its whole time has passed. Only
-// sockets the exchange still holds are cut: one it has closed may by then be another's.
-WatchedExchange performWatched(void* curl, int totalMs);
+// whose other options are set) as boundExchange does, sends `body` (when given) as what it uploads,
+// performs it and hands it over to be cleaned up apart, while a watch cuts the connections it
+// holds as soon as it is given up or its whole time has passed, and the farewell after
+// kFarewellMs. Only sockets the exchange still holds are cut: one it has closed may by then be
+// another's.
+WatchedExchange performWatched(void* curl, int totalMs, QIODevice* body = nullptr);
 
 inline constexpr qint64 kWebAnswerLimit = 256 * 1024;  // a text answer (JSON, a link, a gateway's reply)
 

@@ -27,10 +27,6 @@ QString field(const QVariantMap& row, const char* name) {
     return {};
 }
 
-size_t readFile(char* buffer, size_t size, size_t n, void* user) {
-    return static_cast<size_t>(static_cast<QFile*>(user)->read(buffer, static_cast<qint64>(size * n)));
-}
-
 } // namespace
 
 QString makerWebsite() { return setting("Vendor/Website"); }
@@ -160,7 +156,7 @@ QString vendorFtpPassword(Database& registerDb) {
 
 VendorServices vendorServices(Database& registerDb) {
     return VendorServices{setting("Vendor/FtpHost"), setting("Vendor/PdfLinkBase"), setting("Vendor/FtpUser"),
-                          vendorFtpPassword(registerDb), setting("Vendor/ShortenerAddress")};
+                          vendorFtpPassword(registerDb), setting("Vendor/ShortenerAddress"), QString()};
 }
 
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error, const VendorServices& services) {
@@ -188,16 +184,21 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // The login and the bill travel only over an encrypted connection.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    const QByteArray ca = services.caFile.toLocal8Bit();
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &f);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
-    const WatchedExchange x = performWatched(curl, 60000);
-    if (x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
-    if (x.code != CURLE_OK) {
-        *error = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
+    const WatchedExchange x = performWatched(curl, 60000, &f);
+    // Any of the file taken may stand on the file space, whole or in part.
+    const Delivery delivery = judgeDelivery(x.bodyTaken > 0, x.code == CURLE_OK);
+    if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
+    if (delivery != Delivery::Sent) {
+        const QString why = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
+        *error = delivery == Delivery::MaybeSent
+                     ? QStringLiteral("The file space did not confirm the bill (%1): it may hold it, but nothing was sent.").arg(why)
+                     : QStringLiteral("The bill could not be put on the file space (%1); nothing was sent.").arg(why);
         return false;
     }
     *publicLink = linkBase + (linkBase.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + percentEncode(name);
@@ -212,23 +213,25 @@ bool shortenLink(const QString& longLink, QString* shortLink, QString* error, co
     }
     // A short link is a line: an answer longer than a few lines is no link.
     const HttpResult r = httpGet(host + QStringLiteral("/create.php?format=simple&url=") + percentEncode(longLink), 15000, {}, 4096);
-    if (!r.ok) {
-        *error = r.error;
-        return false;
-    }
     // Only a link goes to the patient: an error page or any other text refuses the send.
     const QString answer = r.body.trimmed();
     const QUrl link(answer, QUrl::StrictMode);
     const bool isLink = !answer.contains(QRegularExpression(QStringLiteral("\\s"))) && link.isValid() && !link.host().isEmpty() &&
                         (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"));
-    if (r.status < 200 || r.status >= 300 || !isLink || r.cut) {
-        *error = r.status < 200 || r.status >= 300
-                     ? QStringLiteral("The link shortener answered with status %1 and gave no link; nothing was sent.").arg(r.status)
-                     : QStringLiteral("The link shortener's answer is no web link; nothing was sent.");
-        return false;
+    const bool good = r.status >= 200 && r.status < 300;
+    const Delivery delivery = r.delivery(r.ok && good && isLink && !r.cut);
+    if (delivery == Delivery::Sent) {
+        *shortLink = answer;
+        return true;
     }
-    *shortLink = answer;
-    return true;
+    if (delivery == Delivery::NotSent)
+        *error = QStringLiteral("The link shortener could not be reached (%1); nothing was sent.").arg(r.error);
+    else if (!r.ok)
+        *error = QStringLiteral("The link shortener gave no complete answer (%1); nothing was sent.").arg(r.error);
+    else
+        *error = !good ? QStringLiteral("The link shortener answered with status %1 and gave no link; nothing was sent.").arg(r.status)
+                       : QStringLiteral("The link shortener's answer is no web link; nothing was sent.");
+    return false;
 }
 
 QString reportAccessWord() { return Settings::get(QStringLiteral("Printing/ReportAccessWord"), QStringLiteral("quib")).toString(); }

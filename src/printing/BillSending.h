@@ -58,12 +58,14 @@ QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& te
 struct VendorServices {
     QString ftpHost, pdfLinkBase, ftpUser, ftpPassword;
     QString shortenerAddress;
+    QString caFile;  // a further certificate the file space's may be signed by; empty: the system's store
 };
 VendorServices vendorServices(Database& registerDb);
 
 // The maker's file space and link shortener. Each returns false with a message text in `error`
-// ("... is not configured." when its setting is empty). Both read no settings of their own, so
-// they may run on a worker thread.
+// ("... is not configured." when its setting is empty), saying whether the service may have what
+// was sent; nothing goes to the party then. Both read no settings of their own, so they may run on
+// a worker thread.
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error,
                    const VendorServices& services);
 bool shortenLink(const QString& longLink, QString* shortLink, QString* error,

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -54,21 +55,6 @@ QByteArray base64Lines(const QByteArray& data) {
     QByteArray out;
     for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
     return out;
-}
-
-struct Upload {
-    QByteArray data;
-    qsizetype pos = 0;
-};
-
-size_t readUpload(char* buffer, size_t size, size_t n, void* user) {
-    auto* u = static_cast<Upload*>(user);
-    const size_t room = size * n;
-    const size_t left = static_cast<size_t>(u->data.size() - u->pos);
-    const size_t take = std::min(room, left);
-    memcpy(buffer, u->data.constData() + u->pos, take);
-    u->pos += static_cast<qsizetype>(take);
-    return take;
 }
 
 QString providerDomain() { return Settings::get(QStringLiteral("Mail/ProviderDomain"), QStringLiteral("@gmail.com")).toString(); }
@@ -137,9 +123,9 @@ QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
 
 MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     MailResult r;
-    Upload upload;
+    QByteArray message;
     try {
-        upload.data = composeMail(m, "=_vantrel_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1());
+        message = composeMail(m, "=_vantrel_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1());
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());
         return r;
@@ -168,44 +154,42 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
+    QBuffer body(&message);
+    body.open(QIODevice::ReadOnly);
     // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
-    // wait ends a little later.
-    const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000);
+    // wait ends a little later. The farewell (QUIT) is not waited for.
+    const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000, &body);
     curl_slist_free_all(recipients);
-    if (x.code == CURLE_OK) {
-        r.ok = true;
-        return r;
-    }
+    // A server delivers only a message whose end came: once the whole of it was written, the
+    // final dot follows, and the server may have it whatever becomes of the connection.
+    const Delivery delivery = judgeDelivery(x.bodyEnded, x.code == CURLE_OK);
+    r.ok = delivery == Delivery::Sent;
+    r.maybeSent = delivery == Delivery::MaybeSent;
+    if (r.ok) return r;
     r.error = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
-    if (!x.stopped) return r;
-    // The whole message handed over: its end may have reached the server, which then delivers it
-    // whatever becomes of the connection.
-    if (upload.pos == upload.data.size()) {
-        r.maybeSent = true;
-        return r;
-    }
-    if (exchangeGivenUp()) throw ExchangeGivenUp();
-    r.timedOut = true;
+    r.timedOut = x.stopped;
+    if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
     return r;
 }
 
 int mailWaitMs(const MailTransport& t) { return t.totalTimeoutSeconds * 1000 + 3000; }
 
 QString mailTrouble(const WorkResult<MailResult>& sent, const MailTransport& t) {
+    if (sent.ok() && sent.value->ok) return {};
     const WorkOptions work{QStringLiteral("Sending mail..."), t.totalTimeoutSeconds * 1000};
+    const bool stopped = sent.timedOut || (sent.ok() && sent.value->timedOut);
     // A send given up while under way and not yet stopped may still finish.
-    if ((sent.ok() && sent.value->maybeSent) || (sent.timedOut && sent.leftRunning))
-        return Worker::overdueText(work) + QStringLiteral(", but the server may have the whole mail and deliver it. "
-                                                          "Please check the receiver's inbox before sending it again.");
-    if (sent.timedOut || (sent.ok() && sent.value->timedOut)) return Worker::timeoutMessage(work);
-    if (!sent.ok() || !sent.value->ok)
-        return QStringLiteral("An error occoured when sending email. Please try again.\r\n"
-                              "And please also check for right gmail address & password.");
-    return {};
+    if ((sent.ok() && sent.value->maybeSent) || (sent.timedOut && sent.leftRunning)) {
+        const QString mayHave = QStringLiteral("may have the whole mail and deliver it. "
+                                               "Please check the receiver's inbox before sending it again.");
+        return stopped ? Worker::overdueText(work) + QStringLiteral(", but the server ") + mayHave
+                       : QStringLiteral("The mail server did not confirm the mail, but it ") + mayHave;
+    }
+    if (stopped) return Worker::timeoutMessage(work);
+    return QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                          "And please also check for right gmail address & password.");
 }
 
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {

@@ -40,10 +40,10 @@ struct MailMessage {
 };
 
 struct MailResult {
-    bool ok = false;
+    bool ok = false;         // the server confirmed the mail (its answer to the final dot)
     QString error;
-    bool timedOut = false;   // stopped at its bound before the whole message was handed over: not sent
-    bool maybeSent = false;  // stopped after the whole message was handed over: the server may have it
+    bool timedOut = false;   // stopped at its bound, or given up, before the server confirmed it
+    bool maybeSent = false;  // the whole message went and no confirmation came back: the server may have it
 };
 
 // What a sending window says of a send that did not go through, waited for on a worker; empty when

@@ -416,7 +416,7 @@ void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, c
         }
         url = UserDeveloperAPI + QLatin1Char('&') + MobText + joined + QLatin1Char('&') + MsgText + percentEncode(myMsg);
     }
-    const SmsResult r = sendSmsUrl(url, FullAPI.size() >= 2 ? FullAPI : UserDeveloperAPI);
+    const SmsResult r = sendSmsUrlWaiting(this, url, FullAPI.size() >= 2 ? FullAPI : UserDeveloperAPI);
     if (r.status == 0) throw DbError(5, r.message);
     if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.answer);
     unsetCursor();

@@ -3,6 +3,7 @@
 #include "DialogScript.h"
 #include "LocalHttpServer.h"
 #include "ScreenDriver.h"
+#include "StageServer.h"
 
 #include "accounts/AccountScreens.h"
 #include "accounts/QuickEntry.h"
@@ -655,20 +656,39 @@ TEST_F(QuickPaymentScreenTest, ThePartyBalanceLeavesTheOpenEntryOutAndKeepsTheBo
     EXPECT_EQ(child<QLabel>(w, "lblBalance")->text(), QStringLiteral("(Bal. = 900.00 Dr.)"));
 }
 
+// A message that failed is a warning after the save, and the entry is saved once: not sent when no
+// gateway is set up; when the gateway read the request and broke off without an answer, it may
+// have gone, and the desk is told so, never that it was not sent.
 TEST_F(QuickPaymentScreenTest, AFailedMessageIsAWarningAfterTheSaveAndTheEntryIsSavedOnce) {
-    // Messages on for cash receipts, but no gateway is configured: the send fails.
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Dear {Party Name}, received {Receipt Amount}')"));
-    DialogScript boxes;
-    auto* w = Screens::get<frmQuickPayment>(false);
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    typeReceipt(s, w);
-    if (HasFatalFailure()) return;
-    s.press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown.size() >= 2; }));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QLatin1String("The entry is saved, but the SMS was not sent"))) << boxes.shown[0].text.toStdString();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    StageServer broken(HttpStage::CloseAfterRequest);
+    const struct {
+        QString gateway;
+        const char* begins;
+        const char* ends;
+    } cases[] = {
+        {QString(), "The entry is saved, but the SMS was not sent", ""},
+        {broken.address() + QStringLiteral("/send?to="), "The entry is saved, but the SMS gateway did not confirm the SMS:\r",
+         "The SMS may have been sent: please check before sending it again."},
+    };
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins);
+        db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {c.gateway});
+        DialogScript boxes;
+        auto* w = Screens::get<frmQuickPayment>(false);
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        typeReceipt(s, w);
+        if (HasFatalFailure()) return;
+        s.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown.size() >= 2; }));
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QLatin1String(c.begins))) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.endsWith(QLatin1String(c.ends))) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), ++saved);
+    }
+    EXPECT_EQ(broken.requestLines().size(), 1);
     expectBooksBalanced(db());
 }
 

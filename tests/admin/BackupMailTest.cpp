@@ -1,7 +1,7 @@
 #include "AdminFixture.h"
 #include "DialogScript.h"
-#include "LocalHttpServer.h"
 #include "ScreenDriver.h"
+#include "ScriptServer.h"
 
 #include "admin/frmBackupEmail.h"
 #include "common/SharedRoutines.h"
@@ -18,53 +18,6 @@
 using namespace vantrel;
 
 namespace {
-
-// A local SMTP server with TLS from the first byte (the printing tests' server script) and a
-// certificate made for this test only.
-class LocalSmtp {
-public:
-    explicit LocalSmtp(const QString& dir) {
-        port = freeLocalPort();
-        cert = dir + QStringLiteral("/cert.pem");
-        const QString key = dir + QStringLiteral("/key.pem");
-        QProcess openssl;
-        openssl.setStandardOutputFile(QProcess::nullDevice());
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        openssl.waitForFinished(30000);
-        maildir = dir + QStringLiteral("/mail");
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
-                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret")});
-        for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
-            server_.waitForReadyRead(200);
-            output_ += server_.readAll();
-        }
-    }
-    ~LocalSmtp() {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-    bool ready() const { return output_.contains("ready"); }
-    QStringList messages() const {
-        QStringList files;
-        for (const QString& f : QDir(maildir + QStringLiteral("/new")).entryList(QDir::Files)) files << maildir + QStringLiteral("/new/") + f;
-        return files;
-    }
-    QByteArray output() const { return output_; }
-
-    int port = 0;
-    QString cert, maildir;
-
-private:
-    QProcess server_;
-    QByteArray output_;
-};
 
 // The attachment names and the base64-decoded size of each, as Python's mail parser reads them.
 QByteArray attachmentsOf(const QString& message) {

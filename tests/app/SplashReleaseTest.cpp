@@ -9,6 +9,7 @@
 #include "common/SmsGateway.h"
 #include "platform/OwnFiles.h"
 #include "platform/Settings.h"
+#include "ui/InputHold.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -311,6 +312,29 @@ TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The update is asked for on a worker while the splash waits: its thread goes on (timers, painting)
+// and takes no input meanwhile, and what the service did is said when the wait ends.
+TEST_F(SplashTest, TheUpdateIsAskedForOnAWorkerWhileTheSplashWaits) {
+    LocalHttpServer service({}, 1, true);  // takes the request and drops it unanswered after two seconds
+    frmSplash splash;                      // no service yet: no release check
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    dialogs.type(QStringLiteral("9876543210"));
+    bool ticked = false;
+    bool held = false;
+    QTimer::singleShot(300, &splash, [&] {
+        ticked = true;
+        held = InputHold::active();
+    });
+    splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(held);
+    ASSERT_EQ(service.requestLines().size(), 1);
+    EXPECT_TRUE(service.requestLines()[0].startsWith(QStringLiteral("GET /test/json.php?type=getautoupdate&mobile=9876543210&")))
+        << service.requestLines()[0].toStdString();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Error 0"))) << messages()[0].toStdString();
 }
 
 TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {

@@ -2,6 +2,7 @@
 #include "LocalHttpServer.h"
 #include "MessagingFixture.h"
 #include "ScreenDriver.h"
+#include "StageServer.h"
 #include "common/Screens.h"
 #include "messaging/MakerService.h"
 #include "common/SmsGateway.h"
@@ -428,6 +429,17 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 5\r The online service could not be reached"))) << shown[0].toStdString();
     EXPECT_EQ(child<QLineEdit>(w, "txtName")->text(), QStringLiteral("Dr. Mehta"));
+    // One that read the feedback and broke off: it may have it.
+    {
+        StageServer broken(HttpStage::CloseAfterRequest);
+        Settings::set(QStringLiteral("Service/Address"), broken.address());
+        shown.clear();
+        click(w, "cmdSubmit");
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 5\r The online service gave no complete answer ("))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral(". The feedback may have been sent."))) << shown[0].toStdString();
+        EXPECT_EQ(broken.requestLines().size(), 1);
+    }
 
     LocalHttpServer service(LocalHttpServer::response("200 OK", "FB-77"));
     Settings::set(QStringLiteral("Service/Address"), service.address());

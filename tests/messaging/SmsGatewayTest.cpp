@@ -1,15 +1,18 @@
 #include "LocalHttpServer.h"
 #include "MessagingFixture.h"
+#include "StageServer.h"
 #include "company/SchemaUpgrade.h"
 #include "common/SmsGateway.h"
 #include "platform/Http.h"
 #include "reports/OutstandingReminders.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace vantrel;
@@ -94,8 +97,11 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         {{}, true, QStringLiteral("9876543210"),
          QStringLiteral("The SMS gateway did not answer within 1 second. The SMS may have been sent: please check before sending it again."),
          true, QStringLiteral("Not confirmed: ")},
+        // It answered, but not with success: it may have sent it all the same.
         {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
-         QStringLiteral("The SMS gateway answered with status 500: oops"), true},
+         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS may have been sent: please check before sending it "
+                        "again."),
+         true, QStringLiteral("Not confirmed: ")},
         {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
          QStringLiteral("The mobile number \"98 76x 54\" is not valid."), false},
     };
@@ -257,4 +263,101 @@ TEST_F(SmsGatewayTest, NothingOfTheAddressBeyondItsHostReachesTheLogOrTheBox) {
         EXPECT_FALSE(wholeLog().contains(c.secret)) << wholeLog().toStdString();
         EXPECT_TRUE(wholeLog().contains(server.address()));
     }
+}
+
+// Each stage a gateway can fail at: "not sent" only while none of the request has left; once any
+// of it has, "may have been sent" whatever the failure, in the message and in the log; "sent" on
+// the gateway's success, told as soon as its answer is whole.
+TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
+    const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
+    enum class Told { NotSent, MaybeSent, Sent };
+    struct Case {
+        const char* stage;
+        std::optional<HttpStage> server;  // none: nothing listens; a holding server for "https"
+        bool https;
+        QString begins;  // the message, or its start when it quotes the client's words
+        Told told;
+    };
+    const Case cases[] = {
+        {"before connecting: refused", std::nullopt, false, QStringLiteral("The SMS gateway could not be reached ("), Told::NotSent},
+        {"connected, given up before the request left", std::nullopt, true,
+         QStringLiteral("The SMS gateway did not answer within 1 second."), Told::NotSent},
+        {"after the request: closed", HttpStage::CloseAfterRequest, false, QStringLiteral("The SMS gateway gave no complete answer ("),
+         Told::MaybeSent},
+        {"after the request: reset", HttpStage::ResetAfterRequest, false, QStringLiteral("The SMS gateway gave no complete answer ("),
+         Told::MaybeSent},
+        {"after the request: silent", HttpStage::SilentAfterRequest, false,
+         QStringLiteral("The SMS gateway did not answer within 1 second."), Told::MaybeSent},
+        {"in the answer", HttpStage::CutInAnswer, false, QStringLiteral("The SMS gateway gave no complete answer ("), Told::MaybeSent},
+        {"after the answer", HttpStage::Answer, false, QStringLiteral("Message Submitted"), Told::Sent},
+        {"after the answer, the connection kept", HttpStage::AnswerThenHold, false, QStringLiteral("Message Submitted"), Told::Sent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        std::optional<StageServer> server;
+        std::optional<HoldingServer> holding;
+        QString address = QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort());
+        if (c.server) address = server.emplace(*c.server).address();
+        if (c.https) address = holding.emplace().address().replace(QStringLiteral("http:"), QStringLiteral("https:"));
+        const SmsGateway g{address + QStringLiteral("/api/push?usr=%1&pwd=%2&Mobile=").arg(kUser, kPassword), QString(),
+                           QStringLiteral("&type=4&message=")};
+        QElapsedTimer took;
+        took.start();
+        const bool silent = c.https || c.server == HttpStage::SilentAfterRequest;
+        const SmsResult r = sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hello"), silent ? 800 : 15000);
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_EQ(r.ok, c.told == Told::Sent);
+        EXPECT_EQ(r.maybeSent, c.told == Told::MaybeSent);
+        EXPECT_TRUE(r.message.startsWith(c.begins)) << r.message.toStdString();
+        EXPECT_EQ(r.message.endsWith(may), c.told == Told::MaybeSent) << r.message.toStdString();
+        if (server) {
+            EXPECT_EQ(server->requestLines().size(), 1);
+        }
+
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hello"), r);
+        const QString logged = SmsDb.scalar(QStringLiteral("SELECT M2 FROM Printing1")).toString();
+        const QString kept = c.told == Told::Sent        ? r.answer
+                             : c.told == Told::MaybeSent ? QStringLiteral("Not confirmed: ") + r.message
+                                                         : QStringLiteral("Not sent: ") + r.message;
+        EXPECT_EQ(logged, kept);
+        EXPECT_FALSE(wholeLog().contains(kPassword)) << wholeLog().toStdString();
+    }
+}
+
+// A secret of the address is blanked in whatever spelling the gateway's answer holds it; ordinary
+// words of the answer stay, even when a short value of the address is such a word.
+TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
+    const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&to=");
+    struct Case {
+        const char* spelling;
+        QString answer, kept;
+    };
+    const Case cases[] = {
+        {"as typed", QStringLiteral("key Ab12%2FCd34Ef56%2FGh78 refused"), QStringLiteral("key **** refused")},
+        {"decoded", QStringLiteral("key Ab12/Cd34Ef56/Gh78 refused"), QStringLiteral("key **** refused")},
+        {"percent-encoded in small letters", QStringLiteral("key Ab12%2fCd34Ef56%2fGh78 refused"), QStringLiteral("key **** refused")},
+        {"every character percent-encoded", QStringLiteral("key %41%62%31%32%2F%43%64%33%34%45%66%35%36%2F%47%68%37%38 refused"),
+         QStringLiteral("key **** refused")},
+        {"JSON-escaped", QStringLiteral(R"({"error":"Invalid key Ab12\/Cd34Ef56\/Gh78"})"), QStringLiteral(R"({"error":"Invalid key ****"})")},
+        {"JSON \\u escapes", QStringLiteral(R"({"key":"Ab12\u002fCd34Ef56\u002FGh78"})"), QStringLiteral(R"({"key":"****"})")},
+        {"HTML entities", QStringLiteral("<p>key Ab12&#47;Cd34Ef56&#x2F;Gh78</p>"), QStringLiteral("<p>key ****</p>")},
+        {"the password, form-encoded", QStringLiteral("pass=Ab12%2FCd34%2BE%3F"), QStringLiteral("pass=****")},
+        {"the password in HTML", QStringLiteral("pass Ab12&#x2f;Cd34+E&#63;"), QStringLiteral("pass ****")},
+        {"base64 of user:password", QStringLiteral("Authorization: Basic ") +
+                                        QString::fromLatin1(QByteArray("clinic.user:Ab12/Cd34+E?").toBase64()),
+         QStringLiteral("Authorization: Basic ****")},
+        {"base64 of user:password, JSON-escaped",
+         QStringLiteral(R"({"auth":"%1"})").arg(QString::fromLatin1(QByteArray("clinic.user:Ab12/Cd34+E?").toBase64()).replace(
+             QStringLiteral("/"), QStringLiteral("\\/"))),
+         QStringLiteral(R"({"auth":"****"})")},
+        {"a key in the path", QStringLiteral("no route /v2/K3yInPath9/send"), QStringLiteral("no route ****")},
+        {"the whole address", address + QStringLiteral("98"), QStringLiteral("****98")},
+        // A short value is blanked as the value of its name only, never as a word of the answer.
+        {"a short value as its name's", QStringLiteral("Error at route=sms&to=98"), QStringLiteral("Error at route=****&to=98")},
+        {"a short value in words", QStringLiteral("sms not sent: send again later"), QStringLiteral("sms not sent: send again later")},
+        {"a short value only whole", QStringLiteral("route=smsc"), QStringLiteral("route=smsc")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
 }

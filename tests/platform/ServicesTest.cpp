@@ -80,7 +80,7 @@ TEST(Http, AGivenUpExchangeCutsOnlyTheSocketsItStillHolds) {
     const int port = freeLocalPort();
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VANTREL_SOURCE_DIR "/tests/platform/data/ftp_unconfirmed.py"), QString::number(port)});
+                 {QStringLiteral(VANTREL_SOURCE_DIR "/tests/platform/data/ftp_server.py"), QString::number(port)});
     QByteArray said;
     ASSERT_TRUE(waitFor(server, "ready", said));
     const auto before = openSockets();

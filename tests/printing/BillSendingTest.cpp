@@ -1,14 +1,20 @@
 #include "LocalHttpServer.h"
 #include "PrintingFixture.h"
+#include "ScriptServer.h"
+#include "StageServer.h"
 #include "platform/Settings.h"
 #include "printing/BillSending.h"
 #include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <optional>
 
 using namespace vantrel;
 
@@ -148,6 +154,81 @@ TEST_F(BillSendingTest, AShortenerAnswerThatIsNoLinkRefusesTheSend) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(server.requestLines().value(0),
                   QStringLiteral("GET /create.php?format=simple&url=https%3A%2F%2Ffiles.example%2Fbill%207.pdf HTTP/1.1"));
+    }
+}
+
+// A local file space over FTP with TLS; `mode` is one of the server script's (none: nothing
+// listens on the port).
+class LocalFileSpace : public ScriptServer {
+public:
+    LocalFileSpace(const QString& dir, const char* mode)
+        : ScriptServer(dir, mode ? QStringLiteral(VANTREL_SOURCE_DIR "/tests/platform/data/ftp_server.py") : QString(),
+                       {dir, QString::fromLatin1(mode)}),
+          folder(dir) {}
+
+    QString folder;
+};
+
+// The upload says how far the bill went: turned away before any of it left, it was not put there;
+// once it went and no confirmation came back, the file space may hold it. No link comes of either.
+TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
+    const QString pdf = writeFile(QStringLiteral("PDFs/1712101500.pdf"), QByteArray("%PDF-1.4\n") + QByteArray(200000, 'b'));
+    struct Case {
+        const char* stage;
+        const char* mode;
+        QString begins;  // of the error; empty: uploaded
+        bool kept;
+    };
+    const Case cases[] = {
+        {"before connecting: refused", nullptr, QStringLiteral("The bill could not be put on the file space ("), false},
+        {"at the login: refused", "refuse-login", QStringLiteral("The bill could not be put on the file space ("), false},
+        {"after the file: closed unconfirmed", "take-then-close", QStringLiteral("The file space did not confirm the bill ("), true},
+        {"confirmed", "store", QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        QTemporaryDir dir;
+        LocalFileSpace space(dir.path(), c.mode);
+        if (c.mode) {
+            ASSERT_TRUE(space.ready());
+        }
+        VendorServices services;
+        services.ftpHost = QStringLiteral("127.0.0.1:%1").arg(space.port);
+        services.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
+        services.ftpUser = QStringLiteral("maker");
+        services.ftpPassword = QStringLiteral("pw");
+        services.caFile = space.cert;
+        QString link, error;
+        EXPECT_EQ(uploadBillPdf(pdf, &link, &error, services), c.begins.isEmpty());
+        EXPECT_TRUE(error.startsWith(c.begins)) << error.toStdString();
+        if (!c.begins.isEmpty()) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral("nothing was sent."))) << error.toStdString();
+        }
+        EXPECT_EQ(link, c.begins.isEmpty() ? QStringLiteral("https://files.example/pdfs/1712101500.pdf") : QString());
+        EXPECT_EQ(QFileInfo(space.folder + QStringLiteral("/1712101500.pdf")).size(), c.kept ? QFileInfo(pdf).size() : 0);
+    }
+}
+
+// The shortener's request reads how far it went too: no link comes of a broken exchange either way.
+TEST_F(BillSendingTest, AShortenerThatBreaksOffGivesNoLink) {
+    struct Case {
+        std::optional<HttpStage> stage;
+        QString begins;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("The link shortener could not be reached (")},
+        {HttpStage::CloseAfterRequest, QStringLiteral("The link shortener gave no complete answer (")},
+        {HttpStage::CutInAnswer, QStringLiteral("The link shortener gave no complete answer (")},
+    };
+    for (const Case& c : cases) {
+        std::optional<StageServer> server;
+        VendorServices services;
+        services.shortenerAddress = c.stage ? server.emplace(*c.stage).address() : QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort());
+        QString link, error;
+        EXPECT_FALSE(shortenLink(QStringLiteral("https://files.example/bill.pdf"), &link, &error, services));
+        EXPECT_TRUE(link.isEmpty());
+        EXPECT_TRUE(error.startsWith(c.begins)) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("; nothing was sent."))) << error.toStdString();
     }
 }
 

@@ -1,5 +1,5 @@
-#include "LocalHttpServer.h"
 #include "PrintingFixture.h"
+#include "ScriptServer.h"
 #include "printing/Mail.h"
 #include "printing/Prompts.h"
 
@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace vantrel;
@@ -43,53 +44,15 @@ private:
 };
 
 
-// A local SMTP server with TLS from the first byte and a certificate made for this test only;
-// `mode` is one of the server script's (empty: it confirms every message).
-class LocalSmtp {
-public:
-    explicit LocalSmtp(const QString& dir, const QString& mode = {}) : dir_(dir) {
-        port = freeLocalPort();
-        cert = dir + QStringLiteral("/cert.pem");
-        const QString key = dir + QStringLiteral("/key.pem");
-        QProcess openssl;
-        openssl.setStandardOutputFile(QProcess::nullDevice());
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                           QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-                           QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                           QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        openssl.waitForFinished(30000);
-        maildir = dir + QStringLiteral("/mail");
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
-                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), mode});
-        for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
-            server_.waitForReadyRead(200);
-            output_ += server_.readAll();
-        }
-    }
-    ~LocalSmtp() {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-    bool ready() const { return output_.contains("ready"); }
-    QStringList messages() const {
-        QStringList files;
-        for (const QString& f : QDir(maildir + QStringLiteral("/new")).entryList(QDir::Files)) files << maildir + QStringLiteral("/new/") + f;
-        return files;
-    }
-    QByteArray output() const { return output_; }
-
-    int port = 0;
-    QString cert, maildir;
-
-private:
-    QString dir_;
-    QProcess server_;
-    QByteArray output_;
-};
+// What the sending windows say, of a mail bounded to 2 seconds.
+const QString kTryAgain = QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                         "And please also check for right gmail address & password.");
+const QString kGivenUp =
+    QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
+const QString kOverdueMayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
+                                               "deliver it. Please check the receiver's inbox before sending it again.");
+const QString kNotConfirmed = QStringLiteral("The mail server did not confirm the mail, but it may have the whole mail and deliver it. "
+                                             "Please check the receiver's inbox before sending it again.");
 
 QByteArray python(const QString& code, const QStringList& args) {
     QProcess p;
@@ -163,28 +126,33 @@ QByteArray attachmentOf(int bytes) {
     return content;
 }
 
+// The transport to a local server whose certificate is `cert`, bounded to `boundSeconds`.
+MailTransport localTransport(int port, const QString& cert, int boundSeconds) {
+    MailTransport t{QStringLiteral("127.0.0.1"), port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, cert};
+    t.totalTimeoutSeconds = boundSeconds;
+    return t;
+}
+
+MailMessage billMailWith(const QString& attachment) {
+    return billMail(QStringLiteral("B-18"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                    QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+}
+
 // The desk is told "given up" only when the server cannot have the whole message; once it may, it
 // is told to look before sending again.
 TEST_F(MailTest, AMailStoppedAtItsBoundSaysWhetherTheServerMayHaveIt) {
-    const QString mayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
-                                           "deliver it. Please check the receiver's inbox before sending it again.");
-    const QString givenUp =
-        QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
     for (const Unconfirmed& c : kUnconfirmed) {
         SCOPED_TRACE(c.mode);
         QTemporaryDir dir;
         LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
         ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-        const QString attachment = writeFile(QStringLiteral("PDFs/16122026101500.pdf"), attachmentOf(c.attachmentBytes));
-        MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
-        t.totalTimeoutSeconds = 2;
-        const MailMessage m = billMail(QStringLiteral("B-18"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
-                                       QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+        const MailTransport t = localTransport(smtp.port, smtp.cert, 2);
+        const MailMessage m = billMailWith(writeFile(QStringLiteral("PDFs/16122026101500.pdf"), attachmentOf(c.attachmentBytes)));
         shown.clear();
         EXPECT_FALSE(SendMailmod(m, t));
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
-        EXPECT_EQ(shown[0].text, c.serverHasIt ? mayHave : givenUp);
+        EXPECT_EQ(shown[0].text, c.serverHasIt ? kOverdueMayHave : kGivenUp);
         EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
     }
 }
@@ -199,11 +167,8 @@ TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
             QTemporaryDir dir;
             LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode));
             ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-            const QString attachment = writeFile(QStringLiteral("PDFs/16122026101600.pdf"), attachmentOf(c.attachmentBytes));
-            MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 5, smtp.cert};
-            t.totalTimeoutSeconds = byDesk ? 100 : 2;
-            const MailMessage m = billMail(QStringLiteral("B-19"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
-                                           QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
+            const MailTransport t = localTransport(smtp.port, smtp.cert, byDesk ? 100 : 2);
+            const MailMessage m = billMailWith(writeFile(QStringLiteral("PDFs/16122026101600.pdf"), attachmentOf(c.attachmentBytes)));
             std::atomic<bool> stop{false};
             std::atomic<bool> ended{false};
             std::optional<MailResult> result;
@@ -234,7 +199,7 @@ TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
             if (result) {
                 EXPECT_FALSE(result->ok);
                 EXPECT_EQ(result->maybeSent, c.serverHasIt);
-                EXPECT_EQ(result->timedOut, !c.serverHasIt);
+                EXPECT_TRUE(result->timedOut);
             }
             EXPECT_EQ(smtp.messages().size(), c.serverHasIt ? 1 : 0);
         }
@@ -243,12 +208,6 @@ TEST_F(MailTest, AStoppedMailEndsAtOnceAndSaysWhetherTheServerMayHaveIt) {
 
 // What the sending windows say of each way a send waited for can end.
 TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
-    const QString mayHave = QStringLiteral("Sending mail did not finish within 2 seconds, but the server may have the whole mail and "
-                                           "deliver it. Please check the receiver's inbox before sending it again.");
-    const QString givenUp =
-        QStringLiteral("Sending mail did not finish within 2 seconds and was given up. Please check the connection and try again.");
-    const QString failed = QStringLiteral("An error occoured when sending email. Please try again.\r\n"
-                                          "And please also check for right gmail address & password.");
     auto ended = [](std::optional<MailResult> value, bool timedOut = false, bool leftRunning = false) {
         WorkResult<MailResult> w;
         w.value = std::move(value);
@@ -262,16 +221,66 @@ TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
         QString text;
     } cases[] = {
         {"sent", ended(MailResult{true, {}}), QString()},
-        {"refused", ended(MailResult{false, QStringLiteral("Login denied")}), failed},
-        {"stopped before the whole message went", ended(MailResult{false, {}, true, false}), givenUp},
-        {"stopped after the whole message went", ended(MailResult{false, {}, false, true}), mayHave},
-        {"never begun", ended(std::nullopt, true), givenUp},
-        {"under way and not stopped", ended(std::nullopt, true, true), mayHave},
-        {"the task threw", ended(std::nullopt), failed},
+        {"refused", ended(MailResult{false, QStringLiteral("Login denied")}), kTryAgain},
+        {"stopped before the whole message went", ended(MailResult{false, {}, true, false}), kGivenUp},
+        {"stopped after the whole message went", ended(MailResult{false, {}, true, true}), kOverdueMayHave},
+        {"broken off after the whole message went", ended(MailResult{false, QStringLiteral("Failure when receiving data"), false, true}),
+         kNotConfirmed},
+        {"never begun", ended(std::nullopt, true), kGivenUp},
+        {"under way and not stopped", ended(std::nullopt, true, true), kOverdueMayHave},
+        {"the task threw", ended(std::nullopt), kTryAgain},
     };
     MailTransport t;
     t.totalTimeoutSeconds = 2;
     for (const auto& c : cases) EXPECT_EQ(mailTrouble(c.sent, t), c.text) << c.how;
+}
+
+// Each stage a mail server can fail at. Only a message whose end (the final dot) went can be
+// delivered: until then the desk is told to try again; from then on, that the server may have it,
+// whatever the failure; once the server confirmed it, that it was sent, at once, however its
+// farewell goes.
+TEST_F(MailTest, WhatTheDeskIsToldFollowsHowFarTheMailWent) {
+    const QString sent = QStringLiteral("Email(s) sent sucessfully.");
+    struct Case {
+        const char* stage;
+        const char* mode;  // nullptr: sent where nothing listens
+        int attachmentBytes;
+        int boundSeconds;
+        QString told;
+        int kept;  // messages the server keeps
+    };
+    const int big = 12 * 1024 * 1024;  // more than the connection's buffers hold: the server reads it or it stays here
+    const Case cases[] = {
+        {"before connecting: refused", nullptr, 5000, 20, kTryAgain, 0},
+        {"after the envelope: closed at the message's start", "close-at-data", 5000, 20, kTryAgain, 0},
+        {"in the body: closed", "break-in-data", big, 20, kTryAgain, 0},
+        {"in the body: stalled to the bound", "stall-in-data", big, 2, kGivenUp, 0},
+        {"after the final dot: closed", "close-after-data", 5000, 20, kNotConfirmed, 1},
+        {"after the final dot: reset", "reset-after-data", 5000, 20, kNotConfirmed, 1},
+        {"after the final dot: silent to the bound", "silent-after-data", 5000, 2, kOverdueMayHave, 1},
+        {"after the answer", "", 5000, 20, sent, 1},
+        {"in the farewell: closed", "close-at-quit", 5000, 20, sent, 1},
+        {"in the farewell: silent", "silent-at-quit", 5000, 20, sent, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        QTemporaryDir dir;
+        LocalSmtp smtp(dir.path(), QString::fromLatin1(c.mode ? c.mode : ""));
+        ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+        // Refused: a port nothing listens on.
+        const MailTransport t = localTransport(c.mode ? smtp.port : freeLocalPort(), smtp.cert, c.boundSeconds);
+        const MailMessage m = billMailWith(writeFile(QStringLiteral("PDFs/17122026101500.pdf"), attachmentOf(c.attachmentBytes)));
+        shown.clear();
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(SendMailmod(m, t), c.told == sent);
+        // Told as soon as it is known: a bound of 20 seconds is never waited out.
+        EXPECT_LT(took.elapsed(), c.boundSeconds == 20 ? 10000 : 8000);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.told);
+        EXPECT_EQ(shown[0].title, c.told == sent ? QStringLiteral("Sucess") : QStringLiteral("Error"));
+        EXPECT_EQ(smtp.messages().size(), c.kept);
+    }
 }
 
 TEST_F(MailTest, ChecksComeBeforeAnySend) {

@@ -282,10 +282,11 @@ TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
         QString numbers, mobText, fullApi, echoed;
     };
     const Case cases[] = {
+        // The key is blanked as the value of its name; "api", a word of the address, stays.
         {QStringLiteral("98111,98222,98333"), QStringLiteral("to=91"), QString(),
-         QStringLiteral("/****?key=k&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
+         QStringLiteral("/api?key=****&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
         {QStringLiteral("98111,98222"), QStringLiteral("to"), QStringLiteral("x"),
-         QStringLiteral("/****?key=k&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
+         QStringLiteral("/api?key=****&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
     };
     for (const Case& c : cases) {
         shown.clear();
@@ -295,7 +296,7 @@ TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
     }
     shown.clear();
     w->SendMySMS({}, {}, false, {}, {}, {}, false, true, QStringLiteral("http://127.0.0.1:%1/full?a=1").arg(port));
-    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /****?a=1"));
+    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /full?a=****"));
     server.kill();
     server.waitForFinished();
 }

@@ -32,6 +32,20 @@ inline int freeLocalPort() {
     return port;
 }
 
+// A socket listening on a port of 127.0.0.1 the system chose; `port` is set to that port.
+inline int listenOnLoopback(int backlog, quint16& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, backlog);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 class LocalHttpServer {
 public:
     // Answers up to `maxRequests` requests (0: any number) with `reply`, a whole HTTP response.
@@ -39,16 +53,7 @@ public:
     // request only after that long.
     explicit LocalHttpServer(QByteArray reply, int maxRequests = 1, bool silent = false, int lateMs = 0)
         : reply_(std::move(reply)), maxRequests_(maxRequests), silent_(silent), lateMs_(lateMs) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = listenOnLoopback(4, port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~LocalHttpServer() {
@@ -131,15 +136,7 @@ private:
 class HoldingServer {
 public:
     explicit HoldingServer(int dripMs = 0) : dripMs_(dripMs) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = listenOnLoopback(16, port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~HoldingServer() {

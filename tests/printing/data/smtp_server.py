@@ -2,9 +2,17 @@
 # encrypted connection itself): accepts one login, keeps every
 # message in a maildir. Usage: smtp_server.py PORT CERT KEY MAILDIR USER PASSWORD [MODE]
 # MODE "silent-after-data": each message is kept once its final "." has come, and never confirmed.
+# MODE "close-after-data", "reset-after-data": each message is kept once its final "." has come,
+# and the connection is closed (or reset) without a confirmation.
 # MODE "stall-in-data": after the first line of a message nothing more is read, and nothing kept.
+# MODE "break-in-data": after the first line of a message the connection is closed, nothing kept.
+# MODE "close-at-data": the connection is closed when the message is about to begin.
+# MODE "close-at-quit", "silent-at-quit": messages are kept and confirmed; the farewell (QUIT) is
+# answered by closing the connection, or never.
 import asyncio
+import socket
 import ssl
+import struct
 import sys
 import time
 
@@ -16,22 +24,45 @@ port, cert, key, maildir, user, password = sys.argv[1:7]
 mode = sys.argv[7] if len(sys.argv) > 7 else ""
 
 
+def cut(transport, reset):
+    if reset:
+        transport.get_extra_info("socket").setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    transport.abort()
+
+
 class KeptUnconfirmed(Mailbox):
     async def handle_DATA(self, server, session, envelope):
         self.handle_message(self.prepare_message(session, envelope))
+        if mode in ("close-after-data", "reset-after-data"):
+            cut(server.transport, mode == "reset-after-data")
         await asyncio.sleep(3600)
 
 
 class Stalling(SMTP):
     async def smtp_DATA(self, arg):
+        if mode not in ("close-at-data", "stall-in-data", "break-in-data"):
+            return await super().smtp_DATA(arg)
+        if mode == "close-at-data":
+            cut(self.transport, False)
+            await asyncio.sleep(3600)
         await self.push("354 End data with <CR><LF>.<CR><LF>")
         await self._reader.readuntil(b"\r\n")
+        if mode == "break-in-data":
+            cut(self.transport, False)
+        await asyncio.sleep(3600)
+
+    async def smtp_QUIT(self, arg):
+        if mode not in ("close-at-quit", "silent-at-quit"):
+            return await super().smtp_QUIT(arg)
+        if mode == "close-at-quit":
+            cut(self.transport, False)
         await asyncio.sleep(3600)
 
 
 class Server(Controller):
     def factory(self):
-        return (Stalling if mode == "stall-in-data" else SMTP)(self.handler, **self.SMTP_kwargs)
+        plain = mode in ("", "silent-after-data", "close-after-data", "reset-after-data")
+        return (SMTP if plain else Stalling)(self.handler, **self.SMTP_kwargs)
 
 
 def authenticator(server, session, envelope, mechanism, auth_data):
@@ -41,7 +72,7 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
-handler = KeptUnconfirmed(maildir) if mode == "silent-after-data" else Mailbox(maildir)
+handler = KeptUnconfirmed(maildir) if mode.endswith("-after-data") else Mailbox(maildir)
 controller = Server(handler, hostname="127.0.0.1", port=int(port), ssl_context=context,
                     authenticator=authenticator, auth_require_tls=False, auth_required=True, data_size_limit=None)
 controller.start()
