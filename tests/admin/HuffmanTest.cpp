@@ -4,6 +4,7 @@
 #include "admin/Huffman.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -138,6 +139,26 @@ TEST_F(TempHomeTest, HuffmanFilesExpandIntoTheMasterFileAndCompressingSaysItsFai
     QFile r(master);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), data);
+    r.close();
+
+    // Links planted at the names written (the target given, the master file) are replaced, never
+    // written through: the files of the user's own they point to stay as they were.
+    const QString outside = home.file("outside.txt"), compressed = home.file("b.he3");
+    {
+        QFile o(outside);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write("the user's own file");
+    }
+    ASSERT_TRUE(QFile::remove(master));
+    for (const QString& name : {master, back, compressed}) ASSERT_TRUE(QFile::link(outside, name));
+    h.EncodeFile(src, compressed);
+    h.DecodeFile(packed, back);
+    for (const QString& name : {master, compressed}) EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), data);
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
     try {
         h.DecodeFile(home.file("missing"), back);
         ADD_FAILURE() << "no error for a missing file";

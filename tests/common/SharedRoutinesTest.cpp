@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace vantrel;
@@ -161,4 +162,24 @@ TEST(DataSource, ReplacesItsOwnEntryAndKeepsOthers) {
     EXPECT_FALSE(text.contains(QStringLiteral("/old/")));
     EXPECT_FALSE(text.contains(QStringLiteral("PWD")));  // no password in a plain file
     EXPECT_FALSE(text.contains(commonDbPassword()));
+}
+
+// The data source file is the user's own: written anew in its place, kept to the user as the system
+// made it, and a link at its name (~/.odbc.ini) is replaced, never written through.
+TEST(DataSource, TheFileIsWrittenInItsPlaceNeverThroughALink) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\nDriver=X\n");
+    }
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    ASSERT_TRUE(QFile::link(outside, ini));
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    EXPECT_FALSE(QFileInfo(ini).isSymLink());
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[Other]\nDriver=X\n"));
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner), QFile::Permissions{});
 }

@@ -2,6 +2,8 @@
 #include "printing/EwayBill.h"
 #include "printing/Prompts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +66,26 @@ TEST_F(EwayBillTest, BillMatchesTheGoldenFile) {
     EXPECT_EQ(err.error, QJsonParseError::NoError);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("JSON File Sucessfully Created\nFile Name: ewb_INV12_2024_0000.json\nPath : ")));
+}
+
+// The bill's file name is one anyone can work out: a link a desk user planted there before the
+// export is replaced by the bill, and the file it points to stays as it was.
+TEST_F(EwayBillTest, ALinkPlantedAtTheBillsNameIsNeverWrittenThrough) {
+    const QString outside = home.file(QStringLiteral("outside.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("JSON"))));
+    const QString planted = home.file(QStringLiteral("JSON/ewb_INV12_2024_0000.json"));
+    ASSERT_TRUE(QFile::link(outside, planted));
+    ASSERT_EQ(exportEwayBill(CompanyDb, 7, QStringLiteral("09")), planted);
+    EXPECT_FALSE(QFileInfo(planted).isSymLink());
+    QFile kept(outside), written(planted);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_TRUE(written.readAll().startsWith("{\"version\""));
 }
 
 TEST_F(EwayBillTest, StateCodesChooseTheRates) {
