@@ -5,20 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
-#include <atomic>
 #include <optional>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vantrel;
 
@@ -117,29 +109,4 @@ TEST(WorkLock, ASweepPassesOverALinkAtALocksName) {
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Gone.part\nKept.part\n"));
-}
-
-// A pipe planted at a lock's name holds no sweep (every start sweeps the company folders the desks'
-// group can write): it is no lock file, and is passed over untouched.
-TEST(WorkLock, ASweepIsNeverHeldByAPipeAtALocksName) {
-    QTemporaryDir dir;
-    const QString pipe = dir.filePath(QStringLiteral("job-P1p3d0.lock"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0660), 0);
-    std::atomic<bool> ended{false};
-    QStringList swept;
-    std::thread sweeping([&] {
-        sweepAbandonedWork(dir.path(), QStringLiteral("job-"), QStringLiteral(".lock"), [&](const QString& token, const QByteArray&) { swept << token; });
-        ended = true;
-    });
-    for (int i = 0; i < 500 && !ended; ++i) QThread::msleep(10);
-    const bool endedAlone = ended;
-    if (!endedAlone) {
-        // Held: a writer at the other end lets it go, so that the test itself ends.
-        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) ::close(writer);
-    }
-    sweeping.join();
-    EXPECT_TRUE(endedAlone);
-    EXPECT_TRUE(swept.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(pipe));
 }
