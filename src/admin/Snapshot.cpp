@@ -38,9 +38,9 @@ const QString kTempPrefix = QStringLiteral("vantrel-snapshot-");
 // The engine's copy of the pages an archive is made of, beside the archive in its folder.
 const QString kPagesName = QStringLiteral("pages.db");
 
-// What the longest name written beside the target adds to its name: the folder it is written in
-// ("." and "." and six letters), and within it the engine's "-journal" (a database file) or the
-// archiver's "." and six letters of its own (an archive).
+// What the longest name written beside the target, in the folder of its own it is written in, adds
+// to its name: the engine's "-journal" (a database file) or the archiver's "." and six letters of
+// its own (an archive).
 constexpr int kDatabaseSideSuffix = 8;
 constexpr int kArchiverSuffix = 7;
 
@@ -152,7 +152,7 @@ int longestFileName(const QString& folder) {
 bool snapshotNameFits(const QString& targetPath, SnapshotForm form) {
     const QFileInfo target(targetPath);
     const int side = form == SnapshotForm::DatabaseFile ? kDatabaseSideSuffix : kArchiverSuffix;
-    return QFile::encodeName(target.fileName()).size() + std::max(kStagedSuffix, side) <= longestFileName(target.absolutePath());
+    return QFile::encodeName(target.fileName()).size() + side <= longestFileName(target.absolutePath());
 }
 
 void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {

@@ -128,12 +128,6 @@ QStringList removeRunFiles(const QString& folder, const QStringList& names) {
             left << name;
         }
     }
-    // A file still being written when its run was killed: the folder it was staged in (StagedFile).
-    const QDir dir(folder);
-    for (const QString& staged : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
-        const QString of = staged.mid(1, staged.size() - kStagedSuffix);
-        if (names.contains(of)) removeStagedFolder(dir.filePath(staged));
-    }
     return left;
 }
 
@@ -312,13 +306,13 @@ bool moveToNewName(const QString& from, const QString& to) {
 
 namespace {
 
-const QString kStagedTemplate = QStringLiteral(".XXXXXX");
+// Short, so that the engine's and the libraries' paths through it stay well within their limits.
+const QString kStagedPrefix = QStringLiteral(".vantrel-");
 
-// Whether `name` is one a StagedFile gives its folder: "." and a name, "." and six letters or digits.
+// Whether `name` is one a StagedFile gives its folder: the prefix and six letters or digits.
 bool stagedFolderName(const QString& name) {
-    if (name.size() < 1 + 1 + kStagedTemplate.size() || !name.startsWith(QLatin1Char('.'))) return false;
-    if (name.at(name.size() - kStagedTemplate.size()) != QLatin1Char('.')) return false;
-    for (int i = name.size() - kStagedTemplate.size() + 1; i < name.size(); ++i)
+    if (name.size() != kStagedPrefix.size() + 6 || !name.startsWith(kStagedPrefix)) return false;
+    for (int i = kStagedPrefix.size(); i < name.size(); ++i)
         if (!(name.at(i).isLetterOrNumber() && name.at(i).unicode() < 128)) return false;
     return true;
 }
@@ -334,7 +328,7 @@ bool ownPrivateFolder(int fd) {
 StagedFile::StagedFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
     const QFileInfo info(target_);
     fileName_ = encoded(info.fileName());
-    QByteArray folder = encoded(info.absolutePath() + QStringLiteral("/.") + info.fileName() + kStagedTemplate);
+    QByteArray folder = encoded(info.absolutePath() + QLatin1Char('/') + kStagedPrefix + QStringLiteral("XXXXXX"));
     if (!::mkdtemp(folder.data())) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(info.absolutePath()));
     folder_ = QFile::decodeName(folder);
     folderFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -555,6 +549,9 @@ void removeAbandonedTemporaryFiles() {
         sweepAbandonedWorkInPart(userFolder, kRunPrefix, kRunSuffix, [&](const QString& token, const QByteArray& record) {
             const QString folder = userFolder + QLatin1Char('/') + kRunPrefix + token;
             const QStringList left = removeRunFiles(folder, recordedNames(record));
+            // A file still being written when its run was killed: the folder it was staged in.
+            for (const QString& staged : QDir(folder).entryList({kStagedPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden))
+                removeStagedFolder(folder + QLatin1Char('/') + staged);
             if (left.isEmpty() && (::rmdir(encoded(folder).constData()) == 0 || errno == ENOENT)) return std::optional<QByteArray>();
             return std::optional<QByteArray>(namesRecord(left));
         });

@@ -101,8 +101,8 @@ bool moveIntoPlace(const QString& from, const QString& to);
 bool moveToNewName(const QString& from, const QString& to);
 
 // A file that a library writes only by its name (the sheet writer, the archiver) and the engine's
-// work files beside it: made in a folder of its own beside `target`, made new ("."<target's
-// name>".XXXXXX", 0700) that only this user may enter. The library is given the file's name through
+// work files beside it: made under the target's name in a folder of its own beside `target`, made
+// new (".vantrel-XXXXXX", 0700), that only this user may enter. The library is given the file's name through
 // the folder's handle, so that the folder renamed or swapped meanwhile cannot lead its writes
 // elsewhere; place() renames the finished file onto `target` (whatever stood there, a link too, is
 // replaced, never written through), 0660 but never more open than a file of this user's it
@@ -135,8 +135,6 @@ private:
     QByteArray fileName_;
     int folderFd_ = -1;
 };
-// What a StagedFile's folder adds to its target's name ("." and ".XXXXXX").
-constexpr int kStagedSuffix = 8;
 // Removes a folder a StagedFile made, left behind by a process that ended before it could (a sweep
 // reads its path from a record): only a folder of this user's own with such a name is touched.
 void removeStagedFolder(const QString& folder);

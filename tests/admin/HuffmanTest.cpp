@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "PlantedNames.h"
 #include "TempHome.h"
 
 #include "admin/Huffman.h"
@@ -144,11 +145,7 @@ TEST_F(TempHomeTest, HuffmanFilesExpandIntoTheMasterFileAndCompressingSaysItsFai
     // Links planted at the names written (the target given, the master file) are replaced, never
     // written through: the files of the user's own they point to stay as they were.
     const QString outside = home.file("outside.txt"), compressed = home.file("b.he3");
-    {
-        QFile o(outside);
-        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-        o.write("the user's own file");
-    }
+    planted::ownFile(outside, "the user's own file");
     ASSERT_TRUE(QFile::remove(master));
     for (const QString& name : {master, back, compressed}) ASSERT_TRUE(QFile::link(outside, name));
     h.EncodeFile(src, compressed);
@@ -156,9 +153,7 @@ TEST_F(TempHomeTest, HuffmanFilesExpandIntoTheMasterFileAndCompressingSaysItsFai
     for (const QString& name : {master, compressed}) EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), data);
-    QFile kept(outside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
     try {
         h.DecodeFile(home.file("missing"), back);
         ADD_FAILURE() << "no error for a missing file";

@@ -157,7 +157,7 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     CompanyDb.close();
     killSnapshotAt(0);
     const QDir folder(CompanyFolder);
-    const QStringList staged = {QStringLiteral(".Ravodurevu12.mdb.zip.*")};
+    const QStringList staged = {QStringLiteral(".vantrel-*")};
     const QStringList left = folder.entryList(staged, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(left.size(), 1);
     EXPECT_GT(QFileInfo(folder.filePath(left.front() + QStringLiteral("/pages.db"))).size(), 0);
@@ -173,7 +173,7 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     EXPECT_EQ(archiveEntries(home.file(QStringLiteral("meanwhile.zip"))), QStringList{QStringLiteral("Ravodurevu12.mdb")});
     EXPECT_TRUE(folder.entryList(staged, QDir::Dirs | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
-    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral(".meanwhile.zip.*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(home.path()).entryList(staged, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // An archive, or a database file, half written: killed while it is written, it is removed at the
@@ -192,9 +192,9 @@ TEST_F(SnapshotTest, AnArchiveHalfWrittenByAKilledSnapshotIsRemovedAtTheNextStar
         killSnapshotAt(asFile ? 50 : 75, asFile);
         // Beside the company: no archive, only the folder of its own it is being written in.
         EXPECT_FALSE(folder.exists(archive));
-        const QStringList written = folder.entryList({QLatin1Char('.') + archive + QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden);
+        const QStringList written = folder.entryList({QStringLiteral(".vantrel-*")}, QDir::Dirs | QDir::Hidden);
         ASSERT_EQ(written.size(), 1);
-        EXPECT_FALSE(QDir(folder.filePath(written.front())).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QDir(folder.filePath(written.front())).entryList({archive + QLatin1Char('*')}, QDir::Files).isEmpty());
 
         removeAbandonedSnapshots();
         EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -365,7 +365,7 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
             EXPECT_THROW(c.run(), SnapshotError) << c.name;
             EXPECT_EQ(fileBytes(target), before) << c.name;
             EXPECT_TRUE(QDir(home.path())
-                            .entryList({name + QStringLiteral(".*"), QLatin1Char('.') + name + QStringLiteral(".*")},
+                            .entryList({name + QStringLiteral(".*"), QStringLiteral(".vantrel-*")},
                                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                             .isEmpty())
                 << c.name;

@@ -3,6 +3,7 @@
 // sheet export or helper start. And a backup written where the desks' group can write never writes
 // through a link planted at its names.
 #include "AdminFixture.h"
+#include "PlantedNames.h"
 
 #include "admin/Backups.h"
 #include "admin/Snapshot.h"
@@ -23,21 +24,6 @@
 #include <unistd.h>
 
 using namespace vantrel;
-
-namespace {
-
-QByteArray headOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(4) : QByteArray();
-}
-
-void writeOwn(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TemporaryNameTakenTest : public AdminFixture {
 protected:
@@ -71,7 +57,7 @@ TEST_F(TemporaryNameTakenTest, BackupSheetExportAndHelperWorkWhateverHoldsTheOld
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString tool = installed + QStringLiteral("/wa/wa.exe");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).absolutePath()));
-    writeOwn(tool, "#!/bin/sh\nexit 0\n");
+    planted::ownFile(tool, "#!/bin/sh\nexit 0\n");
     ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     setToolsFolder(installed);
 
@@ -81,14 +67,10 @@ TEST_F(TemporaryNameTakenTest, BackupSheetExportAndHelperWorkWhateverHoldsTheOld
     };
     const Case cases[] = {
         // As root the test can make a folder another user holds; as anyone, a link or a file.
-        {"another user's folder", [](const QString& p) {
-             const QByteArray name = QFile::encodeName(p);
-             return ::geteuid() == 0 && ::mkdir(name.constData(), 0777) == 0 && ::chown(name.constData(), 65534, 65534) == 0 &&
-                    ::chmod(name.constData(), 0777) == 0;
-         }},
+        {"another user's folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0777); }},
         {"a link to another folder", [&](const QString& p) { return QFile::link(elsewhere, p); }},
         {"a file", [](const QString& p) {
-             writeOwn(p, "x");
+             planted::ownFile(p, "x");
              return true;
          }},
     };
@@ -111,7 +93,7 @@ TEST_F(TemporaryNameTakenTest, BackupSheetExportAndHelperWorkWhateverHoldsTheOld
         EXPECT_NO_THROW(sheet = temporaryWorkbook(QStringLiteral("OPDRegister")));
         EXPECT_NO_THROW(writeSheet(sheet, {{QStringLiteral("Patient"), SheetCellKind::Text, {}}},
                                    std::vector<QVariantList>{QVariantList{QStringLiteral("Asha Rao")}}));
-        EXPECT_EQ(headOf(sheet), QByteArray("PK\x03\x04", 4));
+        EXPECT_TRUE(planted::contents(sheet).startsWith(QByteArray("PK\x03\x04", 4)));
         EXPECT_FALSE(readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe")).isEmpty());
         EXPECT_TRUE(startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {}, home.path()));
 
@@ -125,7 +107,7 @@ TEST_F(TemporaryNameTakenTest, BackupSheetExportAndHelperWorkWhateverHoldsTheOld
 // backup; the file of the user's own it points to stays as it was, and nothing is left beside it.
 TEST_F(TemporaryNameTakenTest, ALinkPlantedAtABackupsNameIsNeverWrittenThrough) {
     const QString outside = home.file(QStringLiteral("outside.txt"));
-    writeOwn(outside, "the user's own file");
+    planted::ownFile(outside, "the user's own file");
     const QString archive = home.file(QStringLiteral("Backup/linked.zip"));
     const QString file = home.file(QStringLiteral("Backup/linked.bkp"));
     const QString copyFolder = home.file(QStringLiteral("Copies"));
@@ -140,9 +122,7 @@ TEST_F(TemporaryNameTakenTest, ALinkPlantedAtABackupsNameIsNeverWrittenThrough) 
         EXPECT_TRUE(QFileInfo(name).size() > 0) << name.toStdString();
     }
     EXPECT_EQ(archiveEntries(archive), QStringList{CompanyDatabaseName});
-    QFile kept(outside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
     EXPECT_EQ(QDir(home.file(QStringLiteral("Backup"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{QStringLiteral("linked.bkp"), QStringLiteral("linked.zip")}));
     EXPECT_EQ(QDir(copyFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("linked.zip")});

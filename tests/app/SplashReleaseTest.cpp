@@ -2,6 +2,7 @@
 // the updater.
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
+#include "PlantedNames.h"
 
 #include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
@@ -338,18 +339,12 @@ TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
     // A link a desk user planted at the picture's name is replaced by the picture; the file of the
     // user's own it points to stays as it was.
     const QString outside = home.file(QStringLiteral("outside.txt"));
-    {
-        QFile f(outside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the user's own file");
-    }
+    planted::ownFile(outside, "the user's own file");
     UpdatePictureName = QStringLiteral("news 2.jpg");
     ASSERT_TRUE(QFile::link(outside, home.file(QStringLiteral("Updates/news 2.jpg"))));
     ASSERT_TRUE(fetch());
     EXPECT_FALSE(QFileInfo(home.file(QStringLiteral("Updates/news 2.jpg"))).isSymLink());
-    QFile kept(outside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
 
     // A name that would leave the folder is never used; the updater is never fetched.
     UpdatePictureName = QStringLiteral("../AutoUp.exe");

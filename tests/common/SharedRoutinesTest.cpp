@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "PlantedNames.h"
 #include "TempHome.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -169,17 +170,11 @@ TEST(DataSource, ReplacesItsOwnEntryAndKeepsOthers) {
 TEST(DataSource, TheFileIsWrittenInItsPlaceNeverThroughALink) {
     QTemporaryDir dir;
     const QString outside = dir.filePath(QStringLiteral("outside.txt"));
-    {
-        QFile f(outside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Other]\nDriver=X\n");
-    }
+    planted::ownFile(outside, "[Other]\nDriver=X\n");
     const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
     ASSERT_TRUE(QFile::link(outside, ini));
     RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
     EXPECT_FALSE(QFileInfo(ini).isSymLink());
-    QFile kept(outside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("[Other]\nDriver=X\n"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("[Other]\nDriver=X\n"));
     EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner), QFile::Permissions{});
 }

@@ -1,7 +1,7 @@
 // F6 "Restore My Data" on the company list: a backup of this program comes back into the selected
 // company; anything else is refused before the company is touched.
 #include "CompanyWindowFixture.h"
-#include "LinkPlanter.h"
+#include "PlantedNames.h"
 
 #include "admin/Snapshot.h"
 #include "company/CompanyRestore.h"
@@ -284,11 +284,7 @@ TEST_F(CompanyRestoreTest, ABkpWhoseTailHoldsAZipsEndRecordRestores) {
 TEST_F(CompanyRestoreTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough) {
     QTemporaryDir own;
     const QString outside = own.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(outside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the user's own notes");
-    }
+    planted::ownFile(outside, "the user's own notes");
     for (const QString& archive : {backup, home.file(QStringLiteral("Backup/Anand.bkp"))}) {
         SCOPED_TRACE(archive.toStdString());
         if (!archive.endsWith(QLatin1String(".zip")))
@@ -303,7 +299,7 @@ TEST_F(CompanyRestoreTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough) {
                 EXPECT_EQ(e.number(), 75) << e.description().toStdString();
                 ++refused;
             }
-            EXPECT_EQ(fileHash(outside), QCryptographicHash::hash("the user's own notes", QCryptographicHash::Sha256)) << "round " << round;
+            EXPECT_EQ(planted::contents(outside), QByteArray("the user's own notes")) << "round " << round;
         }
         std::printf("%d links planted first, %d restores refused their name\n", planter.won(), refused);
         EXPECT_GE(planter.won(), 1) << "no link was ever planted first: the test proved nothing";

@@ -1,6 +1,7 @@
 // The program's log: whole lines from every thread and every desk of a home, rotated by size with a
 // few older files kept, and a caught failure written without words that may repeat typed text.
 #include "TempHome.h"
+#include "PlantedNames.h"
 #include "platform/Database.h"
 #include "platform/Log.h"
 #include "platform/ProgramHome.h"
@@ -95,16 +96,10 @@ TEST_F(LogTest, ACaughtFailureIsWrittenOnOneLineWithoutTypedText) {
 // written through, and a pipe planted there never holds a desk that writes a line.
 TEST_F(LogTest, ALinkOrAPipeAtTheLogsNameIsNeverWrittenThroughNorHoldsTheDesk) {
     const QString outside = home.file(QStringLiteral("outside.txt"));
-    {
-        QFile f(outside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("outside");
-    }
+    planted::ownFile(outside, "outside");
     ASSERT_TRUE(QFile::link(outside, logFile()));
     log(QStringLiteral("start"), QStringLiteral("a line"));
-    QFile kept(outside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("outside"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("outside"));
     ASSERT_TRUE(QFile::remove(logFile()));
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(logFile()).constData(), 0660), 0);

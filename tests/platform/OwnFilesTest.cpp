@@ -1,3 +1,4 @@
+#include "PlantedNames.h"
 #include "platform/Errors.h"
 #include "platform/OwnFiles.h"
 #include "platform/Settings.h"
@@ -66,13 +67,6 @@ private:
     QByteArray before_;
 };
 
-// A folder another user holds at `path`, where the test can make one (as root: the nobody user's);
-// false where it cannot.
-bool heldByAnotherUser(const QString& path, mode_t mode) {
-    if (::geteuid() != 0) return false;
-    const QByteArray name = QFile::encodeName(path);
-    return ::mkdir(name.constData(), mode) == 0 && ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), mode) == 0;
-}
 
 } // namespace
 
@@ -310,8 +304,8 @@ TEST(OwnFiles, ANameAnotherUserHoldsInTheTemporaryFolderIsNeverUsed) {
         std::function<bool(const QString&)> plant;  // false: the test cannot make it here
     };
     const Case cases[] = {
-        {"another user's folder", [](const QString& p) { return heldByAnotherUser(p, 0777); }},
-        {"another user's closed folder", [](const QString& p) { return heldByAnotherUser(p, 0700); }},
+        {"another user's folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0777); }},
+        {"another user's closed folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0700); }},
         {"a link to a folder", [&](const QString& p) { return QFile::link(elsewhere.path(), p); }},
         {"a file", [](const QString& p) {
              ownWrite(p, "x");

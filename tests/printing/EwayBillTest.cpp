@@ -1,4 +1,5 @@
 #include "PrintingFixture.h"
+#include "PlantedNames.h"
 #include "printing/EwayBill.h"
 #include "printing/Prompts.h"
 
@@ -72,20 +73,14 @@ TEST_F(EwayBillTest, BillMatchesTheGoldenFile) {
 // export is replaced by the bill, and the file it points to stays as it was.
 TEST_F(EwayBillTest, ALinkPlantedAtTheBillsNameIsNeverWrittenThrough) {
     const QString outside = home.file(QStringLiteral("outside.txt"));
-    {
-        QFile f(outside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the user's own file");
-    }
+    planted::ownFile(outside, "the user's own file");
     ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("JSON"))));
-    const QString planted = home.file(QStringLiteral("JSON/ewb_INV12_2024_0000.json"));
-    ASSERT_TRUE(QFile::link(outside, planted));
-    ASSERT_EQ(exportEwayBill(CompanyDb, 7, QStringLiteral("09")), planted);
-    EXPECT_FALSE(QFileInfo(planted).isSymLink());
-    QFile kept(outside), written(planted);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
-    EXPECT_TRUE(written.readAll().startsWith("{\"version\""));
+    const QString link = home.file(QStringLiteral("JSON/ewb_INV12_2024_0000.json"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_EQ(exportEwayBill(CompanyDb, 7, QStringLiteral("09")), link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
+    EXPECT_TRUE(planted::contents(link).startsWith("{\"version\""));
 }
 
 TEST_F(EwayBillTest, StateCodesChooseTheRates) {

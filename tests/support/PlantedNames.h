@@ -1,11 +1,14 @@
 #pragma once
-// A desk user of the clinic's group watching a folder the group can write: as soon as a name the
-// program makes there appears (its lock, say), a link to a file of the user's own outside the home is
-// planted at the name the program will write next. A plant wins when the link was there first: the
-// program then finds the name taken by the link. The program must never write through it.
+// Names planted where the program writes: a link to a file of the user's own outside the home, a
+// folder another user holds, and a desk user who plants links as the program's names appear. The
+// program must never write through a planted link, nor be stopped by a name another user holds.
 //
-//   LinkPlanter planter(folder, QRegularExpression("^restore-(\\w+)\\.lock$"), "restore-\\1.part", outside);
-//   for (int round = 0; round < 200 && planter.won() == 0; ++round) readBackup(...);
+//   planted::ownFile(outside, "the user's own");
+//   QFile::link(outside, home + "/JSON/ewb_1_0000.json");
+//   ... the action ...
+//   EXPECT_EQ(planted::contents(outside), "the user's own");
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -14,9 +17,42 @@
 #include <thread>
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace planted {
+
+// A file of the user's own (outside the home, say) holding `bytes`: what a planted link points to.
+inline void ownFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// What the file at `path` holds now.
+inline QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// A folder another user holds at `path` (`mode`), where the test can make one: as root, the nobody
+// user's. False where it cannot; the test then plants what this user can (a link, a file).
+inline bool heldByAnotherUser(const QString& path, mode_t mode) {
+    if (::geteuid() != 0) return false;
+    const QByteArray name = QFile::encodeName(path);
+    return ::mkdir(name.constData(), mode) == 0 && ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+} // namespace planted
+
+// A desk user of the clinic's group watching a folder the group can write: as soon as a name the
+// program makes there appears (its lock, say), a link to a file of the user's own outside the home is
+// planted at the name the program will write next. A plant wins when the link was there first: the
+// program then finds the name taken by the link.
+//
+//   LinkPlanter planter(folder, QRegularExpression("^restore-(\\w+)\\.lock$"), "restore-\\1.part", outside);
+//   for (int round = 0; round < 200 && planter.won() == 0; ++round) readBackup(...);
 
 class LinkPlanter {
 public:
