@@ -15,9 +15,10 @@
 // as a user sees it (to the process's end and its processor time are given beside it). The password
 // check (Argon2id at its interactive limits, a deliberate cost) is timed inside each log-in run, where
 // the program calls it, and taken out of that run's figures, every check and any hash made too; the
-// road is then given again with one check put back (the cost a user pays once), and the checks and
-// hashes a run made are counted; their peak memory is given with the hash's own 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year
-// --home=DIR`, DIR laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
+// road is then given with one check put back (the cost a user pays once) and as it ran, all of them
+// in it, with the checks and hashes a run made counted; their peak memory is given with the hash's own
+// 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year --home=DIR`, DIR
+// laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -357,6 +358,13 @@ double medianWithOneCheck(const std::vector<Run>& v) {
     std::sort(s.begin(), s.end());
     return s.empty() ? 0 : s[s.size() / 2];
 }
+// The median of the runs to the painted window as they ran, every check and hash in it.
+double medianAsRun(const std::vector<Run>& v) {
+    std::vector<double> s;
+    for (const Run& r : v) s.push_back(r.paintedSeconds);
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+}
 // The most checks and hashes any run made.
 std::pair<int, int> mostHashing(const std::vector<Run>& v) {
     std::pair<int, int> most{0, 0};
@@ -430,9 +438,10 @@ int main(int argc, char** argv) {
                     m, s, s / ref, medianSeconds(runs[m], Span::Process) / refEnd, medianSeconds(runs[m], Span::Processor) / refCpu, s / year,
                     peakMiB(runs[m]), peakMiB(runs[m]) - 64);
         const auto [checks, hashes] = mostHashing(runs[m]);
-        std::printf("%-10s painted at %.3f s with one password check = %.2fx the minimal window; a run checked %d password(s) and made"
-                    " %d hash(es)\n",
-                    m, medianWithOneCheck(runs[m]), medianWithOneCheck(runs[m]) / ref, checks, hashes);
+        std::printf("%-10s painted at %.3f s with one password check = %.2fx the minimal window; as it ran %.3f s = %.2fx, a run"
+                    " checking %d password(s) and making %d hash(es)\n",
+                    m, medianWithOneCheck(runs[m]), medianWithOneCheck(runs[m]) / ref, medianAsRun(runs[m]), medianAsRun(runs[m]) / ref,
+                    checks, hashes);
     }
     return 0;
 }

@@ -15,12 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vantrel;
