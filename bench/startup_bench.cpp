@@ -338,33 +338,25 @@ BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisec
 // The median of the runs' times (to the painted window, to the process's end, or of the processor),
 // each without its password check.
 enum class Span { Painted, Process, Processor };
+// The median of one figure of the runs.
+double medianOf(const std::vector<Run>& v, const std::function<double(const Run&)>& figure) {
+    std::vector<double> s;
+    for (const Run& r : v) s.push_back(figure(r));
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+}
 double medianSeconds(const std::vector<Run>& v, Span span) {
-    std::vector<double> s;
-    for (const Run& r : v)
-        s.push_back((span == Span::Painted ? r.paintedSeconds : span == Span::Process ? r.seconds : r.cpuSeconds) - r.passwordSeconds);
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[s.size() / 2];
+    return medianOf(v, [span](const Run& r) {
+        return (span == Span::Painted ? r.paintedSeconds : span == Span::Process ? r.seconds : r.cpuSeconds) - r.passwordSeconds;
+    });
 }
-double medianPasswordSeconds(const std::vector<Run>& v) {
-    std::vector<double> s;
-    for (const Run& r : v) s.push_back(r.passwordSeconds);
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[s.size() / 2];
-}
-// The median of the runs to the painted window with one password check put back.
+double medianPasswordSeconds(const std::vector<Run>& v) { return medianOf(v, [](const Run& r) { return r.passwordSeconds; }); }
+// To the painted window with one password check put back.
 double medianWithOneCheck(const std::vector<Run>& v) {
-    std::vector<double> s;
-    for (const Run& r : v) s.push_back(r.paintedSeconds - r.passwordSeconds + r.oneCheckSeconds);
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[s.size() / 2];
+    return medianOf(v, [](const Run& r) { return r.paintedSeconds - r.passwordSeconds + r.oneCheckSeconds; });
 }
-// The median of the runs to the painted window as they ran, every check and hash in it.
-double medianAsRun(const std::vector<Run>& v) {
-    std::vector<double> s;
-    for (const Run& r : v) s.push_back(r.paintedSeconds);
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[s.size() / 2];
-}
+// To the painted window as the runs ran, every check and hash in them.
+double medianAsRun(const std::vector<Run>& v) { return medianOf(v, [](const Run& r) { return r.paintedSeconds; }); }
 // The most checks and hashes any run made.
 std::pair<int, int> mostHashing(const std::vector<Run>& v) {
     std::pair<int, int> most{0, 0};
