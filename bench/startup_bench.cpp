@@ -14,9 +14,11 @@
 // each taken; a run's start-up is timed from its spawn to the moment the event loop painted its window,
 // as a user sees it (to the process's end and its processor time are given beside it). The password
 // check (Argon2id at its interactive limits, a deliberate cost) is timed inside each log-in run, where
-// the program calls it, and taken out of that run's figures; their peak memory is given with the
-// hash's own 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year
-// --home=DIR`, DIR laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
+// the program calls it, and taken out of that run's figures, every check and any hash made too; the
+// road is then given with one check put back (the cost a user pays once) and as it ran, all of them
+// in it, with the checks and hashes a run made counted; their peak memory is given with the hash's own
+// 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year --home=DIR`, DIR
+// laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -72,6 +74,9 @@ using namespace vantrel;
 
 namespace {
 double passwordCheckSeconds = 0;  // this process's password checks, as the program made them
+int passwordChecks = 0;
+double hashSeconds = 0;  // and the hashes it made
+int hashesMade = 0;
 }
 
 // The program's password check, timed where the program calls it: the run's figures leave it out
@@ -82,6 +87,17 @@ extern "C" int crypto_pwhash_str_verify(const char* stored, const char* password
     const auto start = std::chrono::steady_clock::now();
     const int result = check(stored, password, length);
     passwordCheckSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++passwordChecks;
+    return result;
+}
+
+extern "C" int crypto_pwhash_str(char* out, const char* password, unsigned long long length, unsigned long long ops, size_t mem) {
+    using Make = int (*)(char*, const char*, unsigned long long, unsigned long long, size_t);
+    static const auto make = reinterpret_cast<Make>(dlsym(RTLD_NEXT, "crypto_pwhash_str"));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = make(out, password, length, ops, mem);
+    hashSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++hashesMade;
     return result;
 }
 
@@ -218,7 +234,9 @@ int toDashboard(int argc, char** argv) {
     notePainted();
     if (!grabPath.empty()) grabWindow(dashboard->window());
     QFile timed(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("password-seconds")));
-    return timed.open(QIODevice::WriteOnly) && timed.write(QByteArray::number(passwordCheckSeconds, 'g', 6)) > 0 ? 0 : 7;
+    const QByteArray counted = QByteArray::number(passwordCheckSeconds, 'g', 6) + ' ' + QByteArray::number(passwordChecks) + ' ' +
+                               QByteArray::number(hashSeconds, 'g', 6) + ' ' + QByteArray::number(hashesMade);
+    return timed.open(QIODevice::WriteOnly) && timed.write(counted) > 0 ? 0 : 7;
 }
 
 void placeCompany(const QString& home, int vouchers);
@@ -261,7 +279,10 @@ struct Run {
     double paintedSeconds = 0;   // to the painted window
     long peakKiB = 0;
     double cpuSeconds = 0;       // user and system: less swayed by the other work on the machine than the wall time
-    double passwordSeconds = 0;  // the password check inside the run
+    double passwordSeconds = 0;  // the password checks and hashes inside the run
+    int checks = 0;              // how many checks
+    int hashes = 0;              // and hashes made
+    double oneCheckSeconds = 0;  // one check's time
 };
 // Every run of each mode, in the order taken.
 std::map<std::string, std::vector<Run>> runs;
@@ -284,7 +305,16 @@ Run runChild(const std::string& mode) {
     Run run{s, 0, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
     const QDir childHome(QString::fromStdString(homes.count(mode) ? homes[mode] : homePath));
     QFile timed(childHome.filePath(QStringLiteral("password-seconds")));
-    if (timed.open(QIODevice::ReadOnly)) run.passwordSeconds = timed.readAll().toDouble();
+    if (timed.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> counted = timed.readAll().split(' ');
+        if (counted.size() == 4) {
+            run.passwordSeconds = counted[0].toDouble() + counted[2].toDouble();
+            run.checks = counted[1].toInt();
+            run.hashes = counted[3].toInt();
+            // One check as the user pays it: the run's own checks' time, shared out.
+            if (run.checks > 0) run.oneCheckSeconds = counted[0].toDouble() / run.checks;
+        }
+    }
     timed.remove();
     QFile painted(childHome.filePath(QStringLiteral("painted-at")));
     if (painted.open(QIODevice::ReadOnly))
@@ -308,18 +338,30 @@ BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisec
 // The median of the runs' times (to the painted window, to the process's end, or of the processor),
 // each without its password check.
 enum class Span { Painted, Process, Processor };
-double medianSeconds(const std::vector<Run>& v, Span span) {
+// The median of one figure of the runs.
+double medianOf(const std::vector<Run>& v, const std::function<double(const Run&)>& figure) {
     std::vector<double> s;
-    for (const Run& r : v)
-        s.push_back((span == Span::Painted ? r.paintedSeconds : span == Span::Process ? r.seconds : r.cpuSeconds) - r.passwordSeconds);
+    for (const Run& r : v) s.push_back(figure(r));
     std::sort(s.begin(), s.end());
     return s.empty() ? 0 : s[s.size() / 2];
 }
-double medianPasswordSeconds(const std::vector<Run>& v) {
-    std::vector<double> s;
-    for (const Run& r : v) s.push_back(r.passwordSeconds);
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[s.size() / 2];
+double medianSeconds(const std::vector<Run>& v, Span span) {
+    return medianOf(v, [span](const Run& r) {
+        return (span == Span::Painted ? r.paintedSeconds : span == Span::Process ? r.seconds : r.cpuSeconds) - r.passwordSeconds;
+    });
+}
+double medianPasswordSeconds(const std::vector<Run>& v) { return medianOf(v, [](const Run& r) { return r.passwordSeconds; }); }
+// To the painted window with one password check put back.
+double medianWithOneCheck(const std::vector<Run>& v) {
+    return medianOf(v, [](const Run& r) { return r.paintedSeconds - r.passwordSeconds + r.oneCheckSeconds; });
+}
+// To the painted window as the runs ran, every check and hash in them.
+double medianAsRun(const std::vector<Run>& v) { return medianOf(v, [](const Run& r) { return r.paintedSeconds; }); }
+// The most checks and hashes any run made.
+std::pair<int, int> mostHashing(const std::vector<Run>& v) {
+    std::pair<int, int> most{0, 0};
+    for (const Run& r : v) most = {std::max(most.first, r.checks), std::max(most.second, r.hashes)};
+    return most;
 }
 double peakMiB(const std::vector<Run>& v) {
     long peak = 0;
@@ -387,6 +429,11 @@ int main(int argc, char** argv) {
                     " year, peak %.0f MiB, %.0f MiB without the hash's 64 MiB\n",
                     m, s, s / ref, medianSeconds(runs[m], Span::Process) / refEnd, medianSeconds(runs[m], Span::Processor) / refCpu, s / year,
                     peakMiB(runs[m]), peakMiB(runs[m]) - 64);
+        const auto [checks, hashes] = mostHashing(runs[m]);
+        std::printf("%-10s painted at %.3f s with one password check = %.2fx the minimal window; as it ran %.3f s = %.2fx, a run"
+                    " checking %d password(s) and making %d hash(es)\n",
+                    m, medianWithOneCheck(runs[m]), medianWithOneCheck(runs[m]) / ref, medianAsRun(runs[m]), medianAsRun(runs[m]) / ref,
+                    checks, hashes);
     }
     return 0;
 }

@@ -34,29 +34,16 @@ QString freeArchiveFileName(const QStringList& folders, const QString& name) {
     return file;
 }
 
-namespace {
-const QString kCopySuffix = QStringLiteral(".part");
-}
-
 bool archiveCopyFits(const QString& folder, const QString& fileName) {
-    return QFile::encodeName(fileName + kCopySuffix).size() <= longestFileName(folder);
+    return QFile::encodeName(fileName).size() + kInPlaceSuffix <= longestFileName(folder);
 }
 
 QString copyArchiveInto(const QString& archive, const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
-    const QString part = target + kCopySuffix;
-    QFile::remove(part);
-    // Made new: a link planted at the name in a folder others share is never written through.
-    if (!copyAsNewFile(archive, part)) {
-        QFile::remove(part);
-        throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
-    }
-    // rename() puts the copy in place in one step: a file of that name stands until the copy does.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
-    }
+    // Written under a new name of its own and put in place in one step: a file of that name stands
+    // until the copy does, and a link planted in a folder others share is never written through.
+    if (!replaceWithCopy(archive, target)) throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
     return target;
 }
 

@@ -1,11 +1,11 @@
 #include "admin/Huffman.h"
 
 #include "common/Dialogs.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -53,10 +53,9 @@ QByteArray readWhole(const QString& path, const QString& source) {
     return f.readAll();
 }
 
+// A new file in the name's place: a link standing there is replaced, never written through.
 void writeWhole(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw Error(75, QStringLiteral("Path/File access error"));
+    if (!replaceWithNewFile(path, data)) throw Error(75, QStringLiteral("Path/File access error"));
 }
 
 } // namespace
@@ -261,12 +260,12 @@ void clsHuffman::EncodeFile(const QString& sourcePath, const QString& targetPath
 }
 
 void clsHuffman::DecodeFile(const QString& sourcePath, const QString& targetPath) {
-    writeWhole(targetPath, DecodeByte(readWhole(sourcePath, QStringLiteral("clsHuffman.DecodeFile()"))));
+    const QByteArray decoded = DecodeByte(readWhole(sourcePath, QStringLiteral("clsHuffman.DecodeFile()")));
+    writeWhole(targetPath, decoded);
     // What lasts is the program folder's master file; the target given goes again.
     const QString master = ProgramHome::file(QStringLiteral("Master_Database.mdb"));
     if (QFileInfo(targetPath).absoluteFilePath() == QFileInfo(master).absoluteFilePath()) return;
-    QFile::remove(master);
-    if (!QFile::copy(targetPath, master)) throw Error(75, QStringLiteral("Path/File access error"));
+    writeWhole(master, decoded);
     QFile::remove(targetPath);
 }
 

@@ -35,11 +35,12 @@ void zipProgress(zip_t*, double done, void* user) {
 QString zipErrorText(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
 const QString kTempPrefix = QStringLiteral("vantrel-snapshot-");
+// The engine's copy of the pages an archive is made of, beside the archive in its folder.
+const QString kPagesName = QStringLiteral("pages.db");
 
-// What the longest name written beside the target adds to it: "." and the lock's six-letter token
-// and ".part" while it is written, then the engine's "-journal" (a database file) or the archiver's
-// "." and six letters of its own (an archive).
-constexpr int kPartSuffix = 1 + 6 + 5;
+// What the longest name written beside the target, in the folder of its own it is written in, adds
+// to its name: the engine's "-journal" (a database file) or the archiver's "." and six letters of
+// its own (an archive).
 constexpr int kDatabaseSideSuffix = 8;
 constexpr int kArchiverSuffix = 7;
 
@@ -78,9 +79,10 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
     src.close();
 }
 
-void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& partPath, const SnapshotProgress& progress) {
+// The archive, written by the archiver in the folder staged for it.
+void writeZip(const SnapshotRequest& r, const QString& tempDb, const StagedFile& staged, const SnapshotProgress& progress) {
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(partPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z = zip_open(staged.name().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, err);
@@ -111,20 +113,14 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& pa
     }
 }
 
-// The name an archive is written under until it stands complete: the target's, then the token of
-// the snapshot's lock.
-QString partPathFor(const QString& target, const QString& token) { return target + QLatin1Char('.') + token + QStringLiteral(".part"); }
-
-// The engine's copy of the pages, beside the snapshot's lock in this user's own temporary folder.
-QString copyPathFor(const QString& token) { return QDir(temporaryFolder()).filePath(kTempPrefix + token + QStringLiteral(".db")); }
-
-// The archive being written, under its temporary name, and the archiver's own temporary files
-// beside it (that name with a suffix of its own). Only a name made for this token: the record in a
-// lock file found in the temporary folder names nothing else.
-void removePart(const QString& partPath, const QString& token) {
-    if (token.isEmpty() || !partPath.endsWith(partPathFor(QString(), token))) return;
+// What an earlier build wrote, killed midway: the archive under "<target>.<token>.part" with the
+// archiver's files beside it, and the copy of the pages in the temporary folder. Only names made for
+// the token: the record in a lock file found in the temporary folder names nothing else.
+void removeEarlierBuildsWork(const QString& temporary, const QString& partPath, const QString& token) {
+    removeCopy(QDir(temporary).filePath(kTempPrefix + token + QStringLiteral(".db")));
+    if (token.isEmpty() || !partPath.endsWith(QLatin1Char('.') + token + QStringLiteral(".part"))) return;
     const QFileInfo part(partPath);
-    removeCopy(partPath);  // a database file being written has the engine's side files too
+    removeCopy(partPath);
     const QDir folder = part.dir();
     for (const QString& name : folder.entryList({part.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(name));
@@ -133,14 +129,12 @@ void removePart(const QString& partPath, const QString& token) {
 } // namespace
 
 void removeAbandonedSnapshots() {
-    try {
-        sweepAbandonedWork(temporaryFolder(), kTempPrefix, QStringLiteral(".lock"), [](const QString& token, const QByteArray& record) {
-            removePart(QString::fromUtf8(record), token);
-            removeCopy(copyPathFor(token));
+    for (const QString& temporary : temporaryFolders())
+        sweepAbandonedWork(temporary, kTempPrefix, QStringLiteral(".lock"), [&](const QString& token, const QByteArray& record) {
+            const QString recorded = QString::fromUtf8(record);
+            removeStagedFolder(recorded);
+            removeEarlierBuildsWork(temporary, recorded, token);
         });
-    } catch (const Error&) {
-        logCaught(QStringLiteral("start: abandoned snapshots"));
-    }
 }
 
 QString safeFileName(const QString& name) {
@@ -158,7 +152,7 @@ int longestFileName(const QString& folder) {
 bool snapshotNameFits(const QString& targetPath, SnapshotForm form) {
     const QFileInfo target(targetPath);
     const int side = form == SnapshotForm::DatabaseFile ? kDatabaseSideSuffix : kArchiverSuffix;
-    return QFile::encodeName(target.fileName()).size() + kPartSuffix + side <= longestFileName(target.absolutePath());
+    return QFile::encodeName(target.fileName()).size() + side <= longestFileName(target.absolutePath());
 }
 
 void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
@@ -170,46 +164,37 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     if (!target.dir().exists())
         throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
 
-    // The copy of the pages stays encrypted under the company key, in this user's own temporary
-    // folder. Its lock is made first and held until the copy is gone.
+    // The lock, in this user's own temporary folder, is made first and held until the work is gone;
+    // it records the folder the snapshot is written in, so that a start after this process was
+    // killed removes what it left there.
     std::optional<WorkLock> lock;
     try {
         lock.emplace(temporaryFolder(), kTempPrefix, QStringLiteral(".lock"));
     } catch (const Error&) {
         throw SnapshotError(75, QStringLiteral("No temporary file could be made in %1").arg(QDir::tempPath()));
     }
-    const QString token = lock->token();
-    const QString tempDb = copyPathFor(token);
-    removeCopy(tempDb);  // the engine makes it afresh
-    // Written beside the target, so that the closing rename stays on one file system, under a name
-    // of this run's own that no archive has. The lock records it: a start after this process was
-    // killed removes what it left there too.
-    const QString partPath = partPathFor(target.absoluteFilePath(), token);
-    if (!lock->record(partPath.toUtf8())) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lock->path()));
-    auto cleanUp = [&] {
-        removeCopy(tempDb);
-        removePart(partPath, token);
-    };
+    // Written in a folder of its own beside the target, which only this user may enter (the copy of
+    // the pages too, encrypted under the company key), so that the closing rename stays on one file
+    // system and nothing planted in a folder others share is written through.
+    std::optional<StagedFile> staged;
+    try {
+        staged.emplace(target.absoluteFilePath());
+    } catch (const Error&) {
+        throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(target.absolutePath()));
+    }
+    if (!lock->record(staged->folder().toUtf8())) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lock->path()));
     try {
         if (r.form == SnapshotForm::DatabaseFile) {
-            backupInto(r, partPath, progress, 99);
+            backupInto(r, staged->path(), progress, 99);
         } else {
-            backupInto(r, tempDb, progress, 50);
-            writeZip(r, tempDb, partPath, progress);
+            backupInto(r, staged->pathOf(kPagesName), progress, 50);
+            writeZip(r, staged->pathOf(kPagesName), *staged, progress);
         }
     } catch (const DbError& e) {
-        cleanUp();
         throw SnapshotError(e.number(), e.description());
-    } catch (...) {
-        cleanUp();
-        throw;
     }
-    removeCopy(tempDb);
-    // rename() replaces an existing archive in one step: the old one stands until the new one does.
-    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        cleanUp();
-        throw SnapshotError(75, QStringLiteral("The backup could not be put in place: %1").arg(target.absoluteFilePath()));
-    }
+    // The rename replaces an existing archive in one step: the old one stands until the new one does.
+    if (!staged->place()) throw SnapshotError(75, QStringLiteral("The backup could not be put in place: %1").arg(target.absoluteFilePath()));
     if (progress) progress(100);
 }
 

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThread>
 
 namespace vantrel {
@@ -91,15 +90,12 @@ void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
     Worker::start<bool>(
         [url, folder, name] {
             if (!makeFolders(folder)) return false;
-            // Written whole or not at all: a broken download leaves any earlier picture as it was.
-            QSaveFile f(folder + QLatin1Char('/') + name);
-            if (!f.open(QIODevice::WriteOnly)) return false;
-            const HttpResult r = httpDownload(url, f, 15000, kPictureTimeoutMs, kPictureLimit);
-            if (!r.ok || r.status != 200) {
-                f.cancelWriting();
-                return false;
-            }
-            return f.commit();
+            // Written whole or not at all: a broken download leaves any earlier picture as it was, and
+            // a link standing at the name is replaced, never written through.
+            FileInPlace f(folder + QLatin1Char('/') + name);
+            if (!f.isOpen()) return false;
+            const HttpResult r = httpDownload(url, f.file(), 15000, kPictureTimeoutMs, kPictureLimit);
+            return r.ok && r.status == 200 && f.commit();
         },
         [done](WorkResult<bool> r) {
             if (done) done(r.ok() && *r.value);

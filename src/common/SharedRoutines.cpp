@@ -4,6 +4,7 @@
 #include "platform/Http.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "platform/OwnFiles.h"
 #include "platform/Processes.h"
 #include "platform/TextLength.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <cmath>
@@ -81,14 +81,11 @@ QString HttpGetText(const QString& url) {
 }
 
 bool DownloadUrlToFile(const QString& url, const QString& targetFile) {
-    QSaveFile file(targetFile);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const HttpResult r = httpDownload(url, file, 15000, 120000, 64 * 1024 * 1024);
-    if (!r.ok || r.status >= 400) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Whole or not at all, and never through a link at the name.
+    FileInPlace file(targetFile);
+    if (!file.isOpen()) return false;
+    const HttpResult r = httpDownload(url, file.file(), 15000, 120000, 64 * 1024 * 1024);
+    return r.ok && r.status < 400 && file.commit();
 }
 
 QString BrowseForFolder(QWidget*, const QString& initialFolder, const QString& prompt) {
@@ -151,9 +148,8 @@ void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniF
          << QStringLiteral("UID=Admin") << QStringLiteral("DBQ=") + database << QStringLiteral("OemToAnsi=No")
          << QStringLiteral("Database=") + database;
 
-    QSaveFile out(iniPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
-        !out.commit())
+    // The user's own file: kept to the user, as the system makes it.
+    if (!replaceWithNewFile(iniPath, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), 0600))
         throw AppError(75, QStringLiteral("Path/File access error"));
 }
 

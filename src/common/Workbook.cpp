@@ -1,6 +1,7 @@
 #include "common/Workbook.h"
 
 #include "common/SharedRoutines.h"
+#include "platform/OwnFiles.h"
 
 #include <QFile>
 
@@ -10,7 +11,21 @@ void checkXlsx(lxw_error rc) {
     if (rc != LXW_NO_ERROR) throw AppError(1004, QString::fromUtf8(lxw_strerror(rc)));
 }
 
-Workbook::Workbook(const QString& path) : path_(path), book_(workbook_new(QFile::encodeName(path).constData())) {
+namespace {
+
+// The sheet writer writes only by name: it is given one in a folder of this user's own beside the
+// file, and the finished sheet is renamed into the file's place.
+std::unique_ptr<StagedFile> stagedFor(const QString& path) {
+    try {
+        return std::make_unique<StagedFile>(path);
+    } catch (const Error&) {
+        throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
+    }
+}
+
+} // namespace
+
+Workbook::Workbook(const QString& path) : path_(path), staged_(stagedFor(path)), book_(workbook_new(staged_->name().constData())) {
     if (!book_) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
 }
 
@@ -25,9 +40,9 @@ void Workbook::close() {
     lxw_workbook* book = book_;
     book_ = nullptr;
     const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
+    if (rc != LXW_NO_ERROR || !staged_->place()) {
         QFile::remove(path_);
-        checkXlsx(rc);
+        checkXlsx(rc == LXW_NO_ERROR ? LXW_ERROR_CREATING_XLSX_FILE : rc);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A spreadsheet file being written: made when the object is, written whole by close(). A workbook
-// never closed (a failure while filling it) and a close that fails both remove the file, so no
-// half-written sheet is left where the user will open it.
+// A spreadsheet file being written: written whole by close() beside its place, in a folder of this
+// user's own, and renamed into it (a link at the name is replaced, never written through). A
+// workbook never closed (a failure while filling it) and a close that fails both remove the file,
+// so no half-written sheet is left where the user will open it.
 //
 //   Workbook book(path);
 //   lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
@@ -10,9 +11,13 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <xlsxwriter.h>
 
 namespace vantrel {
+
+class StagedFile;
 
 // AppError 1004 with the writer's reason for anything but success.
 void checkXlsx(lxw_error rc);
@@ -29,6 +34,7 @@ public:
 
 private:
     QString path_;
+    std::unique_ptr<StagedFile> staged_;
     lxw_workbook* book_;
 };
 

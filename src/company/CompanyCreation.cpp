@@ -117,7 +117,7 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
     try {
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),
                         {made.companyId, c.companyName, made.registeredPath});
-        if (!makeFolders(made.folder))
+        if (!makeFolders(made.folder, root))  // a data folder made here is the program's too
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
         const QString file = companyDatabaseFile(made.folder);
         if (!copyAsNewFile(companyTemplatePath(), file))

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
+#include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 #include "platform/WorkLock.h"
 
@@ -47,13 +48,13 @@ struct EntryCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// Copies the backup, which is the database file itself, into `target`.
+// Copies the backup, which is the database file itself, into `target`, a new file: a name taken (a
+// link planted there) is refused, never written through.
 void copyDatabase(const QString& backup, const QString& target) {
     QFile in(backup);
     if (!in.open(QIODevice::ReadOnly)) throw RestoreError(53, QStringLiteral("File not found: ") + backup);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
+    QFile out;
+    if (!openNewFile(out, target)) throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
@@ -78,6 +79,7 @@ bool startsAsZip(const QString& file) {
 // Copies the backup's database into `target`: the archive's one entry, whose name only has to be the
 // database's, or the whole file when it is no archive (the backup window's .bkp is the database
 // file itself; what is not a database then shows when it is opened).
+// `target` is made new, as by copyDatabase.
 void extractDatabase(const QString& archive, const QString& target) {
     if (!startsAsZip(archive)) return copyDatabase(archive, target);
     int err = 0;
@@ -95,9 +97,8 @@ void extractDatabase(const QString& archive, const QString& target) {
 
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z.get(), 0, 0));
     if (!entry) throw RestoreError(1, damaged(archive));
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
+    QFile out;
+    if (!openNewFile(out, target)) throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     zip_uint64_t total = 0;
     for (;;) {

@@ -54,11 +54,7 @@ bool registered(Database& registerDb, const QString& folder) {
 
 // Gives the staged folder its name; never over a folder that is there already, empty or not.
 void nameFolder(const QString& staged, const QString& folder) {
-    const QByteArray from = QFile::encodeName(staged), to = QFile::encodeName(folder);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return;
-    // A file system without the no-replace rename: the number was chosen past every folder there.
-    if ((errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(folder) && std::rename(from.constData(), to.constData()) == 0) return;
-    throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
+    if (!moveToNewName(staged, folder)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
 }
 
 void say(const RolloverProgress& progress, const QString& text, int done = 0, int total = 0) {
@@ -207,8 +203,8 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     try {
         if (!lock.record(made.folder.toUtf8()) || !QDir().mkdir(staged))
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(root));
-        QFile mark(markIn(staged, lock.token()));
-        if (!mark.open(QIODevice::WriteOnly)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
+        QFile mark;  // made new: a link planted in the staged folder is never written through
+        if (!openNewFile(mark, markIn(staged, lock.token()))) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
         mark.close();
         const QString stagedFile = companyDatabaseFile(staged);
         if (!copyAsNewFile(companyTemplatePath(), stagedFile))

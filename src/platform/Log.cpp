@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Errors.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ QByteArray rotatedName(const QByteArray& file, int n) { return file + '.' + QByt
 // that name (another desk may have rotated it while this one waited for the lock); -1 on failure.
 int openLocked(const QByteArray& file) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+        const int fd = openToAppend(QFile::decodeName(file));
         if (fd < 0) return -1;
         struct stat opened {}, named {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::stat(file.constData(), &named) == 0 &&
@@ -53,10 +54,9 @@ bool append(const QByteArray& file, const QByteArray& line) {
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size + line.size() > kLogRotateBytes) {
         // Still under the lock: no other desk writes or rotates meanwhile.
         ::unlink(rotatedName(file, kLogKeptFiles).constData());
-        for (int n = kLogKeptFiles - 1; n >= 1; --n)
-            ::rename(rotatedName(file, n).constData(), rotatedName(file, n + 1).constData());
-        ::rename(file.constData(), rotatedName(file, 1).constData());
-        const int fresh = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+        for (int n = kLogKeptFiles - 1; n >= 1; --n) moveIntoPlace(QFile::decodeName(rotatedName(file, n)), QFile::decodeName(rotatedName(file, n + 1)));
+        moveIntoPlace(QFile::decodeName(file), QFile::decodeName(rotatedName(file, 1)));
+        const int fresh = openToAppend(QFile::decodeName(file));
         ::close(fd);  // lets a desk waiting on the old file go on to the new one
         if (fresh < 0) return false;
         fd = fresh;

@@ -140,15 +140,30 @@ QString& toolsFolderSetting() {
 
 void restrictFileMask() { ::umask(007); }
 
-bool makeFolders(const QString& path) {
+bool makeFolders(const QString& path, const QString& top) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QString from = top.isEmpty() ? clean : QDir::cleanPath(QDir(top).absolutePath());
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at;
     for (const QString& part : parts) {
         at += QLatin1Char('/') + part;
+        const bool programs = at == clean || at == from || at.startsWith(from + QLatin1Char('/'));
         const QByteArray name = encoded(at);
-        if (::mkdir(name.constData(), 0770) == 0) shareWithGroup(name);
-        else if (errno != EEXIST) return false;
+        if (::mkdir(name.constData(), programs ? 0770 : 0700) == 0) {
+            if (programs) shareWithGroup(name);
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return QFileInfo(clean).isDir();
+}
+
+bool makePrivateFolders(const QString& path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QString at;
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (::mkdir(encoded(at).constData(), 0700) != 0 && errno != EEXIST) return false;
     }
     return QFileInfo(clean).isDir();
 }
@@ -164,6 +179,15 @@ QString closeHomeToOthers(const QString& home) {
 
 int createNewFile(const QString& path, int mode) {
     return ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+}
+
+bool openNewFile(QFile& file, const QString& path, int mode) {
+    const int fd = createNewFile(path, mode);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    ::unlink(encoded(path).constData());
+    return false;
 }
 
 QString newFileIn(const QString& folder, const QString& base, const QString& extension, int mode) {
@@ -209,39 +233,272 @@ bool copyAsNewFile(const QString& source, const QString& target, int mode) {
     return ok;
 }
 
-bool replaceWithNewFile(const QString& path, const QByteArray& bytes, int mode) {
-    QByteArray part = encoded(path) + ".XXXXXX";
-    const int fd = ::mkostemp(part.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    qsizetype done = 0;
-    bool ok = ::fchmod(fd, mode_t(mode) & 0770) == 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += n;
+FileInPlace::FileInPlace(const QString& path, int mode) : target_(encoded(path)), part_(target_ + ".XXXXXX") {
+    // A file at the name that this user may not write is not replaced either.
+    struct stat st {};
+    const bool there = ::lstat(target_.constData(), &st) == 0;
+    if (there && S_ISREG(st.st_mode) && ::access(target_.constData(), W_OK) != 0) {
+        part_.clear();
+        return;
     }
-    ok = ::close(fd) == 0 && ok;
+    const int fd = ::mkostemp(part_.data(), O_CLOEXEC);
+    if (fd < 0) {
+        part_.clear();
+        return;
+    }
+    // Never more open than a file of this user's it replaces.
+    mode_t m = mode_t(mode) & 0770;
+    if (there && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) m &= st.st_mode;
+    if (::fchmod(fd, m) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(part_.constData());
+        part_.clear();
+    }
+}
+
+FileInPlace::~FileInPlace() {
+    const int why = errno;  // what failed stays said
+    if (file_.isOpen()) file_.close();
+    if (!part_.isEmpty()) ::unlink(part_.constData());
+    errno = why;
+}
+
+bool FileInPlace::commit() {
+    if (!file_.isOpen()) return false;
+    bool ok = file_.flush() && ::fsync(file_.handle()) == 0;
+    file_.close();
+    ok = ok && file_.error() == QFileDevice::NoError;
     // rename() puts the new file in the name's place: a link standing there is replaced, not followed.
-    if (!ok || ::rename(part.constData(), encoded(path).constData()) != 0) {
-        ::unlink(part.constData());
-        return false;
-    }
+    if (!ok || ::rename(part_.constData(), target_.constData()) != 0) return false;  // the destructor removes it
+    part_.clear();
     return true;
+}
+
+bool replaceWithNewFile(const QString& path, const QByteArray& bytes, int mode) {
+    FileInPlace out(path, mode);
+    return out.isOpen() && out.file().write(bytes) == bytes.size() && out.commit();
+}
+
+bool replaceWithCopy(const QString& source, const QString& path, int mode) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    FileInPlace out(path, mode);
+    if (!out.isOpen()) return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.file().write(chunk) != chunk.size()) return false;
+    }
+    return in.error() == QFileDevice::NoError && out.commit();
+}
+
+bool moveIntoPlace(const QString& from, const QString& to) { return ::rename(encoded(from).constData(), encoded(to).constData()) == 0; }
+
+bool moveToNewName(const QString& from, const QString& to) {
+    const QByteArray a = encoded(from), b = encoded(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: moved only to a name that nothing holds, a link
+    // neither.
+    struct stat st {};
+    if (::lstat(b.constData(), &st) == 0) return false;
+    return ::rename(a.constData(), b.constData()) == 0;
+}
+
+namespace {
+
+// Short, so that the engine's and the libraries' paths through it stay well within their limits.
+const QString kStagedPrefix = QStringLiteral(".vantrel-");
+
+// Whether `name` is one a StagedFile gives its folder: the prefix and six letters or digits.
+bool stagedFolderName(const QString& name) {
+    if (name.size() != kStagedPrefix.size() + 6 || !name.startsWith(kStagedPrefix)) return false;
+    for (int i = kStagedPrefix.size(); i < name.size(); ++i)
+        if (!(name.at(i).isLetterOrNumber() && name.at(i).unicode() < 128)) return false;
+    return true;
+}
+
+// A folder of this user's own alone, not a link: what a private folder of the program must be.
+bool ownPrivateFolder(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+StagedFile::StagedFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
+    const QFileInfo info(target_);
+    fileName_ = encoded(info.fileName());
+    QByteArray folder = encoded(info.absolutePath() + QLatin1Char('/') + kStagedPrefix + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(folder.data())) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(info.absolutePath()));
+    folder_ = QFile::decodeName(folder);
+    folderFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd_ < 0 || !ownPrivateFolder(folderFd_)) {
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = -1;
+        ::rmdir(folder.constData());
+        throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder_));
+    }
+}
+
+StagedFile::~StagedFile() {
+    if (folderFd_ < 0) return;
+    // What is left in it goes through the handle; the folder then goes by its name, if it is empty.
+    DIR* dir = ::fdopendir(::dup(folderFd_));
+    if (dir) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        for (const std::string& n : names) removeAt(folderFd_, n.c_str());
+        ::closedir(dir);
+    }
+    ::close(folderFd_);
+    ::rmdir(encoded(folder_).constData());
+}
+
+QByteArray StagedFile::name() const { return "/proc/self/fd/" + QByteArray::number(folderFd_) + '/' + fileName_; }
+
+QString StagedFile::path() const { return folder_ + QLatin1Char('/') + QFile::decodeName(fileName_); }
+
+QString StagedFile::pathOf(const QString& fileName) const { return folder_ + QLatin1Char('/') + fileName; }
+
+bool StagedFile::place() {
+    if (folderFd_ < 0) return false;
+    // Open to the owner and the group, but never more than a file of this user's it replaces (a
+    // temporary file made for it, say).
+    mode_t m = 0660;
+    struct stat st {};
+    if (::lstat(encoded(target_).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) m &= st.st_mode;
+    return ::fchmodat(folderFd_, fileName_.constData(), m, 0) == 0 &&
+           ::renameat(folderFd_, fileName_.constData(), AT_FDCWD, encoded(target_).constData()) == 0;
+}
+
+void removeStagedFolder(const QString& folder) {
+    if (!stagedFolderName(QFileInfo(folder).fileName())) return;
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool own = ownPrivateFolder(fd);
+    ::close(fd);
+    if (own) removeTree(folder);
+}
+
+namespace {
+
+// `fd` as a regular file, to read and write it waiting as any file does; else it is closed and -1.
+int regularOnly(int fd) {
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+int openToAppend(const QString& path) {
+    return regularOnly(::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660));
+}
+
+int createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix, QString* path) {
+    const QByteArray suffixBytes = encoded(suffix);
+    QByteArray name = encoded(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
+    const int fd = ::mkostemps(name.data(), int(suffixBytes.size()), O_CLOEXEC);
+    if (fd >= 0 && path) *path = QFile::decodeName(name);
+    return fd;
+}
+
+int openExistingFile(const QString& path) {
+    return regularOnly(::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 bool removeTree(const QString& path) { return removeAt(AT_FDCWD, encoded(path).constData()); }
 
-QString temporaryFolder() {
-    const QString folder = QDir::tempPath() + QStringLiteral("/vantrel-") + QString::number(::geteuid());
-    const QByteArray name = encoded(folder);
-    ::mkdir(name.constData(), 0700);
+namespace {
+
+std::mutex folderMutex;
+
+QString userPrefix() { return QStringLiteral("vantrel-") + QString::number(::geteuid()); }
+
+// `path` as a folder of this user's alone, not a link (closed to others when it was open to them);
+// made first when `make`. False when it is not, or cannot be made so.
+bool privateFolder(const QString& path, bool make) {
+    const QByteArray name = encoded(path);
+    if (make && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        throw Error(75, QStringLiteral("The temporary folder %1 is not this user's own.").arg(folder));
-    if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
-        throw Error(75, QStringLiteral("The temporary folder %1 cannot be closed to others.").arg(folder));
-    return folder;
+    bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (own && (st.st_mode & 077) != 0) own = ::fchmod(fd, st.st_mode & 07700) == 0;
+    ::close(fd);
+    return own;
+}
+
+// "vantrel" in the user's runtime folder, when the environment names one that is the user's alone.
+QString runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) return {};
+    struct stat st {};
+    if (::stat(encoded(runtime).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return {};
+    return QDir::cleanPath(runtime) + QStringLiteral("/vantrel");
+}
+
+// The folders "vantrel-<uid>-XXXXXX" in the system's temporary folder that are this user's own, in
+// the order of their names. A name another user made, a link or a file, is passed over.
+QStringList ownTemporaryFoldersIn(const QString& tmp) {
+    const QString prefix = userPrefix() + QLatin1Char('-');
+    QStringList found;
+    DIR* dir = ::opendir(encoded(tmp).constData());
+    if (!dir) return found;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && privateFolder(tmp + QLatin1Char('/') + name, false))
+            found << tmp + QLatin1Char('/') + name;
+    }
+    ::closedir(dir);
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+QString temporaryFolder() {
+    const QString runtime = runtimeFolder();
+    const QString tmp = QDir::cleanPath(QDir::tempPath());
+    const std::lock_guard guard(folderMutex);
+    // Found once per run, and again when the environment names other folders (or it went).
+    static QString& key = *new QString;
+    static QString& folder = *new QString;
+    const QString now = runtime + QLatin1Char('\n') + tmp;
+    if (key == now && !folder.isEmpty() && privateFolder(folder, false)) return folder;
+    key = now;
+    folder.clear();
+    if (!runtime.isEmpty() && privateFolder(runtime, true)) return folder = runtime;
+    const QStringList own = ownTemporaryFoldersIn(tmp);
+    if (!own.isEmpty()) return folder = own.first();
+    QByteArray made = encoded(tmp + QLatin1Char('/') + userPrefix() + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(made.data()) || !privateFolder(QFile::decodeName(made), false))
+        throw Error(75, QStringLiteral("No temporary folder of this user's own can be made in %1.").arg(tmp));
+    return folder = QFile::decodeName(made);
+}
+
+QStringList temporaryFolders() {
+    QStringList folders;
+    try {
+        folders << temporaryFolder();
+    } catch (const Error&) {
+        logCaught(QStringLiteral("the temporary folder"));
+    }
+    const QString runtime = runtimeFolder();
+    if (!runtime.isEmpty() && privateFolder(runtime, false)) folders << runtime;
+    const QString tmp = QDir::cleanPath(QDir::tempPath());
+    folders << ownTemporaryFoldersIn(tmp);
+    // Earlier builds' one name, when it is this user's own folder.
+    if (privateFolder(tmp + QLatin1Char('/') + userPrefix(), false)) folders << tmp + QLatin1Char('/') + userPrefix();
+    folders.removeDuplicates();
+    return folders;
 }
 
 QString newTemporaryFile(const QString& base, const QString& extension) {
@@ -287,19 +544,20 @@ void removeTemporaryFiles() {
 }
 
 void removeAbandonedTemporaryFiles() {
-    QString userFolder;
-    try {
-        userFolder = temporaryFolder();
-    } catch (const Error&) {
-        logCaught(QStringLiteral("start: the temporary folder"));
-        return;
+    const QStringList folders = temporaryFolders();
+    for (const QString& userFolder : folders) {
+        sweepAbandonedWorkInPart(userFolder, kRunPrefix, kRunSuffix, [&](const QString& token, const QByteArray& record) {
+            const QString folder = userFolder + QLatin1Char('/') + kRunPrefix + token;
+            const QStringList left = removeRunFiles(folder, recordedNames(record));
+            // A file still being written when its run was killed: the folder it was staged in.
+            for (const QString& staged : QDir(folder).entryList({kStagedPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden))
+                removeStagedFolder(folder + QLatin1Char('/') + staged);
+            if (left.isEmpty() && (::rmdir(encoded(folder).constData()) == 0 || errno == ENOENT)) return std::optional<QByteArray>();
+            return std::optional<QByteArray>(namesRecord(left));
+        });
+        // A folder of an earlier run that this run does not use goes once nothing is left in it.
+        if (userFolder != folders.first()) ::rmdir(encoded(userFolder).constData());
     }
-    sweepAbandonedWorkInPart(userFolder, kRunPrefix, kRunSuffix, [&](const QString& token, const QByteArray& record) {
-        const QString folder = userFolder + QLatin1Char('/') + kRunPrefix + token;
-        const QStringList left = removeRunFiles(folder, recordedNames(record));
-        if (left.isEmpty() && (::rmdir(encoded(folder).constData()) == 0 || errno == ENOENT)) return std::optional<QByteArray>();
-        return std::optional<QByteArray>(namesRecord(left));
-    });
 }
 
 void setToolsFolder(const QString& folder) { toolsFolderSetting() = folder; }

@@ -1,14 +1,18 @@
 #pragma once
-// The clinic's files are its own. Every file and folder the program makes is open to its owner and
-// to the group of the folder it stands in (the desks of one clinic share a home through one group),
-// never to other users of the machine; a file is made new, never through a link or over a name
-// another file holds; temporary files live in a folder only their user can enter and go when the
-// program ends; and a helper program is run only from a checked copy of the installed one that no
-// one else can reach.
+// The clinic's files are its own, and this is the one writer of every file the program writes
+// (scripts/reach/one-writer.rule holds the rest of the program to it). A file is made new,
+// exclusively and never through a link or over a name another file holds, or written under a new
+// name of its own beside its place and renamed into it; a fixed name in a folder the desks' group
+// can write is never opened for writing. What is made is open to its owner and the group of the
+// folder it stands in (the desks of one clinic share a home through one group), never to other
+// users of the machine. Temporary files live in a folder only their user can enter, under a name
+// no other user can take first, and go when the program ends; a helper program is run only from a
+// checked copy of the installed one that no one else can reach.
 //
 //   restrictFileMask();                                    // once, at the start
 //   makeFolders(home + "/PDFs");                           // 2770 under the mask
 //   const QString pdf = newFileIn(folder, "0112093000", ".pdf");   // made empty, the name taken
+//   replaceWithNewFile(home + "/temp.txt", bytes);         // a new file renamed into the name's place
 //   const QString sheet = newTemporaryFile("OPDRegister", ".xlsx"); // 0600, removed at the end
 
 #include <QByteArray>
@@ -21,17 +25,27 @@ namespace vantrel {
 // The process's file mask: nothing the program makes is open to others (007). Once at the start.
 void restrictFileMask();
 
-// Makes `path` and any missing folders above it; each folder made gets the set-group-id bit, so
-// that what is made in it belongs to its group. False when a folder cannot be made.
-bool makeFolders(const QString& path);
+// Makes `path` and any missing folders above it. The program's own folders (`path` itself, and
+// `top` and every folder below it: the program home, or another folder the program keeps its files
+// in) are made 2770 with the set-group-id bit, so that what is made in them belongs to their group;
+// the folders above `top` are the user's, made as the system makes a user's folders (0700). A
+// folder that is there already is never changed. False when a folder cannot be made.
+bool makeFolders(const QString& path, const QString& top = QString());
+// Makes `path` and any missing folders above it as the user's own (0700), as the system makes a
+// user's folders (the desktop folder, say); one that is there already is never changed.
+bool makePrivateFolders(const QString& path);
 
 // A home open to other users of the machine is closed to them (its group keeps what it has).
 // Empty when the home is closed or was closed now; otherwise the words that say it is open.
 QString closeHomeToOthers(const QString& home);
 
+// ---- writing -------------------------------------------------------------------------------------
 // Makes `path` as a new empty file that no one else holds (an exclusive create that never follows a
 // link); -1 with errno set when the name is taken or the file cannot be made.
 int createNewFile(const QString& path, int mode = 0660);
+// `file` opened for writing on a new file made at `path` (createNewFile). False when the name is
+// taken or the file cannot be made; errno says why.
+bool openNewFile(QFile& file, const QString& path, int mode = 0660);
 
 // A new empty file in `folder` named `base` + `extension`, else `base`_2, _3 ... + `extension`:
 // a name that is taken (by a file, a folder or a link) is never used. Throws Error 75.
@@ -45,18 +59,113 @@ bool openMadeFile(QFile& file, const QString& path);
 // copy fails, and then nothing is left at `target`.
 bool copyAsNewFile(const QString& source, const QString& target, int mode = 0660);
 
-// Writes `bytes` as a new file that takes `path`'s place in one rename: whatever stood there (a
-// link included) is replaced, never written through. False on failure, nothing left behind.
+// A file written under a new name of its own beside `path` (made exclusively, never through a link)
+// that commit() renames into `path`'s place: whatever stood there (a link included) is replaced,
+// never written through, and a write that fails or is never committed leaves it as it was and
+// nothing beside it. The new file is `mode`, but never more open than a file of this user's it
+// replaces (a file the user kept to themselves stays so).
+//
+//   FileInPlace out(home + "/Updates/" + name);
+//   if (!out.isOpen() || !download(url, out.file()) || !out.commit()) ...
+class FileInPlace {
+public:
+    explicit FileInPlace(const QString& path, int mode = 0660);
+    ~FileInPlace();
+    FileInPlace(const FileInPlace&) = delete;
+    FileInPlace& operator=(const FileInPlace&) = delete;
+
+    bool isOpen() const { return file_.isOpen(); }
+    QFile& file() { return file_; }
+    // Synced and renamed into place; false (and nothing left beside it) when that fails.
+    bool commit();
+
+private:
+    QByteArray target_;
+    QByteArray part_;
+    QFile file_;
+};
+// What the name written beside a file's place adds to it while it is written (".XXXXXX").
+constexpr int kInPlaceSuffix = 7;
+
+// Writes `bytes` as a new file that takes `path`'s place in one rename (FileInPlace). False on
+// failure, nothing left behind.
 bool replaceWithNewFile(const QString& path, const QByteArray& bytes, int mode = 0660);
+// Copies `source` as a new file that takes `path`'s place in one rename (FileInPlace).
+bool replaceWithCopy(const QString& source, const QString& path, int mode = 0660);
+// Moves the file `from` into `to`'s place in one rename: whatever stood at `to` (a link included) is
+// replaced, never written through. False when it cannot.
+bool moveIntoPlace(const QString& from, const QString& to);
+
+// Gives the file or folder `from` the name `to`, never over anything standing there (a folder, empty
+// or not, a file or a link). False when the name is taken or the move fails.
+bool moveToNewName(const QString& from, const QString& to);
+
+// A file that a library writes only by its name (the sheet writer, the archiver) and the engine's
+// work files beside it: made under the target's name in a folder of its own beside `target`, made
+// new (".vantrel-XXXXXX", 0700), that only this user may enter. The library is given the file's name through
+// the folder's handle, so that the folder renamed or swapped meanwhile cannot lead its writes
+// elsewhere; place() renames the finished file onto `target` (whatever stood there, a link too, is
+// replaced, never written through), 0660 but never more open than a file of this user's it
+// replaces. The folder goes with the object, with whatever is left in it.
+//
+//   StagedFile staged(target);
+//   zip_t* z = zip_open(staged.name().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+//   ... zip_close(z);
+//   if (!staged.place()) ...
+class StagedFile {
+public:
+    explicit StagedFile(const QString& target);  // throws Error 75 when no folder can be made beside it
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // The file, for a library: its name through the folder's handle.
+    QByteArray name() const;
+    // The folder itself, and a file in it by its path: for the engine, which opens no name through a
+    // link (and never follows one to its files), and for the record a sweep reads.
+    QString folder() const { return folder_; }
+    QString path() const;
+    QString pathOf(const QString& fileName) const;
+    // The finished file renamed onto the target; false when it cannot be.
+    bool place();
+
+private:
+    QString target_;
+    QString folder_;
+    QByteArray fileName_;
+    int folderFd_ = -1;
+};
+// Removes a folder a StagedFile made, left behind by a process that ended before it could (a sweep
+// reads its path from a record): only a folder of this user's own with such a name is touched.
+void removeStagedFolder(const QString& folder);
+
+// The desks' shared file `path` (the program's log) opened to add at its end, made when missing:
+// never through a link, and only a regular file (a pipe planted at the name never holds the
+// program). -1 when it cannot be opened.
+int openToAppend(const QString& path);
+
+// A new file "<folder>/<prefix>XXXXXX<suffix>" under a name no one else holds, opened to read and
+// write; -1 when none can be made. `path` gets its name.
+int createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix, QString* path);
+// An existing regular file opened to read and write, never through a link and without waiting on a
+// pipe planted at its name; -1 when it is none.
+int openExistingFile(const QString& path);
 
 // Removes `path` and everything under it. A link is removed itself: nothing it points to is
 // changed or removed. Read-only folders inside are opened to their owner first.
 bool removeTree(const QString& path);
 
 // ---- temporary files ----------------------------------------------------------------------------
-// This user's own temporary folder ("vantrel-<uid>" in the system's temporary folder, 0700).
-// Throws Error 75 when it cannot be made or is not this user's alone.
+// This user's own temporary folder (0700): "vantrel" in the user's runtime folder (XDG_RUNTIME_DIR)
+// when there is one of the user's own, else a folder of the user's own in the system's temporary
+// folder under a name made new and unguessable ("vantrel-<uid>-XXXXXX", found again by later runs
+// by its name and its owner), so that a name another user holds there is never used and never
+// stops the work. Throws Error 75 when none can be made.
 QString temporaryFolder();
+// Every temporary folder of this user's that runs may have used and left files in: the one above,
+// those in the system's temporary folder, and the "vantrel-<uid>" of earlier builds when it is the
+// user's own. What the start's sweeps read.
+QStringList temporaryFolders();
 // A new file of this run in the temporary folder, `base` + `extension` (or _2, _3 ...), 0600. The
 // run keeps its name: only the files it made are ever removed.
 QString newTemporaryFile(const QString& base, const QString& extension);

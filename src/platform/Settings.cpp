@@ -1,10 +1,35 @@
 #include "platform/Settings.h"
 
+#include "platform/OwnFiles.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 namespace vantrel {
+
+namespace {
+
+// The settings are the user's own (they may hold passwords): their folder, and any folder above it
+// not made yet, are made as the system makes a user's folders, and their own folder is closed to
+// the group and others, whatever the program's file mask lets the toolkit make.
+bool keptToTheUser(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!makePrivateFolders(folder)) return false;
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(folder);
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(name.constData(), st.st_mode & 07700);
+    return true;
+}
+
+} // namespace
 
 QSettings& Settings::store() {
     static QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
                        QStringLiteral("Vantrel"));
+    static const bool kept = keptToTheUser(s.fileName());
+    (void)kept;
     return s;
 }
 QVariant Settings::get(const QString& key, const QVariant& def) { return store().value(key, def); }

@@ -1,5 +1,7 @@
 #include "platform/WorkLock.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -42,12 +44,10 @@ bool writeRecord(int fd, const QByteArray& text) {
 } // namespace
 
 WorkLock::WorkLock(const QString& folder, const QString& prefix, const QString& suffix) {
-    const QByteArray suffixBytes = QFile::encodeName(suffix);
     for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
-        QByteArray name = QFile::encodeName(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
-        const int fd = ::mkostemps(name.data(), int(suffixBytes.size()), O_CLOEXEC);
+        QString path;
+        const int fd = createUniqueFile(folder, prefix, suffix, &path);
         if (fd < 0) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
-        const QString path = QFile::decodeName(name);
         if (lockNow(fd) && stillNamed(fd, path)) {
             fd_ = fd;
             path_ = path;
@@ -106,9 +106,9 @@ void sweepAbandonedWorkInPart(const QString& folder, const QString& prefix, cons
     for (const QString& name : names) {
         const QString token = workToken(name, prefix, suffix);
         const QString path = dir.filePath(name);
-        // Only a lock file itself, never the file a link at its name reaches: what is left is written
-        // back as its record.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        // Only a lock file itself, never the file a link at its name reaches nor a pipe planted there:
+        // what is left is written back as its record.
+        const int fd = openExistingFile(path);
         if (fd < 0) continue;
         if (!lockNow(fd) || !stillNamed(fd, path)) {
             ::close(fd);  // its work is still running, or it is gone already

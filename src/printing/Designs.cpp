@@ -1,6 +1,7 @@
 #include "printing/Designs.h"
 
 #include "platform/Database.h"
+#include "platform/OwnFiles.h"
 #include "platform/SearchPatterns.h"
 #include "platform/ProgramHome.h"
 
@@ -134,7 +135,7 @@ QString adoptReportFile(const QString& chosenPath, QString* error) {
         *error = QStringLiteral("A different report file named %1 is already in the program folder.").arg(name);
         return {};
     }
-    if (!QFile::copy(chosenPath, target)) {
+    if (!copyAsNewFile(chosenPath, target)) {
         *error = QStringLiteral("The report file could not be copied into the program folder: %1").arg(name);
         return {};
     }

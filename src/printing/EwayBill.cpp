@@ -203,10 +203,9 @@ QString exportEwayBill(Database& db, qint64 voucherId, const QString& companySta
             return {};
         }
         const QString path = folder + QLatin1Char('/') + doc->fileName;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doc->text) != doc->text.size())
-            throw EwayBillError(75, QStringLiteral("The file %1 cannot be written.").arg(path));
-        f.close();
+        // A new file in the name's place: the name is one anyone can work out, and a link planted there
+        // is replaced, never written through.
+        if (!replaceWithNewFile(path, doc->text)) throw EwayBillError(75, QStringLiteral("The file %1 cannot be written.").arg(path));
         const bool open = askYesNo(applicationTitle(),
                                    QStringLiteral("JSON File Sucessfully Created\nFile Name: ") + doc->fileName +
                                        QStringLiteral("\nPath : ") + folder + QStringLiteral("\n\nDo you want to Open this file"));

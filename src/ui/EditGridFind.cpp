@@ -5,6 +5,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
 
 namespace vantrel {
@@ -58,28 +60,27 @@ bool matches(QStringView cell, const QString& search, int mode) {
 QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool vbVisibleRowsOnly,
                                bool vbBooleanAsText) const {
     const GridModel& m = m_model;
-    QFile file(path);
-    if (file.exists() && !file.remove()) return QStringLiteral("Error# 75\r\n") + file.errorString();
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("Error# 75\r\n") + file.errorString();
+    // Gathered whole, then written as a new file in the name's place (never through a link there).
+    QByteArray out;
     std::vector<int> cols;
     for (int p = 0; p < m.columnCount(); ++p) {
         const int k = m.ColumnOrder[size_t(p)];
         if (!vbVisibleColsOnly || m.ColumnTable[size_t(k)].Visible) cols.push_back(k);
     }
     const QByteArray eol("\r\n");
-    auto write = [&file](const QString& s) { file.write(s.toLocal8Bit()); };
+    auto write = [&out](const QString& s) { out += s.toLocal8Bit(); };
     // The caption stands alone on the first line, as it is.
     if (!m_p.Caption.isEmpty()) {
         write(exportLine(m_p.Caption));
-        file.write(eol);
+        out += eol;
     }
     for (int k : cols) write(exportField(m.ColumnTable[size_t(k)].Caption) + QLatin1Char(','));
-    file.write(eol);
+    out += eol;
     const bool boolAsNumber = vbVisibleColsOnly && !vbBooleanAsText;
     for (int r = 0; r <= m.LastRow; ++r) {
         const GridRow& row = m.rowAt(r);
         if (vbVisibleRowsOnly && !row.Visible) {
-            file.write(eol);
+            out += eol;
             continue;
         }
         for (int k : cols) {
@@ -94,7 +95,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
             }
             write(exportField(text) + QLatin1Char(','));
         }
-        file.write(eol);
+        out += eol;
     }
     if (m_p.TotalsLineShow) {
         // The last line, without a line break: a number column's figure as the painted line has it
@@ -109,8 +110,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
             write(exportLine(field) + QLatin1Char(','));
         }
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) return QStringLiteral("Error# 75\r\n") + file.errorString();
+    if (!replaceWithNewFile(path, out)) return QStringLiteral("Error# 75\r\n") + qt_error_string(errno);
     return {};
 }
 
@@ -126,7 +126,7 @@ void EditGrid::ExportGrid(const QString& strGridName, bool vbVisibleColsOnly, bo
     const QString fileName = name + QStringLiteral(".csv");
     // A desk without a desktop folder yet gets one, so the file lands where the message says.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir().mkpath(desktop);
+    makePrivateFolders(desktop);
     const QString path = desktop + QLatin1Char('/') + fileName;
     const QString error = ExportGridTo(path, vbVisibleColsOnly, vbVisibleRowsOnly, vbBooleanAsText);
     if (!error.isEmpty()) {

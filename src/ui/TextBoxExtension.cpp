@@ -1,6 +1,8 @@
 #include "ui/TextBoxExtension.h"
 #include "ui/InputHold.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
@@ -204,12 +206,10 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
 void clsETextBox::SaveTEXT(const QString& fileName) {
     need();
     if (trimSpaces(fileName).isEmpty()) return;
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw TextBoxError(TextBoxError::FileAccess, QStringLiteral("Path/File access error: %1").arg(fileName));
     QStringEncoder encode(QStringEncoder::System);
     const QByteArray bytes = encode(trimSpaces(boxText()) + QStringLiteral("\r\n"));
-    if (f.write(bytes) != bytes.size())
+    // A new file in the name's place: a link standing there is replaced, never written through.
+    if (!replaceWithNewFile(fileName, bytes))
         throw TextBoxError(TextBoxError::FileAccess, QStringLiteral("Path/File access error: %1").arg(fileName));
 }
 

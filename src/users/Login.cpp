@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace vantrel {
 
@@ -29,29 +28,30 @@ StoredPassword readPassword(const Recordset& rs, const QString& column) {
     return {!rs.isNull(column), rs.text(column)};
 }
 
-// Checked in place of a password that is missing, kept in the clear or of no user at all: every
-// attempt costs one hash check per password column, whatever the name.
-std::mutex dummyMutex;
-QString& dummyHashText() {
-    static QString& hash = *new QString;
-    return hash;
-}
-
-QString dummyHash() {
-    prepareLoginChecks();
-    const std::lock_guard guard(dummyMutex);
-    return dummyHashText();
-}
+// Checked when no password of the name is a hash (a name that is no user, or passwords missing or
+// kept in the clear): the hash of a random secret that was thrown away when it was made, so that no
+// password matches it, made once with the costs of every stored hash (hashPassword's). Every attempt
+// costs one hash check, whatever the name, and no start pays for making one.
+const char* const kNoUsersHash = "$argon2id$v=19$m=65536,t=2,p=1$+vZ89TqwHtsWG4OhuR7U0w$HU9BvVpywf7JSVseR+r8aEy0LFupkHHeJwmDdrj6mnQ";
 
 const QString kFailuresTable = QStringLiteral("LoginFailures");
 
-// The login compares upper-cased text, so hashes are of the upper-cased password. A value still
-// in the clear (from before hashing) is compared the old way.
-bool passwordMatches(const StoredPassword& stored, const QString& upperTyped) {
-    const bool hashed = stored.present && isPasswordHash(stored.value);
-    const bool hashMatches = verifyPassword(hashed ? stored.value : dummyHash(), upperTyped);
-    if (!stored.present) return false;
-    return hashed ? hashMatches : stored.value.toUpper() == upperTyped;
+// Whether the typed password (upper-cased, as the hashes are of the upper-cased password) is either
+// of the user's. A value still in the clear (from before hashing) is compared the old way. One hash
+// check where both columns hold the same hash, as every user saved by the program does; a second
+// only for a user whose two passwords differ and the first did not match.
+bool passwordsMatch(const StoredPassword& first, const StoredPassword& second, const QString& upperTyped) {
+    QStringList hashes;
+    bool clearMatches = false;
+    for (const StoredPassword& p : {first, second}) {
+        if (!p.present) continue;
+        if (!isPasswordHash(p.value)) clearMatches = clearMatches || p.value.toUpper() == upperTyped;
+        else if (!hashes.contains(p.value)) hashes << p.value;
+    }
+    if (hashes.isEmpty()) return verifyPassword(QString::fromLatin1(kNoUsersHash), upperTyped) || clearMatches;
+    for (const QString& hash : hashes)
+        if (verifyPassword(hash, upperTyped)) return true;
+    return clearMatches;
 }
 
 // Waits in steps, the windows painting and input held, so the window stays drawn while it waits.
@@ -66,20 +66,7 @@ void pauseKeepingWindows(qint64 ms) {
 
 } // namespace
 
-void prepareLoginChecks() {
-    const std::lock_guard guard(dummyMutex);
-    if (dummyHashText().isEmpty()) dummyHashText() = hashPassword(QStringLiteral("no user's password"));
-}
-
-bool loginChecksPrepared() {
-    const std::lock_guard guard(dummyMutex);
-    return !dummyHashText().isEmpty();
-}
-
-void forgetLoginChecksForTests() {
-    const std::lock_guard guard(dummyMutex);
-    dummyHashText().clear();
-}
+QString noUsersHashForTests() { return QString::fromLatin1(kNoUsersHash); }
 
 LoginThrottle::LoginThrottle(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {
     if (!clock_) clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
@@ -143,14 +130,12 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
         }
     }
 
-    // Both passwords are checked, and a name that is no user is checked against the dummy: the
-    // answer takes as long whichever it is.
+    // A name that is no user is checked against a hash too: the answer takes as long whichever it is.
     const QString upperTyped = password.toUpper();
     const StoredPassword p0 = found ? readPassword(users, QStringLiteral("Password")) : StoredPassword{};
     const StoredPassword p1 = found ? readPassword(users, QStringLiteral("Password1")) : StoredPassword{};
-    const bool first = passwordMatches(p0, upperTyped);
-    const bool second = passwordMatches(p1, upperTyped);
-    if (!found || (!first && !second)) {
+    const bool matches = passwordsMatch(p0, p1, upperTyped);
+    if (!found || !matches) {
         throttle.failed(db, upperName);
         out.result = found ? LoginResult::WrongPassword : LoginResult::UnknownUser;
         return out;

@@ -52,17 +52,15 @@ private:
     Sleeper sleeper_;
 };
 
-// The hash a name that is no user (or a password missing or kept in the clear) is checked against,
-// made once before the first attempt (the login window makes it as it opens), so that no attempt
-// pays for making it and the first unknown name costs what a wrong password costs.
-void prepareLoginChecks();
-bool loginChecksPrepared();
-void forgetLoginChecksForTests();
+// The hash a name that is no user (or passwords missing or kept in the clear) is checked against: a
+// constant no password matches, so that no start or attempt pays for making one.
+QString noUsersHashForTests();
 
 // Runs the whole login against `db`; on success the Login row is written and Session holds the
 // user's state. A password still stored in the clear is replaced by its hash on a good login.
-// A name that is no user costs the same hash checks as a wrong password, and both count towards
-// the name's pause (`throttle`). Throws DbError when a statement fails before the Login row is stored.
+// Every attempt costs one hash check (a user whose two passwords differ, two), whether the name is a
+// user or not, and a name that is no user and a wrong password both count towards the name's pause
+// (`throttle`). Throws DbError when a statement fails before the Login row is stored.
 LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& password,
                           const QDateTime& now = QDateTime::currentDateTime(), LoginThrottle& throttle = LoginThrottle::shared());
 

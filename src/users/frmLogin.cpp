@@ -73,8 +73,6 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     });
 
     move(0, 0);
-    // Made now, so that no attempt pays for it: the first unknown name costs what a wrong password does.
-    prepareLoginChecks();
     // The announced update picture is fetched by the program flow that opens this window, off the
     // UI thread; the updater itself is never downloaded, as nothing downloaded is run.
     GetLoginDetail();

@@ -240,8 +240,8 @@ TEST_F(BackupScreensTest, ManualBackupRefusesNamesThatAreNotPlainFileNames) {
 }
 
 // Every name the backup window takes is saved, however long; a name too long for the backup to be
-// written under it (its name while it is written is longer) is refused with the window's path message
-// before the backup starts, and nothing is left.
+// written under it (the folder it is written in beside its place has a longer name) is refused with
+// the window's path message before the backup starts, and nothing is left.
 TEST_F(BackupScreensTest, ManualBackupSavesEveryNameItTakesAndRefusesALongerOneBeforeStarting) {
     DialogScript boxes;
     QTemporaryDir target;
@@ -256,11 +256,11 @@ TEST_F(BackupScreensTest, ManualBackupSavesEveryNameItTakesAndRefusesALongerOneB
         QString name;
         bool saved;
     } cases[] = {
-        {"231 letters", QString(231, QLatin1Char('n')), true},
-        {"232 letters", QString(232, QLatin1Char('n')), false},
+        {"243 letters", QString(243, QLatin1Char('n')), true},
+        {"244 letters", QString(244, QLatin1Char('n')), false},
         {"251 letters, the longest .bkp a folder holds", QString(251, QLatin1Char('n')), false},
-        {"77 Devanagari letters", ka.repeated(77), true},
-        {"78 Devanagari letters", ka.repeated(78), false},
+        {"81 Devanagari letters", ka.repeated(81), true},
+        {"82 Devanagari letters", ka.repeated(82), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +286,7 @@ TEST_F(BackupScreensTest, ManualBackupSavesEveryNameItTakesAndRefusesALongerOneB
 // under it is refused in words before anything starts, for the backup and the e-mail backup alike:
 // no archive, no date of a last backup, no mail window.
 TEST_F(BackupScreensTest, AnAutomaticArchiveNameTooLongIsRefusedBeforeStarting) {
-    Session.CurrentCompanyName = QString(236, QLatin1Char('C'));
+    Session.CurrentCompanyName = QString(240, QLatin1Char('C'));
     DialogScript boxes;
     auto* w = Screens::get<frmAutoBackup>();
     ScreenDriver drive(w);

@@ -1,9 +1,11 @@
 #include "DialogScript.h"
+#include "PlantedNames.h"
 #include "TempHome.h"
 
 #include "admin/Huffman.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -138,6 +140,20 @@ TEST_F(TempHomeTest, HuffmanFilesExpandIntoTheMasterFileAndCompressingSaysItsFai
     QFile r(master);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), data);
+    r.close();
+
+    // Links planted at the names written (the target given, the master file) are replaced, never
+    // written through: the files of the user's own they point to stay as they were.
+    const QString outside = home.file("outside.txt"), compressed = home.file("b.he3");
+    planted::ownFile(outside, "the user's own file");
+    ASSERT_TRUE(QFile::remove(master));
+    for (const QString& name : {master, back, compressed}) ASSERT_TRUE(QFile::link(outside, name));
+    h.EncodeFile(src, compressed);
+    h.DecodeFile(packed, back);
+    for (const QString& name : {master, compressed}) EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), data);
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
     try {
         h.DecodeFile(home.file("missing"), back);
         ADD_FAILURE() << "no error for a missing file";

@@ -148,16 +148,21 @@ TEST_F(SnapshotTest, ASaveFromAnotherDeskDuringASnapshotCompletes) {
     expectBooksBalanced(db);
 }
 
+// A snapshot is written in a folder of its own beside its target; killed while it copies the pages,
+// that folder and the copy in it are removed at the next start, and a snapshot running meanwhile
+// keeps its own.
 TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     const QString tmp = ownTempFolder();
     for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
     CompanyDb.close();
     killSnapshotAt(0);
-    const QStringList left = QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*.db")});
+    const QDir folder(CompanyFolder);
+    const QStringList staged = {QStringLiteral(".vantrel-*")};
+    const QStringList left = folder.entryList(staged, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(left.size(), 1);
-    EXPECT_GT(QFileInfo(QDir(tmp).filePath(left.front())).size(), 0);
+    EXPECT_GT(QFileInfo(folder.filePath(left.front() + QStringLiteral("/pages.db"))).size(), 0);
+    EXPECT_EQ(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}, QDir::Files).size(), 1);  // its lock
 
-    // A snapshot running meanwhile keeps its copy.
     bool tidied = false;
     takeSnapshot(request(home.file(QStringLiteral("meanwhile.zip"))), [&](int) {
         if (tidied) return;
@@ -166,29 +171,33 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     });
     ASSERT_TRUE(tidied);
     EXPECT_EQ(archiveEntries(home.file(QStringLiteral("meanwhile.zip"))), QStringList{QStringLiteral("Ravodurevu12.mdb")});
+    EXPECT_TRUE(folder.entryList(staged, QDir::Dirs | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+    EXPECT_TRUE(QDir(home.path()).entryList(staged, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // An archive, or a database file, half written: killed while it is written, it is removed at the
-// next start with whatever the engine or the archiver kept beside it.
+// next start with whatever the engine or the archiver kept beside it, in the folder of its own it
+// was written in.
 TEST_F(SnapshotTest, AnArchiveHalfWrittenByAKilledSnapshotIsRemovedAtTheNextStart) {
     const QString tmp = ownTempFolder();
     for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
     CompanyDb.close();
     const QString file = companyDatabaseFile(CompanyFolder);
     const QDir folder = QFileInfo(file).dir();
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const bool asFile : {false, true}) {
         const QString archive = QFileInfo(file).fileName() + (asFile ? QStringLiteral(".bkp") : QStringLiteral(".zip"));
         SCOPED_TRACE(archive.toStdString());
         killSnapshotAt(asFile ? 50 : 75, asFile);
-        // Beside the company: no archive, only what is being written under a name no archive has.
+        // Beside the company: no archive, only the folder of its own it is being written in.
         EXPECT_FALSE(folder.exists(archive));
-        const QStringList written = folder.entryList({archive + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
-        ASSERT_FALSE(written.isEmpty());
-        for (const QString& name : written) EXPECT_TRUE(name.contains(QStringLiteral(".part"))) << name.toStdString();
+        const QStringList written = folder.entryList({QStringLiteral(".vantrel-*")}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_FALSE(QDir(folder.filePath(written.front())).entryList({archive + QLatin1Char('*')}, QDir::Files).isEmpty());
 
         removeAbandonedSnapshots();
-        EXPECT_TRUE(folder.entryList({archive + QStringLiteral("*")}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
     }
 }
@@ -210,7 +219,7 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
     took.start();
     takeSnapshot(request(archive));
     const int snapshotMs = static_cast<int>(took.elapsed());
-    const QStringList whole = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const QStringList whole = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QByteArray previous = fileBytes(archive);
 
     int kills = 0, late = 0, replaced = 0, broken = 0, leftovers = 0, crashes = 0;
@@ -238,7 +247,7 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
             EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok")) << "round " << round;
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3000) << "round " << round;
         }
-        const QStringList beside = folder.entryList(QDir::Files | QDir::Hidden);
+        const QStringList beside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const QStringList inTmp = QDir(tmp).entryList(QDir::Files | QDir::Hidden);
         if (beside != whole || !inTmp.isEmpty()) {
             ++leftovers;
@@ -355,9 +364,13 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
         for (const Case& c : cases) {
             EXPECT_THROW(c.run(), SnapshotError) << c.name;
             EXPECT_EQ(fileBytes(target), before) << c.name;
-            EXPECT_TRUE(QDir(home.path()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+            EXPECT_TRUE(QDir(home.path())
+                            .entryList({name + QStringLiteral(".*"), QStringLiteral(".vantrel-*")},
+                                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                            .isEmpty())
+                << c.name;
         }
-        EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+        EXPECT_TRUE(QDir(temporaryFolder()).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
         EXPECT_THROW(takeSnapshot(request(home.file(QStringLiteral("no/such/folder/x.zip")))), SnapshotError);
     }
 }

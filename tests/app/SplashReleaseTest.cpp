@@ -2,6 +2,7 @@
 // the updater.
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
+#include "PlantedNames.h"
 
 #include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
@@ -359,10 +360,20 @@ TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), jpeg);
 
+    // A link a desk user planted at the picture's name is replaced by the picture; the file of the
+    // user's own it points to stays as it was.
+    const QString outside = home.file(QStringLiteral("outside.txt"));
+    planted::ownFile(outside, "the user's own file");
+    UpdatePictureName = QStringLiteral("news 2.jpg");
+    ASSERT_TRUE(QFile::link(outside, home.file(QStringLiteral("Updates/news 2.jpg"))));
+    ASSERT_TRUE(fetch());
+    EXPECT_FALSE(QFileInfo(home.file(QStringLiteral("Updates/news 2.jpg"))).isSymLink());
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
+
     // A name that would leave the folder is never used; the updater is never fetched.
     UpdatePictureName = QStringLiteral("../AutoUp.exe");
     EXPECT_FALSE(fetch());
-    EXPECT_EQ(service.requestLines().size(), 1);
+    EXPECT_EQ(service.requestLines().size(), 2);
 }
 
 // What the release service sends is text: markup in it names no picture, file or link.

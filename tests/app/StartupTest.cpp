@@ -9,6 +9,7 @@
 #include "company/CompanyFiles.h"
 #include "platform/LocalDisk.h"
 #include "platform/OwnFiles.h"
+#include "platform/ProgramHome.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
 #include "platform/Log.h"
@@ -191,6 +192,33 @@ TEST_F(Startup, AHomeOpenToOthersIsClosedAtTheStart) {
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(QFileInfo(home.path()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther), 0);
     EXPECT_TRUE(QFileInfo(home.path()).permissions() & QFileDevice::ReadGroup);
+}
+
+// The first start lays out a home whose folders above it are not made yet (~/.local/share/vantrel
+// of a new account): those are the user's, made as the system makes them, closed to the group; the
+// home alone takes the clinic's modes. A folder of the user's that is there already is never changed.
+TEST_F(Startup, TheFirstStartMakesTheFoldersAboveTheHomeAsTheUsersOwn) {
+    const mode_t maskBefore = ::umask(022);  // as a desk's login leaves it
+    const auto back = qScopeGuard([this, maskBefore] {
+        ::umask(maskBefore);
+        ProgramHome::set(home.path());
+    });
+    const QString account = home.file(QStringLiteral("account"));
+    ASSERT_TRUE(QDir().mkpath(account + QStringLiteral("/.config")));
+    ASSERT_EQ(::chmod(QFile::encodeName(account + QStringLiteral("/.config")).constData(), 0755), 0);
+    for (const QString& data : {account + QStringLiteral("/.local/share"), account + QStringLiteral("/.config/clinic")}) {
+        SCOPED_TRACE(data.toStdString());
+        ProgramHome::set(data + QStringLiteral("/vantrel"));
+        ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+        RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+        };
+        EXPECT_EQ(modeOf(data + QStringLiteral("/vantrel")), mode_t(02770));
+        EXPECT_EQ(modeOf(QFileInfo(data).absolutePath()), data.contains(QLatin1String(".local")) ? mode_t(0700) : mode_t(0755));
+        EXPECT_EQ(modeOf(data), mode_t(0700));
+    }
 }
 
 // A busy session (start, a company, a bill's PDF, list exports, backups) leaves nothing in the

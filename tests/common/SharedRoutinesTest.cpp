@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "PlantedNames.h"
 #include "TempHome.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace vantrel;
@@ -161,4 +163,18 @@ TEST(DataSource, ReplacesItsOwnEntryAndKeepsOthers) {
     EXPECT_FALSE(text.contains(QStringLiteral("/old/")));
     EXPECT_FALSE(text.contains(QStringLiteral("PWD")));  // no password in a plain file
     EXPECT_FALSE(text.contains(commonDbPassword()));
+}
+
+// The data source file is the user's own: written anew in its place, kept to the user as the system
+// made it, and a link at its name (~/.odbc.ini) is replaced, never written through.
+TEST(DataSource, TheFileIsWrittenInItsPlaceNeverThroughALink) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    planted::ownFile(outside, "[Other]\nDriver=X\n");
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    ASSERT_TRUE(QFile::link(outside, ini));
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    EXPECT_FALSE(QFileInfo(ini).isSymLink());
+    EXPECT_EQ(planted::contents(outside), QByteArray("[Other]\nDriver=X\n"));
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner), QFile::Permissions{});
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -46,6 +47,18 @@ TEST(Download, WritesTheFileOrLeavesItAsItWas) {
 
     EXPECT_FALSE(DownloadUrlToFile(LocalHttpServer::deadUrl(), dir.filePath(QStringLiteral("new.jpg"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.jpg"))));
+
+    // A link planted at the name is replaced by the download, never written through.
+    const QString linked = dir.filePath(QStringLiteral("linked.jpg"));
+    ASSERT_TRUE(QFile::link(target, linked));
+    {
+        LocalHttpServer server(LocalHttpServer::response("200 OK", "other"));
+        EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/q.jpg")), linked));
+    }
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 TEST(Machine, ComputerNameIsTheKernelsHostName) {

@@ -1,6 +1,7 @@
 // F6 "Restore My Data" on the company list: a backup of this program comes back into the selected
 // company; anything else is refused before the company is touched.
 #include "CompanyWindowFixture.h"
+#include "PlantedNames.h"
 
 #include "admin/Snapshot.h"
 #include "company/CompanyRestore.h"
@@ -9,7 +10,10 @@
 
 #include <QCryptographicHash>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <cstdio>
 #include <zip.h>
 
 using namespace vantrel;
@@ -272,4 +276,34 @@ TEST_F(CompanyRestoreTest, ABkpWhoseTailHoldsAZipsEndRecordRestores) {
         EXPECT_EQ(vouchers(), (QStringList{"7", "9"}));
         EXPECT_TRUE(leftovers().isEmpty());
     }
+}
+
+// A desk user of the clinic's group watching the company's folder plants a link to a file of the
+// restoring user's own at the name the restore copies the backup to, as soon as its lock names it:
+// the restore never writes through the link (it refuses the name), and the file stays as it was.
+TEST_F(CompanyRestoreTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough) {
+    QTemporaryDir own;
+    const QString outside = own.filePath(QStringLiteral("notes.txt"));
+    planted::ownFile(outside, "the user's own notes");
+    for (const QString& archive : {backup, home.file(QStringLiteral("Backup/Anand.bkp"))}) {
+        SCOPED_TRACE(archive.toStdString());
+        if (!archive.endsWith(QLatin1String(".zip")))
+            takeSnapshot({companyDatabaseFile(folder), commonDbPassword(), archive, CompanyDatabaseName, {}, SnapshotForm::DatabaseFile});
+        LinkPlanter planter(folder, QRegularExpression(QStringLiteral("^restore-(\\w+)\\.lock$")), QStringLiteral("restore-\\1.part"), outside);
+        ASSERT_TRUE(planter.watching());
+        int refused = 0;
+        for (int round = 0; round < 500 && planter.won() < 3; ++round) {
+            try {
+                BackupContents contents = readBackup(archive, folder);
+            } catch (const RestoreError& e) {
+                EXPECT_EQ(e.number(), 75) << e.description().toStdString();
+                ++refused;
+            }
+            EXPECT_EQ(planted::contents(outside), QByteArray("the user's own notes")) << "round " << round;
+        }
+        std::printf("%d links planted first, %d restores refused their name\n", planter.won(), refused);
+        EXPECT_GE(planter.won(), 1) << "no link was ever planted first: the test proved nothing";
+        EXPECT_GE(refused, 1);
+    }
+    EXPECT_TRUE(QFileInfo(outside).isFile() && !QFileInfo(outside).isSymLink());
 }

@@ -1,6 +1,7 @@
 // The program's log: whole lines from every thread and every desk of a home, rotated by size with a
 // few older files kept, and a caught failure written without words that may repeat typed text.
 #include "TempHome.h"
+#include "PlantedNames.h"
 #include "platform/Database.h"
 #include "platform/Log.h"
 #include "platform/ProgramHome.h"
@@ -12,7 +13,11 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <stdexcept>
 #include <thread>
@@ -85,6 +90,34 @@ TEST_F(LogTest, ACaughtFailureIsWrittenOnOneLineWithoutTypedText) {
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("two lines: one  line"))) << lines[3].toStdString();
     // Only the desks of the home's group read it; no other user of the machine.
     EXPECT_EQ(QFile::permissions(logFile()) & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions{});
+}
+
+// The log is a fixed name in the home the desks' group can write: a link planted there is never
+// written through, and a pipe planted there never holds a desk that writes a line.
+TEST_F(LogTest, ALinkOrAPipeAtTheLogsNameIsNeverWrittenThroughNorHoldsTheDesk) {
+    const QString outside = home.file(QStringLiteral("outside.txt"));
+    planted::ownFile(outside, "outside");
+    ASSERT_TRUE(QFile::link(outside, logFile()));
+    log(QStringLiteral("start"), QStringLiteral("a line"));
+    EXPECT_EQ(planted::contents(outside), QByteArray("outside"));
+    ASSERT_TRUE(QFile::remove(logFile()));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logFile()).constData(), 0660), 0);
+    std::atomic<bool> ended{false};
+    std::thread writing([&] {
+        log(QStringLiteral("start"), QStringLiteral("a line"));
+        ended = true;
+    });
+    for (int i = 0; i < 500 && !ended; ++i) ::usleep(10000);
+    const bool endedAlone = ended;
+    if (!endedAlone) {
+        // Held: a reader at the other end lets it go, so that the test itself ends.
+        const int reader = ::open(QFile::encodeName(logFile()).constData(), O_RDONLY | O_NONBLOCK);
+        for (int i = 0; i < 500 && !ended; ++i) ::usleep(10000);
+        if (reader >= 0) ::close(reader);
+    }
+    writing.join();
+    EXPECT_TRUE(endedAlone);
 }
 
 // Threads of this desk and two other desks write at once while the log rotates several times: every

@@ -1,5 +1,7 @@
+#include "PlantedNames.h"
 #include "platform/Errors.h"
 #include "platform/OwnFiles.h"
+#include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <cstdio>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,32 +42,57 @@ QByteArray ownRead(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
-// A temporary folder of the test's own, as the program's TMPDIR.
+// A temporary folder of the test's own, as the program's TMPDIR; with `runtime`, a runtime folder
+// of the user's own too (XDG_RUNTIME_DIR).
 class OwnTempFolder {
 public:
-    OwnTempFolder() : before_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(dir_.path())); }
+    explicit OwnTempFolder(bool runtime = false) : before_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(dir_.path()));
+        if (runtime) {
+            ::chmod(QFile::encodeName(runtime_.path()).constData(), 0700);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        }
+    }
     ~OwnTempFolder() {
         removeTemporaryFiles();
         qputenv("TMPDIR", before_);
+        qunsetenv("XDG_RUNTIME_DIR");
     }
     QString path() const { return dir_.path(); }
+    QString runtime() const { return runtime_.path(); }
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir runtime_;
     QByteArray before_;
 };
+
 
 } // namespace
 
 // What the program makes is open to its owner and the folder's group, never to others; the
-// folders it makes pass their group on to what is made in them.
+// folders it makes pass their group on to what is made in them. The folders above the program's
+// own are the user's: made as the system makes them (0700), and never changed when they are there.
 TEST(OwnFiles, FoldersAndFilesAreOpenToTheOwnerAndTheGroupOnly) {
     const mode_t before = ::umask(022);
     const auto back = qScopeGuard([before] { ::umask(before); });
     restrictFileMask();
     QTemporaryDir dir;
+    // A first start with a home deep in folders not made yet (~/.local/share/vantrel).
     ASSERT_TRUE(makeFolders(dir.filePath(QStringLiteral("a/b/c"))));
-    for (const char* folder : {"a", "a/b", "a/b/c"}) EXPECT_EQ(ownModeOf(dir.filePath(QLatin1String(folder))), mode_t(02770)) << folder;
+    for (const char* folder : {"a", "a/b"}) EXPECT_EQ(ownModeOf(dir.filePath(QLatin1String(folder))), mode_t(0700)) << folder;
+    EXPECT_EQ(ownModeOf(dir.filePath(QStringLiteral("a/b/c"))), mode_t(02770));
+    // A folder of the user's that is there already stays as it is.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("a"))).constData(), 0755), 0);
+    EXPECT_TRUE(makeFolders(dir.filePath(QStringLiteral("a/b/c/d"))));
+    EXPECT_EQ(ownModeOf(dir.filePath(QStringLiteral("a"))), mode_t(0755));
+    EXPECT_EQ(ownModeOf(dir.filePath(QStringLiteral("a/b/c/d"))), mode_t(02770));
+    // Folders made below a folder of the program's own are the program's too.
+    ASSERT_TRUE(makeFolders(dir.filePath(QStringLiteral("a/data/Data 1")), dir.filePath(QStringLiteral("a/data"))));
+    for (const char* folder : {"a/data", "a/data/Data 1"}) EXPECT_EQ(ownModeOf(dir.filePath(QLatin1String(folder))), mode_t(02770)) << folder;
+    // The user's own folders (a desktop folder) are the user's alone.
+    ASSERT_TRUE(makePrivateFolders(dir.filePath(QStringLiteral("e/Desktop"))));
+    for (const char* folder : {"e", "e/Desktop"}) EXPECT_EQ(ownModeOf(dir.filePath(QLatin1String(folder))), mode_t(0700)) << folder;
     EXPECT_TRUE(makeFolders(dir.filePath(QStringLiteral("a/b"))));  // there already: kept
 
     const QString made = newFileIn(dir.filePath(QStringLiteral("a/b/c")), QStringLiteral("bill"), QStringLiteral(".pdf"));
@@ -262,20 +292,174 @@ TEST(OwnFiles, AKilledRunsFilesGoByTheNamesItRecorded) {
     EXPECT_EQ(ownRead(user + QStringLiteral("/outside.txt")), QByteArray("outside"));
 }
 
-// The user's temporary folder must be the user's own: a link or another's folder in its place is
-// refused, and a folder of the user's own open to others is closed.
-TEST(OwnFiles, ATemporaryFolderNotTheUsersOwnIsRefused) {
-    OwnTempFolder tmp;
-    const QString name = tmp.path() + QStringLiteral("/vantrel-") + QString::number(::geteuid());
+// The temporary folder is the user's own, under a name no one else can take first: whatever another
+// user (or a link, or a file) holds in the system's temporary folder at the name earlier builds used,
+// or at a name of the new kind, is passed over, stops nothing and is left as it was. A folder of the
+// user's own there that is open to others is closed before it is used.
+TEST(OwnFiles, ANameAnotherUserHoldsInTheTemporaryFolderIsNeverUsed) {
     QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), name));
-    EXPECT_THROW(newTemporaryFile(QStringLiteral("List"), QStringLiteral(".xlsx")), Error);
-    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    ASSERT_TRUE(QFile::remove(name));
-    ASSERT_TRUE(QDir().mkdir(name));
-    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
-    EXPECT_EQ(temporaryFolder(), name);
-    EXPECT_EQ(ownModeOf(name), mode_t(0700));
+    const QString uid = QString::number(::geteuid());
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> plant;  // false: the test cannot make it here
+    };
+    const Case cases[] = {
+        {"another user's folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0777); }},
+        {"another user's closed folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0700); }},
+        {"a link to a folder", [&](const QString& p) { return QFile::link(elsewhere.path(), p); }},
+        {"a file", [](const QString& p) {
+             ownWrite(p, "x");
+             return true;
+         }},
+    };
+    int planted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnTempFolder tmp;
+        const QString old = tmp.path() + QStringLiteral("/vantrel-") + uid;
+        const QString newKind = old + QStringLiteral("-AAAAAA");
+        if (!c.plant(old) || !c.plant(newKind)) continue;
+        ++planted;
+        const QString sheet = newTemporaryFile(QStringLiteral("List"), QStringLiteral(".xlsx"));
+        const QString folder = temporaryFolder();
+        EXPECT_TRUE(folder.startsWith(old + QLatin1Char('-'))) << folder.toStdString();
+        EXPECT_NE(folder, newKind);
+        EXPECT_TRUE(sheet.startsWith(folder + QLatin1Char('/')));
+        EXPECT_EQ(ownModeOf(folder), mode_t(0700));
+        // A later run finds the same folder again, and its sweep touches nothing of the others'.
+        removeTemporaryFiles();
+        removeAbandonedTemporaryFiles();
+        EXPECT_EQ(temporaryFolder(), folder);
+        EXPECT_TRUE(QFileInfo::exists(old) || QFileInfo(old).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(newKind) || QFileInfo(newKind).isSymLink());
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+    EXPECT_GE(planted, 2);
+
+    OwnTempFolder tmp;
+    const QString open = tmp.path() + QStringLiteral("/vantrel-") + uid + QStringLiteral("-Open12");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    EXPECT_EQ(temporaryFolder(), open);
+    EXPECT_EQ(ownModeOf(open), mode_t(0700));
+}
+
+// The user's own runtime folder comes first; one the environment names that is not the user's alone
+// is passed over. The start's sweep finds what earlier runs left in every folder a run may have
+// used: those in the system's temporary folder, the one earlier builds used there too.
+TEST(OwnFiles, TheRuntimeFolderComesFirstAndTheSweepFindsEveryEarlierRunsFiles) {
+    OwnTempFolder tmp(true);
+    EXPECT_EQ(temporaryFolder(), tmp.runtime() + QStringLiteral("/vantrel"));
+    EXPECT_EQ(ownModeOf(temporaryFolder()), mode_t(0700));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.runtime()).constData(), 0755), 0);
+    EXPECT_TRUE(temporaryFolder().startsWith(tmp.path() + QLatin1Char('/'))) << temporaryFolder().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.runtime()).constData(), 0700), 0);
+
+    // Runs that ended without their end (killed), in the folders of earlier runs.
+    const QString uid = QString::number(::geteuid());
+    const QString older = tmp.path() + QStringLiteral("/vantrel-") + uid;
+    for (const QString& earlier : {older, older + QStringLiteral("-Xy12Zw")}) {
+        ASSERT_TRUE(QDir().mkpath(earlier + QStringLiteral("/run-Ab12Cd")));
+        ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0700), 0);
+        ownWrite(earlier + QStringLiteral("/run-Ab12Cd/List.xlsx"), "x");
+        ownWrite(earlier + QStringLiteral("/run-Ab12Cd.lock"), "List.xlsx\n");
+    }
+    const QString running = newTemporaryFile(QStringLiteral("List"), QStringLiteral(".xlsx"));
+    EXPECT_TRUE(running.startsWith(tmp.runtime() + QStringLiteral("/vantrel/")));
+    removeAbandonedTemporaryFiles();
+    // What they left went, and their folders with it once empty; this run's file stays.
+    for (const QString& earlier : {older, older + QStringLiteral("-Xy12Zw")}) EXPECT_FALSE(QFileInfo::exists(earlier)) << earlier.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(running));
+}
+
+// Every way the one writer writes leaves a link planted at the name, and what it points to, as they
+// were: a file written in a name's place replaces the link, a file made new refuses the name, a
+// library's file staged beside its place is written through its folder's handle even when another
+// folder is swapped in at the folder's name, a shared log refuses a link or a pipe at its name.
+TEST(OwnFiles, NoWriterWritesThroughALinkPlantedAtItsName) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    ownWrite(outside, "outside");
+    const auto plant = [&](const char* name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QFile::link(outside, path));
+        return path;
+    };
+
+    const QString replaced = plant("replaced.txt");
+    {
+        FileInPlace out(replaced);
+        ASSERT_TRUE(out.isOpen());
+        out.file().write("new");
+        EXPECT_TRUE(out.commit());
+    }
+    EXPECT_FALSE(QFileInfo(replaced).isSymLink());
+    EXPECT_EQ(ownRead(replaced), QByteArray("new"));
+    const QString copied = plant("copied.txt");
+    EXPECT_TRUE(replaceWithCopy(replaced, copied));
+    EXPECT_EQ(ownRead(copied), QByteArray("new"));
+    // Not committed: the name keeps what it had (here the link), and nothing is left beside it.
+    const QString abandoned = plant("abandoned.txt");
+    {
+        FileInPlace out(abandoned);
+        out.file().write("half");
+    }
+    EXPECT_TRUE(QFileInfo(abandoned).isSymLink());
+    const QString made = plant("made.txt");
+    QFile f;
+    EXPECT_FALSE(openNewFile(f, made));
+    const QString renamed = plant("renamed");
+    ownWrite(dir.filePath(QStringLiteral("from")), "from");
+    EXPECT_FALSE(moveToNewName(dir.filePath(QStringLiteral("from")), renamed));
+
+    // A library writing by name: another folder swapped in at its folder's name, with a link at the
+    // file's name, leads none of its writes there.
+    const QString sheet = plant("sheet.xlsx");
+    {
+        StagedFile staged(sheet);
+        EXPECT_EQ(ownModeOf(staged.folder()), mode_t(0700));
+        const QString swapped = staged.folder();
+        ASSERT_TRUE(QDir().rename(swapped, dir.filePath(QStringLiteral("moved-away"))));
+        ASSERT_TRUE(QDir().mkdir(swapped));
+        ASSERT_TRUE(QFile::link(outside, swapped + QStringLiteral("/sheet.xlsx")));
+        FILE* written = std::fopen(staged.name().constData(), "wb");
+        ASSERT_NE(written, nullptr);
+        std::fputs("sheet", written);
+        std::fclose(written);
+        EXPECT_TRUE(staged.place());
+    }
+    EXPECT_FALSE(QFileInfo(sheet).isSymLink());
+    EXPECT_EQ(ownRead(sheet), QByteArray("sheet"));
+
+    // The shared log and a lock file reopened: a link or a pipe at the name is never opened.
+    const QString log = plant("vantrel.log");
+    EXPECT_LT(openToAppend(log), 0);
+    EXPECT_LT(openExistingFile(log), 0);
+    const QString pipe = dir.filePath(QStringLiteral("pipe.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    EXPECT_LT(openToAppend(pipe), 0);
+    EXPECT_LT(openExistingFile(pipe), 0);
+    EXPECT_EQ(ownRead(outside), QByteArray("outside"));
+}
+
+// A file of the user's own that is kept to the user stays so when it is written anew in its place; a
+// file this user may not write is not replaced either.
+TEST(OwnFiles, AFileWrittenInItsPlaceIsNeverMoreOpenThanTheOneItReplaces) {
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral(".odbc.ini"));
+    ownWrite(own, "old", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(replaceWithNewFile(own, "new"));
+    EXPECT_EQ(ownModeOf(own), mode_t(0600));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+    ASSERT_TRUE(replaceWithNewFile(fresh, "new", 0640));
+    EXPECT_EQ(ownModeOf(fresh), mode_t(0640));
+    if (::geteuid() != 0) {
+        const QString readOnly = dir.filePath(QStringLiteral("read-only.txt"));
+        ownWrite(readOnly, "kept", QFileDevice::ReadOwner);
+        EXPECT_FALSE(replaceWithNewFile(readOnly, "new"));
+        EXPECT_EQ(ownRead(readOnly), QByteArray("kept"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), ::geteuid() != 0 ? 3 : 2);
 }
 
 // Only a helper of the program's own runs: a copy of the installed one made in the run's own
@@ -353,4 +537,16 @@ TEST(OwnFiles, OnlyTheProgramsOwnHelperIsRun) {
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(readyTool(QStringLiteral("wa"), QStringLiteral("wa.exe")).isEmpty());
     EXPECT_FALSE(startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {}, work));
+}
+
+// The user's own settings (which may hold passwords) are kept in a folder of the user's alone,
+// whatever the program's file mask would let the toolkit make it.
+TEST(OwnFiles, TheUsersSettingsFolderIsTheUsersAlone) {
+    const mode_t before = ::umask(007);
+    const auto back = qScopeGuard([before] { ::umask(before); });
+    Settings::set(QStringLiteral("Test/Kept"), 1);
+    const QString folder = QFileInfo(Settings::store().fileName()).absolutePath();
+    EXPECT_EQ(ownModeOf(folder), mode_t(0700)) << folder.toStdString();
+    EXPECT_EQ(Settings::get(QStringLiteral("Test/Kept")).toInt(), 1);
+    Settings::remove(QStringLiteral("Test/Kept"));
 }

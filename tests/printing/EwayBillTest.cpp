@@ -1,7 +1,10 @@
 #include "PrintingFixture.h"
+#include "PlantedNames.h"
 #include "printing/EwayBill.h"
 #include "printing/Prompts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +67,20 @@ TEST_F(EwayBillTest, BillMatchesTheGoldenFile) {
     EXPECT_EQ(err.error, QJsonParseError::NoError);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("JSON File Sucessfully Created\nFile Name: ewb_INV12_2024_0000.json\nPath : ")));
+}
+
+// The bill's file name is one anyone can work out: a link a desk user planted there before the
+// export is replaced by the bill, and the file it points to stays as it was.
+TEST_F(EwayBillTest, ALinkPlantedAtTheBillsNameIsNeverWrittenThrough) {
+    const QString outside = home.file(QStringLiteral("outside.txt"));
+    planted::ownFile(outside, "the user's own file");
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("JSON"))));
+    const QString link = home.file(QStringLiteral("JSON/ewb_INV12_2024_0000.json"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_EQ(exportEwayBill(CompanyDb, 7, QStringLiteral("09")), link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(planted::contents(outside), QByteArray("the user's own file"));
+    EXPECT_TRUE(planted::contents(link).startsWith("{\"version\""));
 }
 
 TEST_F(EwayBillTest, StateCodesChooseTheRates) {

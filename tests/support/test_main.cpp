@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     // Opening a company registers its data source: that entry goes there too, never to ~/.odbc.ini.
     qputenv("ODBCINI", (config.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
+    // The temporary folder is one in the system's (TMPDIR, which tests give their own), never the
+    // user's runtime folder, unless a test names one.
+    qunsetenv("XDG_RUNTIME_DIR");
     // No helper program is at hand unless a test lays one out: none is started by accident.
     vantrel::setToolsFolder(config.path() + QStringLiteral("/no-tools"));
     vantrel::Application app(argc, argv);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -131,6 +132,15 @@ TEST(TextBoxExtension, LoadAndSaveText) {
     EXPECT_THROW(back.ext.LoadTEXT(dir.filePath("missing.txt")), TextBoxError);
     EXPECT_THROW(back.ext.SaveTEXT(dir.filePath("no/such/folder/x.txt")), TextBoxError);
     EXPECT_EQ(back.ext.boxText(), QStringLiteral("hi"));
+
+    // A link at the name is replaced by the saved text; the file it points to stays as it was.
+    const QString linked = dir.filePath("linked.txt");
+    ASSERT_TRUE(QFile::link(in, linked));
+    const QByteArray before = readAll(in);
+    hi.ext.SaveTEXT(linked);
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(readAll(linked), QByteArray("hi\r\n"));
+    EXPECT_EQ(readAll(in), before);
 }
 
 TEST(TextBoxExtension, FlagsUndoAndNoBox) {

@@ -67,12 +67,7 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     masters->menuAction()->setEnabled(false);
 
     QTemporaryDir shots;
-    // The hash an unknown name is checked against is made as the window opens, before any attempt:
-    // the first unknown name costs what a wrong password does.
-    forgetLoginChecksForTests();
-    ASSERT_FALSE(loginChecksPrepared());
     QPointer<frmLogin> login = new frmLogin;
-    EXPECT_TRUE(loginChecksPrepared());
     QSignalSpy in(login.data(), &frmLogin::loggedIn);
     ScreenDriver screen(login);
     ASSERT_TRUE(screen.active());
