@@ -358,6 +358,8 @@ void frmTreatment::CleanBox() {
     cmdNew->setFocus();
 }
 
+void frmTreatment::startNewEntry() { CleanBox(); }
+
 void frmTreatment::cmdNew_Click() {
     if (cmdNew->Caption() == kNew) {
         beginNewBill();

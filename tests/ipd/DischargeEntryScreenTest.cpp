@@ -12,6 +12,7 @@
 #include "ipd/frmDischargeList.h"
 #include "platform/SheetReader.h"
 #include "printing/AmountInWords.h"
+#include "printing/BillValues.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
