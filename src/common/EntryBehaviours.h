@@ -147,7 +147,8 @@ public:
     virtual ~NewEntryMaster() = default;
     virtual void startNewEntry() = 0;
 };
-// Whether a box of `window` holds text the desk typed (not text a load or a list put there).
+// Whether a box of `window` holds text the desk typed (not text a load put there, nor a list's own
+// entry its box shows).
 bool holdsTyping(const QWidget* window);
 
 // Shows the master screen `master` (loading it when needed) on a new entry (a NewEntryMaster already

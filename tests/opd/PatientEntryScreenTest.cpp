@@ -994,8 +994,8 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
         EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text().toStdString(), std::string(k.tag));
         if (k.group) EXPECT_EQ(m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText().toStdString(), std::string(k.group));
     }
-    // F3 on the visits leaves a new visit half typed on the visit screen as it is, and turns a saved
-    // visit shown there into a new entry.
+    // F3 on the visits asks before it gives up a visit half typed on the visit screen (No leaves it as
+    // it is), and turns a saved visit shown there into a new entry.
     auto* opd = Screens::get<frmOPD>();
     auto* opdName = opd->findChild<QLineEdit*>(QStringLiteral("txtPatientName"));
     auto* opdSave = opd->findChild<FaceButton*>(QStringLiteral("cmdSave"));
@@ -1006,10 +1006,13 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
         ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
         d.press(Qt::Key_F3);
     };
-    opdName->setText(QStringLiteral("Half Typed"));
+    QTest::keyClicks(opdName, QStringLiteral("Half Typed"));
+    dialogs.answer(QMessageBox::No);
     f3OnVisits();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
     EXPECT_EQ(opdName->text(), QStringLiteral("Half Typed"));
-    opdSave->setCaption(QStringLiteral("&Update"));  // as a saved visit shown for change
+    opdName->setText(opdName->text());  // as a saved visit shown for change: loaded, not typed
+    opdSave->setCaption(QStringLiteral("&Update"));
     f3OnVisits();
     EXPECT_EQ(opdSave->Caption(), QStringLiteral("&Save"));
     EXPECT_EQ(opdName->text(), QString());
