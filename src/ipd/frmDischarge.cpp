@@ -480,6 +480,7 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();
     in.patientName = cboAccountName->currentText();
+    in.patientId = accountId_;
     in.debit = Val(txtDrAmt->text());
     in.credit = Val(txtCrAmt->text());
     in.balance = Val(txtBalanceAmt->text());

@@ -537,7 +537,7 @@ ConsultationReceipt frmPatientEntry::receipt(const Consultation& c) const {
     ConsultationReceipt r;
     r.c = c;
     r.patientIdText = txtPatientDetails[17]->text();
-    r.doctorName = visitDoctorName_;
+    r.doctorId = visitDoctorId_;
     r.amounts = receiptAmounts(c.charges);
     VisitDetails shown;
     shown.patientName = txtPatientDetails[2]->text();
@@ -566,7 +566,7 @@ void frmPatientEntry::showPatient(const VisitDetails& d) {
     txtPatientDetails[17]->setText(d.patientIdText);
     txtPatientID->setText(QString::number(d.patientId));
     txtPatientID1->setText(d.patientIdText);
-    visitDoctorName_ = d.doctorName;
+    visitDoctorId_ = d.doctorId;
 }
 
 void frmPatientEntry::GetPatientIDDetail() {
