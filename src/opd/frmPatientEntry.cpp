@@ -500,6 +500,7 @@ void frmPatientEntry::CleanBox() {
     Grid2->Clear();
     fraAttachements->hide();
     admission_ = discharge_ = QDateTime();
+    copiedFrom_ = 0;
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
     LoadAllOPDRecord();
@@ -516,6 +517,7 @@ Consultation frmPatientEntry::consultation() const {
     c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     c.date = dtpDate->date();
     c.visitId = wholeValue(txtStockID->text());
+    c.copiedFrom = updateMode() ? 0 : copiedFrom_;
     c.visitLine = listedVisitLine(cboOPDNoDetail, c.visitId);
     c.patientId = wholeValue(txtPatientID->text());
     c.patientIdText = txtPatientID1->text();
@@ -709,6 +711,8 @@ void frmPatientEntry::cmdDelete_Click() {
 }
 
 void frmPatientEntry::cmdCopy_Click() {
+    // The copy is a new consultation that takes the visit over from the one it was copied from.
+    copiedFrom_ = held_.id;
     showMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Voucher Copy Successfully"));
     GetVchNo();
     setPickerDate(dtpDate, QDate::currentDate());
