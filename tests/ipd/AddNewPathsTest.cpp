@@ -115,16 +115,7 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
     const qint64 treatment = saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}), user()).voucherId;
     const QString other = admitted(8, QStringLiteral("Meena Rao"));
     const qint64 discharge = saveDischarge(db(), settling(other), user()).voucherId;
-    OpdVisit v;
-    v.date = QDate(2025, 6, 6);
-    v.seriesName = QStringLiteral("General");
-    v.doctorName = QStringLiteral("Dr Rao");
-    v.paymentMode = QStringLiteral("Cash");
-    v.patientName = QStringLiteral("Ravi Kumar");
-    v.fee = QStringLiteral("200");
-    v.patientType = QStringLiteral("New");
-    v.takeNumbers = v.takePatientId = true;
-    const qint64 visit = saveOpdVisit(db(), v, user()).voucherId;
+    const qint64 visit = saveOpdVisit(db(), opdVisit(), user()).voucherId;
 
     const std::vector<Master> masters = {
         {"frmAccounts", [&] { masterForEdit<frmAccounts>()->LoadAccountForEdit(rao); },
@@ -178,6 +169,11 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
         ASSERT_NE(master, masters.end()) << p.master;
         SCOPED_TRACE(p.label);
         DialogScript boxes;
+        const auto leftOnItsRow = [&] {
+            closeAll();
+            master->loadRow();
+            return Screens::find(QLatin1String(p.master));
+        };
         {
             SCOPED_TRACE("closed");
             closeAll();
@@ -189,9 +185,7 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
         }
         {
             SCOPED_TRACE("holding a row");
-            closeAll();
-            master->loadRow();
-            QWidget* w = Screens::find(QLatin1String(p.master));
+            QWidget* w = leftOnItsRow();
             ASSERT_NE(w, nullptr);
             ASSERT_TRUE(master->holdsRow(w));
             p.take();
@@ -201,9 +195,7 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
         }
         {
             SCOPED_TRACE("holding typing");
-            closeAll();
-            master->loadRow();
-            QWidget* w = Screens::find(QLatin1String(p.master));
+            QWidget* w = leftOnItsRow();
             ASSERT_NE(w, nullptr);
             auto* box = w->findChild<QLineEdit*>(QLatin1String(master->typed));
             ASSERT_NE(box, nullptr) << master->typed;

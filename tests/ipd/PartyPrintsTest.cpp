@@ -88,19 +88,10 @@ TEST_F(PartyPrintsTest, EveryPrintReadsThePartyItPostedToAfterARenameAndANewName
          {{"T2", "12 MG Road"}, {"OT22", "98100 11111"}, {"OT34", "9 - Kiran Rao Sharma"}}},
         {"consultation receipt of the visit the screen took", [&] { return doctorId; },
          [&]() -> std::function<void()> {
-             OpdVisit v;
-             v.date = QDate(2025, 6, 6);
-             v.seriesName = QStringLiteral("General");
-             v.doctorName = QStringLiteral("Dr Rao");
-             v.paymentMode = QStringLiteral("Cash");
-             v.patientName = QStringLiteral("Ravi Kumar");
-             v.fee = QStringLiteral("200");
-             v.patientType = QStringLiteral("New");
-             v.takeNumbers = v.takePatientId = true;
              ConsultationReceipt r;
              r.c.date = QDate(2025, 6, 6);
              r.c.vchNo = 1;
-             r.c.visitId = saveOpdVisit(db(), v, user()).voucherId;
+             r.c.visitId = saveOpdVisit(db(), opdVisit(), user()).voucherId;
              r.doctorId = visitDetails(db(), r.c.visitId)->doctorId;
              return [&, r] { stageConsultationReceipt(db(), RegisterDb, r); };
          },
