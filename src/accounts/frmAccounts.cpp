@@ -217,7 +217,8 @@ void editAccountNamed(QWidget* caller, const QString& name, const QString& tag) 
     std::optional<AccountRow> a;
     runGuarded(caller, [&] { a = findAccountByName(CompanyDb, name); });
     if (!a) return;
-    frmAccounts* master = Screens::get<frmAccounts>();
+    frmAccounts* master = masterForEdit<frmAccounts>();
+    if (!master) return;
     master->LoadAccountForEdit(a->accountId);
     if (!tag.isEmpty()) master->setEntryFocus(tag);
 }

@@ -6,6 +6,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "platform/Numbers.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
@@ -96,7 +97,7 @@ void frmAddressBook::LV1_DblClick() {
 }
 
 void frmAddressBook::cmdNew_Click() {
-    Screens::get<frmAccounts>()->StartNewAccount();
+    if (auto* master = masterForNew<frmAccounts>()) master->StartNewAccount();
     close();
 }
 

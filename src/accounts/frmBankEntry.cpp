@@ -354,9 +354,10 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         } else if (within(target, cboAccountName)) {
             openAccountMaster(QStringLiteral("BANKENTRYACCOUNT"), {});
         } else if (within(target, cboShortNarration)) {
-            auto* narrations = Screens::get<frmStdNarration>();
-            narrations->presetEntry(cboEntryType->currentText());
-            narrations->setEntryFocus(QStringLiteral("BANKENTRY"));
+            if (auto* narrations = masterForNew<frmStdNarration>()) {
+                narrations->presetEntry(cboEntryType->currentText());
+                narrations->setEntryFocus(QStringLiteral("BANKENTRY"));
+            }
         } else {
             return false;
         }

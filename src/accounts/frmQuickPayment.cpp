@@ -1090,7 +1090,9 @@ void frmQuickPayment::openAccountMaster(const QString& tag, bool cashGroup) {
     master->setEntryFocus(tag);
 }
 
-void frmQuickPayment::openNarrationMaster() { Screens::get<frmStdNarration>()->setEntryFocus(QStringLiteral("PAYMENT")); }
+void frmQuickPayment::openNarrationMaster() {
+    if (auto* narrations = masterForNew<frmStdNarration>()) narrations->setEntryFocus(QStringLiteral("PAYMENT"));
+}
 
 void frmQuickPayment::openRegister() {
     // The register takes its kind from the header it is given.

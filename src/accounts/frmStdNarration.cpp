@@ -94,6 +94,15 @@ void frmStdNarration::setEntryFocus(const QString& tag) { txtEntryFocus->setText
 
 void frmStdNarration::presetEntry(const QString& entry) { pickText(cboEntry, entry); }
 
+void frmStdNarration::startNewEntry() {
+    held_ = {};
+    txtStdNarrationID->clear();
+    txtStdNarrationName->clear();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    txtStdNarrationName->setFocus();
+}
+
 void frmStdNarration::loader() {
     runGuarded(this, [this] {
         LV1->setRedraw(false);

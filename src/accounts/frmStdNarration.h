@@ -2,6 +2,7 @@
 // Standard narrations: stock texts per kind of entry.
 
 #include "books/HeldRows.h"
+#include "common/EntryBehaviours.h"
 #include <QStringList>
 #include <QWidget>
 
@@ -13,7 +14,7 @@ namespace vantrel {
 class EditGrid;
 class FaceButton;
 
-class frmStdNarration : public QWidget {
+class frmStdNarration : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmStdNarration(QWidget* parent = nullptr);
@@ -21,6 +22,7 @@ public:
     void setEntryFocus(const QString& tag);
     // An opener's preselected kind; a text outside the list is ignored.
     void presetEntry(const QString& entry);
+    void startNewEntry() override;  // a document's "add new"
 
 public slots:
     void loader();

@@ -1,6 +1,7 @@
 #include "clinic/ClinicScreens.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/frmAdditional.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
@@ -13,6 +14,7 @@
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
 #include "common/ColumnWidths.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -75,9 +77,15 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
 
 ErrorBoxStyle deleteErrorBox() { return {ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()}; }
 
-void openAccountMaster(const QString& tag) {
-    if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
-        if (auto* box = master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
+frmAccounts* openAccountMaster(const QString& tag, const QString& group) {
+    frmAccounts* master = masterForNew<frmAccounts>();
+    if (!master) return nullptr;
+    // Without a group of that name the master keeps the group it shows.
+    if (!group.isEmpty())
+        if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
+            if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);
+    master->setEntryFocus(tag);
+    return master;
 }
 
 qint64 selectedKey(QTreeWidget* list) {

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 namespace vantrel {
 
 class FaceButton;
+class frmAccounts;
 enum class ButtonPicture;
 
 // Every clinic master: a hidden `txtEntryFocus` the opener writes its tag into; closing refreshes
@@ -47,8 +48,10 @@ private:
 // it reloads show theirs without an icon (errorBoxWithoutIcon).
 ErrorBoxStyle deleteErrorBox();
 
-// The account master for a new account, with the opener's tag; closing it refreshes that opener.
-void openAccountMaster(const QString& tag);
+// The account master on a new account (masterForNew), with the opener's tag, so that closing it
+// refreshes that opener, and the group of that name chosen when there is one; nullptr when the
+// desk kept the master's own entry.
+frmAccounts* openAccountMaster(const QString& tag, const QString& group = {});
 
 // The key a report list's selected row holds in its first column; 0 when none is selected.
 qint64 selectedKey(QTreeWidget* list);

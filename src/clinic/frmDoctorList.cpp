@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/ImportWork.h"
 #include "common/Session.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
@@ -135,7 +136,7 @@ void frmDoctorList::Lv1Load() {
         LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(d.id), d.name, d.degree, d.city, d.contactNo, d.email}));
 }
 
-void frmDoctorList::cmdNew_Click() { Screens::get<frmDoctor>(); }
+void frmDoctorList::cmdNew_Click() { masterForNew<frmDoctor>(); }
 
 void frmDoctorList::LV1_DblClick() {
     if (LV1->currentItem()) Screens::get<frmDoctor>()->LoadDoctorForEdit(selectedKey(LV1));

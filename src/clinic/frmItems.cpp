@@ -120,7 +120,7 @@ frmItems::frmItems(QWidget* parent)
             return true;
         }
         if (e->key() == Qt::Key_F3 && target == cboItemCompanyName) {
-            Screens::get<frmItemCompany>()->setEntryFocus(QStringLiteral("Items"));
+            if (auto* companies = masterForNew<frmItemCompany>()) companies->setEntryFocus(QStringLiteral("Items"));
             return true;
         }
         return false;
@@ -189,6 +189,12 @@ void frmItems::Clean() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtItemName->setFocus();
+}
+
+void frmItems::startNewEntry() {
+    held_ = {};
+    txtItemID->clear();
+    Clean();
 }
 
 void frmItems::GetDosageRemarks() {

@@ -4,16 +4,18 @@
 
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
+#include "common/EntryBehaviours.h"
 
 class QComboBox;
 
 namespace vantrel {
 
-class frmItems : public ClinicMasterScreen {
+class frmItems : public ClinicMasterScreen, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmItems(QWidget* parent = nullptr);
     void LoadItemForEdit(qint64 id);
+    void startNewEntry() override;  // a document's "add new"
     // The medicine saved last in this opening; the consultation's medicine box shows it when this
     // master, opened from there, closes.
     QString lastSaved() const { return lastSaved_; }

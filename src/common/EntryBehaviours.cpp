@@ -628,8 +628,13 @@ bool readyNewEntry(QWidget* master, bool wasOpen) {
 }
 
 bool holdsTyping(const QWidget* window) {
-    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
-        if (box->isModified() && !box->text().isEmpty()) return true;
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (!box->isModified() || box->text().isEmpty()) continue;
+        // A list's box showing one of its own entries holds a choice, which the next entry makes again.
+        if (const auto* list = qobject_cast<const QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+            if (list->findText(box->text(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
+        return true;
+    }
     return false;
 }
 

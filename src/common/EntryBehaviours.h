@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 
 class QComboBox;
 class QDateEdit;
@@ -146,7 +147,8 @@ public:
     virtual ~NewEntryMaster() = default;
     virtual void startNewEntry() = 0;
 };
-// Whether a box of `window` holds text the desk typed (not text a load or a list put there).
+// Whether a box of `window` holds text the desk typed (not text a load put there, nor a list's own
+// entry its box shows).
 bool holdsTyping(const QWidget* window);
 
 // Shows the master screen `master` (loading it when needed) on a new entry (a NewEntryMaster already
@@ -169,9 +171,17 @@ bool readyNewEntry(QWidget* master, bool wasOpen);
 // the desk chose to keep the master's own entry (it is shown, nothing else may be done to it).
 template <class T>
 T* masterForNew() {
+    static_assert(std::is_base_of_v<NewEntryMaster, T>, "a window opened for a new row says how it starts one");
     const bool wasOpen = Screens::find<T>() != nullptr;
     T* master = Screens::get<T>();
     return master && readyNewEntry(master, wasOpen) ? master : nullptr;
+}
+// The master screen T, got through the screen registry to load a saved row for editing (its own
+// Load...ForEdit, which leaves whatever it held); nullptr when the gate refuses it.
+template <class T>
+T* masterForEdit() {
+    static_assert(std::is_base_of_v<NewEntryMaster, T>, "a master window says how it starts a new row");
+    return Screens::get<T>();
 }
 // openMaster of masterForNew<T>(); nullptr when that is.
 template <class T>

@@ -375,6 +375,7 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
         if (ids[i] != 0)
             *names[i] = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {ids[i]}).toString();
     const auto patient = admittedPatient(db, partyId);
+    in.patientId = partyId;
     in.patientName = patient ? patient->accountName : rs.text(QStringLiteral("AccountName"));
     Recordset t = db.query(QStringLiteral("SELECT ON1, Date, ON2, ItemName, OM1, Qty, Price, Subtotal FROM \"Transaction\""
                                           " WHERE VoucherID = ? ORDER BY Date, ON1, rowid"),

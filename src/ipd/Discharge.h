@@ -78,6 +78,7 @@ struct DischargeInput {
     bool takeNumber = false;
     QString narration;
     QString patientName;
+    qint64 patientId = 0;      // the patient's account: the one a saved discharge posted to; the print reads him by it
     QDate admitted;            // the admission date kept with a saved discharge (a save takes the patient's)
     double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
     double discount = 0;

@@ -21,9 +21,8 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
     const DischargePayments& p = in.pay;
     QVariantMap common = companyHeader(readCompanyRow(companyDb));
     common[QStringLiteral("T1")] = in.patientName;
-    // The account the box names, as the box's own look-up finds it.
-    const std::optional<NamedRow> named = namedAccount(companyDb, in.patientName);
-    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {named ? QVariant(named->key) : QVariant()});
+    // The patient's own account: the one the discharge posted to, or the one the screen loaded.
+    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {in.patientId});
     if (rs.next()) {
         namespace slipPatientCol = voucherColumns::admittedPatient;
         const auto t = [&](const char* col) { return rs.text(QLatin1String(col)); };

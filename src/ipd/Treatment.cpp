@@ -257,7 +257,7 @@ void deleteTreatmentBill(Database& db, const HeldRow& voucher, const LoginUser& 
 }
 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT v.VoucherID, v.RowStamp, v.EntryDate, v.VchNo, v.%1, IFNULL(a.AccountName, v.AccountName) AS Patient"
+    Recordset rs = db.query(QStringLiteral("SELECT v.VoucherID, v.RowStamp, v.EntryDate, v.VchNo, v.%1, v.AccountID, IFNULL(a.AccountName, v.AccountName) AS Patient"
                                            " FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
                                            " WHERE v.VoucherID = ? AND v.TransactionType = ?").arg(billCol::BillNo),
                             {voucherId, kTreatmentKind});
@@ -268,6 +268,7 @@ std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucher
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
     b.billNo = rs.text(billCol::BillNo);
     b.patientName = rs.text(QStringLiteral("Patient"));
+    b.patientId = rs.integer(QStringLiteral("AccountID"));
     b.lines = readBillLines(db, voucherId, voucherColumns::billLine::TreatmentDescription);
     b.charges = readBillCharges(db, voucherId);
     return b;

@@ -32,6 +32,7 @@ struct TreatmentBillInput {
     qint64 vchNo = 0;       // 0 on a new bill: the next number is taken at save
     QString billNo;         // PurchaseBillNo, the number as typed (empty: the number); when typed it gives vchNo
     QString patientName;    // the admitted patient's AccountName
+    qint64 patientId = 0;   // his account: the one a saved bill charged; the print reads him by it
     std::vector<BillLine> lines;
     std::vector<BillCharge> charges;
     HeldRow held;           // the saved bill as the loader read it

@@ -10,7 +10,8 @@ namespace vantrel {
 std::vector<QVariantMap> treatmentBillRows(Database& companyDb, const TreatmentBillInput& b, const QString& userName) {
     QVariantMap header;
     header[QStringLiteral("T10")] = b.billNo.isEmpty() ? QString::number(b.vchNo) : b.billNo;
-    if (const auto p = findAdmittedPatient(companyDb, b.patientName)) {
+    // The patient by his account (the one the bill charged, or the one the screen names), never by a copied name.
+    if (const auto p = admittedPatient(companyDb, b.patientId)) {
         header[QStringLiteral("T1")] = p->name;
         header[QStringLiteral("T2")] = p->address;
         header[QStringLiteral("T3")] = p->mother;

@@ -645,27 +645,27 @@ void frmAdmission::cmdEdit_Click(int index) {
             break;
         case 2: openMaster(this, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
-            if (const auto w = findWard(CompanyDb, cboWardName->currentText())) {
-                auto* m = Screens::get<frmWard>();
-                m->LoadWardForEdit(w->id);
-                openMaster(this, m, kCallerTag, [this] { LoadAllWardName(); });
-            }
+            if (const auto w = findWard(CompanyDb, cboWardName->currentText()))
+                if (auto* m = masterForEdit<frmWard>()) {
+                    m->LoadWardForEdit(w->id);
+                    openMaster(this, m, kCallerTag, [this] { LoadAllWardName(); });
+                }
             break;
         case 4: openMaster(this, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); }); break;
         case 5:
-            if (const auto b = findBed(CompanyDb, cboBedName->currentText())) {
-                auto* m = Screens::get<frmBed>();
-                m->LoadBedForEdit(b->id);
-                openMaster(this, m, kCallerTag, [this] { LoadAllBedName(); });
-            }
+            if (const auto b = findBed(CompanyDb, cboBedName->currentText()))
+                if (auto* m = masterForEdit<frmBed>()) {
+                    m->LoadBedForEdit(b->id);
+                    openMaster(this, m, kCallerTag, [this] { LoadAllBedName(); });
+                }
             break;
         case 6: openMaster(this, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
-            if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) {
-                auto* m = Screens::get<frmServicesHead>();
-                m->LoadServiceHeadForEdit(sh->id);
-                openMaster(this, m, kCallerTag, [this] { LoadAllService(); });
-            }
+            if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText()))
+                if (auto* m = masterForEdit<frmServicesHead>()) {
+                    m->LoadServiceHeadForEdit(sh->id);
+                    openMaster(this, m, kCallerTag, [this] { LoadAllService(); });
+                }
             break;
         case 8: addAttachmentRow(); break;
         case 9: closeAttachments(); break;
@@ -863,6 +863,8 @@ void frmAdmission::CleanBox() {
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
 }
+
+void frmAdmission::startNewEntry() { CleanBox(); }
 
 void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     std::optional<AdmissionEntry> found;

@@ -2,6 +2,7 @@
 // The admission screen: enters an in-patient's admission, reopens a saved one for change, browsing,
 // deletion and the slip, with the additional fields and the attached files.
 
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
 #include "ipd/Admission.h"
 
@@ -24,13 +25,14 @@ class EditGrid;
 class FaceButton;
 class PatientSearchPanel;
 
-class frmAdmission : public QWidget {
+class frmAdmission : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmAdmission(QWidget* parent = nullptr);
 
     // Fills the screen with the admission of a patient account and switches to update mode.
     void LoadAdmissionForEdit(qint64 accountId);
+    void startNewEntry() override;  // the register's New: a new admission
     // Public list loaders the masters call when they close.
     void LoadAllDoctor();
     void LoadAllTreatmentBy();

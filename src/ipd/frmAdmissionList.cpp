@@ -2,6 +2,7 @@
 
 #include "common/ImportWork.h"
 #include "common/Globals.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmissionPrint.h"
@@ -96,7 +97,7 @@ void frmAdmissionList::openRow(int row) {
     Screens::get<frmAdmission>()->LoadAdmissionForEdit(Lv1->text(row, kIdColumn).toLongLong());
 }
 
-void frmAdmissionList::beginNew() { Screens::get<frmAdmission>(); }
+void frmAdmissionList::beginNew() { masterForNew<frmAdmission>(); }
 
 void frmAdmissionList::printRows(const std::vector<QStringList>& shown) {
     // The hidden account column is not printed.

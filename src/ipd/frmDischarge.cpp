@@ -480,6 +480,7 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();
     in.patientName = cboAccountName->currentText();
+    in.patientId = accountId_;
     in.debit = Val(txtDrAmt->text());
     in.credit = Val(txtCrAmt->text());
     in.balance = Val(txtBalanceAmt->text());
@@ -515,14 +516,7 @@ void frmDischarge::CalculateAllAmt() {
     txtBalanceAmt1->setText(amountText(money::round(Val(txtNetBal->text()) - Val(txtReceiptAmt->text()))));
 }
 
-void frmDischarge::openBankMaster(const QString& tag) {
-    auto* master = masterForNew<frmAccounts>();
-    if (!master) return;
-    // Without a "Bank Accounts" group the master keeps its own first group.
-    if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
-        if (const int i = groups->findText(QStringLiteral("Bank Accounts")); i >= 0) groups->setCurrentIndex(i);
-    master->setEntryFocus(tag);
-}
+void frmDischarge::openBankMaster(const QString& tag) { openAccountMaster(tag, QStringLiteral("Bank Accounts")); }
 
 bool frmDischarge::onKey(QObject* target, int key) {
     if (key == Qt::Key_F2) {
@@ -689,6 +683,8 @@ void frmDischarge::startAfresh() {
     CleanBox();
     cmdPrint->setEnabled(false);
 }
+
+void frmDischarge::startNewEntry() { startAfresh(); }
 
 void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     std::optional<DischargeInput> in;

@@ -4,6 +4,7 @@
 // mode is the caption of cmdNew: "&New", "&Save", "&Update". The amounts come from Discharge; the
 // screen gathers what is typed and shows the result.
 
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
 #include "ipd/Discharge.h"
 
@@ -25,13 +26,14 @@ namespace vantrel {
 class AdmittedPatientSearch;
 class FaceButton;
 
-class frmDischarge : public QWidget {
+class frmDischarge : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmDischarge(QWidget* parent = nullptr);
 
     // Fills the screen with a saved discharge in "&Update" mode, the patient fixed, rights applied.
     void LoadDischargeForEdit(qint64 voucherId);
+    void startNewEntry() override;  // the discharge book's New: the screen empty
     // What the screen shows, as a settlement; `typed`: the typed amounts as a save reads them
     // (typedAmount, which refuses), else their leading numbers (the totals that follow the typing).
     DischargeInput settlement(bool typed = false) const;

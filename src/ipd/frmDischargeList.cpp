@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/ImportWork.h"
 #include "common/Globals.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/DischargePrint.h"
@@ -93,7 +94,7 @@ void frmDischargeList::openRow(int row) {
     Screens::get<frmDischarge>()->LoadDischargeForEdit(Lv1->text(row, kVoucherColumn).toLongLong());
 }
 
-void frmDischargeList::beginNew() { Screens::get<frmDischarge>(); }
+void frmDischargeList::beginNew() { masterForNew<frmDischarge>(); }
 
 void frmDischargeList::printRows(const std::vector<QStringList>& shown) {
     if (!shown.empty()) requireCompanyRow(RegisterDb, CompanyDb);

@@ -358,6 +358,8 @@ void frmTreatment::CleanBox() {
     cmdNew->setFocus();
 }
 
+void frmTreatment::startNewEntry() { CleanBox(); }
+
 void frmTreatment::cmdNew_Click() {
     if (cmdNew->Caption() == kNew) {
         beginNewBill();
@@ -407,8 +409,14 @@ void frmTreatment::cmdDelete_Click() {
 void frmTreatment::cmdPrint_Click() {
     // A click prints what the screen holds (a reopened bill as it is stored), given the print right.
     runGuarded(this, [&] {
-        if (voucherId_ != 0) stageSavedTreatmentBill(RegisterDb, CompanyDb, heldForBox(voucherId_, held_), Session.LoginUserName);
-        else stageTreatmentBill(RegisterDb, CompanyDb, bill(), Session.LoginUserName);
+        if (voucherId_ != 0) {
+            stageSavedTreatmentBill(RegisterDb, CompanyDb, heldForBox(voucherId_, held_), Session.LoginUserName);
+        } else {
+            // A bill not saved yet: the patient the box names, as its look-up finds him.
+            TreatmentBillInput b = bill();
+            if (const auto p = findAdmittedPatient(CompanyDb, b.patientName)) b.patientId = p->accountId;
+            stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
+        }
         showBill();
     });
 }

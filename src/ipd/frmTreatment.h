@@ -4,6 +4,7 @@
 // treatment bills. The amounts come from BillLines, the rows from Treatment; the screen gathers what
 // is typed and shows the result. Its mode is the caption of cmdNew: "&New", "&Save", "&Update".
 
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
 #include "ipd/Treatment.h"
 #include "opd/BillWindow.h"
@@ -24,13 +25,14 @@ namespace vantrel {
 class AdmittedPatientSearch;
 class FaceButton;
 
-class frmTreatment : public QWidget {
+class frmTreatment : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmTreatment(QWidget* parent = nullptr);
 
     // Fills the screen with a saved bill in "&Update" mode, the user's rights applied.
     void LoadTreatmentForEdit(qint64 voucherId);
+    void startNewEntry() override;  // the register's New: a reopened bill put away first
     // Opens an entry for a new bill ("&Save"), as "&New" does.
     void beginNewBill();
     // What the screen shows, as a bill.

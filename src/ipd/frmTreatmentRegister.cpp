@@ -107,8 +107,8 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmTreatmentRegister::Lvwload);
     connect(cmdNew, &FaceButton::clicked, this, [this] {
         // A bill reopened for change is put away first, so it is never saved again as a new one.
-        frmTreatment* t = Screens::get<frmTreatment>();
-        if (t->cmdNew->Caption() == QLatin1String("&Update")) t->CleanBox();
+        frmTreatment* t = masterForNew<frmTreatment>();
+        if (!t) return;  // the desk kept the bill the screen holds
         t->beginNewBill();
         close();
     });

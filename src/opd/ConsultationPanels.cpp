@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "books/Posting.h"
 #include "accounts/frmAccounts.h"
+#include "clinic/ClinicScreens.h"
 #include "clinic/Doses.h"
 #include "common/EntryBehaviours.h"
 #include "clinic/Medicines.h"
@@ -250,29 +251,21 @@ void tagVisitScreen(frmOPD* w) {
 }
 } // namespace
 
-// A new entry leaves what the visit screen holds while it is entering a new visit, and clears it
-// while it shows a saved one: a saved visit's link and numbers would be written again as new.
+// A new visit: a saved visit the screen shows is left, so its link and numbers are never written
+// again as new; typing the screen holds is given up only when the desk says so.
 void openNewVisit() {
-    auto* w = Screens::get<frmOPD>();
-    auto* save = w->findChild<FaceButton*>(QStringLiteral("cmdSave"));
-    if (!save || save->Caption() != QLatin1String("&Save")) {
-        w->Clean();
-    } else if (auto* date = w->findChild<QLineEdit*>(QStringLiteral("txtDate"))) {
-        date->setFocus(Qt::OtherFocusReason);
-    }
-    tagVisitScreen(w);
+    if (auto* w = masterForNew<frmOPD>()) tagVisitScreen(w);
 }
 
 void openVisit(qint64 visitId) {
-    auto* w = Screens::get<frmOPD>();
-    w->LoadOpdEntryForEdit(visitId);
-    tagVisitScreen(w);
+    if (auto* w = masterForEdit<frmOPD>()) {
+        w->LoadOpdEntryForEdit(visitId);
+        tagVisitScreen(w);
+    }
 }
 
 void openNewMedicine() {
-    auto* w = Screens::get<frmItems>();
-    w->Clean();
-    w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
+    if (auto* w = masterForNew<frmItems>()) w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
 }
 
 bool openMedicine(const QString& name) {
@@ -284,9 +277,7 @@ bool openMedicine(const QString& name) {
 }
 
 void openNewServiceHead() {
-    auto* w = Screens::get<frmServicesHead>();
-    w->CleanBox();
-    w->setEntryFocus(QStringLiteral("PatientEntry"));
+    if (auto* w = masterForNew<frmServicesHead>()) w->setEntryFocus(QStringLiteral("PatientEntry"));
 }
 
 bool openServiceHead(const QString& name) {
@@ -294,15 +285,6 @@ bool openServiceHead(const QString& name) {
     if (!s) return false;
     Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(s->id);
     return true;
-}
-
-void openAccountMaster(const QString& group, const QString& tag) {
-    auto* master = masterForNew<frmAccounts>();
-    if (!master) return;
-    // Without a group of that name the master keeps the group it shows.
-    if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
-        if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);
-    master->setEntryFocus(tag);
 }
 
 // ---- prescription ----------------------------------------------------------------------------------
@@ -666,7 +648,7 @@ bool ChargesPanel::onKey(QObject* target, int key) {
         }
         for (const auto& [box, master] : masters)
             if (target == box) {
-                runGuarded(this, [&] { openAccountMaster(QString::fromLatin1(master.first), QString::fromLatin1(master.second)); });
+                runGuarded(this, [&] { openAccountMaster(QString::fromLatin1(master.second), QString::fromLatin1(master.first)); });
                 return true;
             }
         return false;

@@ -80,16 +80,17 @@ std::vector<Attachment> titledAttachments(const EditGrid* grid);  // rows with a
 void showAttachments(EditGrid* grid, const std::vector<Attachment>& rows, qint64 voucherId);
 
 // The masters behind the consultation lists, brought up beside the screen without waiting. A new
-// entry starts the master afresh and writes the caller tag it answers on closing (MasterRefresh):
-// "PATIENT" visits, "PATIENTENTRY" medicines, "PatientEntry" service heads; the account master with
-// its group proposed ("Bank Accounts", "CUSTOMERS") and the tag of the list it fills.
+// entry is the master's own new entry (masterForNew: typing it holds is given up only when the desk
+// says so) and writes the caller tag it answers on closing (MasterRefresh): "PATIENT" visits,
+// "PATIENTENTRY" medicines, "PatientEntry" service heads; the account master (openAccountMaster,
+// clinic/ClinicScreens.h) with its group proposed ("Bank Accounts", "CUSTOMERS") and the tag of the
+// list it fills.
 void openNewVisit();
 void openVisit(qint64 visitId);          // for modification, tagged "PATIENT"
 void openNewMedicine();
 bool openMedicine(const QString& name);  // false when no medicine has that name (letter case ignored)
 void openNewServiceHead();
 bool openServiceHead(const QString& name);
-void openAccountMaster(const QString& group, const QString& tag);
 
 // What tells the two layouts' prescription editors apart.
 struct PrescriptionStyle {

@@ -33,7 +33,7 @@ ConsultationReceipt storedReceipt(Database& companyDb, qint64 voucherId) {
     r.c = s->c;
     r.patientIdText = s->c.patientIdText;
     const auto visit = visitDetails(companyDb, s->c.visitId);
-    if (visit) r.doctorName = visit->doctorName;
+    if (visit) r.doctorId = visit->doctorId;
     const PaymentSplit& p = s->c.charges.split;
     r.amounts = {s->totals.subtotal, s->c.charges.discountPercentage, s->c.charges.discount, s->totals.total, s->totals.adjusted,
                  s->totals.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
@@ -112,9 +112,9 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     if (c.nextVisit.isValid()) row.insert(QStringLiteral("T17"), second ? isoDate(c.nextVisit) : typedDate(c.nextVisit));
     if (!second)
         for (int i = 0; i < 5; ++i) row.insert(QStringLiteral("OT%1").arg(i + 3), c.vitals.value(i));
-    if (!r.doctorName.isEmpty()) {
-        const std::optional<NamedRow> doctor = namedAccount(companyDb, r.doctorName);
-        Recordset d = companyDb.query(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {doctor ? QVariant(doctor->key) : QVariant()});
+    // The doctor by the account the visit keeps, whatever was renamed or added under his old name since.
+    if (r.doctorId != 0) {
+        Recordset d = companyDb.query(QStringLiteral("SELECT OM1 FROM Account WHERE AccountID = ?"), {r.doctorId});
         if (d.next()) row.insert(QStringLiteral("T34"), d.text(QStringLiteral("OM1")));
     }
     const QString two = QStringLiteral("\r\r"), one = QStringLiteral("\r");

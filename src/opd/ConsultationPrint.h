@@ -34,7 +34,7 @@ struct ConsultationReceipt {
     ReceiptForm form = ReceiptForm::PatientEntry;
     Consultation c;          // date, number, visit, history, vitals, next visit, lines
     QString patientIdText;   // T22 of the first form: the "Patient ID :" box
-    QString doctorName;      // the doctor of the visit last filled in: T34 is his degree
+    qint64 doctorId = 0;     // the doctor's account of the visit last filled in: T34 is his degree
     ReceiptAmounts amounts;
     // What the first screen shows of the patient; stands in for the visit's columns when the visit
     // row is gone (a consultation begun from a patient with no visit). The second form needs the visit.

@@ -56,6 +56,7 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     for (const QString& c : {patientCol::BloodPressure, visitCol::Pulse, visitCol::Temperature, visitCol::Weight, visitCol::Oxygen}) d.vitals << v.text(c);
     d.patientId = v.integer(patientCol::Id);
     d.patientIdText = v.text(patientCol::IdText);
+    d.doctorId = v.integer(QStringLiteral("DoctorID"));
     return d;
 }
 
@@ -74,6 +75,7 @@ std::optional<VisitDetails> keptPatient(Database& db, qint64 consultationId) {
     for (int i = 0; i < 5; ++i) d.vitals << v.text(voucherColumns::consultation::vital(i));
     d.patientId = v.integer(patientCol::Id);
     d.patientIdText = v.text(patientCol::IdText);
+    d.doctorId = v.integer(QStringLiteral("DoctorID"));
     return d;
 }
 

@@ -43,6 +43,7 @@ struct VisitDetails {
     QStringList vitals;  // blood pressure, pulse, temperature, weight, oxygen
     qint64 patientId = 0;
     QString patientIdText;
+    qint64 doctorId = 0;  // the doctor's account the visit keeps (DoctorID)
 };
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId);
 // The patient as a stored consultation copied him from its visit (no OPD number, date or referrer):

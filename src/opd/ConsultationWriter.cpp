@@ -71,10 +71,19 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
     // a new visit took belongs to someone else. A new consultation whose visit is gone saves without
     // the patient's columns; a saved one keeps the patient it copied.
     if (Recordset v = documentVoucher(db, c.visitId, kOpdEntry); c.visitId != 0 && v.next()) {
-        const bool takenHere = existingId != 0 && v.integer(visitCol::Consultation) == existingId;
+        const qint64 holder = v.integer(visitCol::Consultation);
+        const bool takenHere = existingId != 0 && holder == existingId;
         if (takenHere || v.integer(patientCol::Id) == c.patientId) {
             r.visitFound = true;
             r.visit = patientColumns(v);
+        }
+        // Read under the save's write lock: a visit another consultation took since this one picked
+        // it (another desk) would be consulted and charged twice. A copy takes its source's visit over.
+        if (r.visitFound && holder != 0 && holder != existingId && holder != c.copiedFrom) {
+            const QVariant number = db.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                                              {holder, kPatientEntry});
+            throw PostingRefused(QStringLiteral("This visit was taken by another consultation (Vch No. %1)").arg(numberText(number.toDouble())),
+                                 QStringLiteral("cboOPDNoDetail"));
         }
     }
     if (!r.visitFound && existingId != 0)
@@ -224,9 +233,11 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
                                               {QStringLiteral("ON1"), a.row}, {QStringLiteral("OM1"), a.path},
                                               {QStringLiteral("OT2"), kPatientEntry}});
     }
+    // The visit is taken while pending, kept while its own, or taken over from the consultation this
+    // one is a copy of (resolveConsultation refused any other).
     if (c.visitId != 0)
-        db.exec(QStringLiteral("UPDATE Voucher SET %1 = ? WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation),
-                {id, c.visitId, kOpdEntry});
+        db.exec(QStringLiteral("UPDATE Voucher SET %1 = ? WHERE VoucherID = ? AND TransactionType = ? AND (%1 IS NULL OR %1 IN (0, ?, ?))").arg(visitCol::Consultation),
+                {id, c.visitId, kOpdEntry, id, c.copiedFrom});
 }
 
 void removeOwnRows(Database& db, qint64 id) {

@@ -40,6 +40,7 @@ struct Consultation {
     bool takeNumber = false;
     QDate date;
     qint64 visitId = 0;      // the OPD visit taken up (0: none)
+    qint64 copiedFrom = 0;   // a copy of a saved consultation: that consultation (its visit moves to the copy)
     QString visitLine;       // the visit's line as the pending-visit list showed it
     qint64 patientId = 0;
     QString patientIdText;
@@ -61,10 +62,12 @@ struct Consultation {
 // with PostingRefused (nothing written) for a split the save command does not pass, a service or
 // account name that matches nothing, a service without an income
 // account, a date outside the financial year, or a user without the add (modify) right of
-// "Purchase". A visit another consultation holds moves to this one (a copy saved anew takes its
-// source's visit); a visit that is no longer there, or that is neither this consultation's (naming it
-// back) nor of its patient number, is not linked and copies nothing: a saved consultation then keeps
-// the patient it copied. A rewrite acts only on the consultation as it was loaded (books/HeldRows.h).
+// "Purchase". A consultation takes its visit only while the visit is pending, its own, or held by the
+// consultation it is a copy of (the copy takes its source's visit over); a visit another consultation
+// took meanwhile (another desk) is refused in words, nothing written. A visit that is no longer there,
+// or that is neither this consultation's (naming it back) nor of its patient number, is not linked
+// and copies nothing: a saved consultation then keeps the patient it copied. A rewrite acts only on
+// the consultation as it was loaded (books/HeldRows.h).
 // `savedVchNo` receives the number it was saved under, `saved` the consultation as the screen now holds it.
 qint64 saveConsultation(Database& db, const Consultation& c, const HeldRow& existing = {}, qint64* savedVchNo = nullptr,
                         HeldRow* saved = nullptr);

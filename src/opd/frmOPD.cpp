@@ -554,6 +554,8 @@ void frmOPD::startAfresh() {
     cmdPrint->setEnabled(false);
 }
 
+void frmOPD::startNewEntry() { startAfresh(); }
+
 // A list refilled from the masters shows its first entry, as the desk expects after adding one.
 void frmOPD::LoadAllSeries() {
     runGuarded(this, [this] {

@@ -2,6 +2,7 @@
 // The OPD visit screen: the desk registers a visit with its fee, keyboard first (Enter walks the
 // fields from the date to Save), sees the day's visits below, and reopens one to change or delete it.
 
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/NumberProposal.h"
 #include "opd/OpdVisit.h"
@@ -23,7 +24,7 @@ namespace vantrel {
 
 class FaceButton;
 
-class frmOPD : public QWidget {
+class frmOPD : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmOPD(QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ public:
     // Fills the screen with a saved visit and switches it to "&Update" (or hides Save without the
     // right); a visit that cannot be shown whole leaves the screen in its mode.
     void LoadOpdEntryForEdit(qint64 voucherId);
+    void startNewEntry() override;  // the consultation's new visit: a saved visit left
     // What the screen would save now.
     OpdVisit visitFromScreen() const;
 

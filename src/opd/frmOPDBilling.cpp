@@ -392,9 +392,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
     }
     if (key == Qt::Key_F3 && is(boxes_.item)) {
         runGuarded(this, [] {
-            auto* w = Screens::get<frmServicesHead>();
-            w->CleanBox();
-            w->setEntryFocus(QStringLiteral("OPDBilling"));
+            if (auto* w = masterForNew<frmServicesHead>()) w->setEntryFocus(QStringLiteral("OPDBilling"));
         });
         return true;
     }

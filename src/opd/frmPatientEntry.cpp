@@ -500,6 +500,7 @@ void frmPatientEntry::CleanBox() {
     Grid2->Clear();
     fraAttachements->hide();
     admission_ = discharge_ = QDateTime();
+    copiedFrom_ = 0;
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
     LoadAllOPDRecord();
@@ -516,6 +517,7 @@ Consultation frmPatientEntry::consultation() const {
     c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     c.date = dtpDate->date();
     c.visitId = wholeValue(txtStockID->text());
+    c.copiedFrom = updateMode() ? 0 : copiedFrom_;
     c.visitLine = listedVisitLine(cboOPDNoDetail, c.visitId);
     c.patientId = wholeValue(txtPatientID->text());
     c.patientIdText = txtPatientID1->text();
@@ -537,7 +539,7 @@ ConsultationReceipt frmPatientEntry::receipt(const Consultation& c) const {
     ConsultationReceipt r;
     r.c = c;
     r.patientIdText = txtPatientDetails[17]->text();
-    r.doctorName = visitDoctorName_;
+    r.doctorId = visitDoctorId_;
     r.amounts = receiptAmounts(c.charges);
     VisitDetails shown;
     shown.patientName = txtPatientDetails[2]->text();
@@ -566,7 +568,7 @@ void frmPatientEntry::showPatient(const VisitDetails& d) {
     txtPatientDetails[17]->setText(d.patientIdText);
     txtPatientID->setText(QString::number(d.patientId));
     txtPatientID1->setText(d.patientIdText);
-    visitDoctorName_ = d.doctorName;
+    visitDoctorId_ = d.doctorId;
 }
 
 void frmPatientEntry::GetPatientIDDetail() {
@@ -709,6 +711,8 @@ void frmPatientEntry::cmdDelete_Click() {
 }
 
 void frmPatientEntry::cmdCopy_Click() {
+    // The copy is a new consultation that takes the visit over from the one it was copied from.
+    copiedFrom_ = held_.id;
     showMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Voucher Copy Successfully"));
     GetVchNo();
     setPickerDate(dtpDate, QDate::currentDate());

@@ -128,7 +128,8 @@ private:
     FaceButton* cmdPrev;
     FaceButton* cmdNext;
     FaceButton* cmdLast;
-    QString visitDoctorName_;  // the doctor of the visit last filled in
+    qint64 visitDoctorId_ = 0;  // the doctor's account of the visit last filled in
+    qint64 copiedFrom_ = 0;     // the saved consultation the entry on screen is a copy of
     // The second layout's admission and discharge of a loaded consultation, written back unchanged.
     QDateTime admission_, discharge_;
     bool designedPrint_ = false;

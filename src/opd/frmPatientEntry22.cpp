@@ -417,7 +417,7 @@ ConsultationReceipt frmPatientEntry22::receipt(const Consultation& c) const {
     ConsultationReceipt r;
     r.form = ReceiptForm::PatientEntry22;
     r.c = c;
-    if (visit_) r.doctorName = visit_->doctorName;
+    if (visit_) r.doctorId = visit_->doctorId;
     r.amounts = receiptAmounts(c.charges);
     return r;
 }

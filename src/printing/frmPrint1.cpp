@@ -100,6 +100,8 @@ frmPrint1::frmPrint1() {
 }
 
 void frmPrint1::showReport(const Report& report, int zoomPercent) {
+    // The address typed at Email belongs to the report it mailed: the next report asks again.
+    txtToEmail->clear();
     CRViewer1->setReportSource(report);
     lblRPTFileName->setText(kPrefix + report.path());
     CRViewer1->Zoom(zoomPercent);

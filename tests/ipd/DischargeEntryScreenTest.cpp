@@ -12,6 +12,7 @@
 #include "ipd/frmDischargeList.h"
 #include "platform/SheetReader.h"
 #include "printing/AmountInWords.h"
+#include "printing/BillValues.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -72,8 +73,9 @@ TEST_F(DischargeEntryScreenTest, TheSlipStagesEveryBillLineWithThePatientSettlem
     EXPECT_EQ(stagedColumn("T8"), QStringList{QStringLiteral("0")});
     EXPECT_EQ(stagedColumn("OT12"), QStringList{QString()});
 
-    // A name that finds no account stages the name alone.
+    // A name that found no account stages the name alone.
     unpaid.patientName = QStringLiteral("Nobody Known");
+    unpaid.patientId = 0;
     stageDischargeSlip(RegisterDb, db(), unpaid, 4);
     EXPECT_EQ(stagedColumn("T1"), QStringList{QStringLiteral("Nobody Known")});
     EXPECT_EQ(stagedColumn("T2"), QStringList{QString()});

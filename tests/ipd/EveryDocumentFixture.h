@@ -40,6 +40,12 @@ protected:
         c.user = by;
         return c;
     }
+    // Ravi Kumar's OPD visit to Dr Rao (a visit as a desk fills it), numbered at the save.
+    static vantrel::OpdVisit opdVisit() {
+        vantrel::OpdVisit v = visitAsADeskFillsIt(QStringLiteral("Ravi Kumar"));
+        v.doctorName = QStringLiteral("Dr Rao");
+        return v;
+    }
     // Asha Devi's dressing of 200 by Dr Rao, paid in cash.
     vantrel::OpdBillInput opdBill() const {
         vantrel::OpdBillInput b;

@@ -346,13 +346,14 @@ TEST_F(SettlementDetailsTest, TheSlipGoesToTheDesignsWhenOneIsThereOrTheLookUpFa
     RegisterDb.exec(QStringLiteral("ALTER TABLE DesignGone RENAME TO Design"));
 }
 
-// The slip reads the patient named in the box from any account; without the company's own row the
+// The slip reads the patient's own account, whatever its group; without the company's own row the
 // slip and the discharge book stop with the error box, the staging table emptied.
 TEST_F(SettlementDetailsTest, SlipAndBookPrintsWithoutTheCompanysRowStopAfterEmptyingTheStaging) {
     DialogScript dialogs;
     DischargeInput in = discharge(0, 10000);
     db().exec(QStringLiteral("UPDATE Account SET PrintName = 'Cash in hand', city = 'Pune' WHERE AccountID = 1"));
     in.patientName = QStringLiteral("Cash");
+    in.patientId = 1;
     stageDischargeSlip(RegisterDb, db(), in, 4);
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T2 || '|' || T5 FROM Printing WHERE N1 = 1")).toString(),
               QStringLiteral("Cash in hand|Pune"));

@@ -41,6 +41,7 @@ protected:
         vantrel::TreatmentBillInput b;
         b.date = QDate(2025, 6, 6);
         b.patientName = patient;
+        b.patientId = ids.accountId;
         b.lines = std::move(lines);
         b.charges = std::move(charges);
         return b;
@@ -53,6 +54,7 @@ protected:
         in.time = QStringLiteral("11:30:00");
         in.slipNo = QStringLiteral("1");
         in.patientName = patient;
+        in.patientId = ids.accountId;
         const PatientBalance b = patientBalance(db(), ids.accountId);
         in.debit = b.debit;
         in.credit = b.credit;

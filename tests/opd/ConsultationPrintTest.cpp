@@ -55,11 +55,11 @@ protected:
         Documents::resetForTests();
         registerConsultationScreens();
 
-        // The visit: referred by Dr. Mehta; its address, marital status and blood group left empty.
+        // The visit: Dr. Rao's, referred by Dr. Mehta; its address, marital status and blood group left empty.
         const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
         db().exec(QStringLiteral("UPDATE Voucher SET OM1 = 'Dr. Mehta', ContactNo1 = '98765 43210', Year = 'Years', PatientType = 'New',"
-                                 " OT4 = '72', OT5 = '98.6', OT6 = '60', OT7 = '97' WHERE VoucherID = ?"),
-                  {v});
+                                 " OT4 = '72', OT5 = '98.6', OT6 = '60', OT7 = '97', DoctorID = ? WHERE VoucherID = ?"),
+                  {doctor, v});
         PaymentSplit split;
         split.cash = 60;
         split.card = 35;

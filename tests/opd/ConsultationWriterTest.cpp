@@ -438,11 +438,13 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
     std::map<char, qint64> ids;  // consultations by letter
     struct Step {
         const char* name;
-        char action;  // 'n' new, 'u' update, 'd' delete
+        char action;  // 'n' new, 'c' a copy of `from` saved anew, 'u' update, 'd' delete
         char which;
         int visit;    // 0 none, 1 or 2
         char v1;      // who holds visit 1 after the step: a letter, or '0'
         char v2;
+        char from = 0;
+        bool refused = false;  // "This visit was taken by another consultation", nothing written
     };
     const Step steps[] = {
         {"new A on visit 1", 'n', 'A', 1, 'A', '0'},
@@ -450,21 +452,29 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
         {"update A to visit 2 frees visit 1", 'u', 'A', 2, '0', 'A'},
         {"update A to no visit frees visit 2", 'u', 'A', 0, '0', '0'},
         {"update A back to visit 1", 'u', 'A', 1, 'A', '0'},
-        {"a copy B on the visit A holds takes it", 'n', 'B', 1, 'B', '0'},
+        {"a new consultation on the visit A holds is refused", 'n', 'X', 1, 'A', '0', 0, true},
+        {"a copy B of A on the visit A holds takes it", 'c', 'B', 1, 'B', '0', 'A'},
         {"deleting A leaves the visit B holds", 'd', 'A', 0, 'B', '0'},
         {"new C on visit 2", 'n', 'C', 2, 'B', 'C'},
-        {"update B to the visit C holds moves it and frees visit 1", 'u', 'B', 2, '0', 'B'},
-        {"delete C leaves visit 2 with B", 'd', 'C', 0, '0', 'B'},
+        {"update B to the visit C holds is refused", 'u', 'B', 2, 'B', 'C', 0, true},
+        {"delete C frees visit 2", 'd', 'C', 0, 'B', '0'},
+        {"update B to visit 2 now pending moves it and frees visit 1", 'u', 'B', 2, '0', 'B'},
         {"delete B frees visit 2", 'd', 'B', 0, '0', '0'},
     };
     const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const qint64 visitId = s.visit == 1 ? v1 : s.visit == 2 ? v2 : 0;
-        const Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
-        if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
-        else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, HeldRow::asItStands(ids[s.which])), ids[s.which]);
-        else deleteConsultation(db(), HeldRow::asItStands(ids[s.which]));
+        Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
+        if (s.from) c.copiedFrom = ids[s.from];
+        const qint64 before = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)"));
+        const QString refused = refusal([&] {
+            if (s.action == 'n' || s.action == 'c') ids[s.which] = saveConsultation(db(), c);
+            else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, HeldRow::asItStands(ids[s.which])), ids[s.which]);
+            else deleteConsultation(db(), HeldRow::asItStands(ids[s.which]));
+        });
+        EXPECT_EQ(refused, s.refused ? QStringLiteral("This visit was taken by another consultation (Vch No. 1)") : QString());
+        if (s.refused) EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)")), before);
         auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };
         EXPECT_EQ(stockOf(v1), holder(s.v1));
         EXPECT_EQ(stockOf(v2), holder(s.v2));

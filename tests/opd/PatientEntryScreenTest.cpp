@@ -393,7 +393,7 @@ TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
     expectBooksBalanced(db());
 }
 
-TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
+TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileIsRefusedInWordsAndTheEntryKept) {
     // Asha's older visit is pending, her newer one already taken: the list offers the pending one,
     // the look-up by her patient ID her newest visit, taken or not.
     const qint64 older = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"), QDate(2025, 6, 4));
@@ -416,17 +416,30 @@ TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
     EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(newer));
 
-    // Another desk takes the same visit meanwhile: this save is stored all the same and the visit
-    // names the consultation saved last.
-    Consultation other = consultation(newer);
-    other.vchNo = 2;
-    saveConsultation(db(), other);
+    // The look-up offers her newest visit though a consultation holds it: the save is refused in
+    // words, nothing written, the entry kept on the screen. Another desk taking her pending visit
+    // after this screen picked it is refused alike.
+    const qint64 before = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)"));
     d.press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
-    const qint64 last = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry' AND StockID = ?"), {newer}), 3);
-    EXPECT_EQ(stockOf(newer), last);
-    EXPECT_EQ(stockOf(older), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("This visit was taken by another consultation (Vch No. 1)"); }))
+        << dialogs.texts().join('/').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)")), before);
+    EXPECT_EQ(stockOf(newer), taken);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(newer));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Save"));
+
+    visits->setCurrentIndex(1);  // her pending visit, taken up from the list
+    ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxText(w, QStringLiteral("txtStockID")) == QString::number(older); }));
+    Consultation other = consultation(older);
+    other.vchNo = 2;
+    const qint64 atOtherDesk = saveConsultation(db(), other);
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("This visit was taken by another consultation (Vch No. 2)"); }))
+        << dialogs.texts().join('/').toStdString();
+    EXPECT_EQ(stockOf(older), atOtherDesk);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 2);
     expectBooksBalanced(db());
 }
 
@@ -994,8 +1007,8 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
         EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text().toStdString(), std::string(k.tag));
         if (k.group) EXPECT_EQ(m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText().toStdString(), std::string(k.group));
     }
-    // F3 on the visits leaves a new visit half typed on the visit screen as it is, and turns a saved
-    // visit shown there into a new entry.
+    // F3 on the visits asks before it gives up a visit half typed on the visit screen (No leaves it as
+    // it is), and turns a saved visit shown there into a new entry.
     auto* opd = Screens::get<frmOPD>();
     auto* opdName = opd->findChild<QLineEdit*>(QStringLiteral("txtPatientName"));
     auto* opdSave = opd->findChild<FaceButton*>(QStringLiteral("cmdSave"));
@@ -1006,10 +1019,13 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
         ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
         d.press(Qt::Key_F3);
     };
-    opdName->setText(QStringLiteral("Half Typed"));
+    QTest::keyClicks(opdName, QStringLiteral("Half Typed"));
+    dialogs.answer(QMessageBox::No);
     f3OnVisits();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
     EXPECT_EQ(opdName->text(), QStringLiteral("Half Typed"));
-    opdSave->setCaption(QStringLiteral("&Update"));  // as a saved visit shown for change
+    opdName->setText(opdName->text());  // as a saved visit shown for change: loaded, not typed
+    opdSave->setCaption(QStringLiteral("&Update"));
     f3OnVisits();
     EXPECT_EQ(opdSave->Caption(), QStringLiteral("&Save"));
     EXPECT_EQ(opdName->text(), QString());

@@ -339,6 +339,39 @@ TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {
     Session.MailSender.clear();
 }
 
+// The address typed at Email belongs to the report it mailed: the same report mails there again
+// without asking, the next report shown in the same window asks afresh.
+TEST_F(PreviewTest, EmailAsksAgainForTheNextReportShownInTheWindow) {
+    Session.MailSender = QStringLiteral("clinic@other.example");  // stops at the sender check: nothing goes out
+    struct Step {
+        const char* doctor;       // staged and previewed anew; empty: the same report again
+        const char* answer;       // typed at the prompt
+        bool asked;
+        const char* recipient;    // the address the press mails to
+    };
+    const Step steps[] = {
+        {"Dr. Mehta", "asha@example.com", true, "asha@example.com"},
+        {"", "", false, "asha@example.com"},
+        {"Dr. Iyer", "ravi@example.com", true, "ravi@example.com"},
+        {"Dr. Rao", "", true, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.doctor) + " " + s.answer);
+        if (*s.doctor) {
+            stage(QLatin1String(s.doctor), 2);
+            previewReport(layout);
+        }
+        frmPrint1* w = Screens::find<frmPrint1>();
+        ASSERT_TRUE(w);
+        asked.clear();
+        answer = *s.answer ? std::optional<QString>(QLatin1String(s.answer)) : std::nullopt;
+        w->GetSendToEmail();
+        EXPECT_EQ(asked, s.asked ? QStringList{QStringLiteral("Enter Email ID|")} : QStringList());
+        EXPECT_EQ(w->txtToEmail->text(), QLatin1String(s.recipient));
+    }
+    Session.MailSender.clear();
+}
+
 TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
     const QString sender = QStringLiteral(VANTREL_BINARY_DIR "/tools/wa/wa.exe");
     if (!QFileInfo(sender).isFile()) GTEST_SKIP() << "wa.exe not built";

@@ -1,0 +1,277 @@
+// Every "New", "Add", F3 and list path that opens a master or entry window for a new row, tried with
+// that window closed, holding a saved row for editing, and holding typing: the window always ends on a
+// new entry (the row it held is never saved over), and typing it holds is given up only when the desk
+// says so at "Do You Want to Cancel Entry?" (No keeps the window as it stands).
+#include "DialogScript.h"
+#include "EveryDocumentFixture.h"
+#include "IpdScreenFixture.h"
+
+#include "accounts/StdNarrations.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmAddressBook.h"
+#include "accounts/frmBankEntry.h"
+#include "accounts/frmQuickPayment.h"
+#include "accounts/frmStdNarration.h"
+#include "clinic/Medicines.h"
+#include "clinic/frmDoctor.h"
+#include "clinic/frmDoctorList.h"
+#include "clinic/frmItems.h"
+#include "clinic/frmNameMasters.h"
+#include "clinic/frmSeries.h"
+#include "clinic/frmServicesHead.h"
+#include "ipd/frmAdmission.h"
+#include "ipd/frmAdmissionList.h"
+#include "ipd/frmDischarge.h"
+#include "ipd/frmDischargeList.h"
+#include "ipd/frmTreatment.h"
+#include "ipd/frmTreatmentRegister.h"
+#include "opd/ConsultationPanels.h"
+#include "opd/frmOPD.h"
+#include "opd/frmOPDBilling.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kCancelEntry = QStringLiteral("Do You Want to Cancel Entry?");
+
+// A window a path opens for a new row: how a desk leaves it on a saved row, whether it would save
+// over that row, and a box the desk types into.
+struct Master {
+    const char* name;
+    std::function<void()> loadRow;
+    std::function<bool(QWidget*)> holdsRow;
+    const char* typed;
+};
+
+// A path: what the desk does in the window that opens the master.
+struct Path {
+    const char* label;
+    const char* master;
+    std::function<void()> take;
+};
+
+bool captionIs(QWidget* w, const char* button, const char* caption) {
+    auto* b = w->findChild<FaceButton*>(QLatin1String(button));
+    return b && b->Caption() == QLatin1String(caption);
+}
+bool boxHolds(QWidget* w, const char* box) {
+    auto* b = w->findChild<QLineEdit*>(QLatin1String(box));
+    return b && !b->text().isEmpty();
+}
+
+class AddNewPathsTest : public IpdScreenFixture<EveryDocumentFixture> {
+protected:
+    template <class T>
+    static T* opener() {
+        auto* w = new T;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        openers_.push_back(w);
+        return w;
+    }
+    static void f3(QWidget* w, const char* box) {
+        auto* target = w->findChild<QWidget*>(QLatin1String(box));
+        ASSERT_NE(target, nullptr) << box;
+        QTest::keyClick(target, Qt::Key_F3);
+    }
+    static void click(QWidget* w, const char* button) {
+        auto* b = w->findChild<QAbstractButton*>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    }
+    // Every window of the case closed: the next case starts with none open.
+    static void closeAll() {
+        for (QWidget* w : openers_)
+            if (w) w->close();
+        openers_.clear();
+        for (const QString& name : Screens::loadedNames())
+            if (QWidget* w = Screens::find(name)) Screens::close(w);
+        QCoreApplication::processEvents();
+    }
+    static inline QList<QPointer<QWidget>> openers_;
+};
+
+TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingTyping) {
+    // One saved row of each master, to be left open for editing.
+    const qint64 rao = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(rao, QStringLiteral("Dr. Rao's account"), 26, 0, QStringLiteral("D"), 0);
+    const qint64 acme = saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
+    MedicineEntry m;
+    m.name = QStringLiteral("Paracetamol");
+    m.companyName = QStringLiteral("Acme Pharma");
+    const qint64 medicine = saveMedicine(db(), HeldRow(), m);
+    const qint64 dressing = findServiceHead(db(), QStringLiteral("Dressing"))->id;
+    const qint64 narration = saveNarration(db(), HeldRow(), QStringLiteral("Paid in cash"), QStringLiteral("Payment"));
+    const qint64 treatment = saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}), user()).voucherId;
+    const QString other = admitted(8, QStringLiteral("Meena Rao"));
+    const qint64 discharge = saveDischarge(db(), settling(other), user()).voucherId;
+    const qint64 visit = saveOpdVisit(db(), opdVisit(), user()).voucherId;
+
+    const std::vector<Master> masters = {
+        {"frmAccounts", [&] { masterForEdit<frmAccounts>()->LoadAccountForEdit(rao); },
+         [](QWidget* w) { return boxHolds(w, "txtAccountID"); }, "txtAccountName"},
+        {"frmDoctor", [&] { masterForEdit<frmDoctor>()->LoadDoctorForEdit(doctorId); }, [](QWidget* w) { return boxHolds(w, "txtAccountID"); },
+         "txtDoctorName"},
+        {"frmItemCompany", [&] { masterForEdit<frmItemCompany>()->LoadForEdit(acme); },
+         [](QWidget* w) { return boxHolds(w, "txtItemCompanyID"); }, "txtItemCompanyName"},
+        {"frmItems", [&] { masterForEdit<frmItems>()->LoadItemForEdit(medicine); },
+         [](QWidget* w) { return captionIs(w, "cmdSave", "&Update"); }, "txtSaltName"},
+        {"frmServicesHead", [&] { masterForEdit<frmServicesHead>()->LoadServiceHeadForEdit(dressing); },
+         [](QWidget* w) { return captionIs(w, "cmdSave", "&Update"); }, "txtCharges"},
+        {"frmStdNarration",
+         [&] {
+             auto* w = masterForEdit<frmStdNarration>();
+             auto* grid = w->findChild<EditGrid*>(QStringLiteral("LV1"));
+             for (int r = 0; r < grid->Rows(); ++r)
+                 if (grid->CellText(r, 0).toLongLong() == narration) grid->setRow(r);
+             w->LV1_DblClick();
+         },
+         [](QWidget* w) { return boxHolds(w, "txtStdNarrationID"); }, "txtStdNarrationName"},
+        {"frmAdmission", [&] { masterForEdit<frmAdmission>()->LoadAdmissionForEdit(ids.accountId); },
+         [](QWidget* w) { return boxHolds(w, "txtAccountID"); }, "txtName"},
+        {"frmDischarge", [&] { masterForEdit<frmDischarge>()->LoadDischargeForEdit(discharge); },
+         [](QWidget* w) { return captionIs(w, "cmdNew", "&Update"); }, "txtChequeNo"},
+        {"frmTreatment", [&] { masterForEdit<frmTreatment>()->LoadTreatmentForEdit(treatment); },
+         [](QWidget* w) { return captionIs(w, "cmdNew", "&Update"); }, "txtVchNo"},
+        {"frmOPD", [&] { masterForEdit<frmOPD>()->LoadOpdEntryForEdit(visit); }, [](QWidget* w) { return captionIs(w, "cmdSave", "&Update"); },
+         "txtPatientName"},
+    };
+    const std::vector<Path> paths = {
+        {"the package master's account F3", "frmAccounts", [] { f3(opener<frmServicesHead>(), "cboAccountName"); }},
+        {"the series master's account F3", "frmAccounts", [] { f3(opener<frmSeries>(), "cboAccountName"); }},
+        {"the series master's add-account button", "frmAccounts", [] { click(opener<frmSeries>(), "cmdDoctorAdd"); }},
+        {"the address book's New", "frmAccounts", [] { click(opener<frmAddressBook>(), "cmdNew"); }},
+        {"the consultation's account F3", "frmAccounts", [] { openAccountMaster(QStringLiteral("PATIENTCARD"), QStringLiteral("Bank Accounts")); }},
+        {"the doctor list's New", "frmDoctor", [] { click(opener<frmDoctorList>(), "cmdNew"); }},
+        {"the medicine master's company F3", "frmItemCompany", [] { f3(opener<frmItems>(), "cboItemCompanyName"); }},
+        {"the consultation's new medicine", "frmItems", [] { openNewMedicine(); }},
+        {"the consultation's new package", "frmServicesHead", [] { openNewServiceHead(); }},
+        {"the OPD bill's item F3", "frmServicesHead", [] { f3(opener<frmOPDBilling>(), "cboItemName"); }},
+        {"the quick entry's remarks F3", "frmStdNarration", [] { f3(opener<frmQuickPayment>(), "cboShortNarration"); }},
+        {"the bank entry's remarks F3", "frmStdNarration", [] { f3(opener<frmBankEntry>(), "cboShortNarration"); }},
+        {"the admission register's New", "frmAdmission", [] { click(opener<frmAdmissionList>(), "cmdNew"); }},
+        {"the discharge book's New", "frmDischarge", [] { click(opener<frmDischargeList>(), "cmdNew"); }},
+        {"the treatment register's New", "frmTreatment", [] { click(opener<frmTreatmentRegister>(), "cmdNew"); }},
+        {"the consultation's new visit", "frmOPD", [] { openNewVisit(); }},
+    };
+    for (const Path& p : paths) {
+        const auto master = std::find_if(masters.begin(), masters.end(), [&](const Master& x) { return QLatin1String(x.name) == QLatin1String(p.master); });
+        ASSERT_NE(master, masters.end()) << p.master;
+        SCOPED_TRACE(p.label);
+        DialogScript boxes;
+        const auto leftOnItsRow = [&] {
+            closeAll();
+            master->loadRow();
+            return Screens::find(QLatin1String(p.master));
+        };
+        {
+            SCOPED_TRACE("closed");
+            closeAll();
+            p.take();
+            QWidget* w = Screens::find(QLatin1String(p.master));
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(master->holdsRow(w));
+            EXPECT_FALSE(boxes.texts().contains(kCancelEntry));
+        }
+        {
+            SCOPED_TRACE("holding a row");
+            QWidget* w = leftOnItsRow();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(master->holdsRow(w));
+            p.take();
+            EXPECT_EQ(Screens::find(QLatin1String(p.master)), w);
+            EXPECT_FALSE(master->holdsRow(w)) << "the master still holds the row it was left on: a save would write over it";
+            EXPECT_FALSE(boxes.texts().contains(kCancelEntry));
+        }
+        {
+            SCOPED_TRACE("holding typing");
+            QWidget* w = leftOnItsRow();
+            ASSERT_NE(w, nullptr);
+            auto* box = w->findChild<QLineEdit*>(QLatin1String(master->typed));
+            ASSERT_NE(box, nullptr) << master->typed;
+            box->setEnabled(true);
+            QTest::keyClicks(box, QStringLiteral("99"));
+            const QString typed = box->text();
+            ASSERT_TRUE(box->isModified());
+            // No: the window stays as it stands, its row and its typing.
+            boxes.shown.clear();
+            boxes.answer(QMessageBox::No);
+            p.take();
+            EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_TRUE(master->holdsRow(w));
+            // Yes: the typing goes and the window stands on a new entry.
+            boxes.shown.clear();
+            boxes.answer(QMessageBox::Yes);
+            p.take();
+            EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+            EXPECT_NE(box->text(), typed);
+            EXPECT_FALSE(master->holdsRow(w));
+        }
+    }
+    closeAll();
+}
+
+// The rows the faults renamed: a master left on a saved row, "Add new" from another window, a new
+// name typed and the window's save pressed: a row of that name is added and the old row keeps its name.
+TEST_F(AddNewPathsTest, AddNewFromAPathAddsBesideTheRowTheMasterHeld) {
+    const qint64 rao = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(rao, QStringLiteral("Dr. Rao's account"), 26, 0, QStringLiteral("D"), 0);
+    const qint64 acme = saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
+    // The save the window offers: the account master's Update while it holds a row, else its Save.
+    const auto pressSave = [](QWidget* w) {
+        auto* update = w->findChild<QAbstractButton*>(QStringLiteral("cmdUpdate"));
+        click(w, update && update->isEnabled() ? "cmdUpdate" : "cmdAdd");
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> loadRow;
+        std::function<void()> take;
+        const char* master;
+        const char* nameBox;
+        std::function<void(QWidget*)> save;
+        const char* oldName;
+        const char* newName;
+        const char* names;  // counts the rows of a name (bound)
+    };
+    const Case cases[] = {
+        {"the package master's account F3 over Dr. Rao's account", [&] { masterForEdit<frmAccounts>()->LoadAccountForEdit(rao); },
+         [] { f3(opener<frmServicesHead>(), "cboAccountName"); }, "frmAccounts", "txtAccountName", pressSave, "Dr. Rao's account",
+         "Lab Supplies", "SELECT COUNT(*) FROM Account WHERE AccountName = ?"},
+        {"the doctor list's New over Dr Rao", [&] { masterForEdit<frmDoctor>()->LoadDoctorForEdit(doctorId); },
+         [] { click(opener<frmDoctorList>(), "cmdNew"); }, "frmDoctor", "txtDoctorName", [](QWidget* w) { click(w, "cmdSave"); }, "Dr Rao",
+         "Dr Sen", "SELECT COUNT(*) FROM Account WHERE AccountName = ?"},
+        {"the medicine master's company F3 over Acme Pharma", [&] { masterForEdit<frmItemCompany>()->LoadForEdit(acme); },
+         [] { f3(opener<frmItems>(), "cboItemCompanyName"); }, "frmItemCompany", "txtItemCompanyName", [](QWidget* w) { click(w, "cmdNew"); },
+         "Acme Pharma", "Zen Labs", "SELECT COUNT(*) FROM ItemCompany WHERE ItemCompanyName = ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        closeAll();
+        c.loadRow();
+        c.take();
+        QWidget* w = Screens::find(QLatin1String(c.master));
+        ASSERT_NE(w, nullptr);
+        auto* name = w->findChild<QLineEdit*>(QLatin1String(c.nameBox));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, QLatin1String(c.newName));
+        c.save(w);
+        EXPECT_EQ(count(QLatin1String(c.names), {QLatin1String(c.newName)}), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(QLatin1String(c.names), {QLatin1String(c.oldName)}), 1) << "the row the master held was renamed";
+    }
+    closeAll();
+}
+
+} // namespace
