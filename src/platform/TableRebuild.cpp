@@ -2,6 +2,7 @@
 // and written again as the engine reads it, its rows, indexes, triggers and counter kept.
 #include "platform/DatabaseConn.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <optional>
@@ -502,7 +503,17 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
         exec(copy);
     }
     exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
-    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(tmp), quoteIdentifier(table)));
+    {
+        // From the drop to the rename, a view or a trigger of another table that names the table
+        // names nothing, and the engine checks every one of them at a rename. Renamed the older way,
+        // none is checked or rewritten: once the copy takes the name they name it again.
+        const bool older = scalar(QStringLiteral("PRAGMA legacy_alter_table")).toInt() != 0;
+        if (!older) exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        const auto checkAgain = qScopeGuard([&] {
+            if (!older) tryExec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        });
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(tmp), quoteIdentifier(table)));
+    }
     for (const Index& i : indexes) {
         try {
             exec(i.sql);
