@@ -181,16 +181,23 @@ Database Database::openFile(const QString& path, const QString& key, bool create
 
 namespace {
 
+// Whether the connection now holds its file alone, and it is still the file under its name (not
+// another desk's copy moved into its place, which is read at the next open). Under the write-ahead
+// log every open connection holds a shared lock on the file, so the file's exclusive lock, taken
+// without waiting, proves there is none; once taken it is kept until the connection closes.
+bool holdsAlone(sqlite3* db) {
+    sqlite3_busy_timeout(db, 0);
+    return sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           !movedAway(db);
+}
+
 // A file still under a shipped password's stretched key costs every open the stretching. It gets
 // the key of today only while this desk alone has it open: a desk holding it would go on reading
-// under the old key and find the file unreadable. Under the write-ahead log every open connection
-// holds a shared lock on the file, so the file's exclusive lock, taken without waiting, proves
-// there is none. Either way the connection is spent: it is closed afterwards. A re-key cut short
-// leaves the file under its old key (the engine writes it in one transaction).
+// under the old key and find the file unreadable. Either way the connection is spent: it is closed
+// afterwards. A re-key cut short leaves the file under its old key (the engine writes it in one
+// transaction).
 void rekeyAlone(sqlite3* db, const QByteArray& key) {
-    sqlite3_busy_timeout(db, 0);
-    if (sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    if (movedAway(db)) return;  // another desk's copy stands under the name: it is read at the next open
+    if (!holdsAlone(db)) return;
     // Every page into the file first, then every page written again under the new key, and those
     // into the file too: no page is left under the old key in the file or in its log.
     if (sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) return;
@@ -229,11 +236,9 @@ void syncFolder(const QString& path) {
 bool movePagesAlone(Database& db, const QString& key) {
     sqlite3* h = db.handle();
     const QString path = db.path();
-    sqlite3_busy_timeout(h, 0);
-    if (sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     // Held alone, and still the file under its name: a desk that waited while another one moved the
     // file reads the old one, which must never be put back in the new one's place.
-    if (movedAway(h)) return false;
+    if (!holdsAlone(h)) return false;
     // Every page into the file, then the rollback journal: this connection, closed after the rename,
     // must not remove a log by its name, which by then is the new file's.
     sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
@@ -424,6 +429,9 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
             again(db);
             continue;
         }
+        // The log is taken up at the first read: from then on the connection's lock on the file tells
+        // every other desk that it has the file open (openAlone).
+        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         db.c_->opening = nullptr;
         // What this open leaves of the file is what the check passed, written by the engine alone.
         if (struct stat st{}; statFile(path, &st)) {
@@ -436,6 +444,12 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
 }
 
 int filePageSize(Database db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }
+
+Database openAlone(const QString& path, const QString& key) {
+    Database db = Database::open(path, key);
+    if (!holdsAlone(db.handle())) db.close();
+    return db;
+}
 
 Database createLike(const QString& path, const QString& key, Database model) {
     if (QFileInfo(path).size() > 0) throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file '%1' is there already.").arg(path));

@@ -6,6 +6,7 @@
 #include "company/CompanyDeletion.h"
 #include "company/CompanyInformation.h"
 #include "company/frmCompany.h"
+#include "company/frmDeleteCompany.h"
 #include "platform/SharedFiles.h"
 
 #include <QComboBox>
@@ -133,4 +134,42 @@ TEST_F(CompanyDesksTest, ACompanySavedAtAnotherDeskIsNotWrittenOverByThisDesksWi
     EXPECT_TRUE(w->apply());
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT city FROM Company")).toString(), QStringLiteral("Amritsar"));
     delete w;
+}
+
+// A company open at another desk is not deleted: the delete window says so and the other desk's saves
+// go on into the company as listed. Once that desk has closed it, it is deleted, and its number is not
+// given to the next company made.
+TEST_F(CompanyDesksTest, ACompanyOpenAtAnotherDeskIsNotDeletedAndItsNumberIsNeverGivenAgain) {
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Shanti Clinic")).close();
+    RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Shanti Clinic', 'Data/Data 1')"));
+    startOtherDesk(folder, "work");
+    ASSERT_TRUE(said("open")) << out.toStdString();
+
+    auto* w = Screens::get<frmDeleteCompany>();
+    const auto deleteIt = [&] {
+        w->pick(QStringLiteral("Shanti Clinic"), QStringLiteral("01-04-2024"), folder);
+        w->findChild<QLineEdit*>(QStringLiteral("txtcheck"))->setText(deleteConfirmationWord());
+        dialogs.answer(QMessageBox::Yes);
+        return w->deleteCompany();
+    };
+    EXPECT_FALSE(deleteIt());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Error 70\r The company is open at another desk and cannot be deleted. Close it there first. "));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt(), 1);
+    ASSERT_EQ(pickerCompanies(dataRoot()).size(), 1u);
+    desk.write("save\n");
+    ASSERT_TRUE(said("saved")) << out.toStdString();
+    EXPECT_EQ(readCompanyFolder(folder).scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 9100")).toString(),
+              QStringLiteral("Saved by the other desk 0"));
+
+    desk.write("end\n");
+    ASSERT_TRUE(ended()) << out.toStdString();
+    EXPECT_TRUE(deleteIt());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Company has been deleted sucessfully"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt(), 0);
+    EXPECT_TRUE(pickerCompanies(dataRoot()).empty());
+    const CreatedCompany made = createCompany(RegisterDb, sampleCompany(QStringLiteral("Another Clinic")));
+    EXPECT_EQ(made.companyId, 2);
+    EXPECT_EQ(made.folder, dataRoot() + QStringLiteral("/Data 2"));
 }
