@@ -1,6 +1,7 @@
 // The clean-close stamp: a file the program checked in full and then closed cleanly is not read in
 // full again at its next open while it stands as stamped (see docs/ARCHITECTURE.md).
 #include "platform/DatabaseConn.h"
+#include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 
 #include <QDir>
@@ -40,13 +41,19 @@ namespace dbdetail {
 
 bool statFile(const QString& path, struct stat* st) { return ::stat(QFile::encodeName(path).constData(), st) == 0; }
 
+bool sameFileState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 // Stamps `path` after its last connection closed, when it is the file that was checked and no log
 // is left. A change to a file always moves its change time to the clock's current tick, so the stamp
 // waits until the tick of the file's last change has passed: a change right after it cannot then
-// leave the same time behind.
-void stampCleanClose(const QString& path, dev_t dev, ino_t ino) {
+// leave the same time behind. The stamp is a new file that takes its name in one rename, whatever
+// stood there: nothing is written through a link.
+void stampCleanClose(const QString& path, const struct stat& left) {
     struct stat st{};
-    if (logLeft(path) || !statFile(path, &st) || st.st_dev != dev || st.st_ino != ino) return;
+    if (logLeft(path) || !statFile(path, &st) || st.st_dev != left.st_dev || st.st_ino != left.st_ino) return;
     for (int waited = 0; waited < 100; ++waited) {
         timespec now{};
         clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -54,12 +61,8 @@ void stampCleanClose(const QString& path, dev_t dev, ino_t ino) {
         ::usleep(1000);
     }
     if (!statFile(path, &st) || logLeft(path)) return;
-    const QString stamp = stampPath(path), part = stamp + QStringLiteral(".part");
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;  // a read-only folder: the next open checks in full
-    const bool written = f.write(stampOf(st)) > 0 && f.flush();
-    f.close();
-    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(stamp).constData()) != 0) QFile::remove(part);
+    // A read-only folder keeps no stamp: the next open checks in full.
+    if (!replaceWithNewFile(stampPath(path), stampOf(st))) logCaught(QStringLiteral("no clean-close stamp beside '%1'").arg(path));
 }
 
 } // namespace dbdetail

@@ -12,9 +12,55 @@
 namespace vantrel {
 
 Database::Conn::~Conn() {
+    // Looked at before the close, whose own emptying of the log into the file moves its times.
+    const bool ownLast = checked && !writtenElsewhere && unchangedSinceLeft();
     clearIdle();
     if (db) sqlite3_close_v2(db);
-    if (checked) stampCleanClose(path, checkedDev, checkedIno);
+    if (ownLast) stampCleanClose(path, left);
+}
+
+sqlite3* Database::Conn::live() {
+    if (db) return db;
+    if (!broken) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    // The work that met the failed read goes on failing until it has ended: none of it is saved.
+    if (scopes > 0) throw DbError(SQLITE_CORRUPT, damagedReadText(path));
+    reopen();
+    return db;
+}
+
+void Database::Conn::breakOff() {
+    if (!db) return;
+    clearIdle();
+    // Lets go of the file's locks; whatever the transaction wrote into the log stays uncommitted.
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Closed once the statements still out are finalized (their next step says damage too).
+    sqlite3_close_v2(db);
+    db = nullptr;
+    broken = true;
+    checked = false;  // a file that failed a read is checked in full at its next open
+    inWriteTransaction = false;
+    stepWrites = false;
+    ++generation;
+}
+
+void Database::Conn::failed(sqlite3* handle, int rc, const QString& words) {
+    if (handle && handle == db && !isDamage(rc)) throwFailure(handle, rc, words);
+    if (handle == db) breakOff();
+    logCaught(QStringLiteral("a failed read of '%1' (%2)").arg(path, words));
+    throw DbError(SQLITE_CORRUPT, damagedReadText(path));
+}
+
+bool Database::Conn::unchangedSinceLeft() const {
+    struct stat now{};
+    return statFile(path, &now) && sameFileState(now, left);
+}
+
+void Database::Conn::noteBeforeWrite() {
+    if (checked && !writtenElsewhere && !unchangedSinceLeft()) writtenElsewhere = true;
+}
+
+void Database::Conn::noteAfterWrite() {
+    if (checked && !writtenElsewhere) statFile(path, &left);
 }
 
 namespace {
@@ -48,10 +94,15 @@ TempTablesWork::TempTablesWork(Database& db) : db_(db) {
     // Outside a transaction a savepoint begins a deferred one, which locks nothing until the file is
     // read; inside one it nests.
     db_.exec(QStringLiteral("SAVEPOINT ") + name_);
+    conn_ = db_.c_;
+    generation_ = conn_->generation;
+    ++conn_->scopes;
 }
 
 TempTablesWork::~TempTablesWork() {
-    if (done_) return;
+    const auto left = qScopeGuard([this] { --conn_->scopes; });
+    // On a handle put aside after a failed read the work went with it.
+    if (done_ || conn_->generation != generation_) return;
     try {
         db_.exec(QStringLiteral("ROLLBACK TO ") + name_);
         db_.exec(QStringLiteral("RELEASE ") + name_);
@@ -64,6 +115,7 @@ TempTablesWork::~TempTablesWork() {
 
 void TempTablesWork::commit() {
     if (done_) return;
+    if (conn_->generation != generation_) throw DbError(SQLITE_CORRUPT, damagedReadText(conn_->path));
     db_.exec(QStringLiteral("RELEASE ") + name_);
     done_ = true;
 }
@@ -80,12 +132,14 @@ std::function<Database()> Database::opener() const {
     };
 }
 
-sqlite3* Database::handle() const { return c_ ? c_->db : nullptr; }
+sqlite3* Database::handle() const { return c_ ? c_->live() : nullptr; }
 
 void Database::fail(int rc, const QString& context) const {
     sqlite3* db = c_ ? c_->db : nullptr;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    throwFailure(db, rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
+    const QString words = context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context);
+    if (!c_) throwFailure(db, rc, words);
+    c_->failed(db, rc, words);
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteArray* cacheKey) {
@@ -94,7 +148,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteA
     sqlite3_stmt* stmt = c_->take(s);
     if (!stmt) {
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(c_->db, s.constData(), static_cast<int>(s.size()), &stmt, &tail);
+        const int rc = sqlite3_prepare_v2(c_->live(), s.constData(), static_cast<int>(s.size()), &stmt, &tail);
         if (rc != SQLITE_OK) {
             if (stmt) sqlite3_finalize(stmt);
             fail(rc, sql.simplified().left(200));
@@ -128,22 +182,28 @@ int Database::exec(const QString& sql, const Params& params) {
     QByteArray key;
     sqlite3_stmt* stmt = prepare(sql, params, &key);
     // BEGIN and COMMIT count as read-only to the engine, but they take and write a save.
+    const bool wasWriting = c_->inWriteTransaction;
     if (key.startsWith("BEGIN IMMEDIATE") || key.startsWith("BEGIN EXCLUSIVE")) c_->inWriteTransaction = true;
     const bool writes = !sqlite3_stmt_readonly(stmt) || c_->inWriteTransaction;
     c_->stepWrites = !sqlite3_stmt_readonly(stmt);
+    // A write of this connection's own begins on the file as its last one left it, or another
+    // program wrote into it meanwhile.
+    if (writes && !wasWriting) c_->noteBeforeWrite();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    sqlite3* const db = c_->db;
+    if (sqlite3_get_autocommit(db)) {
+        if (wasWriting || c_->stepWrites) c_->noteAfterWrite();
+        c_->inWriteTransaction = false;
+    }
     c_->stepWrites = false;
-    if (sqlite3_get_autocommit(c_->db)) c_->inWriteTransaction = false;
-    const int changes = sqlite3_changes(c_->db);
+    const int changes = sqlite3_changes(db);
     if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(c_->db));
-        const PlainFailure plain = plainFailure(rc, sqlite3_system_errno(c_->db), c_->path);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         c_->giveBack(key, stmt);
         if (isBusy(rc)) throw DbError(rc, busyText(writes));
-        if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
-        throw DbError(rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
+        c_->failed(db, rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
     }
     c_->giveBack(key, stmt);
     return changes;
@@ -151,12 +211,17 @@ int Database::exec(const QString& sql, const Params& params) {
 
 void Database::execScript(const QString& sql) {
     if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    sqlite3* const db = c_->live();
+    // Script text may write: as a write of exec.
+    const bool alone = sqlite3_get_autocommit(db) != 0;
+    if (alone) c_->noteBeforeWrite();
     char* err = nullptr;
-    const int rc = sqlite3_exec(c_->db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (alone && sqlite3_get_autocommit(db)) c_->noteAfterWrite();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throwFailure(c_->db, rc, msg);
+        c_->failed(db, rc, msg);
     }
 }
 
@@ -192,7 +257,7 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
     return rs.value(0);
 }
 
-qint64 Database::lastInsertId() const { return c_ ? sqlite3_last_insert_rowid(c_->db) : 0; }
+qint64 Database::lastInsertId() const { return c_ && c_->db ? sqlite3_last_insert_rowid(c_->db) : 0; }
 
 void Database::setBusyTimeout(int ms) {
     if (c_) c_->readWaitMs = ms;
@@ -205,7 +270,10 @@ void Database::rekey(const QString& newKey) {
     if (newKey.isEmpty()) throw DbError(SQLITE_MISUSE, QStringLiteral("A database is never left without a password."));
     const QByteArray k = rawKeyText(newKey);
     c_->clearIdle();
-    const int rc = sqlite3_rekey(c_->db, k.constData(), static_cast<int>(k.size()));
+    sqlite3* const db = c_->live();
+    c_->noteBeforeWrite();
+    const int rc = sqlite3_rekey(db, k.constData(), static_cast<int>(k.size()));
+    c_->noteAfterWrite();
     if (rc != SQLITE_OK) fail(rc, QStringLiteral("change the password of '%1'").arg(c_->path));
     c_->key = newKey;
 }
@@ -268,7 +336,7 @@ void Database::requireIdentifier(const QString& name) {
         throw DbError(SQLITE_MISUSE, QStringLiteral("'%1' is not a plain table or column name.").arg(name));
 }
 
-bool Database::inTransaction() const { return c_ && sqlite3_get_autocommit(c_->db) == 0; }
+bool Database::inTransaction() const { return c_ && c_->db && sqlite3_get_autocommit(c_->db) == 0; }
 
 bool Database::tableExists(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
@@ -332,12 +400,20 @@ Transaction::Transaction(Database& db) : db_(db) {
     } else {
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     }
+    begun();
+}
+
+void Transaction::begun() {
+    conn_ = db_.c_;
+    generation_ = conn_->generation;
+    ++conn_->scopes;
 }
 
 Transaction::Transaction(Database& db, const QDeadlineTimer& deadline, const std::function<void()>& pulse) : db_(db) {
     if (db_.inTransaction()) {
         savepoint_ = QStringLiteral("sp_%1").arg(++db_.c_->savepointSeq);
         db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+        begun();
         return;
     }
     // Short tries, so that the pulse comes between them and not from inside the engine.
@@ -348,6 +424,7 @@ Transaction::Transaction(Database& db, const QDeadlineTimer& deadline, const std
         c.waitCapMs = int(std::clamp<qint64>(deadline.remainingTime(), 0, kTryMs));
         try {
             db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            begun();
             return;
         } catch (const DbError& e) {
             if (!isBusy(e.code()) || deadline.hasExpired()) throw;
@@ -357,7 +434,9 @@ Transaction::Transaction(Database& db, const QDeadlineTimer& deadline, const std
 }
 
 Transaction::~Transaction() {
-    if (done_) return;
+    const auto left = qScopeGuard([this] { --conn_->scopes; });
+    // On a handle put aside after a failed read the transaction went with it.
+    if (done_ || conn_->generation != generation_) return;
     try {
         if (savepoint_.isEmpty()) {
             db_.exec(QStringLiteral("ROLLBACK"));
@@ -374,6 +453,7 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
+    if (conn_->generation != generation_) throw DbError(SQLITE_CORRUPT, damagedReadText(conn_->path));
     db_.exec(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
 }

@@ -29,6 +29,11 @@ constexpr int kCheckCacheKiB = 2048;
 QString busyText(bool writing);
 bool isBusy(int rc);
 QString damagedText(const QString& path);
+// A page of an open file that failed its read.
+QString damagedReadText(const QString& path);
+// Whether a statement's failure means a page of the file failed its read: the engine then keeps the
+// handle in error for good (every later statement answers "out of memory").
+bool isDamage(int rc);
 // Under a password of the program's own nobody typed a wrong one: the file is at fault.
 QString refusedKeyText(const QString& path, const QString& key);
 // Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
@@ -48,9 +53,11 @@ QByteArray stretchedKeyText(const QString& password);
 
 // ---- clean-close stamps (CleanCloseStamp.cpp) ----
 bool statFile(const QString& path, struct stat* st);
-// Stamps `path` after its last connection closed, when it is the file that was checked and no log
-// is left.
-void stampCleanClose(const QString& path, dev_t dev, ino_t ino);
+// Whether two looks at a file found the same file with the same size and times.
+bool sameFileState(const struct stat& a, const struct stat& b);
+// Stamps `path` after its last connection closed, when it is still the file `left` saw and no log is
+// left.
+void stampCleanClose(const QString& path, const struct stat& left);
 
 // ---- SQL functions (SqlFunctions.cpp) ----
 // Registers the program's SQL functions on a new handle; the engine's code.
@@ -124,6 +131,10 @@ struct Database::Conn {
         return stmt;
     }
     void giveBack(const QByteArray& sql, sqlite3_stmt* stmt) {
+        if (sqlite3_db_handle(stmt) != db) {  // of a handle put aside after a failed read
+            sqlite3_finalize(stmt);
+            return;
+        }
         sqlite3_reset(stmt);  // the step's error, if any, was already reported
         sqlite3_clear_bindings(stmt);
         if (idleBySql.contains(sql)) {  // a second copy of a statement in use meanwhile
@@ -143,10 +154,32 @@ struct Database::Conn {
         idle.clear();
         idleBySql.clear();
     }
-    // Set when the file passed the full check (or was stamped clean after one) at this open.
+
+    // A page that fails its read leaves the engine's handle in error for good. The handle is put
+    // aside at once (what its open transaction wrote is not kept), and every statement of the work
+    // under way (a Transaction or TempTablesWork begun before) says the file is damaged; the first
+    // statement after that work opens the file afresh.
+    bool broken = false;
+    int scopes = 0;            // Transactions and TempTablesWorks open on the connection
+    quint64 generation = 0;    // moves on each time the handle is put aside
+    // The handle to run a statement on, opened afresh when the last one was put aside.
+    sqlite3* live();
+    void reopen();             // DatabaseOpening.cpp
+    // Puts the handle aside after a failed read: nothing it holds is committed.
+    void breakOff();
+    // A statement of `handle` failed: a failed read (or any failure of a handle put aside) is said as
+    // damage, anything else in plain words.
+    [[noreturn]] void failed(sqlite3* handle, int rc, const QString& words);
+
+    // Set when the file passed the full check (or was stamped clean after one) at this open. The
+    // file is stamped at the close only while it stands as the check and this connection's own
+    // writes left it (`left`): another program's write while it was open spoils the stamp for good.
     bool checked = false;
-    dev_t checkedDev = 0;
-    ino_t checkedIno = 0;
+    bool writtenElsewhere = false;
+    struct stat left{};
+    bool unchangedSinceLeft() const;
+    void noteBeforeWrite();
+    void noteAfterWrite();
     ~Conn();
 };
 

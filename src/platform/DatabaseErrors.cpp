@@ -45,6 +45,16 @@ bool writable(const QString& path, bool exists) {
 // A disk that is full or a file that cannot be written, in plain words: the engine's own ("disk I/O
 // error", "unable to open database file") say neither what is wrong nor that nothing was saved.
 // `os` is the system's error behind the engine's, consulted only where the engine's is that vague.
+QString damagedReadText(const QString& path) {
+    return QStringLiteral("The file '%1' is damaged: a part of it could not be read. Nothing was saved: restore it from a backup.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_NOMEM;
+}
+
 PlainFailure plainFailure(int rc, int os, const QString& path) {
     const int primary = rc & 0xff;
     const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;

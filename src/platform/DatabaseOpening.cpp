@@ -28,18 +28,25 @@ bool movedAway(sqlite3* db) {
     return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+void closeHandle(sqlite3** db) {
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+}
+
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key. The
-// page sizes are tried in turn on the one handle (a raw key costs nothing to give again, and the
-// handle keeps reading the file it opened).
+// page sizes are tried in turn (a raw key costs nothing to give again).
 bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initializer_list<int> pageSizes,
                sqlite3** out, int* rc, const DeskWait& wait) {
-    *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
-    if (*rc != SQLITE_OK) return false;
-    // The key check below reads the file: it waits for another process's commit like any read, in
-    // short tries with the wait's pulse between them (the engine's own wait would hold the window
-    // still). A file another desk moved away meanwhile is not read at all: the engine would take the
-    // new file's journal, under the same name, for the old one's.
-    sqlite3_busy_timeout(*out, 0);
+    const auto openHandle = [&] {
+        *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
+        // The key check below reads the file: it waits for another process's commit like any read, in
+        // short tries with the wait's pulse between them (the engine's own wait would hold the window
+        // still). A file another desk moved away meanwhile is not read at all: the engine would take
+        // the new file's journal, under the same name, for the old one's.
+        if (*rc == SQLITE_OK) sqlite3_busy_timeout(*out, 0);
+        return *rc == SQLITE_OK;
+    };
+    if (!openHandle()) return false;
     const auto readSchema = [&] {
         for (;;) {
             if (movedAway(*out)) return *rc = SQLITE_BUSY;
@@ -50,9 +57,14 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
         }
     };
     if (key.isEmpty()) return readSchema() == SQLITE_OK;  // an empty key would mean a plain file, which the reading refuses
+    bool first = true;
     for (const int size : pageSizes) {
-        // Keyed afresh for each size: a read that failed leaves the engine's cipher in an error state
-        // that a new page size alone does not clear.
+        // Each size on a handle of its own: a page that failed its read (at the wrong size, or a
+        // damaged page of the schema) leaves the handle in error for good.
+        if (!std::exchange(first, false)) {
+            closeHandle(out);
+            if (!openHandle()) return false;
+        }
         *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
         if (*rc != SQLITE_OK) return false;
         *rc = sqlite3_exec(*out, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
@@ -80,11 +92,6 @@ int pageSizeOfLeftLog(const QString& path) {
         if (magic == 0x377f0682 || magic == 0x377f0683) return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 8));
     }
     return 0;
-}
-
-void closeHandle(sqlite3** db) {
-    sqlite3_close_v2(*db);
-    *db = nullptr;
 }
 
 } // namespace
@@ -363,7 +370,8 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
             if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
             verdict = e.message();
         }
-        if (movedAway(db.handle())) {
+        // Asked of the handle as it stands: a failed read of the check put it aside.
+        if (movedAway(db.c_->db)) {
             again(db);
             continue;
         }
@@ -434,16 +442,20 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         db.c_->opening = nullptr;
         // What this open leaves of the file is what the check passed, written by the engine alone.
-        if (struct stat st{}; statFile(path, &st)) {
-            db.c_->checked = true;
-            db.c_->checkedDev = st.st_dev;
-            db.c_->checkedIno = st.st_ino;
-        }
+        if (statFile(path, &db.c_->left)) db.c_->checked = true;
         return db;
     }
 }
 
 int filePageSize(Database db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }
+
+void Database::Conn::reopen() {
+    Database fresh = Database::openFile(path, key, false, nullptr);
+    std::swap(db, fresh.c_->db);
+    sqlite3_busy_handler(db, &Conn::busyWait, this);
+    olderKey = fresh.c_->olderKey;
+    broken = false;
+}
 
 Database openAlone(const QString& path, const QString& key) {
     Database db = Database::open(path, key);

@@ -92,7 +92,7 @@ bool Recordset::next() {
     if (isBusy(rc)) throw DbError(rc, busyText(false));
     if (rc != SQLITE_DONE) {
         sqlite3* db = sqlite3_db_handle(d->stmt);
-        throwFailure(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        d->conn->failed(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return false;
 }

@@ -76,6 +76,8 @@ private:
     Database& db_;
     QString name_;
     bool done_ = false;
+    std::shared_ptr<Database::Conn> conn_;  // as a Transaction's
+    quint64 generation_ = 0;
 };
 
 } // namespace vantrel
