@@ -31,6 +31,7 @@ sqlite3* Database::Conn::live() {
 void Database::Conn::breakOff() {
     if (!db) return;
     clearIdle();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);  // a WorkPulse's, which lives no longer than its work
     // Lets go of the file's locks; whatever the transaction wrote into the log stays uncommitted.
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Closed once the statements still out are finalized (their next step says damage too).
@@ -461,6 +462,7 @@ void Transaction::commit() {
 // ---------------------------------------------------------------------------------------------
 struct WorkPulse::State {
     std::function<void()> pulse;
+    sqlite3* handle = nullptr;  // the handle it was set on
     QElapsedTimer since;
     // Asked every so many steps of the engine; the clock decides whether the pulse is due.
     static int tick(void* state) {
@@ -481,11 +483,13 @@ WorkPulse::WorkPulse(Database& db, std::function<void()> pulse) : db_(db) {
     state_ = std::make_unique<State>();
     state_->pulse = std::move(pulse);
     state_->since.start();
-    sqlite3_progress_handler(db.handle(), 10000, &State::tick, state_.get());
+    state_->handle = db.handle();
+    sqlite3_progress_handler(state_->handle, 10000, &State::tick, state_.get());
 }
 
 WorkPulse::~WorkPulse() {
-    if (state_ && db_.isOpen()) sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
+    // Not on a handle put aside after a failed read (it is gone, or going).
+    if (state_ && db_.c_ && db_.c_->db == state_->handle) sqlite3_progress_handler(state_->handle, 0, nullptr, nullptr);
 }
 
 } // namespace vantrel

@@ -178,6 +178,7 @@ public:
 private:
     friend class Transaction;
     friend class TempTablesWork;
+    friend class WorkPulse;
     friend class Recordset;
     friend Database openChecked(const QString& path, const QString& key, const DeskWait& wait);
     struct Conn;

@@ -220,8 +220,13 @@ void attachAt(Database& db, const QString& path, const QString& schema, const QB
     const QMutexLocker lock(&mutex);
     const QByteArray before = db.scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toByteArray();
     db.execScript(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(pageSize));
+    // Given back on a handle of its own (the default is the engine's, not a connection's): the
+    // connection may have been put aside by a failed read meanwhile.
     const auto restore = qScopeGuard([&] {
-        sqlite3_exec(db.handle(), QByteArray("PRAGMA cipher_default_page_size = " + before).constData(), nullptr, nullptr, nullptr);
+        sqlite3* scratch = nullptr;
+        if (sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(scratch, QByteArray("PRAGMA cipher_default_page_size = " + before).constData(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(scratch);
     });
     db.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, QString::fromLatin1(rawKey)});
 }
