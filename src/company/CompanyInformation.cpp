@@ -64,7 +64,7 @@ HeldRow saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, c
         if (!db.scalar(QStringLiteral("SELECT 1 FROM Company LIMIT 1")).isValid()) throw DbError(3021, QStringLiteral("No current record."));
         // The row the window loaded, unless it went or another desk saved it since.
         saved = restampHeld(db, kCompanyRow, info.held);
-        const qint64 first = saved.id;
+        const qint64 row = saved.id;
         db.exec(QStringLiteral(
                     "UPDATE Company SET CompanyName = ?, DealsIn = ?, address = ?, Address2 = ?, city = ?, phone = ?, "
                     "mobile = ?, email = ?, Website = ?, CSTNo = ?, ITPAN = ?, TINNo = ?, DutyType = ?, SubName = ?, "
@@ -73,8 +73,8 @@ HeldRow saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, c
                 {info.name, info.dealsIn, info.address, info.address2, info.city, info.phone, info.mobile, info.email,
                  info.website, info.cstNo, info.itPan, info.tinNo, info.gstNo, info.stateCode, info.dlNo1, info.dlNo2,
                  info.state, info.bank, keptMailPassword, info.previousYearFolder, info.pinCode, countryEntry,
-                 countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, first});
-        mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {first}).toString();
+                 countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, row});
+        mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {row}).toString();
         tx.commit();
     }
     session.PreviousYearFolder = info.previousYearFolder;

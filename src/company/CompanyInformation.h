@@ -37,6 +37,6 @@ int countryCodePart(const QString& entry);
 // holds it. Throws DbError: before the row is saved it stays unchanged; a failure of `infoDb` leaves
 // the saved row and the session's mail account as it was.
 HeldRow saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
-                     const QString& countryEntry);
+                        const QString& countryEntry);
 
 } // namespace vantrel
