@@ -101,7 +101,7 @@ TempTablesWork::TempTablesWork(Database& db) : db_(db) {
 }
 
 TempTablesWork::~TempTablesWork() {
-    const auto left = qScopeGuard([this] { --conn_->scopes; });
+    const auto leave = qScopeGuard([this] { --conn_->scopes; });
     // On a handle put aside after a failed read the work went with it.
     if (done_ || conn_->generation != generation_) return;
     try {
@@ -435,7 +435,7 @@ Transaction::Transaction(Database& db, const QDeadlineTimer& deadline, const std
 }
 
 Transaction::~Transaction() {
-    const auto left = qScopeGuard([this] { --conn_->scopes; });
+    const auto leave = qScopeGuard([this] { --conn_->scopes; });
     // On a handle put aside after a failed read the transaction went with it.
     if (done_ || conn_->generation != generation_) return;
     try {
