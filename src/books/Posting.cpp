@@ -159,6 +159,20 @@ HeldRow writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std
     return {id, stamp};
 }
 
+// A new voucher's id: above every voucher's, and above every id the rows a voucher owns still hold
+// (its lines, bill lines, references), each read from its index. Rows whose voucher is gone (an
+// earlier build, a hand repair) would otherwise pass for the new voucher's own, and its rewrite or
+// delete would take them with it.
+qint64 newVoucherId(Database& db) {
+    QStringList highest{QStringLiteral("SELECT MAX(VoucherID) AS id FROM Voucher")};
+    for (const RowLink& l : rowLinks())
+        if (l.rule == LinkRule::OwnRows && !l.holders && QLatin1String(l.target) == QLatin1String("Voucher"))
+            highest << QStringLiteral("SELECT MAX(%1) FROM %2").arg(Database::quoteIdentifier(QString::fromLatin1(l.column)),
+                                                                   Database::quoteIdentifier(QString::fromLatin1(l.table)));
+    return numberAfter(db.scalar(QStringLiteral("SELECT MAX(id) FROM (%1)").arg(highest.join(QStringLiteral(" UNION ALL ")))),
+                       QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+}
+
 void removeRows(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
     db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
@@ -238,7 +252,7 @@ qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting
     Transaction t(db);
     const auto accounts = accountsOf(db, doc);
     checkChosenNames(db, doc, accounts, 0);
-    const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+    const qint64 id = newVoucherId(db);
     const qint64 vchNo = doc.header.vchNoAtPosting ? takeNumber(db, {doc.header.kind}) : doc.header.vchNo;
     const HeldRow held = writeRows(db, id, doc, paise, accounts, vchNo);
     if (also) also(db, id);

@@ -3,10 +3,17 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyRegister.h"
 #include "platform/Dates.h"
+#include "platform/OwnFiles.h"
 #include "platform/Settings.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <cstdio>
+#include <fcntl.h>
 
 namespace vantrel {
 
@@ -14,12 +21,21 @@ QString deleteConfirmationWord() {
     return Settings::get(QStringLiteral("Company/DeleteConfirmationWord"), QStringLiteral("jqw")).toString();
 }
 
+namespace {
+bool isEngineFileBeside(const QString& name) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
+    return false;
+}
+} // namespace
+
 std::vector<PickedCompany> pickerCompanies(const QString& root) {
     std::vector<PickedCompany> rows;
     for (const QString& folder : scanCompanyFolders(root, {})) {
         const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
         for (const QString& f : files) {
-            if (!f.contains(CompanyDatabaseName, Qt::CaseInsensitive)) continue;
+            // The engine's log and index beside an open database are no copies of it.
+            if (!f.contains(CompanyDatabaseName, Qt::CaseInsensitive) || isEngineFileBeside(f)) continue;
             try {
                 Database db = readCompanyFolder(folder);
                 Recordset rs = db.query(QStringLiteral("SELECT CompanyName FROM Company ORDER BY CompanyName COLLATE NOCASE"));
@@ -50,6 +66,30 @@ QString canonical(const QString& path) {
 bool isSameOrInside(const QString& inner, const QString& outer) {
     return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
+
+// Moves a company's folder into its deleted-folder mark, under a name of its own there, while no desk
+// has the company open: refused in words when one has. Returns where it went.
+QString moveAside(const QString& folder) {
+    Database held;
+    try {
+        held = holdCompanyFolderAlone(folder);
+        if (!held.isOpen()) throw DbError(70, QStringLiteral("The company is open at another desk and cannot be deleted. Close it there first."));
+    } catch (const DbError& e) {
+        const int code = e.code() & 0xff;
+        // A file no desk can open (damaged, or not a company's) is held by none.
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) throw;
+        logCaught(QStringLiteral("delete company: '%1' is deleted unread").arg(folder));
+    }
+    const QString mark = deletedFolderMark(folder);
+    if (!makeFolders(mark)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(mark));
+    const QString aside = mark + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    if (!moveToNewName(folder, aside)) throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed.").arg(folder));
+    // Closed at once, while nothing can stand at the old name: the engine removes its log by name.
+    held.close();
+    return aside;
+}
+
+bool moveBack(const QString& aside, const QString& folder) { return moveToNewName(aside, folder); }
 
 bool holdsOtherCompany(const QString& folder) {
     const QStringList folders = scanCompanyFolders(folder, {});
@@ -90,9 +130,17 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
     for (const auto& [id, path] : matches)
         // Folder names differ by case on this disk: only the row of this very folder goes.
         registerDb.exec(QStringLiteral("DELETE FROM Company WHERE CompanyID IS ? AND path = ? COLLATE BINARY"), {id, path});
-    if (!removeFolder(target))
-        throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed completely.").arg(target));
-    tx.commit();
+    // The folder goes aside in one rename while no desk has the company open, and none can open it
+    // meanwhile; the register's write lock keeps any other company from its name until the commit.
+    const QString aside = moveAside(target);
+    try {
+        tx.commit();
+    } catch (...) {
+        if (!moveBack(aside, target)) logCaught(QStringLiteral("delete company: '%1' stays at '%2'").arg(target, aside));
+        throw;
+    }
+    // Gone from the register and the list: what cannot be removed now stays out of sight.
+    if (!removeFolder(aside)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(aside));
 }
 
 } // namespace vantrel

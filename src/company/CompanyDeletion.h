@@ -30,8 +30,11 @@ std::vector<PickedCompany> pickerCompanies(const QString& root);
 QString deletionRefusal(const QString& folder, const QString& dataRoot, const QString& openFolder);
 
 // Removes the register rows whose stored path names `folder` exactly and the folder with everything
-// in it, after the guards above. Throws DbError (a refusal too); when the folder cannot be removed the
-// register rows stay.
+// in it, after the guards above. A company that any desk has open is refused ("... is open at another
+// desk"). The folder is first moved aside (into its deletedFolderMark) in one rename, then the
+// register rows go, then the folder is removed: a failure before the rows went leaves the company
+// whole and listed; after, it is gone from both, and what could not be removed stays aside (a line in
+// the log). Throws DbError (a refusal too).
 void deleteCompany(Database& registerDb, const QString& folder, const QString& dataRoot, const QString& openFolder);
 
 } // namespace vantrel

@@ -83,14 +83,25 @@ Database readCompanyFolder(const QString& folder) {
     return Database::open(existingCompanyFile(folder), commonDbPassword());
 }
 
+Database holdCompanyFolderAlone(const QString& folder) { return openAlone(existingCompanyFile(folder), commonDbPassword()); }
+
 QString errorBoxText(const DbError& e) { return errorBoxText(e.code(), e.message()); }
 QString scanErrorText(const DbError& e) { return errorBoxTextPlain(e.code(), e.message()); }
 QString vendorErrorText(const DbError& e) { return errorBoxTextContactVendor(e.code(), e.message()); }
 
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
     qint64 n = registerDb.nextNumber(QStringLiteral("Company"), QStringLiteral("CompanyID"));
-    while (QFileInfo::exists(dataRoot + QStringLiteral("/Data ") + QString::number(n))) ++n;
+    const auto taken = [&dataRoot](qint64 k) {
+        const QString folder = dataRoot + QStringLiteral("/Data ") + QString::number(k);
+        return QFileInfo::exists(folder) || QFileInfo::exists(deletedFolderMark(folder));
+    };
+    while (taken(n)) ++n;
     return n;
+}
+
+QString deletedFolderMark(const QString& folder) {
+    const QFileInfo f(QDir::cleanPath(folder));
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".deleted");
 }
 
 bool removeFolder(const QString& folder) {

@@ -36,6 +36,9 @@ Database openCompanyFolder(const QString& folder, const DeskWait& wait);
 // Opens it to read a few rows (the company list) without the check, which reads every page; nothing
 // may be written through it.
 Database readCompanyFolder(const QString& folder);
+// Holds the company database of `folder` alone (see openAlone): a closed Database when a desk has it
+// open. Throws DbError when it cannot be opened.
+Database holdCompanyFolderAlone(const QString& folder);
 
 // Error texts of the three boxes: the program-wide one, the scan's (no blank), and the one that asks
 // the user to call for help.
@@ -43,8 +46,13 @@ QString errorBoxText(const DbError& e);
 QString scanErrorText(const DbError& e);
 QString vendorErrorText(const DbError& e);
 
-// The next company number: Ida on the register, then past every "Data N" folder already in the root.
+// The next company number: Ida on the register, then past every "Data N" folder already in the root
+// and every number a deleted company had (its mark, deletedFolderMark): a desk may still name its
+// folder, and no other company is ever found there.
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
+// The hidden folder beside a company folder that a deletion moves the folder into before it removes
+// it; it stays, empty, as the mark of the number the company had.
+QString deletedFolderMark(const QString& folder);
 
 // Brings a company database, with the register and package files, to the current layout (every change
 // that is already in place is passed over). `pulse`: see UpgradeCompanyDatabase.

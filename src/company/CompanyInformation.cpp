@@ -7,13 +7,14 @@ namespace vantrel {
 
 CompanyInfo loadCompanyInfo(Database& db) {
     CompanyInfo info;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Company"));
+    Recordset rs = db.query(QStringLiteral("SELECT rowid, * FROM Company ORDER BY rowid"));
     bool any = false;
     auto col = [&rs](const char* name) {
         const QString c = QString::fromLatin1(name);
         return rs.hasColumn(c) ? rs.text(c) : QString();
     };
     while (rs.next()) {
+        if (!any) info.held = heldFrom(rs, kCompanyRow);
         any = true;
         // A row without a name cannot be shown: the load stops at its first value.
         if (!rs.hasColumn(QStringLiteral("CompanyName")) || rs.isNull(QStringLiteral("CompanyName")))
@@ -50,17 +51,20 @@ CompanyInfo loadCompanyInfo(Database& db) {
 
 int countryCodePart(const QString& entry) { return splitCountryEntry(entry).code; }
 
-void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
-                     const QString& countryEntry) {
+HeldRow saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
+                        const QString& countryEntry) {
     const QString countryName = countryNamePart(countryEntry);
     const int code = countryCodePart(countryEntry);
     // An empty mail password keeps the stored one (the window never shows it back).
     const QVariant keptMailPassword = info.mailPassword.isEmpty() ? QVariant() : QVariant(info.mailPassword);
     QString mailPassword = info.mailPassword;
+    HeldRow saved;
     {
         Transaction tx(db);
-        const QVariant first = db.scalar(QStringLiteral("SELECT MIN(rowid) FROM Company"));
-        if (!first.isValid() || first.isNull()) throw DbError(3021, QStringLiteral("No current record."));
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM Company LIMIT 1")).isValid()) throw DbError(3021, QStringLiteral("No current record."));
+        // The row the window loaded, unless it went or another desk saved it since.
+        saved = restampHeld(db, kCompanyRow, info.held);
+        const qint64 row = saved.id;
         db.exec(QStringLiteral(
                     "UPDATE Company SET CompanyName = ?, DealsIn = ?, address = ?, Address2 = ?, city = ?, phone = ?, "
                     "mobile = ?, email = ?, Website = ?, CSTNo = ?, ITPAN = ?, TINNo = ?, DutyType = ?, SubName = ?, "
@@ -69,8 +73,8 @@ void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, cons
                 {info.name, info.dealsIn, info.address, info.address2, info.city, info.phone, info.mobile, info.email,
                  info.website, info.cstNo, info.itPan, info.tinNo, info.gstNo, info.stateCode, info.dlNo1, info.dlNo2,
                  info.state, info.bank, keptMailPassword, info.previousYearFolder, info.pinCode, countryEntry,
-                 countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, first});
-        mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {first}).toString();
+                 countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, row});
+        mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {row}).toString();
         tx.commit();
     }
     session.PreviousYearFolder = info.previousYearFolder;
@@ -81,6 +85,7 @@ void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, cons
     if (infoDb.isOpen()) infoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
     session.MailSender = info.email;
     session.MailPassword = mailPassword;
+    return saved;
 }
 
 } // namespace vantrel

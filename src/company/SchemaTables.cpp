@@ -32,7 +32,7 @@ Ledger: VoucherID I, EntryDate D, TranType, SubType, PostType T =Posted, Account
 Company: CompanyName, DealsIn, address, Address2, city, phone, mobile, email, Website, TINNo, CSTNo, ITPAN,
   DlNo1, DlNo2, SubName, EnableSED, DutyType, ExciseType, Stockist M, Country, ADD1, ADD2, Add3, Add10,
   CountryIndex R, Distt, BEDRate R, State, StateCode, GSTNo, Pincode, Area, ISDCode,
-  OT1-10, OM1-5 M
+  OT1-10, OM1-5 M, RowStamp I
 FinancialYear: StartDate D, EndDate D
 Options: AskForBillPrinting, AllowRestrictedEntries, BillFooter1, ClosingStockValuation, ItemValuationPrice,
   OT1-78, ON1-30 R, OM1 M, YN1-3 I, SMSPart2

@@ -189,8 +189,10 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
 
 void frmCompany::GetCompanyInfo() {
     cboTaxSystem->setCurrentIndex(0);
+    held_ = {};
     runGuarded([&] {
         const CompanyInfo c = loadCompanyInfo(CompanyDb);
+        held_ = c.held;
         txtCompanyName->setText(c.name);
         txtDealsIn->setText(c.dealsIn);
         txtAddress->setText(c.address);
@@ -249,10 +251,14 @@ bool frmCompany::apply() {
     c.countryPosition = cboCountry->currentIndex();
     c.taxSystem = cboTaxSystem->currentText();
     c.hiddenNumber = Val(txtHiddenID->text());
+    c.held = held_;
     const bool ran = runGuarded([&] {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
-        saveCompanyInfo(CompanyDb, InfoDb, Session, c, cboCountry->currentText());
-    }, [](const Failure& f) { showMessageBox(QMessageBox::Information, QString(), f.description + QStringLiteral(" \r\n")); });
+        held_ = saveCompanyInfo(CompanyDb, InfoDb, Session, c, cboCountry->currentText());
+    }, [this](const Failure& f) {
+        if (f.refusal) showRefusal(*f.refusal, this);
+        else showMessageBox(QMessageBox::Information, QString(), f.description + QStringLiteral(" \r\n"));
+    });
     if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Update"));
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 // "COMPANY INFO.": the open company's details and the mail account it sends from.
 
+#include "books/HeldRows.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -22,6 +24,7 @@ private:
     QLineEdit *txtDealsIn, *txtPreviousYearPath, *txtHiddenID;
     QComboBox *cboState, *cboCountry, *cboTaxSystem;
     QPlainTextEdit* txtStockist;
+    HeldRow held_;  // the company's row as the last load or save left it
 };
 
 } // namespace vantrel

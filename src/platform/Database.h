@@ -177,6 +177,8 @@ public:
 
 private:
     friend class Transaction;
+    friend class TempTablesWork;
+    friend class WorkPulse;
     friend class Recordset;
     friend Database openChecked(const QString& path, const QString& key, const DeskWait& wait);
     struct Conn;
@@ -211,6 +213,11 @@ private:
     Database& db_;
     QString savepoint_;
     bool done_ = false;
+    // The connection and the handle it began on: a handle put aside after a failed read takes the
+    // transaction with it, and it commits nothing.
+    std::shared_ptr<Database::Conn> conn_;
+    quint64 generation_ = 0;
+    void begun();
 };
 
 // While it lives, a long statement on `db` calls `pulse` every few hundredths of a second, so that a

@@ -2,7 +2,7 @@
 // One rule for names, shared by every master's duplicate check and every look-up by name: a name
 // is kept as typed, and it is the same name with blanks around it or in other letter case, of any
 // alphabet ("Ravi " is "ravi", "ИВАН" is "иван"). C++ and SQL fold alike: QString::toCaseFolded and
-// the casefold() every connection has (platform/Database.cpp) fold each letter the same way.
+// the casefold() every connection has (platform/SqlFunctions.cpp) fold each letter the same way.
 // A look-up takes the row spelt exactly as given (letter case included) first, else the one row of
 // that name by the rule; where the rule finds several, the caller refuses in words.
 

@@ -36,6 +36,13 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
 // file beside it, ".<name>.checked").
 bool closedCleanSinceCheck(const QString& path);
 
+// Opens `path` under `key` and holds it alone, taken without waiting: no other connection, of this
+// desk or another, had the file open (every connection to a file that keeps a write-ahead log holds
+// a lock on it), and none can open it while the returned connection lives; it serves nothing but the
+// hold. A closed Database when another connection has the file open. Throws DbError as
+// Database::open does.
+Database openAlone(const QString& path, const QString& key);
+
 // The page size of the files the program makes. Files made with the older, smaller pages are read
 // as they are (an open tries both sizes) and are moved to today's pages by openChecked at an open
 // while no other desk has them open (see docs/ARCHITECTURE.md).
@@ -69,6 +76,8 @@ private:
     Database& db_;
     QString name_;
     bool done_ = false;
+    std::shared_ptr<Database::Conn> conn_;  // as a Transaction's
+    quint64 generation_ = 0;
 };
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "StoredRows.h"
 
 #include "accounts/AccountGroups.h"
+#include "books/RowLinks.h"
 #include "accounts/AccountMaster.h"
 #include "accounts/BankEntry.h"
 #include "accounts/OpeningBalances.h"
@@ -98,6 +99,16 @@ protected:
     }
 
     std::vector<DocumentCase> documents();
+
+    // What a delete at `desk` leaves of a document: none of its rows, its id free for the next one.
+    static void deleteByHand(Database& desk, qint64 id) {
+        for (const RowLink& l : rowLinks())
+            if (l.rule == LinkRule::OwnRows && !l.holders && QLatin1String(l.target) == QLatin1String("Voucher"))
+                desk.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(QString::fromLatin1(l.table)),
+                                                                          QString::fromLatin1(l.column)),
+                          {id});
+        desk.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+    }
 
     Database deskB;
     qint64 supplier = 0;
@@ -303,8 +314,7 @@ TEST_F(HeldRowsTwoDesksTest, ADocumentDeletedAndItsIdGivenToANewOneIsNeitherSave
         const qint64 id = c.make();
         c.load(id);
         // Desk B deletes it and saves a payment, which takes its id.
-        deskB.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
-        deskB.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+        deleteByHand(deskB, id);
         ASSERT_EQ(paymentAt(deskB), id);
         const QString before = everything();
         EXPECT_EQ(refusal([&] { c.save(); }), kSaveRefused);
@@ -337,8 +347,7 @@ TEST_F(HeldRowsTwoDesksTest, ADocumentChangedOrReplacedAtAnotherDeskIsNotPrinted
     const std::function<void(DocumentCase&, qint64)> changes[] = {
         [this](DocumentCase& c, qint64 id) { c.saveAt(deskB, id); },
         [this](DocumentCase&, qint64 id) {
-            deskB.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
-            deskB.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+            deleteByHand(deskB, id);
             ASSERT_EQ(paymentAt(deskB), id);
         },
     };

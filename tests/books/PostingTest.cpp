@@ -351,6 +351,41 @@ TEST_F(PostingTest, RewriteKeepsTheIdAndDeleteRemovesEverything) {
               QStringLiteral("Voucher not found (ID 1)"));
 }
 
+// Rows a voucher's delete takes with it, left behind by an earlier build or a hand repair with
+// their voucher gone, under the id the next voucher would take: it is numbered above them, so its rewrite and its delete take only
+// its own rows, and Rent keeps the 500.00 its orphan lines hold.
+TEST_F(PostingTest, ANewVoucherTakesNoRowsLeftWithoutTheirVoucher) {
+    const struct {
+        const char* name;
+        const char* orphans;
+    } cases[] = {
+        {"ledger lines", "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1) VALUES"
+                         " (2, '2025-05-02', 6, 'Rent', 500, 'D', 500), (2, '2025-05-02', 1, 'Cash', 500, 'C', -500)"},
+        {"bill lines", "INSERT INTO Inventory (VoucherID) VALUES (2)"},
+        {"references", "INSERT INTO Ref (VoucherID, AccountID) VALUES (2, 6)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 10), PostingLine::credit(6, 10)}));
+        db().exec(QString::fromLatin1(k.orphans));
+        const QString orphans = QStringLiteral("SELECT (SELECT COUNT(*) FROM Ledger WHERE VoucherID = 2) + (SELECT COUNT(*) FROM Inventory WHERE"
+                                               " VoucherID = 2) + (SELECT COUNT(*) FROM Ref WHERE VoucherID = 2)");
+        const qint64 left = count(orphans);
+        const double rent = number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 6"));
+
+        const qint64 id = postVoucher(db(), doc(QStringLiteral("Payment"), {PostingLine::debit(6, 40), PostingLine::credit(1, 40)}));
+        EXPECT_EQ(id, 3);
+        rewriteVoucher(db(), HeldRow::asItStands(id), doc(QStringLiteral("Payment"), {PostingLine::debit(6, 30), PostingLine::credit(1, 30)}));
+        EXPECT_EQ(count(orphans), left);
+        deleteVoucher(db(), HeldRow::asItStands(id));
+        EXPECT_EQ(count(orphans), left);
+        EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 6")), rent);
+        for (const char* t : {"Ledger", "Inventory", "Ref"}) db().exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID = 2").arg(QLatin1String(t)));
+    }
+}
+
 vantrel::Database* booksDb = nullptr;
 
 TEST_F(PostingTest, BooksHelperFindsEachKindOfFault) {

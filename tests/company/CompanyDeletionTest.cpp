@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "Unchangeable.h"
 
 #include "company/CompanyDeletion.h"
 
@@ -131,4 +132,52 @@ TEST_F(CompanyHomeTest, PickerLeavesOutADamagedCompanyWithALine) {
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(QStringLiteral("delete company: '%1' left out of the list: Error 26").arg(dataRoot() + "/Data 2")))
         << lines.toStdString();
+}
+
+// The folder goes aside in one rename before the register's rows, and is removed after them: a file
+// in it that cannot be removed leaves the company gone from the register and the list alike (its
+// remains out of sight, in the folder's mark); a folder that cannot be moved leaves the company whole,
+// in the register and listed, with the error.
+TEST_F(CompanyHomeTest, ADeletionThatFailsLeavesTheCompanyWholeAndListedOrGoneFromBoth) {
+    const struct {
+        const char* name;
+        const char* unchangeable;  // from the company's folder
+        bool deleted;
+    } cases[] = {
+        {"a file that cannot be removed", "/Sealed/old.txt", true},
+        {"a folder that cannot be moved out of the data folder", "/..", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString folder = dataRoot() + "/Data 1";
+        placeCompany(folder, "One");
+        QDir().mkpath(folder + "/Sealed");
+        QFile sealed(folder + "/Sealed/old.txt");
+        ASSERT_TRUE(sealed.open(QIODevice::WriteOnly));
+        sealed.close();
+        const QString stuck = QDir::cleanPath(folder + QLatin1String(k.unchangeable));
+        if (!markUnchangeable(stuck, true)) GTEST_SKIP() << "this file system keeps no unchangeable mark";
+        RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+
+        QString stuckNow = stuck;
+        if (k.deleted) {
+            EXPECT_NO_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()));
+            const QStringList aside = QDir(deletedFolderMark(folder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            ASSERT_EQ(aside.size(), 1);
+            stuckNow = deletedFolderMark(folder) + "/" + aside.first() + QLatin1String(k.unchangeable);
+        } else {
+            EXPECT_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()), DbError);
+        }
+        EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), k.deleted ? 0 : 1);
+        EXPECT_EQ(QFileInfo::exists(companyDatabaseFile(folder)), !k.deleted);
+        EXPECT_EQ(pickerCompanies(dataRoot()).size(), k.deleted ? 0u : 1u);
+        if (!k.deleted) {
+            EXPECT_NO_THROW(readCompanyFolder(folder).scalar("SELECT COUNT(*) FROM Account"));
+            EXPECT_EQ(nextCompanyNumber(RegisterDb, dataRoot()), 2);
+        }
+
+        ASSERT_TRUE(markUnchangeable(stuckNow, false));
+        removeFolder(folder);
+        RegisterDb.exec("DELETE FROM Company");
+    }
 }

@@ -65,7 +65,7 @@ TEST_F(CompanyHomeTest, CompanyInformationSavesRowSessionAndSendingAddress) {
     info.email = "o'brien@example.org";
     info.mailPassword = "app pass";
     info.countryPosition = 95;
-    saveCompanyInfo(db, InfoDb, Session, info, "India   {91}");
+    info.held = saveCompanyInfo(db, InfoDb, Session, info, "India   {91}");
 
     Recordset co = db.query("SELECT * FROM Company");
     ASSERT_TRUE(co.next());

@@ -931,3 +931,44 @@ TEST_F(SchemaUpgradeTest, AnOlderFileTakesTheRowStampsItsSavesCompare) {
     Transaction t(company);
     EXPECT_THROW(requireHeld(company, kVoucherRows, old, RowUse::Save), RowChangedElsewhere);
 }
+
+// An older file whose owner added a view over a remade table, or a trigger on another table that
+// writes it: its tables are remade under the rule all the same, in one transaction, and the view
+// and the trigger go on working on the remade table.
+TEST_F(SchemaUpgradeTest, AViewOrATriggerOfTheFilesOwnNamingARemadeTableStaysAndWorks) {
+    const struct {
+        const char* name;
+        const char* own;
+    } cases[] = {
+        {"a view", "CREATE VIEW own_v AS SELECT AccountID, AccountName FROM Account"},
+        {"a trigger on another table", "CREATE TRIGGER own_t AFTER INSERT ON Voucher BEGIN"
+                                       " UPDATE Account SET city = 'Seen' WHERE AccountID = NEW.AccountID; END"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempHome where;
+        makeCurrentFiles(where);
+        company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (1001, 'Asha', 99)"));
+        toByteOrder(company, DbKind::Company);
+        company.exec(QString::fromLatin1(k.own));
+        ASSERT_FALSE(byteOrderColumns(company, DbKind::Company).isEmpty());
+
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_EQ(byteOrderColumns(company, DbKind::Company), QStringList());
+        EXPECT_EQ(company.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('own_v', 'own_t')")).toInt(), 1);
+        if (company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'own_v'")).isValid())
+            EXPECT_EQ(company.scalar(QStringLiteral("SELECT AccountName FROM own_v WHERE AccountID = 1001")).toString(), QStringLiteral("Asha"));
+        else {
+            company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID) VALUES (1, 'Payment', 1001)"));
+            EXPECT_EQ(company.scalar(QStringLiteral("SELECT city FROM Account WHERE AccountID = 1001")).toString(), QStringLiteral("Seen"));
+        }
+        // The engine's own checks hold again for what comes after.
+        EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA legacy_alter_table")).toInt(), 0);
+        EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // The next open finds nothing to do.
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}

@@ -263,6 +263,46 @@ TEST_F(SharedUseTest, OnlyAFileLeftAsTheProgramClosedItAfterACheckSkipsTheCheck)
     EXPECT_TRUE(closedCleanSinceCheck(path)) << "the last desk's clean close";
 }
 
+// Written in place by another program while the desk had it open (a copy over it, a sync tool), the
+// file is not stamped at the close, whether or not the desk saved after it: the next open checks it in
+// full. The stamp is written as a file of its own, never through a link at its name or at any name
+// beside it.
+TEST_F(SharedUseTest, AFileWrittenByAnotherProgramWhileOpenIsCheckedInFullAtItsNextOpen) {
+    const auto save = [](Database& db) { db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Saved here')")); };
+    const struct {
+        const char* name;
+        bool outside, savedAfter, stamped;
+    } cases[] = {
+        {"saved here only", false, true, true},
+        {"written by another program", true, false, false},
+        {"written by another program, then saved here", true, true, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            Database db = openChecked(path, QStringLiteral("k"));
+            save(db);
+            if (k.outside) writeBytes(path, fileBytes(path));
+            if (k.savedAfter) save(db);
+        }
+        EXPECT_EQ(closedCleanSinceCheck(path), k.stamped);
+    }
+
+    const QString victim = home.file(QStringLiteral("victim.txt"));
+    const QString stamp = home.file(QStringLiteral(".t.mdb.checked"));
+    for (const QString& link : {stamp + QStringLiteral(".part"), stamp}) {
+        SCOPED_TRACE(link.toStdString());
+        writeBytes(victim, "kept");
+        QFile::remove(stamp);
+        ASSERT_TRUE(QFile::link(victim, link));
+        openChecked(path, QStringLiteral("k")).close();
+        EXPECT_EQ(fileBytes(victim), QByteArray("kept"));
+        EXPECT_FALSE(QFileInfo(stamp).isSymLink());
+        EXPECT_TRUE(closedCleanSinceCheck(path));
+        QFile::remove(link);
+    }
+}
+
 // Bytes changed right after a clean close, the size kept: the open checks in full and refuses the
 // file, which stays as it was.
 TEST_F(SharedUseTest, ADamagedPageRightAfterACleanCloseIsRefusedUntouched) {

@@ -2,6 +2,7 @@
 // that nothing was saved; nothing is made beside a file that cannot be written, and nothing of a
 // save cut short by a full disk is kept.
 #include "TempHome.h"
+#include "Unchangeable.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
 
@@ -14,8 +15,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,20 +27,6 @@ const QString kKey = QStringLiteral("k");
 
 bool systemRefusesWriting(const QString& path) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0;
-}
-
-// Sets or clears the mark that keeps even the administrator from changing a file or folder.
-bool markUnchangeable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 // Makes `path` read-only for this process, whoever runs it: its permissions for a user, the

@@ -1,0 +1,83 @@
+// The database layer's failures in the program's words: another desk busy, a damaged file, a full
+// or read-only disk.
+#include "platform/DatabaseConn.h"
+#include "platform/SharedFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vantrel::dbdetail {
+
+QString busyText(bool writing) {
+    return writing ? QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "The entry was not saved: save it again in a moment.")
+                   : QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "Try again in a moment.");
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+QString damagedText(const QString& path) {
+    return QStringLiteral("The file '%1' is damaged or is not a database of this program. It was left as it is: "
+                          "restore it from a backup.").arg(QDir::toNativeSeparators(path));
+}
+
+// Under a password of the program's own nobody typed a wrong one: the file is at fault.
+QString refusedKeyText(const QString& path, const QString& key) {
+    if (isShippedPassword(key)) return damagedText(path);
+    return QStringLiteral("Not a valid password, or ") + damagedText(path).replace(0, 1, QLatin1Char('t'));
+}
+
+// Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
+// its folder. Asked of the system, which also refuses the administrator a file marked unchangeable
+// or a read-only disk.
+bool writable(const QString& path, bool exists) {
+    const auto refused = [](const QByteArray& p) {
+        return ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    return !(exists && refused(QFile::encodeName(path))) && !refused(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+// A disk that is full or a file that cannot be written, in plain words: the engine's own ("disk I/O
+// error", "unable to open database file") say neither what is wrong nor that nothing was saved.
+// `os` is the system's error behind the engine's, consulted only where the engine's is that vague.
+QString damagedReadText(const QString& path) {
+    return QStringLiteral("The file '%1' is damaged: a part of it could not be read. Nothing was saved: restore it from a backup.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_NOMEM;
+}
+
+PlainFailure plainFailure(int rc, int os, const QString& path) {
+    const int primary = rc & 0xff;
+    const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (path.isEmpty()) return {};
+    const QString file = QDir::toNativeSeparators(path);
+    if (primary == SQLITE_FULL || (vague && (os == ENOSPC || os == EDQUOT || os == EFBIG)))
+        return {SQLITE_FULL, QStringLiteral("The disk holding '%1' is full. Nothing was saved: free some space on that disk, "
+                                            "then try again.").arg(file)};
+    // The engine also says read-only of a file moved away beneath it: only a file the system will not
+    // let be written is called so.
+    const bool refused = primary == SQLITE_READONLY || primary == SQLITE_PERM ? !writable(path, QFileInfo::exists(path))
+                                                                              : vague && (os == EROFS || os == EACCES || os == EPERM);
+    if (refused)
+        return {SQLITE_READONLY, QStringLiteral("'%1' cannot be written: the file or its folder is read-only. Nothing was "
+                                                "saved: make both writable, then try again.").arg(file)};
+    return {};
+}
+
+[[noreturn]] void throwFailure(sqlite3* db, int rc, const QString& words) {
+    const PlainFailure plain = plainFailure(rc, db ? sqlite3_system_errno(db) : 0,
+                                            db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+    if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
+    throw DbError(rc, words);
+}
+
+} // namespace vantrel::dbdetail

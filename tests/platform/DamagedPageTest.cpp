@@ -1,0 +1,148 @@
+// A page that fails its read is damage, said in the program's words: at an open (a page of the
+// schema), and under an open connection, which then saves nothing and is opened afresh at its next
+// use, so that one bad read never turns every later statement into another error. The stamp a clean
+// close leaves is only for a file as the connection's own writes left it.
+#include "TempHome.h"
+#include "platform/Database.h"
+#include "platform/SharedFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kPageKey = QStringLiteral("k");
+
+// Reads or writes `size` bytes at `offset` of the file in place, as a failing disk or another
+// program would.
+QByteArray bytesAt(const QString& path, qint64 offset, qint64 size) {
+    QByteArray b(size, '\0');
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pread(fd, b.data(), size_t(size), offset) == size;
+    if (fd >= 0) ::close(fd);
+    return ok ? b : QByteArray();
+}
+bool writeAt(const QString& path, qint64 offset, const QByteArray& b) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pwrite(fd, b.constData(), size_t(b.size()), offset) == b.size();
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+QByteArray flipped(QByteArray b) {
+    for (char& c : b) c = char(c ^ 0x5a);
+    return b;
+}
+
+bool isDamageSaid(const DbError& e, const QString& path) {
+    return e.message().contains(QDir::toNativeSeparators(path)) && e.message().contains(QStringLiteral("damaged")) &&
+           e.message().contains(QStringLiteral("backup"));
+}
+
+class DamagedPageTest : public TempHomeTest {
+protected:
+    QString path = home.file(QStringLiteral("c.mdb"));
+    int pageSize = 0;
+    qint64 pages = 0;
+
+    // A file whose last pages hold the rows of Lines (Kinds is read apart); `schemaLast`: the schema
+    // grown after the rows, so that its last page is one of the schema's.
+    void make(bool schemaLast) {
+        Database db = Database::open(path, kPageKey, true);
+        db.execScript(QStringLiteral("CREATE TABLE Kinds (Name TEXT); INSERT INTO Kinds VALUES ('Rent'), ('Fees');"
+                                     "CREATE TABLE Lines (Amount REAL, Narration TEXT);"
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000)"
+                                     " INSERT INTO Lines SELECT i, printf('line %06d of the year', i) FROM n;"));
+        // Views take no pages of their own: only the schema grows.
+        QStringList columns;
+        for (int c = 0; c < 6; ++c) columns << QStringLiteral("Name AS A_long_column_name_%1").arg(c);
+        if (schemaLast)
+            for (int i = 0; i < 60; ++i) db.exec(QStringLiteral("CREATE VIEW Own_%1 AS SELECT %2 FROM Kinds").arg(i).arg(columns.join(QStringLiteral(", "))));
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    }
+    qint64 lastPageMiddle() const { return (pages - 1) * pageSize + pageSize / 2; }
+};
+
+} // namespace
+
+// 16 bytes changed in the last page, one of the schema's: the open says the file is damaged and
+// points to the backups (not the engine's "out of memory" from its second try at the older pages).
+TEST_F(DamagedPageTest, AFileDamagedInASchemaPageIsRefusedAsDamaged) {
+    make(true);
+    ASSERT_TRUE(writeAt(path, lastPageMiddle(), flipped(bytesAt(path, lastPageMiddle(), 16))));
+    for (const auto& open : {std::function<void()>([&] { Database::open(path, kPageKey); }),
+                             std::function<void()>([&] { openChecked(path, kPageKey); })}) {
+        try {
+            open();
+            ADD_FAILURE() << "the damaged file was opened";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(isDamageSaid(e, path)) << e.code() << " " << e.message().toStdString();
+        }
+    }
+}
+
+// A page that fails its read under an open connection: that statement, and every one of the work it
+// belongs to, says the file is damaged, and nothing of the work is saved; the connection's next use
+// reads the file afresh, so other tables, the schema and saves work again, and the bad page says the
+// same once more (never "out of memory"). Good again, it reads. The close leaves no stamp.
+TEST_F(DamagedPageTest, AFailedReadIsSaidAsDamageAndTheNextUseOpensTheFileAfresh) {
+    make(false);
+    Database db = openChecked(path, kPageKey);
+    Database screen = db;  // another window's hold of the same connection
+    // Another desk's save: this connection reads every page afresh afterwards.
+    Database::open(path, kPageKey).exec(QStringLiteral("INSERT INTO Kinds VALUES ('Other desk')"));
+    const QByteArray good = bytesAt(path, lastPageMiddle(), 16);
+    ASSERT_TRUE(writeAt(path, lastPageMiddle(), flipped(good)));
+    const QString lines = QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM Lines");
+    const auto damageSaid = [&](const std::function<void()>& work) {
+        try {
+            work();
+            return false;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), 11);
+            EXPECT_TRUE(isDamageSaid(e, path)) << e.message().toStdString();
+            return isDamageSaid(e, path);
+        }
+    };
+
+    // A save that reads the bad page: it, and whatever its work does after, is refused; nothing saved.
+    EXPECT_TRUE(damageSaid([&] {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO Kinds VALUES ('Saved before the read')"));
+        db.tryExec(lines);  // a step that swallows its failure
+        db.exec(QStringLiteral("INSERT INTO Kinds VALUES ('Saved after the read')"));
+        t.commit();
+    }));
+    // The next use of each hold reads afresh.
+    EXPECT_EQ(screen.scalar(QStringLiteral("SELECT group_concat(Name, ',') FROM Kinds")).toString(), QStringLiteral("Rent,Fees,Other desk"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 2);
+    {
+        Transaction t(screen);
+        screen.exec(QStringLiteral("INSERT INTO Kinds VALUES ('Saved afresh')"));
+        t.commit();
+    }
+    EXPECT_EQ(Database::open(path, kPageKey).scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds WHERE Name LIKE 'Saved%'")).toString(),
+              QStringLiteral("1"));
+    // The bad page says the same each time it is read.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(damageSaid([&] { screen.scalar(lines); }));
+    Recordset open = db.query(QStringLiteral("SELECT Amount FROM Lines"));
+    EXPECT_TRUE(damageSaid([&] {
+        while (open.next()) {
+        }
+    }));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toInt(), 4);
+
+    ASSERT_TRUE(writeAt(path, lastPageMiddle(), good));
+    EXPECT_EQ(db.scalar(lines).toInt(), 4000);
+    EXPECT_NO_THROW(db.exec(QStringLiteral("INSERT INTO Kinds VALUES ('After the repair')")));
+    db.close();
+    screen.close();
+    open = Recordset();
+    EXPECT_FALSE(closedCleanSinceCheck(path)) << "a file that failed a read is checked in full at its next open";
+}
