@@ -46,6 +46,13 @@ qint64 typedWhole(const QString& text, const QString& field, const QString& focu
 // kMaxWhole either way is refused, in typedWhole's words.
 qint64 leadingWhole(const QString& text, const QString& field, const QString& focus);
 
+// A master's own in-use check: `sql` takes the row's key as its one parameter, and a row found means
+// in use; `message` is shown with the title "Can't be Delete".
+struct InUseCheck {
+    QString sql;
+    QString message;
+};
+
 // The in-use check: refuses with `message` (title "Can't be Delete", critical icon) when `sql` with
 // `params` finds a row.
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message,

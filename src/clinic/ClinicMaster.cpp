@@ -1,5 +1,6 @@
 #include "clinic/ClinicMaster.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/Names.h"
@@ -80,10 +81,18 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& held
 
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
     const QString focus = shape.inUseKeepsFocus ? QString() : shape.nameBox;
-    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, focus);
     // Whatever else holds the row, in the master's own words.
     const QString message = shape.inUse.empty() ? QStringLiteral("This Master has been use in Transaction Can't be Deleted")
                                                 : shape.inUse.front().message;
+    // A master whose rows are accounts (the doctors) deletes by the one rule of an account.
+    if (shape.table.compare(QLatin1String("Account"), Qt::CaseInsensitive) == 0) {
+        AccountDelete rule;
+        rule.ownChecks = shape.inUse;
+        rule.linkedMessage = message;
+        rule.focus = focus;
+        return refuseAccountDelete(db, id, rule, lastYearOf(db));
+    }
+    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, focus);
     refuseWhileLinked(db, shape.table, id, message, focus);
 }
 

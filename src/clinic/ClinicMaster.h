@@ -24,11 +24,6 @@ struct IdName {
     bool operator==(const IdName&) const = default;
 };
 
-struct InUseCheck {
-    QString sql;      // takes the key as its one parameter; a row found means in use
-    QString message;  // shown with the title "Can't be Delete"
-};
-
 struct MasterShape {
     QString table;
     QString key;
