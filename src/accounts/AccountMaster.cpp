@@ -25,7 +25,9 @@ AccountRow readRow(Recordset& rs) {
     r.phone = rs.text(QStringLiteral("phone"));
     r.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
     r.groupName = rs.text(QStringLiteral("AccountsGroupName"));
-    r.dc = rs.text(QStringLiteral("DC"));
+    // The side as the one rule reads it ("D" exactly a debit, anything else a credit): the box offers
+    // "D" and "C" only, and shows what an Update stores.
+    r.dc = isDebitSide(rs.text(QStringLiteral("DC"))) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal = rs.number(QStringLiteral("OpBal"));
     r.held = heldFrom(rs, kAccountRows);
     return r;
@@ -48,7 +50,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
     Resolved r;
     r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
-    r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
+    r.dc = isDebitSide(e.dc) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     const QString groupBox = QStringLiteral("cboAccountsGroupName");
     const std::optional<NamedRow> g = namedRow(db, groupNames(), e.groupName, QStringLiteral("groups"), groupBox);

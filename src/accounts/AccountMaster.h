@@ -35,7 +35,7 @@ struct AccountRow {
     QString phone;
     qint64 groupId = 0;
     QString groupName;
-    QString dc;
+    QString dc;     // "D" or "C": the stored side as the one side rule reads it ("d" or none is "C")
     double opBal = 0;
     HeldRow held;  // the row as it was read
 };
