@@ -227,9 +227,11 @@ TEST_F(AccountStatementTest, BillWiseListsDebitBillsWithTheirAdjustments) {
 }
 
 TEST_F(AccountStatementTest, GroupBalanceListReadsTheBooksUpToTheDate) {
+    // The accounts of a group are those of its id, whatever spelling of its name they carry.
     auto acc = [&](qint64 id, const char* name, const char* group, const QVariant& opBal1) {
-        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal1) VALUES (?, ?, ?, ?)"),
-                  {id, name, group, opBal1});
+        const qint64 groupId = QString::fromLatin1(group).compare(QLatin1String("Bank Accounts"), Qt::CaseInsensitive) == 0 ? 12 : 11;
+        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal1) VALUES (?, ?, ?, ?, ?)"),
+                  {id, name, groupId, group, opBal1});
     };
     auto line = [&](qint64 account, const char* date, double signedAmount, int on5 = 0) {
         db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
