@@ -99,6 +99,29 @@ TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndTheCashBill
     EXPECT_DOUBLE_EQ(st.closing, accountLedger(db(), 600, {may1, may31, Book::Both}).closing);
 }
 
+// A cash bill that keeps no party id names its party: an older file's twin accounts ("Ravi Kumar",
+// "RAVI KUMAR") each take the bills spelt as they are, another spelling neither; an account alone of
+// its name takes the bills of any spelling of it.
+TEST_F(AccountStatementTest, CashBillsByNameGoToTheTwinTheyAreSpeltAs) {
+    account(700, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0, 0);
+    account(701, QStringLiteral("RAVI KUMAR"), 16, 0, QStringLiteral("D"), 0, 0);
+    account(702, QStringLiteral("Sita Ram"), 16, 0, QStringLiteral("D"), 0, 0);
+    const auto bill = [&](qint64 voucher, const QString& party, double total) {
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType, PaymentTerms, PartyName, PurchaseBillNo, TotalAmount)"
+                                 " VALUES (?, '2025-05-10', 'Sale', 'Cash', ?, ?, ?)"),
+                  {voucher, party, QStringLiteral("B-%1").arg(voucher), total});
+    };
+    bill(70, QStringLiteral("Ravi Kumar"), 10);
+    bill(71, QStringLiteral("RAVI KUMAR"), 20);
+    bill(72, QStringLiteral("ravi kumar"), 40);
+    bill(73, QStringLiteral("SITA RAM "), 80);
+    for (const auto& [account, cash] : {std::pair<qint64, double>{700, 10}, {701, 20}, {702, 80}}) {
+        SCOPED_TRACE(account);
+        line(80 + account, account, QStringLiteral("2025-05-05"), 1);  // the bills follow the first posting
+        EXPECT_DOUBLE_EQ(accountStatement(db(), account, may1, may31).totalCash, cash);
+    }
+}
+
 TEST_F(AccountStatementTest, EmptyPeriodsHoldTheOpeningAlone) {
     struct Case {
         const char* what;
