@@ -100,7 +100,7 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
         const std::optional<NamedRow> slab = namedRow(db, vatSlabNamesLookup(), e.vatSlabName, QStringLiteral("tax slabs"), slabBox);
         Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE VatSlabID = ?"), {slab ? QVariant(slab->key) : QVariant()});
         if (!s.next())
-            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, QStringLiteral("cboVatSlabName"));
+            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, slabBox);
         slabId = s.integer(QStringLiteral("VatSlabID"));
         slabName = s.text(QStringLiteral("VatSlabName"));
         sgst = s.number(QStringLiteral("SGSTPercentage"));

@@ -50,9 +50,9 @@ NameLookup vatSlabNamesLookup();
 std::optional<NamedRow> namedBillSundry(Database& db, const QString& name, const QString& focus = QStringLiteral("cboBillSundryName"));
 
 // A name another bill sundry has by the rule is refused ("Charges Name Already Exits"), a row saved
-// under its own stored name is not (refuseTwin). id 0 adds a row with the next key; otherwise the row is rewritten in place, only as it was loaded
-// (books/HeldRows.h): one gone or saved again meanwhile is refused, never written again. Returns the key,
-// and into `saved` the row as the screen now holds it.
+// under its own stored name is not (refuseTwin). id 0 adds a row with the next key; otherwise the row
+// is rewritten in place, only as it was loaded (books/HeldRows.h): one gone or saved again meanwhile
+// is refused, never written again. Returns the key, and into `saved` the row as the screen now holds it.
 qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& entry, HeldRow* saved = nullptr);
 void checkBillSundryDeletable(Database& db, qint64 id);
 // Whether a row was there to delete; refused when its key holds another since it was loaded.

@@ -9,8 +9,9 @@
 // either year renamed. An account made since records none and has no last year, whatever id it took.
 // Where a stamp was never kept (a file rolled over before the record was kept, by an earlier build),
 // an account is paired with last year's row of its id only while the two bear one name (letter case
-// and outer blanks aside); the first roll-over of this build stamps last year's unstamped accounts. Where a pairing that was made is lost, or cannot be made,
-// the account has no last year and the books say so in words (LastYearPairs::lost).
+// and outer blanks aside); the first roll-over of this build stamps last year's unstamped accounts.
+// Where a pairing that was made is lost, or cannot be made, the account has no last year and the
+// books say so in words (LastYearPairs::lost).
 //
 //   const LastYearPairs pairs = lastYearPairs(CompanyDb, lastYear, ids);
 //   if (const auto it = pairs.paired.find(id); it != pairs.paired.end()) readFrom(lastYear, it->second.id);

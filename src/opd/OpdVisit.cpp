@@ -158,9 +158,7 @@ void resolvePatient(Database& db, const OpdVisit& v, const Taken& taken, const s
     } else if (n.patientId == 0) {
         // No number: the patient of the ID text, else a new one; no ID text either, a new patient.
         const QVariant known = idFromNumber ? QVariant()
-                                            : db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE ") +
-                                                            QStringLiteral("PatientID1 = ?") +
-                                                            QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                            : db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
                                                         {v.patientId1});
         n.patientId = known.isValid() ? known.toLongLong() : nextPatientId(db);
     }

@@ -184,8 +184,7 @@ OpdVisit patientOf(const Recordset& rs) {
 
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
     // The whole ID, letter case aside as its column compares: a part of an ID finds nothing.
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE ") + QStringLiteral("PatientID1 = ?") +
-                                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
                             {patientId1});
     if (!rs.next()) return std::nullopt;
     return patientOf(rs);
