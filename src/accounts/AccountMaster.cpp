@@ -6,6 +6,7 @@
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
+#include "company/CompanyFiles.h"
 #include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 
@@ -24,7 +25,9 @@ AccountRow readRow(Recordset& rs) {
     r.phone = rs.text(QStringLiteral("phone"));
     r.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
     r.groupName = rs.text(QStringLiteral("AccountsGroupName"));
-    r.dc = rs.text(QStringLiteral("DC"));
+    // The side as the one rule reads it ("D" exactly a debit, anything else a credit): the box offers
+    // "D" and "C" only, and shows what an Update stores.
+    r.dc = isDebitSide(rs.text(QStringLiteral("DC"))) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal = rs.number(QStringLiteral("OpBal"));
     r.held = heldFrom(rs, kAccountRows);
     return r;
@@ -47,7 +50,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
     Resolved r;
     r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
-    r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
+    r.dc = isDebitSide(e.dc) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     const QString groupBox = QStringLiteral("cboAccountsGroupName");
     const std::optional<NamedRow> g = namedRow(db, groupNames(), e.groupName, QStringLiteral("groups"), groupBox);
@@ -120,24 +123,26 @@ HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& 
 }
 
 void checkAccountDeletable(Database& db, qint64 accountId) {
-    if (isFixedAccount(accountId))
-        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
-                            Refused::Critical);
     const QString used = QStringLiteral("This Test has been use in Transaction Can't be Deleted");
-    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), {accountId}, used);
-    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM SaleType WHERE AccountID = ? LIMIT 1"), {accountId}, used);
-    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM ServiceHead WHERE ON1 = ? LIMIT 1"), {accountId}, used);
-    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), {accountId},
-                   QStringLiteral("This Test has been use in Party Rates Can't be Deleted"));
+    AccountDelete rule;
+    rule.ownChecks = {{QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), used},
+                      {QStringLiteral("SELECT 1 FROM SaleType WHERE AccountID = ? LIMIT 1"), used},
+                      {QStringLiteral("SELECT 1 FROM ServiceHead WHERE ON1 = ? LIMIT 1"), used},
+                      {QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"),
+                       QStringLiteral("This Test has been use in Party Rates Can't be Deleted")}};
     for (const QString column : {QStringLiteral("DoctorID"), QStringLiteral("PayeeID")})
-        refuseWhenUsed(db, usedByAdmittedSql(column), {accountId}, usedByAdmittedMessage(QStringLiteral("This account")));
-    // A document that names it (a visit's doctor, a receipt's agent, a card account) or a master
-    // that posts to it holds it too.
-    refuseWhileLinked(db, QStringLiteral("Account"), accountId, used);
-    // Last year's closing balance, carried as its opening, is in no voucher of this year.
-    if (carriesLastYearsBalance(db, accountId))
-        throw MasterRefused(QStringLiteral("This account carries its balance from the previous financial year and can't be deleted"),
-                            QStringLiteral("Can't be Delete"), Refused::Critical);
+        rule.ownChecks.push_back({usedByAdmittedSql(column), usedByAdmittedMessage(QStringLiteral("This account"))});
+    rule.linkedMessage = used;
+    refuseAccountDelete(db, accountId, rule, lastYearOf(db));
+}
+
+LastYearFile lastYearOf(Database& db) {
+    return [&db]() -> std::optional<Database> {
+        // The roll-over names last year's folder in the new year's company row.
+        const QString folder = db.scalar(QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).toString();
+        if (folder.trimmed().isEmpty()) return std::nullopt;
+        return openCompanyFolder(folder);
+    };
 }
 
 bool deleteAccount(Database& db, const HeldRow& account) {

@@ -3,6 +3,7 @@
 // every name first and then writes in one transaction; a change rewrites only the master's own
 // columns in place, so what the admission or doctor screens keep in the row survives.
 
+#include "books/CarriedAccounts.h"
 #include "books/HeldRows.h"
 #include "books/MasterChecks.h"
 #include "platform/Database.h"
@@ -34,7 +35,7 @@ struct AccountRow {
     QString phone;
     qint64 groupId = 0;
     QString groupName;
-    QString dc;
+    QString dc;     // "D" or "C": the stored side as the one side rule reads it ("d" or none is "C")
     double opBal = 0;
     HeldRow held;  // the row as it was read
 };
@@ -55,9 +56,14 @@ qint64 addAccount(Database& db, const AccountEntry& entry);
 // id perhaps given to another since), or saved again at another desk, is refused and nothing written:
 // it is never written again under its old id.
 HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& entry);
-// The in-use checks alone, run before the user is asked: postings, the series, service heads and
-// rates of the account, and every other row that holds it (books/RowLinks.h), and a balance carried from last year.
+// The in-use checks alone, run before the user is asked: the one delete rule of an account
+// (books/RowLinks.h refuseAccountDelete) with the account master's own checks and words: postings,
+// the series, service heads and rates of the account, every other row that holds it, and a balance
+// carried from last year.
 void checkAccountDeletable(Database& db, qint64 accountId);
+// Last year's file of the open year `db` (the folder its company row names), opened when called;
+// none when the year names none.
+LastYearFile lastYearOf(Database& db);
 // Whether there was an account to delete; refused when the held account was saved again meanwhile or
 // its id holds another account now. The rows that only name it (an appointment's doctor, a
 // reminder's party) let go of its id.

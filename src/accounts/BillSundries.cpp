@@ -4,13 +4,20 @@
 #include "books/MasterChecks.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
-#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 
 namespace {
 const StampedTable kSundryRows{QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), QStringLiteral("record")};
+const QString kSundryNameBox = QStringLiteral("txtBillSundryName");
 } // namespace
+
+NameLookup billSundryNames() { return {QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"), QStringLiteral("BillSundryName")}; }
+NameLookup vatSlabNamesLookup() { return {QStringLiteral("VatSlab"), QStringLiteral("VatSlabID"), QStringLiteral("VatSlabName")}; }
+
+std::optional<NamedRow> namedBillSundry(Database& db, const QString& name, const QString& focus) {
+    return namedRow(db, billSundryNames(), name, QStringLiteral("other charges"), focus);
+}
 
 const QStringList& applyOnChoices() {
     static const QStringList c = {QStringLiteral("Net"), QStringLiteral("Basic Amount"), QStringLiteral("ItemsTotal"),
@@ -74,7 +81,7 @@ std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id) {
 
 qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e, HeldRow* saved) {
     const qint64 id = row.id;
-    const QString focus = QStringLiteral("txtBillSundryName");
+    const QString& focus = kSundryNameBox;
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Enter Charges Name"), {}, Refused::Information, focus);
     checkLength(e.name, QStringLiteral("Charges Heading"), focus);
     checkLength(e.printName, QStringLiteral("Print As"), QStringLiteral("txtPrintName"));
@@ -89,11 +96,11 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
     const QString accountName = acc->name;
     QVariant slabId, slabName, sgst, cgst, igst, category, hsn;
     if (e.gst) {
-        Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE ") + exactNameCondition(QStringLiteral("VatSlabName"))
-                                   + QStringLiteral(" ORDER BY VatSlabID"),
-                               {e.vatSlabName});
+        const QString slabBox = QStringLiteral("cboVatSlabName");
+        const std::optional<NamedRow> slab = namedRow(db, vatSlabNamesLookup(), e.vatSlabName, QStringLiteral("tax slabs"), slabBox);
+        Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE VatSlabID = ?"), {slab ? QVariant(slab->key) : QVariant()});
         if (!s.next())
-            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, QStringLiteral("cboVatSlabName"));
+            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, slabBox);
         slabId = s.integer(QStringLiteral("VatSlabID"));
         slabName = s.text(QStringLiteral("VatSlabName"));
         sgst = s.number(QStringLiteral("SGSTPercentage"));
@@ -109,8 +116,9 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
                                        " SGSTPercentage = ?, CGSTPercentage = ?, IGSTPercentage = ?, TaxCategory = ?, HSNCode = ?,"
                                        " PrintName = ?, Symbol = ?");
     Transaction tx(db);
+    if (id > 0) requireHeld(db, kSundryRows, row, RowUse::Save);
+    refuseTwin(db, billSundryNames(), e.name, id, QStringLiteral("Charges Name Already Exits"), focus);
     if (id > 0) {
-        requireHeld(db, kSundryRows, row, RowUse::Save);
         Params p = values;
         p.push_back(id);
         db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p);

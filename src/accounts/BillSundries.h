@@ -5,6 +5,7 @@
 
 #include "books/HeldRows.h"
 #include "platform/Database.h"
+#include "platform/Names.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,9 +42,17 @@ QStringList vatSlabNames(Database& db);
 std::vector<BillSundryRow> listBillSundries(Database& db);  // by name
 std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id);
 
-// id 0 adds a row with the next key; otherwise the row is rewritten in place, only as it was loaded
-// (books/HeldRows.h): one gone or saved again meanwhile is refused, never written again. Returns the key,
-// and into `saved` the row as the screen now holds it.
+// Bill sundries by name, by the one name rule (platform/Names.h); the slabs by name likewise.
+NameLookup billSundryNames();
+NameLookup vatSlabNamesLookup();
+// The one bill sundry a name names (books/MasterChecks.h namedRow): spelt as given, else the one by
+// the rule; none when no row has it; refused in words, naming `focus`, when it names several.
+std::optional<NamedRow> namedBillSundry(Database& db, const QString& name, const QString& focus = QStringLiteral("cboBillSundryName"));
+
+// A name another bill sundry has by the rule is refused ("Charges Name Already Exits"), a row saved
+// under its own stored name is not (refuseTwin). id 0 adds a row with the next key; otherwise the row
+// is rewritten in place, only as it was loaded (books/HeldRows.h): one gone or saved again meanwhile
+// is refused, never written again. Returns the key, and into `saved` the row as the screen now holds it.
 qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& entry, HeldRow* saved = nullptr);
 void checkBillSundryDeletable(Database& db, qint64 id);
 // Whether a row was there to delete; refused when its key holds another since it was loaded.

@@ -13,8 +13,7 @@ std::optional<QDate> defaultEntryDate(Database& db, const QStringList& ownKinds,
         } else if (choice == QLatin1String("Show Last Voucher Date")) {
             QDate best;
             for (const QString& kind : ownKinds) {
-                const QDate d = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = ?"
-                                                                     " COLLATE NOCASE"),
+                const QDate d = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = ?"),
                                                       {kind}).toString());
                 if (d.isValid() && (!best.isValid() || d > best)) best = d;
             }

@@ -2,6 +2,7 @@
 #include "platform/Money.h"
 
 #include "books/BalanceService.h"
+#include "books/BookRules.h"
 #include "books/CarriedAccounts.h"
 #include "books/MasterChecks.h"
 #include "platform/SearchPatterns.h"
@@ -41,15 +42,12 @@ std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const
         r.city = rs.text(QStringLiteral("city"));
         r.mobile = rs.text(QStringLiteral("mobile"));
         r.held = heldFrom(rs, kAccountRows);
-        const QString dc = rs.text(QStringLiteral("DC"));
+        // The side by the one rule ("D" exactly a debit, anything else a credit, "d" and none too): the
+        // cell shows the opening a save with nothing typed writes back.
         const QString amount = amountText(rs.number(QStringLiteral("OpBal")));
-        if (dc == QLatin1String("D")) {
-            r.debit = amount;
-            r.credit = QStringLiteral("0");
-        } else if (dc == QLatin1String("C")) {
-            r.debit = QStringLiteral("0");
-            r.credit = amount;
-        }
+        const bool debit = isDebitSide(rs.text(QStringLiteral("DC")));
+        r.debit = debit ? amount : QStringLiteral("0");
+        r.credit = debit ? QStringLiteral("0") : amount;
         out.push_back(r);
     }
     return out;

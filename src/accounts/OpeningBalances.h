@@ -24,7 +24,7 @@ struct OpeningRow {
     QString group;
     QString city;
     QString mobile;
-    QString debit;   // "0.00" style text, empty when DC is neither "D" nor "C"
+    QString debit;   // "0.00" style text; the side by the one rule: "D" exactly a debit, any other a credit
     QString credit;
     HeldRow held;    // the account as listed
 };

@@ -37,7 +37,7 @@ qint64 saveNarration(Database& db, const HeldRow& row, const QString& text, cons
     Transaction tx(db);
     // No two narrations of one text by the rule in one entry's list, new or changed.
     refuseTwin(db, {QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"), QStringLiteral("StdNarrationName"),
-                    QStringLiteral("Entry = ? COLLATE NOCASE"), {entry}},
+                    QStringLiteral("Entry = ?"), {entry}},
                text, id, QStringLiteral("Narration Already Exits"), focus);
     if (id > 0) {
         requireHeld(db, kNarrationRows, row, RowUse::Save);
@@ -65,7 +65,7 @@ bool deleteNarration(Database& db, const HeldRow& row) {
 
 QStringList narrationsFor(Database& db, const QString& entry) {
     QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? COLLATE NOCASE"
+    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ?"
                                            " ORDER BY StdNarrationName COLLATE NOCASE"),
                             {entry});
     while (rs.next()) out << rs.text(QStringLiteral("StdNarrationName"));

@@ -42,7 +42,7 @@ QStringList voucherAccountNames(Database& db, const QString& header, const QStri
 
 QStringList voucherNarrations(Database& db, const QString& kind) {
     QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? COLLATE NOCASE ORDER BY rowid"),
+    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? ORDER BY rowid"),
                             {kind});
     while (rs.next()) out << rs.text(QStringLiteral("StdNarrationName"));
     return out;
@@ -55,28 +55,42 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
     throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(nameKey(typed)), focus);
 }
 
-std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed) {
+namespace {
+
+// The accounts of the document's own lines whose saved name is `typed`: spelt so (letter case
+// counts, blanks around aside), or by the rule.
+std::optional<AccountRef> documentLineAccount(Database& db, qint64 voucherId, const QString& typed, bool spelt) {
     if (voucherId <= 0) return std::nullopt;
-    // The name as the document's own lines were saved with it (the loaders show that copy): the
-    // account of the line spelt as typed, else the one of that name by the rule.
     Recordset rs = db.query(QStringLiteral("SELECT DISTINCT l.AccountID, a.AccountName, l.AccountName FROM Ledger l"
                                            " JOIN Account a ON a.AccountID = l.AccountID WHERE l.VoucherID = ?"),
                             {voucherId});
-    std::vector<AccountRef> exact, same;
+    std::vector<AccountRef> found;
     while (rs.next()) {
         const QString copied = rs.text(2);
-        if (!sameName(copied, typed)) continue;
+        if (spelt ? nameKey(copied) != nameKey(typed) : !sameName(copied, typed)) continue;
         const AccountRef a{rs.integer(0), rs.text(1)};
-        auto& into = copied == typed.trimmed() ? exact : same;
-        if (std::none_of(into.begin(), into.end(), [&](const AccountRef& b) { return b.id == a.id; })) into.push_back(a);
+        if (std::none_of(found.begin(), found.end(), [&](const AccountRef& b) { return b.id == a.id; })) found.push_back(a);
     }
-    if (exact.size() == 1) return exact.front();
-    if (exact.empty() && same.size() == 1) return same.front();
+    if (found.size() == 1) return found.front();
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed) {
+    return documentLineAccount(db, voucherId, typed, true);
+}
+
 AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId, const QString& focus) {
+    // The name the document's own line shows means its account, however renamed since.
     if (const std::optional<AccountRef> own = documentAccount(db, voucherId, typed)) return *own;
+    // Any other name is the account spelt so, else the one of the name by the rule: a list pick of
+    // an older file's twin posts to that twin, not to the one the document held.
+    const NameMatch found = oneNamed(db, accountNames(), typed);
+    if (found.row) return {found.row->key, found.row->name};
+    // A name no account bears any more, typed in other letters: the document's line of that name.
+    if (found.several == 0)
+        if (const std::optional<AccountRef> own = documentLineAccount(db, voucherId, typed, false)) return *own;
     return resolveAccount(db, typed, focus);
 }
 

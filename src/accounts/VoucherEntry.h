@@ -49,13 +49,15 @@ struct AccountRef {
     QString name;
 };
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
-// The account a name in a box of a reopened document means: the one that saved document posts to
-// under that name, however it was renamed since (a new account given the old name does not take the
-// document's lines), with the name the account bears now; else resolveAccount's. `voucherId` 0 is a
-// new document.
+// The account a name in a box of a reopened document means: the one the saved document posts to
+// under that name as it shows it (spelt so, letter case included), however renamed since (a new
+// account given the old name does not take the document's lines); else the account spelt as typed,
+// else the one of the name by the rule (resolveAccount: a list pick of an older file's twin posts to
+// that twin, whichever twin the document held); a name no account has any more, typed in other
+// letters, is the document's line of that name; else refused. `voucherId` 0 is a new document.
 AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId,
                             const QString& focus = QStringLiteral("cboAccountName"));
-// The first half of that: the account the saved document posts to under the name, if there is one.
+// The first step of that: the account the saved document posts to under the name spelt as typed.
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed);
 
 // A typed line amount, read as typedAmount reads it ("150abc" is 150, "abc" 0; "1,000" is refused);

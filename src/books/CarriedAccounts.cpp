@@ -19,6 +19,14 @@ bool hasColumn(Database& db, const QString& column) { return db.columns(QStringL
 
 QString quotedName(const QString& name) { return QLatin1Char('"') + name.trimmed() + QLatin1Char('"'); }
 
+// Whether last year's file, attached as "old", keeps the stamps.
+bool oldKeepsStamps(Database& newYear) {
+    Recordset old = newYear.query(QStringLiteral("PRAGMA old.table_info(Account)"));
+    while (old.next())
+        if (old.text(QStringLiteral("name")).compare(kMadeStampColumn, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 QString closesIntoTheYearSql(const QString& groupColumn, const QString& schema) {
@@ -33,11 +41,15 @@ bool carriedAccountsRecorded(Database& db) {
     return db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE %1 IS NOT NULL LIMIT 1").arg(kLastYearIdColumn)).isValid();
 }
 
-bool carriesLastYearsBalance(Database& db, qint64 accountId) {
-    return db.scalar(QStringLiteral("SELECT 1 FROM Account a WHERE AccountID = ? AND %1 IS NOT NULL AND %2 <> 0")
-                         .arg(kLastYearIdColumn, openingPaiseSql(Opening::SignedElseTyped, Book::Main, QStringLiteral("a"))),
-                     {accountId})
-        .isValid();
+bool carriesLastYearsBalance(Database& db, qint64 accountId, const LastYearFile& lastYear) {
+    const QVariant recorded = db.scalar(QStringLiteral("SELECT %1 IS NOT NULL FROM Account a WHERE AccountID = ? AND %2 <> 0")
+                                            .arg(kLastYearIdColumn, openingPaiseSql(Opening::SignedElseTyped, Book::Main, QStringLiteral("a"))),
+                                        {accountId});
+    if (!recorded.isValid()) return false;  // no opening: nothing carried
+    if (carriedAccountsRecorded(db)) return recorded.toBool();
+    // No record: the account is last year's where the pairing by id and name holds.
+    std::optional<Database> last = lastYear ? lastYear() : std::nullopt;
+    return last && lastYearPairs(db, *last, {accountId}).paired.count(accountId) > 0;
 }
 
 LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<qint64>& ids) {
@@ -97,12 +109,14 @@ std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Datab
     return lastYearPairs(db, lastYear, ids).paired;
 }
 
+void stampLastYearsAccounts(Database& newYear) {
+    if (!oldKeepsStamps(newYear)) newYear.exec(QStringLiteral("ALTER TABLE old.Account ADD COLUMN %1 INTEGER").arg(kMadeStampColumn));
+    newYear.exec(QStringLiteral("UPDATE old.Account SET %1 = random() WHERE %1 IS NULL").arg(kMadeStampColumn));
+}
+
 void recordCarriedAccounts(Database& newYear) {
     // Last year's own stamp, read there: a row copied without one took a new one here on its insert.
-    Recordset old = newYear.query(QStringLiteral("PRAGMA old.table_info(Account)"));
-    bool stamped = false;
-    while (old.next()) stamped = stamped || old.text(QStringLiteral("name")).compare(kMadeStampColumn, Qt::CaseInsensitive) == 0;
-    const QString stamp = stamped ? QStringLiteral("(SELECT o.%1 FROM old.Account o WHERE o.AccountID = Account.AccountID LIMIT 1)").arg(kMadeStampColumn)
+    const QString stamp = oldKeepsStamps(newYear) ? QStringLiteral("(SELECT o.%1 FROM old.Account o WHERE o.AccountID = Account.AccountID LIMIT 1)").arg(kMadeStampColumn)
                                   : QStringLiteral("NULL");
     newYear.exec(QStringLiteral("UPDATE main.Account SET %1 = AccountID, %2 = %3").arg(kLastYearIdColumn, kLastYearStampColumn, stamp));
 }

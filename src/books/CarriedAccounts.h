@@ -7,10 +7,11 @@
 // records in each account it carries the id and that stamp the account had last year (LastYearID,
 // LastYearStamp). A pairing holds while last year's row of that id still bears the stamp, whatever
 // either year renamed. An account made since records none and has no last year, whatever id it took.
-// Where a stamp was never kept (rows made before it was, a file rolled over before the record was
-// kept), an account is paired with last year's row of its id only while the two bear one name
-// (letter case and outer blanks aside). Where a pairing that was made is lost, or cannot be made,
-// the account has no last year and the books say so in words (LastYearPairs::lost).
+// Where a stamp was never kept (a file rolled over before the record was kept, by an earlier build),
+// an account is paired with last year's row of its id only while the two bear one name (letter case
+// and outer blanks aside); the first roll-over of this build stamps last year's unstamped accounts.
+// Where a pairing that was made is lost, or cannot be made, the account has no last year and the
+// books say so in words (LastYearPairs::lost).
 //
 //   const LastYearPairs pairs = lastYearPairs(CompanyDb, lastYear, ids);
 //   if (const auto it = pairs.paired.find(id); it != pairs.paired.end()) readFrom(lastYear, it->second.id);
@@ -20,6 +21,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +51,17 @@ struct LastYearPairs {
 
 // Whether the roll-over left its record in the open year's file.
 bool carriedAccountsRecorded(Database& db);
+
+// Last year's file of the open year, opened only when a rule needs it; none when the year has no
+// last year.
+using LastYearFile = std::function<std::optional<Database>()>;
+
 // Whether the account came from last year's file with a balance (its opening, other than nothing):
-// deleting it here would drop that balance from the books.
-bool carriesLastYearsBalance(Database& db, qint64 accountId);
+// deleting it here would drop that balance from the books. Which accounts came from last year is
+// one rule with lastYearPairs: where the open year's file keeps the roll-over's record, the accounts
+// it records; where it keeps none (a year an earlier build rolled over), the accounts paired with
+// last year's row of their id and name (`lastYear` is opened for that, and only then).
+bool carriesLastYearsBalance(Database& db, qint64 accountId, const LastYearFile& lastYear);
 
 // The accounts of `ids` (every account when empty) by their id in the open year's file: those last
 // year's file holds as themselves, and those whose pairing is lost or cannot be made. Reads each
@@ -59,6 +70,10 @@ LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<
 // The pairs alone.
 std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Database& lastYear, const std::vector<qint64>& ids = {});
 
+// The roll-over's first step in last year's file (attached to the new year's as "old"), before its
+// accounts are copied: every account made before the stamps were kept takes one now, so that the
+// record below pairs by stamp from the first year after an upgrade on, whatever either year renames.
+void stampLastYearsAccounts(Database& newYear);
 // The roll-over's record, in the new year's file whose Account rows it has just copied from the
 // attached file "old".
 void recordCarriedAccounts(Database& newYear);

@@ -65,9 +65,11 @@ void refuseWhenUsed(Database& db, const QString& sql, const Params& params, cons
     if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), Refused::Critical, focus);
 }
 
-void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 exceptKey, const QString& message,
+void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 ownKey, const QString& message,
                 const QString& focus, Refused::Icon icon) {
-    if (nameTaken(db, where, name, exceptKey)) throw Refused(message, {}, icon, focus);
+    // The row keeps the name it has, letter for letter: an older file's twin is saved as it stands.
+    if (ownKey > 0 && storedName(db, where, ownKey) == std::optional<QString>(name)) return;
+    if (nameTaken(db, where, name, ownKey)) throw Refused(message, {}, icon, focus);
 }
 
 QString severalNamedText(const QString& name, std::size_t count, const QString& what) {

@@ -46,15 +46,24 @@ qint64 typedWhole(const QString& text, const QString& field, const QString& focu
 // kMaxWhole either way is refused, in typedWhole's words.
 qint64 leadingWhole(const QString& text, const QString& field, const QString& focus);
 
+// A master's own in-use check: `sql` takes the row's key as its one parameter, and a row found means
+// in use; `message` is shown with the title "Can't be Delete".
+struct InUseCheck {
+    QString sql;
+    QString message;
+};
+
 // The in-use check: refuses with `message` (title "Can't be Delete", critical icon) when `sql` with
 // `params` finds a row.
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message,
                     const QString& focus = {});
 
-// The duplicate check of every master, for a new row (`exceptKey` 0) and a rename (its own key): a
-// row of `name` by the rule (platform/Names.h) refuses the save with `message` (the master's own
-// words), icon `icon`, focus on `focus`. A rename of its own letter case or blanks stays allowed.
-void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 exceptKey, const QString& message,
+// The duplicate check of every master's save, for a new row (`ownKey` 0) and a saved one (its own
+// key): a save that keeps the row's stored name letter for letter passes, even beside a twin an older
+// file holds ("Ravi Kumar" and "RAVI KUMAR"); any other name that another row has by the rule
+// (platform/Names.h) refuses the save with `message` (the master's own words), icon `icon`, focus
+// on `focus`. A rename of its own letter case or blanks passes while no other row has the name.
+void refuseTwin(Database& db, const NameLookup& where, const QString& name, qint64 ownKey, const QString& message,
                 const QString& focus, Refused::Icon icon = Refused::Information);
 
 // The refusal of a name that names several rows (twins by letter case or blanks, none the only one

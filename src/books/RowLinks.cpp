@@ -33,6 +33,15 @@ QString emptyValue(const RowLink& l) { return l.empty ? QString::fromLatin1(l.em
 
 bool aimsAt(const RowLink& l, const QString& target) { return target.compare(QLatin1String(l.target), Qt::CaseInsensitive) == 0; }
 
+// The column by which rows of `table` belong to a voucher (the Voucher table's own key), if they do.
+QString voucherColumnOf(const QString& table) {
+    if (table.compare(QLatin1String("Voucher"), Qt::CaseInsensitive) == 0) return QStringLiteral("VoucherID");
+    for (const RowLink& l : rowLinks())
+        if (l.rule == LinkRule::OwnRows && !l.holders && aimsAt(l, QStringLiteral("Voucher")) && table == QLatin1String(l.table))
+            return QString::fromLatin1(l.column);
+    return {};
+}
+
 const char* keyOf(const char* target) {
     for (const TableKey& k : ownKeys())
         if (qstrcmp(k.table, target) == 0) return k.key;
@@ -162,7 +171,8 @@ const std::vector<TableKey>& ownKeys() {
     return keys;
 }
 
-void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QString& message, const QString& focus) {
+void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QString& message, const QString& focus,
+                       qint64 exceptVoucher) {
     // One look per table, its links to the row joined by OR.
     std::map<QString, std::pair<QStringList, Params>> byTable;
     for (const RowLink& l : rowLinks()) {
@@ -171,10 +181,28 @@ void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QSt
         conditions << holderCondition(l);
         params.push_back(id);
     }
-    for (const auto& [table, where] : byTable)
-        refuseWhenUsed(db,
-                       QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(Database::quoteIdentifier(table), where.first.join(QStringLiteral(" OR "))),
-                       where.second, message, focus);
+    for (auto& [table, where] : byTable) {
+        QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(Database::quoteIdentifier(table), where.first.join(QStringLiteral(" OR ")));
+        const QString own = exceptVoucher > 0 ? voucherColumnOf(table) : QString();
+        if (!own.isEmpty()) {
+            sql += QStringLiteral(" AND IFNULL(%1, 0) <> ?").arg(own);
+            where.second.push_back(exceptVoucher);
+        }
+        refuseWhenUsed(db, sql + QStringLiteral(" LIMIT 1"), where.second, message, focus);
+    }
+}
+
+void refuseAccountDelete(Database& db, qint64 accountId, const AccountDelete& rule, const LastYearFile& lastYear) {
+    if (isFixedAccount(accountId))
+        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
+                            Refused::Critical);
+    for (const InUseCheck& c : rule.ownChecks) refuseWhenUsed(db, c.sql, {accountId}, c.message, rule.focus);
+    // A document that names it (a visit's doctor, a receipt's agent, a card account) or a master
+    // that posts to it holds it too.
+    refuseWhileLinked(db, QStringLiteral("Account"), accountId, rule.linkedMessage, rule.focus, rule.ownVoucher);
+    // Last year's closing balance, carried as its opening, is in no voucher of this year.
+    if (carriesLastYearsBalance(db, accountId, lastYear))
+        throw MasterRefused(rule.carriedMessage, QStringLiteral("Can't be Delete"), Refused::Critical, rule.focus);
 }
 
 QString usedByAdmittedSql(const QString& column) {

@@ -11,6 +11,8 @@
 //   db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
 //   tx.commit();
 
+#include "books/CarriedAccounts.h"
+#include "books/MasterChecks.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -50,8 +52,25 @@ struct TableKey {
 const std::vector<TableKey>& ownKeys();
 
 // Refuses the delete of `id` of `target` (MasterRefused with `message`, title "Can't be Delete",
-// critical icon, focus on `focus`) while a row keeps it by a link that holds it.
-void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QString& message, const QString& focus = {});
+// critical icon, focus on `focus`) while a row keeps it by a link that holds it. The rows of
+// `exceptVoucher` (a document deleted with the row) and the voucher itself hold nothing.
+void refuseWhileLinked(Database& db, const QString& target, qint64 id, const QString& message, const QString& focus = {},
+                       qint64 exceptVoucher = 0);
+
+// The one delete rule of a row that is an account, whichever master deletes it (the account master,
+// the doctors, a patient's admission): a fixed account never goes; then the master's own checks in
+// its own words (`ownChecks`); then every row that holds it (refuseWhileLinked, in `linkedMessage`),
+// the document it is deleted with (`ownVoucher`) aside; then last year's balance carried as its
+// opening (carriesLastYearsBalance, `lastYear` opened only where the file keeps no record), which no
+// voucher of the year holds, in `carriedMessage`.
+struct AccountDelete {
+    std::vector<InUseCheck> ownChecks;
+    QString linkedMessage;
+    QString carriedMessage = QStringLiteral("This account carries its balance from the previous financial year and can't be deleted");
+    QString focus;
+    qint64 ownVoucher = 0;
+};
+void refuseAccountDelete(Database& db, qint64 accountId, const AccountDelete& rule, const LastYearFile& lastYear);
 
 // A master an admitted patient (not yet discharged) names by `column` of his account (DoctorID,
 // PayeeID, ServiceID) is held: the query that finds such a patient for the master's id, and the words

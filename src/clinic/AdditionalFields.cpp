@@ -1,7 +1,6 @@
 #include "clinic/AdditionalFields.h"
 
 #include "platform/Numbers.h"
-#include "platform/SearchPatterns.h"
 
 #include <algorithm>
 
@@ -11,7 +10,7 @@ QStringList additionalMasterTypes() { return {QStringLiteral("OPD"), QStringLite
 
 AdditionalDefinition loadAdditionalFields(Database& db, const QString& masterType) {
     AdditionalDefinition d;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType = ?"), {masterType});
     if (!rs.next()) return d;
     d.count = boundedInt(rs.number(QStringLiteral("NoOfFields")), 0, kMaxAdditionalFields);
     for (int i = 0; i < kMaxAdditionalFields; ++i) {
@@ -23,7 +22,7 @@ AdditionalDefinition loadAdditionalFields(Database& db, const QString& masterTyp
 }
 
 std::optional<ScreenAdditionalFields> screenAdditionalFields(Database& db, const QString& masterType) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType = ?"), {masterType});
     if (!rs.next()) return std::nullopt;
     ScreenAdditionalFields a;
     a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
@@ -44,7 +43,7 @@ int additionalPanelHeight(int shown) {
 
 void saveAdditionalFields(Database& db, const QString& masterType, const AdditionalDefinition& d) {
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    db.exec(QStringLiteral("DELETE FROM Additional WHERE MasterType = ?"), {masterType});
     if (d.count > 0) {
         ColumnValues row{{QStringLiteral("MasterType"), masterType}, {QStringLiteral("NoOfFields"), std::min(d.count, kMaxAdditionalFields)}};
         for (int i = 0; i < kMaxAdditionalFields; ++i) row.push_back({QStringLiteral("OT%1").arg(i + 1), d.captions[size_t(i)]});

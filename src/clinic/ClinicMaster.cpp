@@ -1,5 +1,6 @@
 #include "clinic/ClinicMaster.h"
 
+#include "accounts/AccountMaster.h"
 #include "books/RowLinks.h"
 #include "common/SharedRoutines.h"
 #include "platform/Names.h"
@@ -13,14 +14,8 @@ void requireShapeNames(const MasterShape& s) {
     for (const QString& n : {s.table, s.key, s.name}) Database::requireIdentifier(n);
 }
 
-// The table and column where a name counts as taken.
-std::pair<QString, QString> nameColumn(const MasterShape& shape) {
-    const QString table = shape.duplicateTable.isEmpty() ? shape.table : shape.duplicateTable;
-    const QString column = shape.duplicateColumn.isEmpty() ? shape.name : shape.duplicateColumn;
-    Database::requireIdentifier(table);
-    Database::requireIdentifier(column);
-    return {table, column};
-}
+// Where the master's names are: its own table and name column.
+NameLookup shapeNames(const MasterShape& shape) { return {shape.table, shape.key, shape.name}; }
 
 } // namespace
 
@@ -29,19 +24,17 @@ StampedTable stamped(const MasterShape& shape) { return {shape.table, shape.key,
 HeldRow heldMasterRow(Database& db, const MasterShape& shape, qint64 key) { return heldRow(db, stamped(shape), key); }
 
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name, qint64 exceptKey) {
-    const auto [table, column] = nameColumn(shape);
-    // The row being renamed is left out only where the name counts in its own table.
-    return nameTaken(db, {table, shape.key, column}, name, table == shape.table ? exceptKey : 0);
+    return nameTaken(db, shapeNames(shape), name, exceptKey);
 }
 
 bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name) {
-    const auto [table, column] = nameColumn(shape);
+    requireShapeNames(shape);
     // The name itself counts too, by the name rule: a pattern need not match its own text ("[a]").
-    const NameCondition same = sameNameCondition(column, name);
-    const LikeCondition like = likeCondition(column, name);
+    const NameCondition same = sameNameCondition(shape.name, name);
+    const LikeCondition like = likeCondition(shape.name, name);
     Params params = same.params;
     params.push_back(like.param);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(Database::quoteIdentifier(table), same.sql, like.sql), params)
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(Database::quoteIdentifier(shape.table), same.sql, like.sql), params)
         .isValid();
 }
 
@@ -60,11 +53,9 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& held
     Transaction tx(db);
     checkMasterName(db, shape, name, newRow);
     const QString table = Database::quoteIdentifier(shape.table);
+    if (!newRow) requireHeld(db, stamped(shape), held, RowUse::Save);
+    if (!shape.duplicate.isEmpty()) refuseTwin(db, shapeNames(shape), name, newRow ? 0 : id, shape.duplicate, shape.nameBox);
     if (!newRow) {
-        requireHeld(db, stamped(shape), held, RowUse::Save);
-        // A rename is checked for twins by the rule as a new name is; its own case or blanks may change.
-        if (!shape.duplicate.isEmpty() && masterNameTaken(db, shape, name, id))
-            throw MasterRefused(shape.duplicate, {}, Refused::Information, shape.nameBox);
         QString sets = shape.name + QStringLiteral(" = ?");
         Params params{name};
         for (const auto& [column, value] : columns) {
@@ -90,10 +81,18 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, const HeldRow& held
 
 void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
     const QString focus = shape.inUseKeepsFocus ? QString() : shape.nameBox;
-    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, focus);
     // Whatever else holds the row, in the master's own words.
     const QString message = shape.inUse.empty() ? QStringLiteral("This Master has been use in Transaction Can't be Deleted")
                                                 : shape.inUse.front().message;
+    // A master whose rows are accounts (the doctors) deletes by the one rule of an account.
+    if (shape.table.compare(QLatin1String("Account"), Qt::CaseInsensitive) == 0) {
+        AccountDelete rule;
+        rule.ownChecks = shape.inUse;
+        rule.linkedMessage = message;
+        rule.focus = focus;
+        return refuseAccountDelete(db, id, rule, lastYearOf(db));
+    }
+    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, focus);
     refuseWhileLinked(db, shape.table, id, message, focus);
 }
 

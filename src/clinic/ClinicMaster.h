@@ -24,11 +24,6 @@ struct IdName {
     bool operator==(const IdName&) const = default;
 };
 
-struct InUseCheck {
-    QString sql;      // takes the key as its one parameter; a row found means in use
-    QString message;  // shown with the title "Can't be Delete"
-};
-
 struct MasterShape {
     QString table;
     QString key;
@@ -38,8 +33,6 @@ struct MasterShape {
     QString required;          // message for an empty name
     bool requiredTitled = false;  // that message under the application's title (else an empty one)
     QString duplicate;         // message for a name taken (new or renamed); empty: no duplicate check
-    QString duplicateTable;    // where a name counts as taken (default: the master's own table)
-    QString duplicateColumn;   // its name column (default: `name`)
     QStringList cascades;      // "UPDATE T SET Copy = ? WHERE CopyID = ?": new name, key
     // The copies on Voucher rows, kept in step through the books engine (books/CopiedNames).
     std::function<void(Database& db, qint64 key, const QString& name)> keepCopies;
@@ -50,9 +43,10 @@ struct MasterShape {
 // The save button's caption tells the mode: "&Save" adds a row, anything else modifies the open one.
 inline bool isNewCaption(const QString& caption) { return caption == QLatin1String("&Save"); }
 
-// Adds (id 0) or modifies (id > 0) the row: the name check, the duplicate check (in new mode also a
-// name the typed text matches as a pattern; a rename may keep its own name in other case or blanks),
-// then in one transaction the row itself and the cascades. `columns` are the master's other columns. A modify
+// Adds (id 0) or modifies (id > 0) the row: the name check, the duplicate check (refuseTwin: a row
+// saved under its own stored name passes beside an older file's twin, a new name another row has by
+// the rule is refused; in new mode also a name the typed text matches as a pattern), then in one
+// transaction the row itself and the cascades. `columns` are the master's other columns. A modify
 // acts only on the row as its screen loaded it (books/HeldRows.h): a row deleted meanwhile (its key
 // perhaps given to another since) or saved again at another desk is refused, nothing written, and
 // never added again under its old key. Returns the key.
@@ -68,8 +62,8 @@ void deleteMasterRow(Database& db, const MasterShape& shape, const HeldRow& row)
 StampedTable stamped(const MasterShape& shape);
 // The row of `key` as a screen that loads it holds it; read before the row's own values.
 HeldRow heldMasterRow(Database& db, const MasterShape& shape, qint64 key);
-// True when `name` is taken in the shape's duplicate table by the name rule (platform/Names.h),
-// the row of `exceptKey` (a rename's own) left out.
+// True when `name` is taken in the shape's table by the name rule (platform/Names.h), the row of
+// `exceptKey` left out.
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name, qint64 exceptKey = 0);
 // True when `name`, read as a search pattern (* ? # [..]), matches a taken name, or is one in other letters.
 bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name);

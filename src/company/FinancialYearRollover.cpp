@@ -229,6 +229,8 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
         {
             Transaction tx(db);
             say(progress, QStringLiteral("Checking New Masters"));
+            // Last year's accounts made before the stamps take one, which the copies carry over.
+            stampLastYearsAccounts(db);
             for (const QString& t : rolloverMasterTables()) copyMasterTable(db, t);
             // Each account copied is last year's own: an account made later in either year is not.
             recordCarriedAccounts(db);

@@ -431,21 +431,16 @@ void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus) 
 }
 
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
-    const bool used =
-        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE (AccountID = ? OR PartyID = ?) AND VoucherID <> ? LIMIT 1"),
-                  {accountId, accountId, voucherId})
-            .isValid() ||
-        db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND VoucherID <> ? LIMIT 1"), {accountId, voucherId}).isValid();
-    if (used)
-        throw MasterRefused(QStringLiteral("This Test has been use in Transaction Can't be Deleted"), QStringLiteral("Can't be Delete"),
-                            Refused::Critical);
-    // What a patient carried in bed owed when the year turned is his opening, in no voucher of this
-    // year: deleting his account would drop it from the books.
-    if (carriesLastYearsBalance(db, accountId))
-        throw MasterRefused(QStringLiteral("Patient admitted in the previous financial year : %1\r\n"
-                                           "The balance carried from the previous year can't be deleted")
-                                .arg(db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId}).toString()),
-                            QStringLiteral("Can't be Delete"), Refused::Critical);
+    // The one delete rule of an account, his own admission voucher aside. What a patient carried in
+    // bed owed when the year turned is his opening, in no voucher of this year: deleting his account
+    // would drop it from the books.
+    AccountDelete rule;
+    rule.linkedMessage = QStringLiteral("This Test has been use in Transaction Can't be Deleted");
+    rule.carriedMessage = QStringLiteral("Patient admitted in the previous financial year : %1\r\n"
+                                         "The balance carried from the previous year can't be deleted")
+                              .arg(db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId}).toString());
+    rule.ownVoucher = voucherId;
+    refuseAccountDelete(db, accountId, rule, lastYearOf(db));
 }
 
 void deleteAdmission(Database& db, const HeldRow& account, const HeldRow& voucher, const LoginUser& user) {

@@ -110,7 +110,8 @@ std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo)
 // at this desk or another. Called inside the document's save transaction.
 void requireAdmissionOpen(Database& db, qint64 accountId, const QString& focus);
 
-// Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
+// The one delete rule of an account (books/RowLinks.h refuseAccountDelete): refused (MasterRefused,
+// title "Can't be Delete") while any row but those of his own admission voucher holds the account,
 // and while it carries a balance from last year (a patient carried in bed).
 void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
 // The user's delete right ("Customer"), the check again, then account, voucher, ledger and attachment

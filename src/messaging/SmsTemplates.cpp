@@ -50,7 +50,7 @@ const StampedTable kTemplateRows{QStringLiteral("BillSundry"), QStringLiteral("B
 // The rows named for the event (any case), in the table's order.
 Recordset eventRows(Database& db, const QString& event) {
     return db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2, RowStamp FROM BillSundry "
-                                   "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid"),
+                                   "WHERE BillSundryName = ? ORDER BY rowid"),
                     {event});
 }
 

@@ -1,5 +1,6 @@
 #include "opd/BillLines.h"
 
+#include "accounts/BillSundries.h"
 #include "clinic/ServiceHeads.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -129,7 +130,9 @@ std::optional<BillCharge> firstSundry(Recordset rs) {
 } // namespace
 
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
-    return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryName = ? COLLATE NOCASE ORDER BY BillSundryID"), {name}));
+    const std::optional<NamedRow> named = namedBillSundry(db, name);
+    if (!named) return std::nullopt;
+    return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {named->key}));
 }
 
 void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign) {

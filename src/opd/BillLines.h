@@ -83,7 +83,8 @@ void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign s
 // lacks (its sundry, its sign or its account) is filled from its bill sundry, found by its id, else
 // by its name. A charge lacking something whose sundry is gone is refused.
 void completeCharges(Database& db, std::vector<BillCharge>& charges);
-// One bill sundry by name; nullopt when none.
+// The bill sundry a name names: spelt as given, else the one by the rule (accounts/BillSundries.h
+// namedBillSundry); nullopt when none; refused in words when the name names several.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);
 
 // Posting lines of the charges: a "-" charge debits its account, any other credits it.

@@ -110,7 +110,7 @@ std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, cons
 
 std::optional<RegisteredPatient> patientByIdText(Database& db, const QString& patientIdText) {
     Recordset rs = db.query(QStringLiteral("SELECT PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender FROM Patient"
-                                           " WHERE PatientID1 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                                           " WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
                             {patientIdText});
     if (!rs.next()) return std::nullopt;
     return RegisteredPatient{rs.integer(QStringLiteral("PatientID")), rs.text(QStringLiteral("PatientID1")), rs.text(QStringLiteral("PatientName")),
@@ -123,7 +123,7 @@ QString patientIdTextOf(Database& db, qint64 patientId) {
 }
 
 std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ? COLLATE NOCASE"
+    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ?"
                                                  " ORDER BY VoucherID DESC LIMIT 1")
                                       .arg(patientCol::IdText),
                                   {kVisitKind, patientIdText});

@@ -12,7 +12,6 @@
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Dates.h"
-#include "platform/SearchPatterns.h"
 #include "users/Rights.h"
 #include "users/TimeLine.h"
 
@@ -128,7 +127,7 @@ void requireNumbersFree(Database& db, const OpdVisit& v, const QString& series, 
 // A patient number is one person's: a registered number goes with that patient's ID text only, and
 // a new patient's ID text must not be another patient's. A number just taken is nobody's yet.
 void requireOwnPatient(Database& db, qint64 patientId, const QString& patientId1, bool numberTaken) {
-    const QString sameId = exactNameCondition(QStringLiteral("PatientID1"));
+    const QString sameId = QStringLiteral("PatientID1 = ?");
     if (!numberTaken &&
         db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID = ? AND %1 LIMIT 1").arg(sameId), {patientId, patientId1}).isValid())
         return;
@@ -159,9 +158,7 @@ void resolvePatient(Database& db, const OpdVisit& v, const Taken& taken, const s
     } else if (n.patientId == 0) {
         // No number: the patient of the ID text, else a new one; no ID text either, a new patient.
         const QVariant known = idFromNumber ? QVariant()
-                                            : db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE ") +
-                                                            exactNameCondition(QStringLiteral("PatientID1")) +
-                                                            QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                            : db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
                                                         {v.patientId1});
         n.patientId = known.isValid() ? known.toLongLong() : nextPatientId(db);
     }

@@ -183,9 +183,8 @@ OpdVisit patientOf(const Recordset& rs) {
 } // namespace
 
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
-    // The whole ID, compared as names are (letter case aside): a part of an ID finds nothing.
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE ") + exactNameCondition(QStringLiteral("PatientID1")) +
-                                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+    // The whole ID, letter case aside as its column compares: a part of an ID finds nothing.
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
                             {patientId1});
     if (!rs.next()) return std::nullopt;
     return patientOf(rs);

@@ -570,7 +570,7 @@ void frmOPDBilling::getStudentInfo() {
     runGuarded(this, [this] {
         const QString& idText = voucherColumns::patient::IdText;
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT %1, PatientName, FatherName, address, Age, Gender, DoctorName"
-                                                      " FROM Voucher WHERE %1 = ? COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1")
+                                                      " FROM Voucher WHERE %1 = ? ORDER BY VoucherID DESC LIMIT 1")
                                            .arg(idText),
                                        {txtPatientID->text()});
         if (!rs.next()) return;

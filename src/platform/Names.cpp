@@ -32,9 +32,9 @@ std::vector<NamedRow> rows(Database& db, const NameLookup& w, const QString& sql
 
 std::vector<NamedRow> rowsNamed(Database& db, const NameLookup& w, const QString& name) {
     if (nameKey(name).isEmpty()) return {};
-    // Spelt as given first: the column's own case-blind index finds the candidates, bytes decide.
-    std::vector<NamedRow> found =
-        rows(db, w, from(w) + w.column + QStringLiteral(" = ? AND ") + w.column + QStringLiteral(" = ? COLLATE BINARY"), {name, name});
+    // Spelt as given first.
+    const NameCondition spelt = speltNameCondition(w.column, name);
+    std::vector<NamedRow> found = rows(db, w, from(w) + spelt.sql, spelt.params);
     if (!found.empty()) return found;
     const NameCondition same = sameNameCondition(w.column, name);
     return rows(db, w, from(w) + same.sql, same.params);
@@ -46,8 +46,21 @@ NameCondition sameNameCondition(const QString& column, const QString& name) {
     return {QStringLiteral("casefold(trim(%1, ?)) = ? COLLATE BINARY").arg(column), {blanks(), nameFold(name)}};
 }
 
+NameCondition speltNameCondition(const QString& column, const QString& name) {
+    return {QStringLiteral("(%1 = ? AND %1 = ? COLLATE BINARY)").arg(column), {name, name}};
+}
+
 NameCondition sameNameColumns(const QString& a, const QString& b) {
     return {QStringLiteral("casefold(trim(%1, ?)) = casefold(trim(%2, ?)) COLLATE BINARY").arg(a, b), {blanks(), blanks()}};
+}
+
+NameCondition foldedName(const QString& column) { return {QStringLiteral("casefold(trim(%1, ?))").arg(column), {blanks()}}; }
+
+std::optional<QString> storedName(Database& db, const NameLookup& w, qint64 key) {
+    for (const QString& n : {w.table, w.key, w.column}) Database::requireIdentifier(n);
+    Recordset rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(w.column, Database::quoteIdentifier(w.table), w.key), {key});
+    if (!rs.next()) return std::nullopt;
+    return rs.text(0);
 }
 
 NameMatch oneNamed(Database& db, const NameLookup& w, const QString& name) {

@@ -29,8 +29,13 @@ struct NameCondition {
     Params params;
 };
 NameCondition sameNameCondition(const QString& column, const QString& name);
+// Rows whose `column` is `name` spelt exactly so (letter case included): the column's own index
+// finds the candidates, bytes decide.
+NameCondition speltNameCondition(const QString& column, const QString& name);
 // Rows where two name columns (names the program chooses) hold one name by the rule.
 NameCondition sameNameColumns(const QString& a, const QString& b);
+// A name column folded as the rule compares it: what a GROUP BY takes to count a name's spellings once.
+NameCondition foldedName(const QString& column);
 
 // Where a look-up by name searches: a table, its key, its name column, and a further condition of
 // the program's own (never user text) with its parameters.
@@ -54,6 +59,9 @@ struct NameMatch {
     std::size_t several = 0;  // more than one row and none the only one spelt as given
 };
 NameMatch oneNamed(Database& db, const NameLookup& where, const QString& name);
+
+// The name the row of `key` has as stored (letter for letter); none when there is no such row.
+std::optional<QString> storedName(Database& db, const NameLookup& where, qint64 key);
 
 // Whether a row has `name` by the rule: the masters' duplicate check. `exceptKey` (when above 0)
 // leaves out the row being renamed, so a rename of its own letter case or blanks stays allowed.

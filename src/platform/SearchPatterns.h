@@ -39,7 +39,4 @@ FoldedPrefixRange foldedPrefixRange(const QString& column, const QString& prefix
 // compare by bytes; this gives it the order every text column has: without regard to case.
 inline QString caseBlindText(const QString& expression) { return QStringLiteral("(%1) COLLATE NOCASE").arg(expression); }
 
-// Exact name match as names are compared everywhere: case-insensitive equality.
-inline QString exactNameCondition(const QString& column) { return column + QStringLiteral(" = ? COLLATE NOCASE"); }
-
 } // namespace vantrel

@@ -75,8 +75,7 @@ std::optional<DesignRow> loadDesign(Database& db, qint64 id) {
 }
 
 std::optional<DesignRow> designByTitle(Database& db, const QString& title) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Design WHERE ") + exactNameCondition(QStringLiteral("DesignName")) +
-                                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Design WHERE DesignName = ? ORDER BY rowid LIMIT 1"),
                             {title});
     if (!rs.next()) return std::nullopt;
     return rowOf(rs);

@@ -4,6 +4,7 @@
 #include "clinic/ClinicScreens.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "reports/LedgerQuery.h"
 
 #include <algorithm>
@@ -66,14 +67,24 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
 }
 
 std::vector<StatementLine> cashBills(Database& db, qint64 accountId, const QString& accountName, const QDate& from, const QDate& to) {
+    // A bill that keeps no party id names its party: the account's own spelling, or another spelling
+    // of the name by the rule while no other account has it (an older file's twin keeps its own bills).
+    const NameLookup accounts{QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName")};
+    const NameCondition named = nameTaken(db, accounts, accountName, accountId) ? speltNameCondition(QStringLiteral("PartyName"), accountName)
+                                                                                : sameNameCondition(QStringLiteral("PartyName"), accountName);
+    Params params{accountId};
+    params.insert(params.end(), named.params.begin(), named.params.end());
+    params.push_back(isoDate(from));
+    params.push_back(isoDate(to.addDays(1)));
     Recordset rs = db.query(
         QStringLiteral("SELECT VoucherID, EntryDate, TransactionType, PurchaseBillNo, TotalAmount, OT11, OT12, OT13, OT14, OT15, OT16,"
-                       " OT17, OT18 FROM Voucher WHERE (PartyID = ? OR (PartyID IS NULL AND PartyName = ? COLLATE NOCASE))"
+                       " OT17, OT18 FROM Voucher WHERE (PartyID = ? OR (PartyID IS NULL AND %1))"
                        " AND TransactionType IN ('Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note',"
                        " 'Sale Challan', 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan', 'Stock Issue',"
-                       " 'Stock Receive') AND PaymentTerms = 'Cash' COLLATE NOCASE AND EntryDate >= ? AND EntryDate < ?"
-                       " ORDER BY EntryDate, VoucherID"),
-        {accountId, accountName, isoDate(from), isoDate(to.addDays(1))});
+                       " 'Stock Receive') AND PaymentTerms = 'Cash' AND EntryDate >= ? AND EntryDate < ?"
+                       " ORDER BY EntryDate, VoucherID")
+            .arg(named.sql),
+        params);
     std::vector<StatementLine> out;
     while (rs.next()) {
         StatementLine l;
@@ -206,9 +217,9 @@ std::vector<BillWiseLine> billWiseLedger(Database& db, qint64 accountId, const Q
     Recordset rs = db.query(
         QStringLiteral("SELECT r.RefID, r.EntryDate, r.TransactionType, r.OT1, r.VoucherID, r.RefAmount, r.DueDate, a.adjusted"
                        " FROM Ref r LEFT JOIN (SELECT RefID, RefNo, %1 AS adjusted FROM Ref"
-                       " WHERE Method = 'Adjustment' COLLATE NOCASE AND DC = 'C' COLLATE NOCASE GROUP BY RefID, RefNo) a"
+                       " WHERE Method = 'Adjustment' AND DC = 'C' GROUP BY RefID, RefNo) a"
                        " ON a.RefID = r.RefID AND a.RefNo = r.RefNo"
-                       " WHERE r.AccountID = ? AND r.Method = 'New Ref' COLLATE NOCASE AND r.DC = 'D' COLLATE NOCASE"
+                       " WHERE r.AccountID = ? AND r.Method = 'New Ref' AND r.DC = 'D'"
                        " ORDER BY r.VoucherID, r.RefNo, r.rowid")
             .arg(paiseSumSql(QStringLiteral("RefAmount"))),
         {accountId});

@@ -1,17 +1,20 @@
 #include "reports/GroupBalanceList.h"
 
+#include "accounts/AccountMaster.h"
+#include "books/MasterChecks.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
-#include "platform/Names.h"
 #include "reports/LedgerQuery.h"
 
 namespace vantrel {
 
 std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupName, const QDate& upTo) {
-    const NameCondition group = sameNameCondition(QStringLiteral("AccountsGroupName"), groupName);
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + group.sql +
-                                QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID"),
-                            group.params);
+    // The group spelt as given, else the one of the name by the rule; its accounts by its id, so an
+    // older file's twin group ("Clinic Debtors", "CLINIC DEBTORS") keeps its own.
+    const std::optional<NamedRow> group = namedRow(db, groupNames(), groupName, QStringLiteral("groups"));
+    if (!group) return {};
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                            {group->key});
     std::vector<qint64> ids;
     while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
     std::vector<BalanceLine> out;

@@ -18,9 +18,9 @@ struct BalanceLine {
     double balance = 0;
 };
 
-// The accounts whose group name (as the account row carries it) is `groupName`, letter case ignored,
-// by account name, with their balances up to and including `upTo`; an account whose balance is 0 is
-// left out.
+// The accounts of the group `groupName` names (spelt as given, else the one group of the name by the
+// rule; several are refused in words), by account name, with their balances up to and including
+// `upTo`; an account whose balance is 0 is left out. No such group: no lines.
 std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupName, const QDate& upTo);
 
 // What a printed list of balances ("Trial Balance.rpt") stages, one row per line with a balance, each

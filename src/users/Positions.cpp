@@ -2,6 +2,7 @@
 
 #include "common/Refused.h"
 #include "common/SharedRoutines.h"
+#include "platform/Names.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -15,10 +16,13 @@ const std::array<QString, 8>& rightAreas() {
 
 std::vector<PositionListItem> listPositions(Database& db, const QString& prefix) {
     const LikeCondition like = prefixCondition(QStringLiteral("Position1"), prefix);
-    Recordset rs = db.query(QStringLiteral("SELECT PositionID, Position1 FROM UserProfile WHERE ")
-                                + QStringLiteral("Position1 <> ? COLLATE NOCASE AND ") + like.sql
-                                + QStringLiteral(" GROUP BY PositionID, Position1 ORDER BY Position1 COLLATE NOCASE, PositionID"),
-                            {SuperUserPosition, like.param});
+    const NameCondition superUser = sameNameCondition(QStringLiteral("Position1"), SuperUserPosition);
+    Params params = superUser.params;
+    params.push_back(like.param);
+    Recordset rs = db.query(QStringLiteral("SELECT PositionID, Position1 FROM UserProfile WHERE NOT (%1) AND %2"
+                                           " GROUP BY PositionID, Position1 ORDER BY Position1 COLLATE NOCASE, PositionID")
+                                .arg(superUser.sql, like.sql),
+                            params);
     std::vector<PositionListItem> out;
     while (rs.next()) out.push_back({rs.integer(QStringLiteral("PositionID")), rs.text(QStringLiteral("Position1"))});
     return out;
@@ -90,9 +94,10 @@ void requireName(const QString& name) {
                       QStringLiteral("txtPositionName"));
 }
 
-// The name is bound and compared whole: pattern characters in it are plain letters.
+// The name is bound and compared whole, by the name rule: pattern characters in it are plain letters.
 int deleteByName(Database& db, const QString& name) {
-    return db.exec(QStringLiteral("DELETE FROM UserProfile WHERE ") + exactNameCondition(QStringLiteral("Position1")), {name});
+    const NameCondition same = sameNameCondition(QStringLiteral("Position1"), name);
+    return db.exec(QStringLiteral("DELETE FROM UserProfile WHERE ") + same.sql, same.params);
 }
 
 } // namespace
@@ -133,9 +138,10 @@ int deletePosition(Database& db, const LoginUser& by, const HeldRow& position, c
 }
 
 QStringList allPositionNames(Database& db) {
-    // Names that differ only in letter case are one position to the rights check: offered once.
-    Recordset rs = db.query(QStringLiteral("SELECT MIN(Position1) AS Position1 FROM UserProfile"
-                                           " GROUP BY Position1 COLLATE NOCASE ORDER BY 1 COLLATE NOCASE"));
+    // Names that are one by the name rule are one position to the rights check: offered once.
+    const NameCondition folded = foldedName(QStringLiteral("Position1"));
+    Recordset rs = db.query(QStringLiteral("SELECT MIN(Position1) AS Position1 FROM UserProfile GROUP BY %1 ORDER BY 1 COLLATE NOCASE").arg(folded.sql),
+                            folded.params);
     QStringList out;
     while (rs.next()) out << rs.text(QStringLiteral("Position1"));
     return out;

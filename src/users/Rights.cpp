@@ -1,7 +1,7 @@
 #include "users/Rights.h"
 
 #include "common/Refused.h"
-#include "platform/SearchPatterns.h"
+#include "platform/Names.h"
 #include "ui/FaceButton.h"
 
 #include <QWidget>
@@ -14,11 +14,12 @@ bool yes(const Recordset& rs, const char* column) { return rs.text(QLatin1String
 
 std::optional<AreaRights> positionRights(Database& db, const QString& area, const QString& position) {
     if (isSuperUser(position)) return std::nullopt;
-    // The position is a bound value compared as a whole name: pattern characters in it are literal.
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND ")
-                                + exactNameCondition(QStringLiteral("Position1"))
-                                + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                            {area, position});
+    // The position is a bound value compared as a whole name, by the name rule: pattern characters in it are literal.
+    const NameCondition same = sameNameCondition(QStringLiteral("Position1"), position);
+    Params params{area};
+    params.insert(params.end(), same.params.begin(), same.params.end());
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND ") + same.sql + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            params);
     if (!rs.next()) return std::nullopt;
     AreaRights r;
     r.add = yes(rs, "ADD1");
@@ -48,9 +49,11 @@ void requireRight(Database& db, const QString& area, const LoginUser& user, Righ
 
 bool mayDisplayReports(Database& db, const QString& position) {
     if (isSuperUser(position)) return true;
-    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ")
-                                + exactNameCondition(QStringLiteral("Position1")) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                            {RightArea::AccountReports, position});
+    const NameCondition same = sameNameCondition(QStringLiteral("Position1"), position);
+    Params params{RightArea::AccountReports};
+    params.insert(params.end(), same.params.begin(), same.params.end());
+    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ") + same.sql + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            params);
     return !(rs.next() && rs.text(QStringLiteral("View1")) == QLatin1String("N"));
 }
 

@@ -144,7 +144,7 @@ std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDa
         + kUserNames
         + QStringLiteral(" u ON u.UserID = l.UserID LEFT JOIN (SELECT UserID, ") + paiseSumSql(QStringLiteral("BasicAmount"))
         + QStringLiteral(" AS Sale FROM Inventory"
-                         " WHERE TransactionType = 'Sale' COLLATE NOCASE AND SubType = 'Quick' COLLATE NOCASE"
+                         " WHERE TransactionType = 'Sale' AND SubType = 'Quick'"
                          " GROUP BY UserID) s ON s.UserID = l.UserID"
                          " WHERE l.LoginDateTime >= ? AND l.LoginDateTime <= ?");
     Params params{isoDate(from), isoDateTime(QDateTime(to.addDays(1), QTime(0, 0)))};

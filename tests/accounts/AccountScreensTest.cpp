@@ -238,6 +238,42 @@ TEST_F(AccountScreensTest, OpeningBalanceEditorSavesTheGrid) {
     EXPECT_FALSE(grid->TotalsLineShow());
 }
 
+// An older file's openings stored with a side other than "D" exactly ("d", none): both screens show
+// the credit the books read, and a save that changes nothing stores it as it was read.
+TEST_F(AccountScreensTest, AnOlderSideIsShownAsTheBooksReadItAndSavedSo) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID > 2"));
+    account(3, QStringLiteral("Lower d"), 16, 500, QStringLiteral("d"), -500);
+    account(4, QStringLiteral("No side"), 16, 1000, QVariant(), -1000);
+    const auto openings = [&] { return text(QStringLiteral("SELECT group_concat(OpBal || IFNULL(DC, '-') || OpBal1, ', ') FROM Account WHERE AccountID > 2")); };
+
+    auto* master = Screens::get<frmAccounts>();
+    activate(master);
+    master->LoadAccountForEdit(3);
+    EXPECT_EQ(child<QComboBox>(master, "cboDC")->currentText(), QStringLiteral("C"));
+    shoot(master);
+    click(master, "cmdUpdate");
+    EXPECT_EQ(openings(), QStringLiteral("500.0C-500.0, 1000.0--1000.0"));
+    master->close();
+
+    db().exec(QStringLiteral("UPDATE Account SET DC = 'd' WHERE AccountID = 3"));
+    auto* w = Screens::get<frmOpeningBalances>();
+    activate(w);
+    auto* grid = child<EditGrid>(w, "Grid");
+    ASSERT_EQ(grid->Rows(), 4);  // Capital Account, Cash, Lower d, No side
+    for (int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid->CellText(row, 5), QStringLiteral("0"));
+        EXPECT_EQ(grid->CellText(row, 6), row == 2 ? QStringLiteral("500.00") : QStringLiteral("1000.00"));
+    }
+    emit grid->MouseLeave();
+    EXPECT_EQ(child<QLineEdit>(w, "txtCr")->text(), QStringLiteral("1500.00"));
+    shoot(w);
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Opening Balance Updated Sucessfully"));
+    EXPECT_EQ(openings(), QStringLiteral("500.0C-500.0, 1000.0C-1000.0"));
+}
+
 // The editor writes the accounts as it listed them. Its own save, saved again from the same list,
 // goes through; an account another desk deleted and whose id it gave to a new account is refused in
 // words, naming it, and nothing is written.

@@ -155,10 +155,11 @@ TEST_F(OtherMastersTest, OpeningListShowsSidesAndFilters) {
     rows = openingRows(db(), name, group, {QStringLiteral("City"), QStringLiteral("pu")});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].debit, QStringLiteral("100.00"));
+    // A side other than "D" exactly is a credit, as the books read it.
     rows = openingRows(db(), {QStringLiteral("AccountName"), QStringLiteral("Gam")}, group, {QStringLiteral("City"), {}});
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].debit.isEmpty());
-    EXPECT_TRUE(rows[0].credit.isEmpty());
+    EXPECT_EQ(rows[0].debit, QStringLiteral("0"));
+    EXPECT_EQ(rows[0].credit, QStringLiteral("40.00"));
     EXPECT_EQ(openingRows(db(), {QStringLiteral("OpBal"), QStringLiteral("100")}, group, {QStringLiteral("City"), {}}).size(), 1u);
 }
 

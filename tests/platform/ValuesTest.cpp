@@ -117,8 +117,6 @@ TEST_F(TempHomeTest, LikeConditionRunsAsBoundSql) {
     EXPECT_EQ(count("O'*"), 1);
     EXPECT_EQ(count("*"), 6);
     EXPECT_EQ(count("*n*l"), 3);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM P WHERE ") + exactNameCondition(QStringLiteral("Name")),
-                        {QStringLiteral("ANIL")}).toInt(), 1);
 }
 
 TEST(SearchPattern, ManyStarsAnswerWithoutBacktrackingForever) {

@@ -99,6 +99,29 @@ TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndTheCashBill
     EXPECT_DOUBLE_EQ(st.closing, accountLedger(db(), 600, {may1, may31, Book::Both}).closing);
 }
 
+// A cash bill that keeps no party id names its party: an older file's twin accounts ("Ravi Kumar",
+// "RAVI KUMAR") each take the bills spelt as they are, another spelling neither; an account alone of
+// its name takes the bills of any spelling of it.
+TEST_F(AccountStatementTest, CashBillsByNameGoToTheTwinTheyAreSpeltAs) {
+    account(700, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0, 0);
+    account(701, QStringLiteral("RAVI KUMAR"), 16, 0, QStringLiteral("D"), 0, 0);
+    account(702, QStringLiteral("Sita Ram"), 16, 0, QStringLiteral("D"), 0, 0);
+    const auto bill = [&](qint64 voucher, const QString& party, double total) {
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType, PaymentTerms, PartyName, PurchaseBillNo, TotalAmount)"
+                                 " VALUES (?, '2025-05-10', 'Sale', 'Cash', ?, ?, ?)"),
+                  {voucher, party, QStringLiteral("B-%1").arg(voucher), total});
+    };
+    bill(70, QStringLiteral("Ravi Kumar"), 10);
+    bill(71, QStringLiteral("RAVI KUMAR"), 20);
+    bill(72, QStringLiteral("ravi kumar"), 40);
+    bill(73, QStringLiteral("SITA RAM "), 80);
+    for (const auto& [account, cash] : {std::pair<qint64, double>{700, 10}, {701, 20}, {702, 80}}) {
+        SCOPED_TRACE(account);
+        line(80 + account, account, QStringLiteral("2025-05-05"), 1);  // the bills follow the first posting
+        EXPECT_DOUBLE_EQ(accountStatement(db(), account, may1, may31).totalCash, cash);
+    }
+}
+
 TEST_F(AccountStatementTest, EmptyPeriodsHoldTheOpeningAlone) {
     struct Case {
         const char* what;
@@ -227,9 +250,11 @@ TEST_F(AccountStatementTest, BillWiseListsDebitBillsWithTheirAdjustments) {
 }
 
 TEST_F(AccountStatementTest, GroupBalanceListReadsTheBooksUpToTheDate) {
+    // The accounts of a group are those of its id, whatever spelling of its name they carry.
     auto acc = [&](qint64 id, const char* name, const char* group, const QVariant& opBal1) {
-        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal1) VALUES (?, ?, ?, ?)"),
-                  {id, name, group, opBal1});
+        const qint64 groupId = QString::fromLatin1(group).compare(QLatin1String("Bank Accounts"), Qt::CaseInsensitive) == 0 ? 12 : 11;
+        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal1) VALUES (?, ?, ?, ?, ?)"),
+                  {id, name, groupId, group, opBal1});
     };
     auto line = [&](qint64 account, const char* date, double signedAmount, int on5 = 0) {
         db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"

@@ -541,8 +541,8 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
 
 // Two bank accounts under one heading: one with an opening balance, one with two credits a month apart.
 void addTwoBanks(Database& db) {
-    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC, OpBal1) VALUES"
-                           " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D', 100), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D', 0)"));
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC, OpBal1) VALUES"
+                           " (610, 'Zeta Bank', 12, 'Bank Accounts', 100, 'D', 100), (611, 'Alpha Bank', 12, 'Bank Accounts', 0, 'D', 0)"));
     db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5) VALUES"
                            " (900, '2025-05-01', 'Journal', 611, 30, 'C', -30, 0), (901, '2025-06-01', 'Journal', 611, 1000, 'C', -1000, 0)"));
 }

@@ -36,6 +36,7 @@ TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
     addRight(3, QStringLiteral("Nurse"), RightArea::Sales, QStringLiteral("NNNNN"));  // same name: never looked at
     addRight(4, QStringLiteral("Odd"), RightArea::Sales, QStringLiteral("yYyYy"));    // only "Y" grants
     addRight(5, QStringLiteral("Lab%"), RightArea::Sales, QStringLiteral("NNNNN"));
+    addRight(6, QStringLiteral("Врач"), RightArea::Sales, QStringLiteral("NNNNN"));
 
     struct Case { const char* position; QString area; const char* afterAdd; const char* afterModify; };
     const Case cases[] = {
@@ -51,6 +52,7 @@ TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
         {"Front", RightArea::Sales, "sss &Save", "sss &Save"},          // a whole name, not a prefix
         {"Lab_", RightArea::Sales, "sss &Save", "sss &Save"},           // pattern characters are literal
         {"Lab%", RightArea::Sales, "-ss &Save", "--- &Save"},
+        {"ВРАЧ ", RightArea::Sales, "-ss &Save", "--- &Save"},         // one name by the rule: any alphabet's case, blanks around aside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.position) + " in " + c.area.toStdString());
