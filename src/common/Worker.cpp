@@ -60,8 +60,7 @@ struct Job {
         // Later: the time-out may end the job from the timer's own signal.
         if (timer) timer->deleteLater();
         // The wait is gone before its answer is shown: the box that follows finds it neither on the
-        // screen nor holding the keyboard, and no deletion of it is left pending under that box. (A
-        // close is a close request, which the hold drops.)
+        // screen nor holding the keyboard, and no deletion of it is left pending under that box.
         if (dialog) {
             QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
             const bool hadKeyboard = dialog->isActiveWindow();

@@ -68,8 +68,9 @@ public:
             return true;
         case QEvent::Close:
             // The window system's request (the frame's close button, Alt+F4); the program's own
-            // closes are its business.
-            if (!event->spontaneous() || !held(watched)) return false;
+            // closes are its business. At the platform's window both come as the window system's;
+            // only the widget hears which it was.
+            if (!event->spontaneous() || !watched->isWidgetType() || !held(watched)) return false;
             event->ignore();
             return true;
         default:

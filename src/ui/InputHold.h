@@ -9,6 +9,8 @@
 //   InputHold hold;                          // from the first moment of the work
 //   while (!done) { step(); InputHold::pulse(); }
 //
+// The program's own close of a window still closes it (a time-out, an answer that came meanwhile).
+//
 // Holds nest. A modal window opened while the hold stands (a message box) takes input as usual, so
 // that it can be answered; `holdAlso` keeps one held all the same (the work's own progress box).
 

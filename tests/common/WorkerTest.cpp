@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QScopeGuard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -26,6 +27,8 @@
 #include <QWindow>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -235,6 +238,43 @@ TEST(WorkerTest, AWaitHoldsTheWindowsFromItsFirstMomentUntilItEnds) {
         EXPECT_TRUE(boxAnswered);
         a.act(d);
         EXPECT_TRUE(a.acted(d)) << "the same input does nothing outside a wait either";
+    }
+}
+
+// A hold keeps the window system's request to close a window, never the program's own close: a
+// window, a dialog or a list the program closes while a wait runs (a time-out, an answer that comes
+// meanwhile) goes.
+TEST(WorkerTest, AWaitHoldsTheWindowSystemsCloseButNotTheProgramsOwn) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> make;
+    };
+    const Case cases[] = {
+        {"a window", [] { return new QWidget; }},
+        {"a dialog", [] { return static_cast<QWidget*>(new QDialog); }},
+        {"a list", [] { return new QWidget(nullptr, Qt::Popup); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QWidget> w(c.make());
+        w->resize(200, 100);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        bool stoodTheRequest = false, closed = false;
+        QTimer::singleShot(0, [&] {
+            askToClose(w.get());
+            stoodTheRequest = w->isVisible();
+            closed = w->close() && !w->isVisible();
+        });
+        const auto r = Worker::wait<int>(
+            [] {
+                QThread::msleep(100);
+                return 1;
+            },
+            WorkOptions{QStringLiteral("Working..."), 0, true, nullptr});
+        ASSERT_TRUE(r.ok());
+        EXPECT_TRUE(stoodTheRequest);
+        EXPECT_TRUE(closed);
     }
 }
 
