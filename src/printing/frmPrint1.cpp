@@ -167,10 +167,11 @@ QString frmPrint1::exportPdf(PdfsFolder folder, const QString& suffix) {
 void frmPrint1::PDF() {
     QString path;
     if (!runGuarded([&] { path = exportPdf(PdfsFolder::Make); })) return;
-    // With no program to show it, the desk is told where the file is.
-    if (!openExternal(path))
-        showMessageBox(QMessageBox::Information, QString(),
-                       QStringLiteral("The PDF file could not be opened. It is saved as:\r") + QDir::toNativeSeparators(path));
+    // With no program to show it, the desk is told where the file is (at once, or when the desktop says so).
+    const auto tell = [said = QStringLiteral("The PDF file could not be opened. It is saved as:\r") + QDir::toNativeSeparators(path)] {
+        showMessageBox(QMessageBox::Information, QString(), said);
+    };
+    if (!openExternal(path, false, tell)) tell();
 }
 
 void frmPrint1::GetSendToEmail() {
