@@ -81,6 +81,14 @@ TEST_F(SmsGatewayTest, AwkwardMessageReachesTheGatewayIntact) {
         << lines[0].toStdString();
     EXPECT_EQ(requestValue(lines[0], QStringLiteral("message")), message);
     EXPECT_EQ(requestValue(lines[0], QStringLiteral("Mobile")), QStringLiteral("9876543210"));
+
+    // An address typed with a blank before it is the address all the same: taken, so sent.
+    LocalHttpServer second(LocalHttpServer::response("200 OK", "Message Submitted 1235"));
+    SmsGateway typed = gatewayAt(second);
+    typed.part1.prepend(QStringLiteral("  "));
+    const SmsResult again = sendSms(typed, QStringLiteral("98765 43210"), QStringLiteral("hi"));
+    EXPECT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(second.requestLines().size(), 1);
 }
 
 TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
