@@ -30,8 +30,9 @@ QString caselessHex(uint value, int width) {
 }
 
 // A pattern for one character as a server may write it back: as it is, percent-encoded (either
-// case; '+' for a blank), JSON-escaped ("\/", "\u002f"), or as an HTML entity ("&amp;", "&#47;",
-// "&#x2F;"). A secret's pattern is its characters' in a row, so any mixture of spellings matches.
+// case; '+' for a blank, and a blank for a '+'), JSON-escaped ("\/", "\u002f"), or as an HTML
+// entity ("&amp;", "&#47;", "&#x2F;"). A secret's pattern is its characters' in a row, so any
+// mixture of spellings matches.
 QString anySpelling(char32_t c) {
     const QString text = QString::fromUcs4(&c, 1);
     QStringList ways{QRegularExpression::escape(text)};
@@ -41,6 +42,8 @@ QString anySpelling(char32_t c) {
     ways << percent << json << QStringLiteral("&#0*%1;").arg(static_cast<uint>(c))
          << QStringLiteral("&#[xX]0*%1;").arg(caselessHex(static_cast<uint>(c), 1));
     if (c == U' ') ways << QStringLiteral("\\+");
+    // A server that reads a query as a form takes a '+' of it for a blank.
+    if (c == U'+') ways << anySpelling(U' ');
     if (c == U'/' || c == U'"' || c == U'\\') ways << QStringLiteral("\\\\") + QRegularExpression::escape(text);
     static const QHash<char32_t, QString> named{{U'&', QStringLiteral("&amp;")}, {U'<', QStringLiteral("&lt;")},
                                                 {U'>', QStringLiteral("&gt;")}, {U'"', QStringLiteral("&quot;")},

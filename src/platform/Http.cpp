@@ -69,7 +69,8 @@ int noteSent(CURL*, curl_infotype type, char*, size_t size, void* user) {
 HttpResult perform(const QString& url, Sink& sink, int timeoutMs, int connectTimeoutMs, const QStringList& headers = {}) {
     startCurl();
     HttpResult r;
-    const QUrl u(url);
+    // Blanks around an address are no part of it (one typed into a setting may carry them).
+    const QUrl u(url.trimmed());
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))) {
         r.error = QStringLiteral("Not an http or https address: %1").arg(url);
         return r;

@@ -159,6 +159,29 @@ VendorServices vendorServices(Database& registerDb) {
                           vendorFtpPassword(registerDb), setting("Vendor/ShortenerAddress"), QString()};
 }
 
+namespace {
+
+// The file space's replies, line by line, as the transfer reads them.
+size_t keepReplies(char* data, size_t size, size_t n, void* user) {
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
+    return size * n;
+}
+
+// How many bytes the file space says it holds of the file (its answer to SIZE, "213 <bytes>");
+// -1 when it said nothing of it.
+qint64 heldSize(const QByteArray& replies) {
+    qint64 held = -1;
+    for (const QByteArray& line : replies.split('\n'))
+        if (line.startsWith("213 ")) {
+            bool number = false;
+            const qint64 n = line.mid(4).trimmed().toLongLong(&number);
+            held = number ? n : -1;
+        }
+    return held;
+}
+
+} // namespace
+
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error, const VendorServices& services) {
     const QString& host = services.ftpHost;
     const QString& linkBase = services.pdfLinkBase;
@@ -182,20 +205,37 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     }
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    // The login and the bill travel only over an encrypted connection.
+    // The login and the bill travel only over an encrypted connection. Over TLS 1.3 the server's
+    // session tickets follow the handshake; the transfer closes the data connection with them
+    // unread, which resets it, and the server loses what it had not yet read of the bill while
+    // still confirming it. Up to TLS 1.2 the tickets come within the handshake.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     const QByteArray ca = services.caFile.toLocal8Bit();
     if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
+    // Its confirmation is no proof the file space has the whole bill: once it has confirmed, it
+    // is asked how much it holds, on the same connection (a server that cannot say fails it).
+    const QByteArray askSize = "SIZE " + name.toUtf8();
+    curl_slist* afterwards = curl_slist_append(nullptr, askSize.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, afterwards);
+    QByteArray replies;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, keepReplies);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replies);
+    const qint64 size = f.size();
     const WatchedExchange x = performWatched(curl, 60000, &f);
+    curl_slist_free_all(afterwards);
+    const qint64 held = heldSize(replies);
     // Any of the file taken may stand on the file space, whole or in part.
-    const Delivery delivery = judgeDelivery(x.bodyTaken > 0, x.code == CURLE_OK);
+    const Delivery delivery = judgeDelivery(x.bodyTaken > 0, x.code == CURLE_OK && held == size);
     if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
     if (delivery != Delivery::Sent) {
-        const QString why = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
+        const QString why = x.code != CURLE_OK ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)))
+                            : held < 0     ? QStringLiteral("it did not say how much of it it holds")
+                                           : QStringLiteral("it holds %1 of the %2 bytes").arg(held).arg(size);
         *error = delivery == Delivery::MaybeSent
                      ? QStringLiteral("The file space did not confirm the bill (%1): it may hold it, but nothing was sent.").arg(why)
                      : QStringLiteral("The bill could not be put on the file space (%1); nothing was sent.").arg(why);

@@ -81,6 +81,14 @@ TEST_F(SmsGatewayTest, AwkwardMessageReachesTheGatewayIntact) {
         << lines[0].toStdString();
     EXPECT_EQ(requestValue(lines[0], QStringLiteral("message")), message);
     EXPECT_EQ(requestValue(lines[0], QStringLiteral("Mobile")), QStringLiteral("9876543210"));
+
+    // An address typed with a blank before it is the address all the same: taken, so sent.
+    LocalHttpServer second(LocalHttpServer::response("200 OK", "Message Submitted 1235"));
+    SmsGateway typed = gatewayAt(second);
+    typed.part1.prepend(QStringLiteral("  "));
+    const SmsResult again = sendSms(typed, QStringLiteral("98765 43210"), QStringLiteral("hi"));
+    EXPECT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(second.requestLines().size(), 1);
 }
 
 TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
@@ -329,7 +337,7 @@ TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
 // words of the answer stay, even when a short value of the address is such a word.
 TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
     const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
-                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&to=");
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&to=");
     struct Case {
         const char* spelling;
         QString answer, kept;
@@ -352,6 +360,10 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
          QStringLiteral(R"({"auth":"%1"})").arg(QString::fromLatin1(QByteArray("clinic.user:Ab12/Cd34+E?").toBase64()).replace(
              QStringLiteral("/"), QStringLiteral("\\/"))),
          QStringLiteral(R"({"auth":"****"})")},
+        // A gateway that reads its query as a form takes a '+' for a blank, and may show it so.
+        {"a '+' of the query as a blank", QStringLiteral("sig Zx9 Yw8 Vu7 refused"), QStringLiteral("sig **** refused")},
+        {"a '+' of the query as a blank, encoded", QStringLiteral("sig=Zx9%20Yw8%20Vu7"), QStringLiteral("sig=****")},
+        {"a short value with a '+' as a blank", QStringLiteral("pin=x y&to=98"), QStringLiteral("pin=****&to=98")},
         {"a key in the path", QStringLiteral("no route /v2/K3yInPath9/send"), QStringLiteral("no route ****")},
         {"the whole address", address + QStringLiteral("98"), QStringLiteral("****98")},
         // A short value is blanked as the value of its name only, never as a word of the answer.

@@ -170,20 +170,30 @@ public:
 };
 
 // The upload says how far the bill went: turned away before any of it left, it was not put there;
-// once it went and no confirmation came back, the file space may hold it. No link comes of either.
+// once it went and the file space did not confirm it whole, it may hold it. No link comes of
+// either. The file space's word that it stored the file is not enough: it says how much it holds,
+// and that is the whole file. A server that sends session tickets, as real ones do, gets every
+// upload whole, time after time.
 TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
-    const QString pdf = writeFile(QStringLiteral("PDFs/1712101500.pdf"), QByteArray("%PDF-1.4\n") + QByteArray(200000, 'b'));
+    const QByteArray bill = QByteArray("%PDF-1.4\n") + QByteArray(200000, 'b');
+    const QString pdf = writeFile(QStringLiteral("PDFs/1712101500.pdf"), bill);
+    const QString notPut = QStringLiteral("The bill could not be put on the file space (");
+    const QString unconfirmed = QStringLiteral("The file space did not confirm the bill (");
     struct Case {
         const char* stage;
         const char* mode;
         QString begins;  // of the error; empty: uploaded
-        bool kept;
+        qint64 kept;
+        int uploads = 1;
     };
     const Case cases[] = {
-        {"before connecting: refused", nullptr, QStringLiteral("The bill could not be put on the file space ("), false},
-        {"at the login: refused", "refuse-login", QStringLiteral("The bill could not be put on the file space ("), false},
-        {"after the file: closed unconfirmed", "take-then-close", QStringLiteral("The file space did not confirm the bill ("), true},
-        {"confirmed", "store", QString(), true},
+        {"before connecting: refused", nullptr, notPut, 0},
+        {"at the login: refused", "refuse-login", notPut, 0},
+        {"after the file: closed unconfirmed", "take-then-close", unconfirmed, bill.size()},
+        {"confirmed, but only part kept", "keep-part", unconfirmed + QStringLiteral("it holds 100004 of the 200009 bytes)"),
+         bill.size() / 2},
+        {"confirmed, how much is kept unknown", "no-size", unconfirmed, bill.size()},
+        {"confirmed, twice", "store", QString(), bill.size(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -198,14 +208,20 @@ TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
         services.ftpUser = QStringLiteral("maker");
         services.ftpPassword = QStringLiteral("pw");
         services.caFile = space.cert;
-        QString link, error;
-        EXPECT_EQ(uploadBillPdf(pdf, &link, &error, services), c.begins.isEmpty());
-        EXPECT_TRUE(error.startsWith(c.begins)) << error.toStdString();
-        if (!c.begins.isEmpty()) {
-            EXPECT_TRUE(error.endsWith(QStringLiteral("nothing was sent."))) << error.toStdString();
+        for (int i = 0; i < c.uploads; ++i) {
+            SCOPED_TRACE(i);
+            QFile::remove(space.folder + QStringLiteral("/1712101500.pdf"));
+            QString link, error;
+            EXPECT_EQ(uploadBillPdf(pdf, &link, &error, services), c.begins.isEmpty());
+            EXPECT_TRUE(error.startsWith(c.begins)) << error.toStdString();
+            if (!c.begins.isEmpty()) {
+                EXPECT_TRUE(error.endsWith(c.begins == notPut ? QStringLiteral("; nothing was sent.")
+                                                              : QStringLiteral(": it may hold it, but nothing was sent.")))
+                    << error.toStdString();
+            }
+            EXPECT_EQ(link, c.begins.isEmpty() ? QStringLiteral("https://files.example/pdfs/1712101500.pdf") : QString());
+            EXPECT_EQ(QFileInfo(space.folder + QStringLiteral("/1712101500.pdf")).size(), c.kept);
         }
-        EXPECT_EQ(link, c.begins.isEmpty() ? QStringLiteral("https://files.example/pdfs/1712101500.pdf") : QString());
-        EXPECT_EQ(QFileInfo(space.folder + QStringLiteral("/1712101500.pdf")).size(), c.kept ? QFileInfo(pdf).size() : 0);
     }
 }
 
