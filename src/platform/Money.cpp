@@ -1,7 +1,6 @@
 #include "platform/Money.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace vantrel::money {

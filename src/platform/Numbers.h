@@ -63,11 +63,8 @@ public:
     // Throws an Error (6, "Overflow") when the figure or the sum is beyond what 64 bits of
     // millionths hold (some nine million million).
     QuantityTotal& operator+=(double quantity);
-    QuantityTotal& operator-=(double quantity) { return *this += -quantity; }
-    qint64 millionths() const { return units_; }
     double value() const { return fromMillionths(units_); }
     QString text() const { return unitsText(units_, kQuantityDecimals); }
-    friend bool operator==(const QuantityTotal&, const QuantityTotal&) = default;
 
 private:
     qint64 units_ = 0;
