@@ -22,15 +22,16 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 13;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
+constexpr int FixtureVersion = 14;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
                                    // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size; 8: the OPD number's index;
                                    // 9: month totals, an account's ledger lines and the accounts in list order covered by indexes;
                                    // 10: month totals by the group copied onto the lines, and as typed;
                                    // 11: the accounts in list order carry their signed openings;
-                                   // 12: month totals indexed by group; 13: an account's ledger lines with the name they were posted under
+                                   // 12: month totals indexed by group; 13: an account's ledger lines with the name they were posted under;
+                                   // 14: and with the amount as typed
 // A file kept of this version, whose rows are the same, is brought up to date by the program's own
 // upgrade (as a clinic's file is at its first open by a newer program): seconds, where a build takes minutes.
-constexpr int UpgradedVersion = 12;
+constexpr int UpgradedVersion = 13;
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient

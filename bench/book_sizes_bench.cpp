@@ -214,6 +214,21 @@ void BM_CashBookOfAYear(benchmark::State& state) {
             [&] { rawBook(c.raw, kCashAccount, c.yearStart, c.monthEnd); });
 }
 
+// The book of the whole file, its first day to its last: what it costs should grow as its lines do.
+void BM_CashBookOfTheWholeSpan(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(loadCashBankBook(c.db, kCashAccount, c.first, c.last).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.first, c.last); });
+    state.counters["lines"] = static_cast<double>(loadCashBankBook(c.db, kCashAccount, c.first, c.last).lines.size());
+}
+
+// The ledger of the same account and span, which reads its lines from the account's index alone.
+void BM_LedgerOfTheWholeSpan(benchmark::State& state) {
+    Clinic& c = clinic(state);
+    compare(state, [&] { benchmark::DoNotOptimize(accountLedger(c.db, kCashAccount, LedgerPeriod(c.first, c.last)).closing); },
+            [&] { rawBook(c.raw, kCashAccount, c.first, c.last); });
+}
+
 void BM_LedgerOfAMonth(benchmark::State& state) {
     Clinic& c = clinic(state);
     compare(state, [&] { benchmark::DoNotOptimize(accountLedger(c.db, kCashAccount, LedgerPeriod(c.monthStart, c.monthEnd)).closing); },
@@ -246,6 +261,8 @@ BENCHMARK(BM_TrialBalanceGrouped)->Apply(sizes);
 BENCHMARK(BM_FirstOpeningAfterLogin)->Apply(sizes);
 BENCHMARK(BM_CashBookOfAMonth)->Apply(sizes);
 BENCHMARK(BM_CashBookOfAYear)->Apply(sizes);
+BENCHMARK(BM_CashBookOfTheWholeSpan)->Apply(sizes);
+BENCHMARK(BM_LedgerOfTheWholeSpan)->Apply(sizes);
 BENCHMARK(BM_LedgerOfAMonth)->Apply(sizes);
 BENCHMARK(BM_LedgerOfAYear)->Apply(sizes);
 BENCHMARK(BM_DayBookOfAMonth)->Apply(sizes);

@@ -178,7 +178,7 @@ void frmOpeningBalances::Lvwload() {
 }
 
 void frmOpeningBalances::TotAmt() {
-    money::Sum dr, cr;
+    money::Total dr, cr;
     for (int r = 0; r < Grid->Rows(); ++r) {
         dr += Val(Grid->CellText(r, cDr));
         cr += Val(Grid->CellText(r, cCr));

@@ -763,7 +763,7 @@ void frmQuickPayment::showBills() {
 }
 
 void frmQuickPayment::GridTotAmt() {
-    money::Sum bill, adjusted, balance;
+    money::Total bill, adjusted, balance;
     for (const QuickBill& b : bills_) {
         bill += b.pending;
         adjusted += b.adjusted;
@@ -799,7 +799,7 @@ bool frmQuickPayment::storeAdjustment(bool moveOn) {
 void frmQuickPayment::cmdContinue_Click() {
     // An amount typed over a bill and not ended by Enter counts as Enter would take it.
     if (txtAdjAmt->isVisible() && !storeAdjustment(false)) return;
-    money::Sum adjusted;
+    money::Total adjusted;
     for (const QuickBill& b : bills_) adjusted += b.adjusted;
     double amount = 0;
     if (!runGuarded(this, [&] { amount = typedAmount(txtAmount->text(), QStringLiteral("Amount"), QStringLiteral("txtAmount")); })) return;
@@ -1129,7 +1129,7 @@ void frmQuickPayment::Lv1Load() {
         dayRows_ = quickDayList(CompanyDb, kind(), dtpDate->date(), cboAccountName1->currentText());
         Lv1->setRedraw(false);
         Lv1->Clear();
-        money::Sum total, discount, cash;
+        money::Total total, discount, cash;
         for (const QuickDayRow& d : dayRows_) {
             const QStringList cells{QString::number(d.voucherId), d.vchNo, d.partyName, d.chequeNo, d.chequeDate, d.bankName,
                                     money::text(d.total), money::text(d.discount), money::text(d.cash), d.remarks};

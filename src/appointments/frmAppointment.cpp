@@ -354,15 +354,15 @@ void frmAppointment::LoadAllDoctor() {
 }
 
 void frmAppointment::Lv1Load() {
+    // A read that fails leaves the list of the last read.
     runGuarded([this] {
-        Lv1->clear();
-        Lv1->rows()->setLook({});  // the colours read the rows the list held
         const AppointmentFilter filter = optEntryDate->isChecked() ? AppointmentFilter::EntryDate : AppointmentFilter::AppointmentDate;
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         const auto read = std::make_shared<const AppointmentList>(
             readCompany<AppointmentList>(this, [filter, from, to](Database& company) { return listAppointments(company, filter, from, to); }));
         const QDate today = QDate::currentDate();
         const AppointmentList* at = read.get();
+        Lv1->rows()->setLook({});  // the colours read the rows the list held
         Lv1->setRows(at->size(), [at, today](std::size_t row, int column) { return appointmentCell((*at)[row], column, today); }, read);
         // Each row in its status's colour, the hidden id apart.
         Lv1->rows()->setLook([at](std::size_t row, int column, int role) -> QVariant {

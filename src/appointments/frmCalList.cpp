@@ -106,11 +106,8 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCalList::LvLoad() {
+    // A read that fails leaves the list and what Print stages of the last load.
     runGuarded([this] {
-        // The list empties as the read begins, and so do the rows Print stages: a read that fails
-        // leaves nothing of the last load to print under an empty list.
-        lv1->clear();
-        loaded_ = std::make_shared<const std::vector<ReminderListRow>>();
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         std::vector<ReminderListRow> read =
             readCompany<std::vector<ReminderListRow>>(this, [from, to](Database& company) { return listReminders(company, from, to); });

@@ -58,7 +58,24 @@ QString openingSql(Opening rule, Book book, const QString& alias) {
 }
 
 QString openingPaiseSql(Opening rule, Book book, const QString& alias) {
-    return money::paiseSql(openingSql(rule, book, alias));
+    // Most accounts open at nothing: their opening is 0 without a rounding, read off the columns
+    // themselves (the account index holds them).
+    const auto none = [&](const char* name) {
+        const QString c = column(alias, name);
+        return QStringLiteral("%1 = 0 OR %1 IS NULL").arg(c);
+    };
+    const QString typed = QStringLiteral("WHEN %1 THEN 0 ELSE %2").arg(none("OpBal"), money::paiseSql(typedOpeningSql(alias)));
+    if (rule == Opening::OfBook && book == Book::Both) rule = Opening::SignedElseTyped;
+    switch (rule) {
+    case Opening::OfBook: {
+        const QString c = column(alias, book == Book::Second ? "MyOpBal1" : "OpBal1");
+        return QStringLiteral("(CASE WHEN %1 = 0 OR %1 IS NULL THEN 0 ELSE %2 END)").arg(c, money::paiseSql(c));
+    }
+    case Opening::Typed: return QStringLiteral("(CASE %1 END)").arg(typed);
+    case Opening::SignedElseTyped: break;
+    }
+    const QString signedColumn = column(alias, "OpBal1");
+    return QStringLiteral("(CASE WHEN IFNULL(%1, 0) <> 0 THEN %2 %3 END)").arg(signedColumn, money::paiseSql(signedColumn), typed);
 }
 
 money::Amount typedOpening(double opBal, const QString& dc) {

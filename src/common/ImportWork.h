@@ -58,7 +58,10 @@ R companyWork(QWidget* window, const QString& status, std::function<R(Database& 
     return r.value->take(r.error);
 }
 
-// A window's list read from the open company the same way, its wait saying "Reading...".
+// A window's list read from the open company the same way, its wait saying "Reading...". The read
+// returns the rows with every figure and label shown beside them, and the window sets none of them
+// (rows, totals, captions, what its print stages) before it returns: a read that fails leaves the
+// window whole on its last read.
 template <class R>
 R readCompany(QWidget* window, std::function<R(Database& company)> read) {
     return companyWork<R>(window, QStringLiteral("Reading..."),

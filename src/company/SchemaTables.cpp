@@ -123,8 +123,10 @@ wa: t1, wanumber, M1 M, Msg M
 // Lookups the books and registers make on every opening; "unique" marks a document's or master's key.
 // An account's ledger index carries the columns its balances read (book, amount, kind), so a balance
 // as of a day reads the index alone, never the rows; a second one, in date and voucher order, the
-// columns an account's ledger shows (the name each line was posted under too), so a ledger reads a few pages of its own rather than nearly
-// every page of the lines (which a desk reads again after another desk's save). The date index
+// columns an account's ledger shows (the name each line was posted under too) and the amount as typed
+// its cash and bank book shows, so either reads a few pages of its own rather than nearly every page
+// of the lines (which a desk reads again after another desk's save, and which no page cache holds
+// for a file of several years). The date index
 // carries what the trial balance adds for the days of a month begun. The accounts in list order
 // carry what the final accounts read of them, the signed opening the grouped trial balance adds by
 // group too (a first report after login would otherwise read every account's row). A visit's next OPD number
@@ -137,7 +139,7 @@ Voucher(TransactionType, EntryDate, SaleTypeName, ON1)
 Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate, ON5, Amount1, TranType)
-Ledger(AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration, AccountName)
+Ledger(AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration, AccountName, Amount)
 Ledger(AccountID, DC, Amount)
 Ledger(VoucherID)
 Ledger(EntryDate, DC, AccountID, ON5, Amount1, TranType)

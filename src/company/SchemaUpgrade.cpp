@@ -512,12 +512,14 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     }
     // An index that covers more begins with what the narrower one held: the narrower one goes.
     constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
+    constexpr const char* kBookLines = "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount";
     for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
                                           std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"},
                                           std::pair{"ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC_OpBal1",
                                                     "ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"},
-                                          std::pair{"ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName",
-                                                    "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"}}) {
+                                          std::pair{kBookLines, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"},
+                                          std::pair{kBookLines,
+                                                    "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName"}}) {
         const QString w = QString::fromLatin1(wider), n = QString::fromLatin1(narrower);
         change(c, [w, n](const FileLayout& f) { return f.hasIndex(n) && f.hasIndex(w); },
                [&c, n] { c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoteIdentifier(n))); });

@@ -461,7 +461,7 @@ void frmDischarge::showBill() {
                                            l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
         sum += l.amount;
     }
-    lblTotal->setText(QStringLiteral("Total : ") + numberText(sum.value()));
+    lblTotal->setText(QStringLiteral("Total : ") + money::plain(sum.amount()));
 }
 
 DischargeInput frmDischarge::settlement(bool typed) const {

@@ -14,7 +14,7 @@
 #include "ipd/TreatmentPrint.h"
 #include "ipd/frmTreatment.h"
 #include "platform/Dates.h"
-#include "platform/Numbers.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
@@ -43,7 +43,7 @@ QString treatmentCell(const TreatmentRegisterRow& r, int column) {
     case 3: return r.party;
     case 4: return r.treatment;
     case 5: return r.remarks;
-    case 6: return numberText(r.amount);
+    case 6: return money::plain(money::Amount::rounded(r.amount));
     default: return {};
     }
 }
@@ -133,13 +133,14 @@ void frmTreatmentRegister::Lvwload() {
         auto rows = readCompany<std::vector<TreatmentRegisterRow>>(this, [from, to, party, item, vchNo](Database& company) {
             return treatmentRegister(company, from, to, party, item, vchNo);
         });
-        double sum = 0;
+        // The exact sum of the amounts as the rows show them, each at its paisa.
+        money::Total sum;
         for (const TreatmentRegisterRow& r : rows) sum += r.amount;
         shown_ = std::make_shared<const std::vector<TreatmentRegisterRow>>(std::move(rows));
         shownFrom_ = from;
         shownTo_ = to;
         lv1->setRows(shown_->size(), [at = shown_.get()](std::size_t row, int column) { return treatmentCell((*at)[row], column); }, shown_);
-        txtTotalAmt->setText(numberText(sum));
+        txtTotalAmt->setText(money::plain(sum.amount()));
     }, errorBoxWithoutIcon());
 }
 

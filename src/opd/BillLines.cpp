@@ -58,7 +58,7 @@ void checkBill(const std::vector<BillLine>& lines) {
 }
 
 BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
-    double qty = 0;
+    QuantityTotal qty;
     money::Total basic, discount, signedCharges;
     for (const BillLine& l : lines) {
         qty += l.qty;
@@ -67,7 +67,7 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
     }
     for (const BillCharge& c : charges) signedCharges += c.adds() ? c.amount : -c.amount;
     BillTotals t;
-    t.qty = roundHalfAway(qty, 6);
+    t.qty = qty.value();
     t.basic = basic.value();
     t.discount = discount.value();
     const money::Amount net = basic.amount() - discount.amount();

@@ -44,7 +44,7 @@ struct BillCharge {
 };
 
 struct BillTotals {
-    double qty = 0;
+    double qty = 0;      // summed at six decimals
     double basic = 0;
     double discount = 0;
     double net = 0;      // basic - discount

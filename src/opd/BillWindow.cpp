@@ -405,7 +405,7 @@ void BillLinesEditor::showTotals() {
     const std::vector<BillCharge> cs = charges();
     const BillTotals t = billTotals(ls, cs);
     const bool zero = empty_ == EmptyAmounts::Zero && ls.empty();
-    b_.qtyTotal->setText(numberText(t.qty));
+    b_.qtyTotal->setText(quantityText(t.qty));
     b_.basicTotal->setText(zero ? QStringLiteral("0") : amountText(t.basic));
     b_.discountTotal->setText(zero ? QStringLiteral("0") : amountText(t.discount));
     b_.netTotal->setText(amountText(t.net));

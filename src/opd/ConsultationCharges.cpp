@@ -26,7 +26,7 @@ QStringList accountNamesUnder(Database& db, qint64 groupA, qint64 groupB) {
 
 ChargeTotals chargeTotals(const ChargesEntry& e) {
     ChargeTotals t;
-    money::Sum sub;
+    money::Total sub;
     for (const ServiceLine& l : e.services) sub += l.amount;
     t.subtotal = sub.value();
     t.count = static_cast<int>(e.services.size());

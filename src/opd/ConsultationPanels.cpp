@@ -415,7 +415,7 @@ void PrescriptionPanel::GetTotal() {
         }
         q[i] = *v;
     }
-    txtTotal->setText(numberText(lineTotal(q[0], q[1], q[2], q[3], q[4])));
+    txtTotal->setText(quantityText(lineTotal(q[0], q[1], q[2], q[3], q[4])));
 }
 
 void PrescriptionPanel::GetDosageRemarks() {
@@ -432,7 +432,7 @@ void PrescriptionPanel::GetDosageRemarks() {
 }
 
 void PrescriptionPanel::addLine(const PrescriptionLine& l) {
-    auto* it = addListRow(LV1, {QString::number(l.itemId), l.medicine, l.type, l.company, l.dosage(), numberText(l.days), numberText(l.total),
+    auto* it = addListRow(LV1, {QString::number(l.itemId), l.medicine, l.type, l.company, l.dosage(), numberText(l.days), quantityText(l.total),
                                 l.remarks, numberText(l.morning), numberText(l.afternoon), numberText(l.evening), numberText(l.night)});
     it->setData(0, Qt::UserRole, QVariant::fromValue(l));
 }
@@ -466,7 +466,7 @@ void PrescriptionPanel::takeLineBack() {
     cboItemName->setCurrentText(l.medicine);
     if (!style_.typedNames) cboItemName->setCurrentIndex(cboItemName->findText(l.medicine));
     txtDuration->setText(numberText(l.days));
-    txtTotal->setText(numberText(l.total));
+    txtTotal->setText(quantityText(l.total));
     txtMedicineRemarks->setText(l.remarks);
     txtMorning->setText(numberText(l.morning));
     txtAfternoon->setText(numberText(l.afternoon));

@@ -119,7 +119,7 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     }
     const QString two = QStringLiteral("\r\r"), one = QStringLiteral("\r");
     for (const PrescriptionLine& l : c.prescription) {
-        const QString parts[] = {l.medicine, l.type, l.company, l.dosage(), numberText(l.days), numberText(l.total), l.remarks};
+        const QString parts[] = {l.medicine, l.type, l.company, l.dosage(), numberText(l.days), quantityText(l.total), l.remarks};
         for (int i = 0; i < 7; ++i) om.add(i + 1, parts[i], two);
         if (const auto m = loadMedicine(companyDb, l.itemId, ItemKinds::All)) {
             om.add(10, m->medicineType, two);

@@ -168,7 +168,7 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
         x.emplace_back(QStringLiteral("PartyName"), p.creditAccount);
     }
 
-    const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(numberText(t.total));
+    const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(money::plain(t.total));
     // A line below nothing stands on the other side of the same account, so what was typed as a
     // negative amount still reaches the books and they balance.
     auto add = [&](Side side, qint64 account, double amount, const QString& subType, bool evenNothing = false) {
@@ -197,7 +197,7 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     add(Side::Debit, r.bankAccount, cheque, quick);
     add(Side::Debit, 42, c.charges.discount, quick);
     add(Side::Debit, r.creditAccount, money::sum({credit, rest > 0 ? rest : 0}), commodity);
-    std::map<qint64, money::Sum> income;
+    std::map<qint64, money::Total> income;
     for (const ResolvedService& s : r.services) income[s.accountId] += s.amount;
     // Every income account of the services gets its line, one at nothing included.
     for (const auto& [account, sum] : income) add(Side::Credit, account, sum.value(), commodity, true);

@@ -103,10 +103,10 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     return out;
 }
 
-double totalCollection(const OpdVisitList& rows) {
-    double total = 0;
-    for (const OpdVisitRow& r : rows) total = money::round(total + r.amount);
-    return total;
+money::Amount totalCollection(const OpdVisitList& rows) {
+    money::Total total;
+    for (const OpdVisitRow& r : rows) total += r.amount;
+    return total.amount();
 }
 
 std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& f) {

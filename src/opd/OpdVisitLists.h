@@ -7,6 +7,7 @@
 
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
 #include "platform/TextPool.h"
 
 #include <QDate>
@@ -69,7 +70,7 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
 inline OpdVisitList opdDayVisits(Database& db, const QDate& day, const OpdListFilter& filter = {}) {
     return opdVisits(db, day, day, filter);
 }
-double totalCollection(const OpdVisitList& rows);
+money::Amount totalCollection(const OpdVisitList& rows);
 
 struct PatientSearch {
     QString name;

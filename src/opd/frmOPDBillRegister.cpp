@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
 #include "opd/ConsultationPanels.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "common/ImportWork.h"
 #include "common/Globals.h"
@@ -50,14 +51,14 @@ QString billLineCell(const OpdRegisterLine& l, int column) {
     case 5: return f ? l.guardian : QString();
     case 6: return f ? l.doctor : QString();
     case 7: return l.item;
-    case 8: return numberText(l.qty);
+    case 8: return quantityText(l.qty);
     case 9: return numberText(l.rate);
-    case 10: return numberText(l.basic);
-    case 11: return numberText(l.discount);
-    case 12: return numberText(l.subtotal);
-    case 13: return f ? numberText(l.billTotal) : QString();
-    case 14: return f ? numberText(l.charges) : QString();
-    case 15: return f ? numberText(l.net) : QString();
+    case 10: return money::plain(l.basic);
+    case 11: return money::plain(l.discount);
+    case 12: return money::plain(l.subtotal);
+    case 13: return f ? money::plain(l.billTotal) : QString();
+    case 14: return f ? money::plain(l.charges) : QString();
+    case 15: return f ? money::plain(l.net) : QString();
     default: return {};
     }
 }
@@ -181,7 +182,7 @@ void frmOPDBillRegister::Lv1Load() {
     lv1->setRowsOf(lines_, *lines_, billLineCell);
     const OpdRegisterTotals t = opdRegisterTotals(*lines_);
     const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
-    for (int i = 0; i < 6; ++i) txtV[i]->setText(numberText(v[i]));
+    for (int i = 0; i < 6; ++i) txtV[i]->setText(money::plain(v[i]));
 }
 
 void frmOPDBillRegister::openSelected() {

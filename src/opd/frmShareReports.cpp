@@ -146,7 +146,8 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
         setPickerDate(dtpFromDate, QDate::currentDate());
         setPickerDate(dtpToDate, QDate::currentDate());
     }
-    loaded_ = {cboDoctorName->currentText(), dtpFromDate->date(), dtpToDate->date(), std::nullopt};
+    loaded_ = {cboDoctorName->currentData().toLongLong(), cboDoctorName->currentText(), dtpFromDate->date(), dtpToDate->date(),
+               std::nullopt};
 }
 
 bool ShareReportWindow::onKey(QObject* target, int key) {
@@ -174,6 +175,7 @@ bool ShareReportWindow::onKey(QObject* target, int key) {
 
 void ShareReportWindow::cmdOK_Click() {
     const qint64 doctor = cboDoctorName->currentData().toLongLong();
+    const QString doctorName = cboDoctorName->currentText();
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     ShareReport r;
     std::optional<QString> rateText;
@@ -191,7 +193,7 @@ void ShareReportWindow::cmdOK_Click() {
     });
     if (!ok) return;
     report_ = std::make_shared<const ShareReport>(std::move(r));
-    loaded_ = {cboDoctorName->currentText(), from, to, rateText};
+    loaded_ = {doctor, doctorName, from, to, rateText};
     // The list writes a cell from the report's rows as it paints it; print and sheet read the same rows.
     LV1->setRowsOf(report_, report_->rows, shareCell);
     txtV1->setText(report_->rows.empty() ? QStringLiteral("0") : money::text(report_->totalCost));
@@ -227,11 +229,12 @@ void ShareReportWindow::cmdExcel_Click() {
 }
 
 void ShareReportWindow::lblPost_Click() {
-    // The total as the box shows it, for the doctor chosen now, dated the To date now shown.
+    // The total as the box shows it, credited to the doctor whose rows are listed and dated the To
+    // date they were listed for: a doctor or date chosen since lists nothing yet.
     std::optional<VoucherEntry> journal;
     if (!runGuarded(this, [&] {
-            journal = commissionJournal(CompanyDb, cboDoctorName->currentData().toLongLong(),
-                                        typedAmount(txtV2->text(), QStringLiteral("Total Share"), QStringLiteral("txtV2")), dtpToDate->date());
+            journal = commissionJournal(CompanyDb, loaded_.doctorId,
+                                        typedAmount(txtV2->text(), QStringLiteral("Total Share"), QStringLiteral("txtV2")), loaded_.to);
         }))
         return;
     if (!journal) return;

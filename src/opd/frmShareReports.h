@@ -27,7 +27,7 @@ public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
     void cmdExcel_Click();
-    // Opens the voucher screen with a fresh journal for the listed doctor and period.
+    // Adds the commission journal of the listed doctor and period to the voucher screen.
     void lblPost_Click();
 
 protected:
@@ -41,8 +41,9 @@ protected:
     QLineEdit *txtV1, *txtV2;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel = nullptr, *cmdClose;
     std::shared_ptr<const ShareReport> report_ = std::make_shared<const ShareReport>();
-    // What report_ was loaded for: its print and sheet say it, whatever the boxes hold now.
+    // What report_ was loaded for: its print, sheet and journal say it, whatever the boxes hold now.
     struct {
+        qint64 doctorId = 0;
         QString doctor;
         QDate from, to;
         std::optional<QString> rate;

@@ -15,6 +15,7 @@
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
@@ -179,7 +180,7 @@ void frmTransactionRegister::Lv1Load() {
         ProgressBar1->setValue(int(rows->size()));
         rows_ = std::move(rows);
         LV1->setRowsOf(rows_, *rows_, visitCell);
-        txtTotal->setText(numberText(totalCollection(*rows_)));
+        txtTotal->setText(money::plain(totalCollection(*rows_)));
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();
     });

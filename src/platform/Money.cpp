@@ -1,7 +1,6 @@
 #include "platform/Money.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace vantrel::money {
@@ -30,19 +29,7 @@ QString fixedDigits(double amount, int decimals, bool& negative) {
 
 } // namespace
 
-std::optional<qint64> roundedPaise(double amount) {
-    // Checked before scaling, so that no product reaches the integer conversion out of range
-    // (2^63 paise, less the rounding's margin).
-    if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e16) return std::nullopt;
-    const double scaled = std::fabs(amount) * 100;
-    const double whole = std::floor(scaled);
-    // Half away from zero; a decimal half stored a few units in the last place below its half
-    // (1.005 * 100 is 100.49999999999999) still counts as one, but never a thousandth of a paisa
-    // short of it, so a large figure is not nudged up.
-    const double slack = std::min(scaled * 8 * DBL_EPSILON, 0.001);
-    const qint64 paise = static_cast<qint64>(whole) + (scaled - whole >= 0.5 - slack ? 1 : 0);
-    return amount < 0 ? -paise : paise;
-}
+std::optional<qint64> roundedPaise(double amount) { return roundedUnits(amount, 2); }
 
 std::optional<qint64> toPaise(double amount) {
     if (!std::isfinite(amount) || std::fabs(amount) > 2 * kMaxAmount) return std::nullopt;
@@ -60,6 +47,8 @@ std::optional<Amount> Amount::of(double amount) {
     if (!paise) return std::nullopt;
     return Amount(*paise);
 }
+
+QString plain(Amount amount) { return unitsText(amount.paise(), 2); }
 
 QString text(Amount amount) {
     return amount.paise() < 0 ? QLatin1Char('-') + paiseDigits(amount.paise()) : paiseDigits(amount.paise());

@@ -88,6 +88,11 @@ inline bool same(double a, double b) { return round(a) == round(b); }
 QString text(double amount);
 QString text(Amount amount);
 
+// "35010", "350.1", "-0.25": the amount in its shortest plain form, from its paise, for the lists
+// that show figures without fixed decimals.
+QString plain(Amount amount);
+inline QString plain(double amount) { return plain(Amount::rounded(amount)); }
+
 // "12,34,567.50": Indian digit grouping (thousands, then pairs), rounded half away from zero to
 // `decimals` places; a value that rounds to nothing has no sign. Not finite: empty.
 QString indian(double amount, int decimals = 2);

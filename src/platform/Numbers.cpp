@@ -1,5 +1,7 @@
 #include "platform/Numbers.h"
 
+#include "platform/Errors.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -135,6 +137,51 @@ double roundHalfAway(double value, int digits) {
     const double nudged = scaled + scaled * 8 * DBL_EPSILON;
     const double r = std::floor(nudged + 0.5) / scale;
     return std::copysign(r, value);
+}
+
+std::optional<qint64> roundedUnits(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // Checked before scaling, so that no product reaches the integer conversion out of range (2^63,
+    // less the rounding's margin).
+    if (!std::isfinite(value) || std::fabs(value) * scale >= 9.2e18) return std::nullopt;
+    const double scaled = std::fabs(value) * scale;
+    const double whole = std::floor(scaled);
+    // A decimal half stored a few units in the last place below its half (1.005 * 100 is
+    // 100.49999999999999) still counts as one, but never a thousandth of a unit short of it, so a
+    // large figure is not nudged up.
+    const double slack = std::min(scaled * 8 * DBL_EPSILON, 0.001);
+    const qint64 units = static_cast<qint64>(whole) + (scaled - whole >= 0.5 - slack ? 1 : 0);
+    return value < 0 ? -units : units;
+}
+
+QString unitsText(qint64 units, int decimals) {
+    const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    quint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    QString text = QString::number(magnitude / scale);
+    if (const quint64 fraction = magnitude % scale) {
+        QString digits = QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+        while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+        text += QLatin1Char('.') + digits;
+    }
+    return units < 0 ? QLatin1Char('-') + text : text;
+}
+
+QuantityTotal& QuantityTotal::operator+=(double quantity) {
+    const std::optional<qint64> units = roundedUnits(quantity, kQuantityDecimals);
+    qint64 sum = 0;
+    if (!units || __builtin_add_overflow(units_, *units, &sum)) throw Error(6, QStringLiteral("Overflow"));
+    units_ = sum;
+    return *this;
+}
+
+QString quantityText(double quantity) {
+    const std::optional<qint64> units = roundedUnits(quantity, kQuantityDecimals);
+    return units ? unitsText(*units, kQuantityDecimals) : numberText(quantity);
+}
+
+QString quantityUnitsSql(const QString& column) {
+    return QStringLiteral("CAST(vround(%1 * 1000000, 0) AS INTEGER)").arg(column);
 }
 
 QString numberText(double value) {

@@ -40,9 +40,40 @@ int boundedInt(double value, int low = std::numeric_limits<int>::min(), int high
 // binary error in values such as 1.005.
 double roundHalfAway(double value, int digits = 0);
 
-// A number as plain text in its shortest exact form: 150.5, 0, 2, 0.125 (quantities, rates, ids
-// kept in number columns). Not finite: empty.
+// A number as plain text in its shortest exact form: 150.5, 0, 2, 0.125 (rates, ids kept in number
+// columns, one stored figure). Not finite: empty. A total is shown from its exact sum
+// (money::plain, QuantityTotal::text), never through this.
 QString numberText(double value);
+
+// `value` in whole units of 10^-decimals, half away from zero and tolerant of the binary error of
+// decimal halves (1.005 is 101 hundredths); empty when not finite or when no 64-bit integer holds it.
+std::optional<qint64> roundedUnits(double value, int decimals);
+// A whole number of 10^-decimals units as plain text in its shortest form: (350010, 2) "3500.1",
+// (2625000, 6) "2.625", (-50, 2) "-0.5", 0 "0".
+QString unitsText(qint64 units, int decimals);
+
+// Quantities are held to six decimals (a line's, a bill's, a list's). A total of them is taken in
+// millionths, each figure at its own decimals, so that it is the exact sum of the figures shown
+// however many there are: a hundred of 0.1 are 10.
+inline constexpr int kQuantityDecimals = 6;
+// The quantity of a whole number of millionths (the nearest double, which reads back as them).
+inline double fromMillionths(qint64 units) { return static_cast<double>(units) / 1e6; }
+class QuantityTotal {
+public:
+    // Throws an Error (6, "Overflow") when the figure or the sum is beyond what 64 bits of
+    // millionths hold (some nine million million).
+    QuantityTotal& operator+=(double quantity);
+    double value() const { return fromMillionths(units_); }
+    QString text() const { return unitsText(units_, kQuantityDecimals); }
+
+private:
+    qint64 units_ = 0;
+};
+// One quantity as a list shows it: at its six decimals, in its shortest form.
+QString quantityText(double quantity);
+// SQL reading a quantity column in millionths (an INTEGER, NULL stays NULL): what an exact SUM of
+// quantities adds.
+QString quantityUnitsSql(const QString& column);
 
 // Money compared after rounding to paise.
 inline bool sameMoney(double a, double b) { return roundHalfAway(a, 2) == roundHalfAway(b, 2); }

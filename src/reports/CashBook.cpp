@@ -94,12 +94,8 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
     out.to = to;
     Amount balance = typedOpeningOf(db, accountId) + movedBefore(db, accountId, from);
     out.opening = balance.value();
-    // Room for every line at once, counted through the account's date index: a year's list grown
-    // step by step costs more than reading it.
-    out.lines.reserve(static_cast<size_t>(
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
-                  {accountId, isoDate(from), isoDate(to.addDays(1))})
-            .toLongLong()));
+    // The lines with every column shown come from the account's own index, in book order: the book
+    // reads the pages its lines fill, not the pages of every line of the file.
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger"
                                            " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
                                            " ORDER BY EntryDate, VoucherID, rowid"),

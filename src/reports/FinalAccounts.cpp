@@ -133,10 +133,8 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
     if (period)
         joins += QStringLiteral(" LEFT JOIN (%1) f ON f.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, lower, params));
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
-    // openings hold; most accounts have none, which needs no rounding. The accounts come in list
-    // order from an index that holds what is read of them.
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID,"
-                                           " CASE WHEN a.OpBal = 0 OR a.OpBal IS NULL THEN 0 ELSE %1 END, %5, u.Paise, %2, %6"
+    // openings hold. The accounts come in list order from an index that holds what is read of them.
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, %4, a.AccountsGroupID, %1, %5, u.Paise, %2, %6"
                                            " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
                                 .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins,
@@ -312,7 +310,7 @@ double averagePurchasePrice(Database& db, const QDate& from, const QDate& to) {
                        " FROM Batch b LEFT JOIN Inventory i ON i.BatchID = b.BatchID AND i.EntryDate >= ? AND i.EntryDate < ?"
                        " GROUP BY b.rowid ORDER BY b.ItemName"),
         {from.toString(Qt::ISODate), isoDayAfter(to)});
-    money::Sum total;
+    money::Total total;
     while (rs.next()) {
         const double q0 = rs.number(QStringLiteral("q0")), v0 = rs.number(QStringLiteral("v0"));
         const double f = rs.isNull(QStringLiteral("f")) ? 1 : rs.number(QStringLiteral("f"));
@@ -335,7 +333,7 @@ double openingNetPurchase(Database& db) {
         " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.TaxableAmt END) AS v,"
         " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.MarketFeesRate END) AS n"
         " FROM Batch b LEFT JOIN Inventory i ON i.BatchID = b.BatchID GROUP BY b.rowid"));
-    money::Sum total;
+    money::Total total;
     while (rs.next()) {
         const double n = rs.number(QStringLiteral("n")), v = rs.number(QStringLiteral("v"));
         const double rate = (v == 0 || n == 0) ? 0 : money::round(v / n);
@@ -352,7 +350,7 @@ double openingAverageSelf(Database& db, const QDate& from, const QDate& to) {
                        " FROM Items it LEFT JOIN Inventory i ON i.ItemID = it.ItemID AND i.EntryDate >= ? AND i.EntryDate < ?"
                        " GROUP BY it.rowid"),
         {from.toString(Qt::ISODate), isoDayAfter(to)});
-    money::Sum total;
+    money::Total total;
     while (rs.next()) {
         const double q0 = rs.isNull(QStringLiteral("q0")) ? 1 : rs.number(QStringLiteral("q0"));
         const double v0 = rs.number(QStringLiteral("v0")), n = rs.number(QStringLiteral("n"));
@@ -382,7 +380,7 @@ double gpRatioStock(Database& db) {
     while (rs.next())
         lines.push_back({rs.value(QStringLiteral("TitleID")), rs.text(QStringLiteral("Side")), rs.number(QStringLiteral("GPRatio")),
                          rs.number(QStringLiteral("Amount1"))});
-    money::Sum total;
+    money::Total total;
     Recordset titles = db.query(QStringLiteral("SELECT DISTINCT TitleID, TitleName FROM TradingSettings ORDER BY TitleID, TitleName"));
     while (titles.next()) {
         const QVariant id = titles.value(QStringLiteral("TitleID"));

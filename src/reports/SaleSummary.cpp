@@ -1,5 +1,7 @@
 #include "reports/SaleSummary.h"
 
+#include "books/BookRules.h"
+
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -108,11 +110,13 @@ std::vector<SaleSummaryRow> saleSummary(Database& db, const SaleSummaryQuery& q)
         p.push_back(like.param);
     }
     const QString value = q.valuation == QLatin1String("Net Amount") ? QStringLiteral("i.Subtotal") : QStringLiteral("i.BasicAmount");
-    const QString sql = QStringLiteral("SELECT i.ItemID, i.ItemName, SUM(i.Qty) AS q, SUM(i.Free) AS f, SUM(%1) AS v,"
+    // Each item's quantities in millionths and its values in paise, so that its row is the exact sum
+    // of its lines.
+    const QString sql = QStringLiteral("SELECT i.ItemID, i.ItemName, SUM(%3) AS q, SUM(%4) AS f, %1 AS v,"
                                        " (SELECT t.ItemCompanyName FROM Items t WHERE t.ItemID = i.ItemID) AS company,"
                                        " (SELECT t.ItemGroupName FROM Items t WHERE t.ItemID = i.ItemID) AS grp"
                                        " FROM Inventory i WHERE %2 GROUP BY i.ItemID, i.ItemName")
-                            .arg(value, where) +
+                            .arg(paiseSumSql(value), where, quantityUnitsSql(QStringLiteral("i.Qty")), quantityUnitsSql(QStringLiteral("i.Free"))) +
                         orderClause(q.sort);
     std::vector<SaleSummaryRow> out;
     Recordset rs = db.query(sql, p);
@@ -120,8 +124,8 @@ std::vector<SaleSummaryRow> saleSummary(Database& db, const SaleSummaryQuery& q)
         SaleSummaryRow r;
         r.itemId = rs.integer(QStringLiteral("ItemID"));
         r.itemName = rs.text(QStringLiteral("ItemName"));
-        r.qty = rs.number(QStringLiteral("q")) + rs.number(QStringLiteral("f"));
-        r.value = money::round(rs.number(QStringLiteral("v")));
+        r.qty = fromMillionths(rs.integer(QStringLiteral("q")) + rs.integer(QStringLiteral("f")));
+        r.value = money::Amount::fromPaise(rs.integer(QStringLiteral("v"))).value();
         r.companyName = rs.text(QStringLiteral("company"));
         r.groupName = rs.text(QStringLiteral("grp"));
         out.push_back(std::move(r));
@@ -131,12 +135,12 @@ std::vector<SaleSummaryRow> saleSummary(Database& db, const SaleSummaryQuery& q)
 
 SaleSummaryTotals saleSummaryTotals(const std::vector<SaleSummaryRow>& rows) {
     SaleSummaryTotals t;
-    money::Sum value;
+    money::Total value;
     for (const SaleSummaryRow& r : rows) {
         t.qty += r.qty;
         value += r.value;
     }
-    t.value = value.value();
+    t.value = value.amount();
     return t;
 }
 
@@ -160,12 +164,12 @@ std::vector<QVariantMap> saleSummaryPrintRows(const QVariantMap& header, const Q
         m.insert(QStringLiteral("T8"), r.companyName);
         m.insert(QStringLiteral("T9"), r.groupName);
         m.insert(QStringLiteral("T16"), title);
-        m.insert(QStringLiteral("T21"), t.qty);
-        m.insert(QStringLiteral("T22"), t.value);
+        m.insert(QStringLiteral("T21"), t.qty.value());
+        m.insert(QStringLiteral("T22"), t.value.value());
         m.insert(QStringLiteral("T23"), 0);
         m.insert(QStringLiteral("T24"), 0);
-        m.insert(QStringLiteral("T25"), t.qty);
-        m.insert(QStringLiteral("T26"), t.value);
+        m.insert(QStringLiteral("T25"), t.qty.value());
+        m.insert(QStringLiteral("T26"), t.value.value());
         m.insert(QStringLiteral("N1"), ++n);
         out.push_back(std::move(m));
     }

@@ -6,6 +6,8 @@
 
 #include "platform/Database.h"
 #include "platform/Errors.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 
 #include <QDate>
 #include <QString>
@@ -50,15 +52,16 @@ struct SaleSummaryQuery {
 struct SaleSummaryRow {
     qint64 itemId = 0;
     QString itemName;
-    double qty = 0;       // Qty and Free together
-    double value = 0;     // summed Subtotal for "Net Amount", BasicAmount for the other valuations
+    double qty = 0;       // Qty and Free together, summed at their six decimals
+    double value = 0;     // summed Subtotal for "Net Amount", BasicAmount for the other valuations, in paise
     QString companyName;  // empty when the item has no Items row
     QString groupName;
 };
 
+// The exact sums of the rows' figures as the list shows them.
 struct SaleSummaryTotals {
-    double qty = 0;
-    double value = 0;
+    QuantityTotal qty;
+    money::Amount value;
 };
 
 std::vector<SaleSummaryRow> saleSummary(Database& db, const SaleSummaryQuery& q);

@@ -123,11 +123,11 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
         m.insert(QStringLiteral("T6"), numberText(daysCell(calc, i)));
         m.insert(QStringLiteral("T9"), ledgerBalText(calc, i));
         m.insert(QStringLiteral("T10"), balanceWithInterestText(calc, i));
-        m.insert(QStringLiteral("T11"), numberText(totals.totalDebit));
-        m.insert(QStringLiteral("T12"), numberText(totals.totalCredit));
-        m.insert(QStringLiteral("T13"), numberText(totals.debitInterest));
-        m.insert(QStringLiteral("T14"), numberText(totals.creditInterest));
-        m.insert(QStringLiteral("T15"), numberText(std::fabs(totals.net())));
+        m.insert(QStringLiteral("T11"), money::plain(totals.totalDebit));
+        m.insert(QStringLiteral("T12"), money::plain(totals.totalCredit));
+        m.insert(QStringLiteral("T13"), money::plain(totals.debitInterest));
+        m.insert(QStringLiteral("T14"), money::plain(totals.creditInterest));
+        m.insert(QStringLiteral("T15"), money::plain(std::fabs(totals.net())));
     }
     return rows;
 }

@@ -50,7 +50,7 @@ QString balanceCell(const BalanceLine& l, int column) {
 
 // The totals of the lines a list shows; with no row they read "0".
 void showBalanceTotals(QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance, const std::vector<BalanceLine>& shown) {
-    money::Sum dr, cr;
+    money::Total dr, cr;
     for (const BalanceLine& l : shown) (l.balance > 0 ? dr : cr) += std::fabs(l.balance);
     totalDr->setText(shown.empty() ? QStringLiteral("0") : money::text(dr.value()));
     totalCr->setText(shown.empty() ? QStringLiteral("0") : money::text(cr.value()));
@@ -124,9 +124,9 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
 }
 
 void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName, const QDate& toDate) {
+    // The group asked for; the heading names it once its accounts are read.
     txtAccountsGroupID->setText(QString::number(groupId));
     txtAccountsGroupName->setText(groupName);
-    lblHeader->setText(groupName);
     setPickerDate(dtpToDate, toDate);
 }
 
@@ -137,9 +137,11 @@ void frmAccountsGroupDetails::loadFromDrillDown() {
 }
 
 void frmAccountsGroupDetails::Lv1Load() {
-    const bool loaded = runGuarded([&] {
+    // A read that fails leaves the heading, the rows, the totals and the print of the group shown.
+    runGuarded([&] {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
+        const QString heading = txtAccountsGroupName->text();
         // The accounts filed directly under the group (its sub-groups have rows of their own),
         // counted as the trial balance counts them.
         auto lines = std::make_shared<const std::vector<BalanceLine>>(
@@ -150,18 +152,13 @@ void frmAccountsGroupDetails::Lv1Load() {
                         read.push_back({r.accountId, r.name, r.debit - r.credit});
                 return linesWithABalance(std::move(read));
             }));
+        lblHeader->setText(heading);
         showBalanceTotals(txtTotalDr, txtTotalCr, txtBalance, *lines);
         lv1->setRowsOf(lines, *lines, balanceCell);
         loaded_ = std::move(lines);
-        loadedHeading_ = lblHeader->text();
+        loadedHeading_ = heading;
         loadedTo_ = to;
     });
-    if (loaded) return;
-    // The header and the date already name the group asked for: none of the last group's rows
-    // stays under them, to be opened or printed.
-    lv1->clear();
-    loaded_ = std::make_shared<const std::vector<BalanceLine>>();
-    showBalanceTotals(txtTotalDr, txtTotalCr, txtBalance, *loaded_);
 }
 
 void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance,

@@ -229,15 +229,16 @@ void frmCapitalLedger::Lv1Load() {
         auto load = std::make_shared<const CapitalLoad>(std::move(blocks), period);
         const CapitalRows* rows = &load->rows;
         Lv1->setRows(rows->count(), [rows](std::size_t row, int column) { return rows->cell(row, column); }, load);
-        money::Sum dr, cr;
+        money::Total dr, cr;
         for (std::size_t r = 0; r < rows->count(); ++r) {
             dr += Val(rows->cell(r, Debit));
             cr += Val(rows->cell(r, Credit));
         }
         // Plain number texts: 1500, 1234.5.
-        txtTotalDr->setText(numberText(dr.value()));
-        txtTotalCr->setText(numberText(cr.value()));
-        if (!load->blocks.empty()) txtBalance->setText(balanceText(load->blocks.back().closing()));
+        txtTotalDr->setText(money::plain(dr.amount()));
+        txtTotalCr->setText(money::plain(cr.amount()));
+        // The last block's closing; a read with no capital account leaves no balance of an earlier one.
+        txtBalance->setText(load->blocks.empty() ? QString() : balanceText(load->blocks.back().closing()));
         loaded_ = std::move(load);
     });
 }

@@ -95,8 +95,9 @@ void frmCashBankBook::cmdOK_Click() {
         const QDate from = fromDate(), to = toDate();
         CashBankBookResult book =
             readOffThread<CashBankBookResult>([id, from, to](Database& company) { return loadCashBankBook(company, id, from, to); });
+        const QString words = openingWordsLine(CompanyDb, {id});
         txtOpBal->setText(balanceWithSide(book.opening));
-        showOpeningWords(lblOpeningWords, openingWordsLine(CompanyDb, {id}));
+        showOpeningWords(lblOpeningWords, words);
         ProgressBar1->hide();
         txtBalance->setText(balanceWithSide(book.closing));
         txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));

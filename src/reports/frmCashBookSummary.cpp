@@ -55,8 +55,7 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent)
 void frmCashBookSummary::cmdOK_Click() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    t1->setText(QStringLiteral("0"));
-    // A failure leaves the grid, the boxes and the bar as they stand.
+    // A failure leaves the grid, the boxes and the print of the last read, and the bar shown.
     guarded([this] {
         const QDate from = fromDate(), to = toDate();
         CashSummaryResult s = readOffThread<CashSummaryResult>([from, to](Database& company) { return loadCashSummary(company, from, to); });

@@ -206,8 +206,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
 
 void frmContinueLedger::cmdGo_Click() {
     runGuarded([&] {
-        listsGroups_ = opgroup->isChecked();
-        const bool groups = listsGroups_;
+        const bool groups = opgroup->isChecked();
         // Each choice's name and id.
         using Choices = std::vector<std::pair<QString, QString>>;
         const Choices choices = readCompany<Choices>(this, [groups](Database& company) {
@@ -227,6 +226,8 @@ void frmContinueLedger::cmdGo_Click() {
             items << it;
         }
         Lv1->addTopLevelItems(items);
+        // What the ticks name: a read that fails leaves the list, and its kind, as they were.
+        listsGroups_ = groups;
     });
 }
 

@@ -96,8 +96,6 @@ void frmDayBook::searchTyped() { search(true); }
 void frmDayBook::search(bool typed) {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    txtV1->setText(QStringLiteral("0"));
-    txtV2->setText(QStringLiteral("0"));
     DayBookFilter f;
     f.from = fromDate();
     f.to = toDate();
@@ -110,7 +108,7 @@ void frmDayBook::search(bool typed) {
     txtSearch3->setText(dayBookAmountCondition(f.amount).box);
     // The latest search's rows are the ones shown, whichever ends last.
     const quint64 search = ++searches_;
-    // A refusal or failure leaves the list as it was, both totals at "0" and the bar shown.
+    // A refusal or failure leaves the list, its totals and its print as the last read left them, and the bar shown.
     const auto show = [this, search](const std::function<DayBookResult()>& take) {
         if (search != searches_) return;
         runGuarded([&] {

@@ -108,18 +108,19 @@ void frmDayBookDetailed::showOptions() {
 void frmDayBookDetailed::cmdOK_Click() {
     fraDetails->hide();
     fraResult->show();
-    lblDate->setText(QStringLiteral("From ") + typedDate(fromDate()) + QStringLiteral(" To ") + typedDate(toDate()));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     DetailedOptions o;
     o.itemDetails = chkPrintItemDetails->isChecked();
     o.dailySalePurchase = chkPrintDailySalePurchase->isChecked();
-    // A failure leaves the bar shown until a later build hides it.
+    // A failure leaves the bar shown until a later build hides it, and the rows, their period and the
+    // print of the last read.
     guarded([&] {
         const QDate from = fromDate(), to = toDate();
         DayBookDetailedResult book =
             readOffThread<DayBookDetailedResult>([from, to, o](Database& company) { return loadDayBookDetailed(company, from, to, o); });
         last_ = std::make_shared<const DayBookDetailedResult>(std::move(book));
+        lblDate->setText(QStringLiteral("From ") + typedDate(last_->from) + QStringLiteral(" To ") + typedDate(last_->to));
         Lv1->setRowsOf(last_, last_->rows, [](const DetailedRow& r, int column) { return r[column]; });
         ProgressBar1->hide();
     });

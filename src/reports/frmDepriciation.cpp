@@ -203,7 +203,7 @@ void frmDepriciation::Total() {
     const std::pair<QLineEdit*, int> sums[] = {{txtopvalue, 2}, {txtaddition, 3}, {txtAdd1, 4},         {txttotal, 5},
                                                {txtsold, 6},    {txtnetbalance, 7}, {txtdepriciation, 9}, {txtbalance, 10}};
     for (const auto& [box, column] : sums) {
-        money::Sum sum;
+        money::Total sum;
         for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) sum += Val(Lvw1->topLevelItem(i)->text(column));
         box->setText(Lvw1->topLevelItemCount() == 0 ? QStringLiteral("0") : money::text(sum.value()));
     }

@@ -220,16 +220,15 @@ void frmGroupLedger::cmdOK_Click() {
         ProgressBar1->show();
         const QString name = cboAccountName->currentText();
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        // The list starts again from its first rule, so a load that fails leaves that rule, not the last load.
-        showLoaded(groupLedgerRows(CompanyDb, {}, period));
-        loadedPeriod_ = period;
-        loadedGroup_ = name.trimmed();
+        // A load that fails leaves the list, its group and period and the print of the last load.
         showLoaded(readCompany<std::vector<QStringList>>(this, [name, period](Database& company) {
             // A name that is no group lists no account: the list holds its first rule alone.
             const std::optional<qint64> group = groupIdByName(company, name);
             const std::vector<qint64> ids = group ? groupOwnAccountIds(company, *group) : std::vector<qint64>{};
             return groupLedgerRows(company, accountLedgers(company, ids, period), period);
         }));
+        loadedPeriod_ = period;
+        loadedGroup_ = name.trimmed();
         ProgressBar1->hide();
     }, errorBoxWithoutIcon());
 }

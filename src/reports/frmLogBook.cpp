@@ -551,7 +551,6 @@ void frmLogBook::loadLedger() {
 }
 
 void frmLogBook::GetLoadTLedger() {
-    txtBalanceTL->setText(QStringLiteral("0"));  // a load that fails on the account leaves "0" here and the rows as they were
     progressStarts();
     const qint64 accountId = chosenAccount();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);

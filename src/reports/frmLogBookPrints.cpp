@@ -147,12 +147,13 @@ std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const Acco
         m.insert(QStringLiteral("T6"), numberText(l.days));
         m.insert(QStringLiteral("T7"), l.isDebit ? money::text(l.interest) : QString());
         m.insert(QStringLiteral("T8"), l.isDebit ? QString() : money::text(l.interest));
-        m.insert(QStringLiteral("T11"), numberText(sheet.totalDebit));
-        m.insert(QStringLiteral("T12"), numberText(sheet.totalCredit));
-        m.insert(QStringLiteral("T13"), numberText(sheet.debitInterest));
-        m.insert(QStringLiteral("T14"), numberText(sheet.creditInterest));
+        // The totals from their paise, in the same plain form.
+        m.insert(QStringLiteral("T11"), money::plain(sheet.totalDebit));
+        m.insert(QStringLiteral("T12"), money::plain(sheet.totalCredit));
+        m.insert(QStringLiteral("T13"), money::plain(sheet.debitInterest));
+        m.insert(QStringLiteral("T14"), money::plain(sheet.creditInterest));
         // The net without its side, as the box reads as a number.
-        m.insert(QStringLiteral("T15"), numberText(std::fabs(sheet.net)));
+        m.insert(QStringLiteral("T15"), money::plain(std::fabs(sheet.net)));
         m.insert(QStringLiteral("T16"), ledger.accountName);
         m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From : "), period.from, period.to));
         m.insert(QStringLiteral("T18"), numberText(terms.debitRate));

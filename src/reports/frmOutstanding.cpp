@@ -517,14 +517,13 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
     // The amount bounds do not apply to grouped lists, so their boxes are not read.
     const OutstandingFilter f = readFilter(false);
     const QDate asOn = dtpDate->date();
-    // The list is emptied first: a load that fails leaves no rows of the one before.
+    // A load that fails leaves the rows and the print of the one before.
     EditGrid* g = side == OutstandingSide::Receivable ? GridRecivableGroup : GridPaybleGrouped;
     std::optional<GroupedLoad>& kept = side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_;
-    g->Clear();
-    kept.reset();
     const Book book = outstandingBook(lblHeader->text());
     std::vector<OutstandingGroup> groups = readCompany<std::vector<OutstandingGroup>>(
         this, [side, book, asOn, f](Database& company) { return groupedOutstanding(company, side, book, asOn, f); });
+    g->Clear();
     g->setRowCheckBoxes(false);
     for (const OutstandingGroup& grp : groups) {
         const int h = g->AddItem(QString());
@@ -556,7 +555,7 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
 void frmOutstanding::fillTotal(OutstandingSide side) {
     // Summed from the loaded amounts (never parsed back from the cells), every row, ticked or not.
     const auto& load = side == OutstandingSide::Receivable ? receivable_ : payable_;
-    money::Sum total;
+    money::Total total;
     if (load)
         for (const OutstandingParty& p : load->parties) total += p.amount();
     txtBalance->setText(money::indian(total.value()));

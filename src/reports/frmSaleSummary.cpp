@@ -53,7 +53,7 @@ QString saleCell(const SaleSummaryRow& r, int column) {
     case 0: return QString::number(r.itemId);
     case 1: return r.itemName;
     case 2:
-    case 6: return numberText(r.qty);
+    case 6: return quantityText(r.qty);
     case 3:
     case 7: return money::text(r.value);
     case 8: return r.companyName;
@@ -174,11 +174,11 @@ void frmSaleSummary::cmdOK_Click() {
         const SaleSummaryTotals t = saleSummaryTotals(rows);
         auto load = std::make_shared<const Load>(Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)});
         lv1->setRowsOf(load, load->rows, saleCell);
-        txtV1->setText(numberText(t.qty));
+        txtV1->setText(t.qty.text());
         txtV2->setText(money::text(t.value));
         txtV3->setText(QStringLiteral("0"));
         txtV4->setText(money::text(0));
-        txtV5->setText(numberText(t.qty));
+        txtV5->setText(t.qty.text());
         txtV6->setText(money::text(t.value));
         load_ = std::move(load);
     });

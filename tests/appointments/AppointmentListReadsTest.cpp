@@ -2,6 +2,7 @@
 // waits the window takes no input and stands through a closing, then it lists the period as ever.
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
+#include "FailedReads.h"
 #include "ListCells.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
@@ -59,20 +60,19 @@ TEST_F(AppointmentListReadsTest, EachListReadsOffTheWindowsThreadStandsThroughAC
         std::function<QWidget*()> open;
         const char* list;
         QStringList rows;
-        int meanwhile = -1;  // the rows shown while the read waits; -1: those shown before
     };
     const QString day = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     const Case cases[] = {
-        // The appointments list is emptied as its read begins.
-        {"appointments", today<frmAppointment>, "Lv1", {QStringLiteral("1|%1|1|Asha|||%1||0|").arg(day)}, 0},
-        {"call list", today<frmCalList>, "lv1", {QStringLiteral("Call back|%1|||reports ready|Pending|1").arg(day)}, 0},
+        // Each list keeps the rows of its last read while the next one waits.
+        {"appointments", today<frmAppointment>, "Lv1", {QStringLiteral("1|%1|1|Asha|||%1||0|").arg(day)}},
+        {"call list", today<frmCalList>, "lv1", {QStringLiteral("Call back|%1|||reports ready|Pending|1").arg(day)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QWidget* w = c.open();
         ScreenDriver s(w);
         ASSERT_TRUE(s.active());
-        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows, c.meanwhile);
+        checkListRead(w, "cmdOK", [&] { return listedRows(w, c.list); }, c.rows);
         Screens::close(w);
     }
 }
@@ -164,9 +164,9 @@ TEST_F(AppointmentListReadsTest, AnAppointmentGoneAtAnotherDeskShowsNoOtherOnesD
     Screens::close(w);
 }
 
-// A read that fails (the file's reminders out of reach) empties the call list, and Print then stages
-// none of the earlier load's rows under the empty list; the next good read lists and stages again.
-TEST_F(AppointmentListReadsTest, ACallListReadThatFailsLeavesNothingOfTheEarlierLoadToPrint) {
+// A read that fails after a good one (the period moved, the file's entries out of reach) leaves each
+// list on its last read: its rows and what Print stages of them.
+TEST_F(AppointmentListReadsTest, AReadThatFailsLeavesEachListOnItsLastRead) {
     const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
     RegisterDb = Database::open(registerPath, QStringLiteral("k"));
@@ -174,42 +174,12 @@ TEST_F(AppointmentListReadsTest, ACallListReadThatFailsLeavesNothingOfTheEarlier
     const struct RegisterCloser {
         ~RegisterCloser() { RegisterDb = Database(); }
     } closer;
-
-    DialogScript boxes;
-    auto* w = static_cast<frmCalList*>(today<frmCalList>());
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
-    const auto staged = [&] {
-        w->stageCallList();
-        QStringList rows;
-        Recordset rs = RegisterDb.query(QStringLiteral("SELECT T4, T5 FROM Printing ORDER BY rowid"));
-        while (rs.next()) rows << rs.text(0) + QLatin1Char('|') + rs.text(1);
-        return rows;
+    const auto tomorrow = [](QWidget* w) { w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate::currentDate().addDays(1)); };
+    const FailedReadCase cases[] = {
+        {"appointments", today<frmAppointment>, "cmdOK", tomorrow, nullptr, {QStringLiteral("Appointment")}},
+        {"call list", today<frmCalList>, "cmdOK", tomorrow, "cmdPrint", {QStringLiteral("Reminder")}},
     };
-    const QStringList reminder{QStringLiteral("reports ready|Pending")};
-    struct Step {
-        const char* what;
-        bool readable;
-        int rows;
-        QStringList printed;
-        int boxes;
-    };
-    const Step steps[] = {
-        {"a good read", true, 1, reminder, 0},
-        {"a read that fails", false, 0, {}, 1},
-        {"a good read again", true, 1, reminder, 1},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE Reminder RENAME TO ReminderAway"));
-        ok->click();
-        if (!step.readable) db().exec(QStringLiteral("ALTER TABLE ReminderAway RENAME TO Reminder"));
-        EXPECT_EQ(boxes.shown.size(), step.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(listedRows(w, "lv1").size(), step.rows);
-        EXPECT_EQ(staged(), step.printed);
-    }
-    Screens::close(w);
+    for (const FailedReadCase& c : cases) expectFailedReadKeepsTheLastRead(db(), c);
 }
 
 } // namespace appointmentlistreads_test

@@ -339,6 +339,9 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
         " AND (ON5 = 0 OR ON5 IS NULL) AND EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID",
         "SELECT AccountID, paise(Amount1) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? AND (ON5 = 0 OR ON5 IS NULL)"
         " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Simple Payment')",
+        // an account's cash and bank book, its amounts as typed
+        "SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
+        " ORDER BY EntryDate, VoucherID, rowid",
         // the accounts in list order, as the final accounts read them
         "SELECT AccountID, AccountName, city, AccountsGroupID, OpBal, DC, OpBal1 FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID",
     };
@@ -365,7 +368,7 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
                                       "DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC_OpBal1;"
                                       "CREATE INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"
                                       " ON Account (AccountName COLLATE NOCASE, AccountID, city, AccountsGroupID, OpBal, DC);"
-                                      "DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName;"
+                                      "DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount;"
                                       "CREATE INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"
                                       " ON Ledger (AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration);"
                                       "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"));
@@ -381,6 +384,15 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"));
     EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
     EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
+
+    // A file of the layout before the cash and bank book's amounts joined an account's ledger lines.
+    company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount;"
+                                      "CREATE INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName"
+                                      " ON Ledger (AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration, AccountName);"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (const char* sql : balances)
+        EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded again: " << plan(company, sql).toStdString();
+    EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName"));
 
     // A file of the layout before the OPD number's index gains it.
     company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1;"));

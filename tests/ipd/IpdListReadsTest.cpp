@@ -1,5 +1,6 @@
 // The in-patient registers read their period off the window's thread: while the read waits the
 // window takes no input and stands through a closing, then it lists the admission as ever.
+#include "FailedReads.h"
 #include "IpdScreenFixture.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
@@ -27,6 +28,21 @@ TEST_F(IpdListReadsTest, EveryRegisterReadsOffTheWindowsThreadStandsThroughAClos
         {"discharge book", openForJune2025<frmDischargeList>, "Lv1", {}},
         {"treatment register", openForJune2025<frmTreatmentRegister>, "lv1", {}},
     });
+}
+
+// A read that fails after a good one (the period moved, the documents out of reach) leaves each
+// register on its last read: rows, totals and print.
+TEST_F(IpdListReadsTest, AReadThatFailsLeavesEveryRegisterOnItsLastRead) {
+    saveTreatmentBill(db(), bill({line("Dressing", 2, 200.10)}), user());
+    saveDischarge(db(), discharge(0, 4000), user());
+    const auto later = [](QWidget* w) { w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 20)); };
+    const QStringList documents{QStringLiteral("Voucher"), QStringLiteral("Inventory"), QStringLiteral("Ledger"), QStringLiteral("Account")};
+    const FailedReadCase cases[] = {
+        {"admission register", openForJune2025<frmAdmissionList>, "cmdOK", later, "cmdPrint", documents},
+        {"discharge book", openForJune2025<frmDischargeList>, "cmdOK", later, "cmdPrint", documents},
+        {"treatment register", openForJune2025<frmTreatmentRegister>, "cmdOK", later, "cmdPrint", documents},
+    };
+    for (const FailedReadCase& c : cases) expectFailedReadKeepsTheLastRead(db(), c);
 }
 
 } // namespace ipdlistreads_test

@@ -164,9 +164,10 @@ TEST_F(DoctorSharingTest, PrintRowsCarryTheListAndHeader) {
     EXPECT_EQ(rows[0].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-06-2025 To 30-06-2025"));
 }
 
-// The commission window posts the total its box shows for the doctor chosen at the post, dated the
-// To date shown, into the voucher being typed; a negative total makes an empty journal of that date.
-TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVoucherBeingTyped) {
+// The commission window posts the total its box shows for the doctor whose rows it lists, dated the
+// To date they were listed for, into the voucher being typed, whatever the boxes were moved to
+// since; a negative total makes an empty journal of that date.
+TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVoucherBeingTyped) {
     createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
     RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
     DialogScript dialogs;
@@ -192,7 +193,7 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVo
         click("cmdPrint");
         EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T18 FROM Printing")).toString(), QStringLiteral("10"));
 
-        // Another doctor and another To date chosen after the listing: the post follows them.
+        // Another doctor and another To date chosen after the listing: the post stays with the list.
         choose(sen);
         const QDate posted(2025, 6, 20);
         w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(posted);
@@ -207,9 +208,9 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVo
                            QLatin1Char('|') + grid->CellText(r, 4);
             return out.join(QLatin1Char(';'));
         };
-        const QString journal = QStringLiteral("%1|C||96.66;14|D|96.66|").arg(sen);
+        const QString journal = QStringLiteral("%1|C||96.66;14|D|96.66|").arg(rao);
         EXPECT_EQ(rows(), journal);
-        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), posted);
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
         EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
         // Posted again while that voucher is being typed: the lines are added after its own.
         click("lblPost");
@@ -220,20 +221,20 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVo
         pay->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Journal Entry Saved"));
         const qint64 v = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal'"));
-        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, sen}), -96.66);
-        EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {v}), QStringLiteral("2025-06-20"));
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, rao}), -96.66);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, sen}), 0);
+        EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {v}), QStringLiteral("2025-06-30"));
         expectBooksBalanced(db());
 
-        // A negative total: the voucher screen becomes a journal dated To, and no line is added.
+        // A negative total: the voucher screen becomes a journal dated the listed To, and no line is added.
         pay->Clear();
         rate->setText(QStringLiteral("-10"));
         click("cmdOK");
         EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->text(), QStringLiteral("-20.00"));
-        const QDate negativeTo(2025, 6, 25);
-        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(negativeTo);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 25));
         click("lblPost");
         EXPECT_EQ(rows(), QString());
-        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), negativeTo);
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), posted);
         EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
     }
     Screens::resetForTests();

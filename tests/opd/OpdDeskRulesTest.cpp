@@ -130,7 +130,7 @@ TEST_F(OpdDeskRulesTest, ABoxLeftEmptyTakesEveryValueButNeverAColumnWithoutOne) 
         EXPECT_FALSE(list.contains(QString())) << list.join(QLatin1Char('|')).toStdString();
     }
     // The total is that of the visits listed.
-    EXPECT_EQ(totalCollection(opdDayVisits(db(), day, dayBoxes)), 200.0 * 4);
+    EXPECT_EQ(totalCollection(opdDayVisits(db(), day, dayBoxes)), money::Amount::fromPaise(80000));
 }
 
 // A company database without its Company row: the slip's staging says so in the error box and

@@ -2,11 +2,13 @@
 // window takes no input and stands through a closing, then it lists the visits as ever. The patient
 // book searches at each keystroke without holding the desk: every key typed meanwhile reaches its
 // box, and the latest search's rows are shown.
+#include "FailedReads.h"
 #include "ListReads.h"
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
 
 #include "common/Screens.h"
+#include "company/SchemaCatalogue.h"
 #include "opd/frmDoctorCommissionSummary.h"
 #include "opd/frmOPDBillRegister.h"
 #include "opd/frmPatientEntryRegister.h"
@@ -86,6 +88,27 @@ TEST_F(OpdListReadsTest, PatientBookTakesEveryKeyWhileItSearchesAndShowsTheLates
     }
     QTest::qWait(100);
     EXPECT_TRUE(gone.isNull());
+}
+
+// A read that fails after a good one (the period moved, the documents out of reach) leaves each
+// register on its last read: rows, totals, labels and print.
+TEST_F(OpdListReadsTest, AReadThatFailsLeavesEveryRegisterOnItsLastRead) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    const struct RegisterCloser {
+        ~RegisterCloser() { RegisterDb = Database(); }
+    } closer;
+    const auto later = [](QWidget* w) { w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 2)); };
+    const FailedReadCase cases[] = {
+        {"OPD register", openForJune2025<frmTransactionRegister>, "cmdOK", later, "cmdPrint"},
+        {"consultation register", openForJune2025<frmPatientEntryRegister>, "cmdOK", later, "cmdPrint"},
+        {"visit register", openForJune2025<frmVisitRegister1>, "cmdOK", later},
+        {"OPD bill register", openForJune2025<frmOPDBillRegister>, "cmdOK", later, "cmdPrint"},
+        {"doctor sharing", openForJune2025<frmProfitReport>, "cmdOK", later, "cmdPrint"},
+        {"doctor commission", openForJune2025<frmCommissionReport>, "cmdOK", later, "cmdPrint"},
+        {"doctor profit summary", openForJune2025<frmDoctorCommissionSummary>, "cmdOK", later, "cmdPrint"},
+    };
+    for (const FailedReadCase& c : cases) expectFailedReadKeepsTheLastRead(db(), c);
 }
 
 } // namespace opdlistreads_test

@@ -57,7 +57,7 @@ TEST_F(OpdVisitListsTest, DayListFiltersArePrefixesAndAnEmptyFilterHidesNothing)
                                        << c.filter.doctor.value_or(QString()).toStdString() << "|"
                                        << c.filter.series.value_or(QString()).toStdString();
     }
-    EXPECT_EQ(totalCollection(opdDayVisits(db(), day)), 200 + 100 + 200 + 200);
+    EXPECT_EQ(totalCollection(opdDayVisits(db(), day)), money::Amount::fromPaise(70000));
 }
 
 TEST_F(OpdVisitListsTest, RecallTakesThePatientAsRegisteredAtTheFirstVisit) {

@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 
 #include <limits>
 #include <vector>
@@ -77,6 +78,66 @@ TEST(MoneyText, IsWrittenFromThePaise) {
     }
 }
 
+// A total shown without fixed decimals is written from its paise, never through the double.
+TEST(MoneyPlain, IsTheShortestTextOfThePaise) {
+    const struct { qint64 paise; const char* text; } cases[] = {
+        {0, "0"}, {5, "0.05"}, {50, "0.5"}, {-25, "-0.25"}, {3501000, "35010"}, {3501010, "35010.1"},
+        {125069999, "1250699.99"}, {99'999'999'999'999, "999999999999.99"}, {-99'999'999'999'999, "-999999999999.99"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(money::plain(money::Amount::fromPaise(c.paise)), QString::fromLatin1(c.text)) << c.paise;
+        EXPECT_EQ(money::plain(money::Amount::fromPaise(c.paise).value()), QString::fromLatin1(c.text)) << c.paise;
+    }
+}
+
+// Quantities add in millionths, each at the six decimals it is kept to, so a total is the sum of the
+// figures shown however many there are; the doubles drift (a hundred of 0.1 are 9.99999999999998).
+TEST(QuantityTotal, AddsEachQuantityAtItsSixDecimals) {
+    const struct {
+        const char* what;
+        double figure;
+        int times;
+        const char* text;
+    } cases[] = {
+        {"tenths", 0.1, 100, "10"},
+        {"thousandths", 0.333, 300, "99.9"},
+        {"eighths", 0.125, 999, "124.875"},
+        {"millionths", 0.000001, 1000, "0.001"},
+        {"below nothing", -0.7, 3, "-2.1"},
+        {"large with decimals", 123456.789012, 700, "86419752.3084"},
+        {"a decimal half of a millionth", 0.0000005, 4, "0.000004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuantityTotal t;
+        for (int i = 0; i < c.times; ++i) t += c.figure;
+        EXPECT_EQ(t.text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(quantityText(t.value()), QString::fromLatin1(c.text));
+    }
+    double drift = 0;
+    for (int i = 0; i < 100; ++i) drift += 0.1;
+    EXPECT_EQ(numberText(drift), QStringLiteral("9.99999999999998"));
+    EXPECT_EQ(quantityText(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(quantityText(2.5), QStringLiteral("2.5"));
+    // Beyond what 64 bits of millionths hold, in one figure or in the sum: said, never wrapped round.
+    QuantityTotal big;
+    big += 9e12;
+    EXPECT_THROW(big += 9e12, Error);
+    EXPECT_THROW(big += 1e14, Error);
+    EXPECT_EQ(big.text(), QStringLiteral("9000000000000"));
+}
+
+TEST(UnitsText, WritesAWholeNumberOfUnitsInItsShortestForm) {
+    const struct { qint64 units; int decimals; const char* text; } cases[] = {
+        {0, 2, "0"}, {350010, 2, "3500.1"}, {2625000, 6, "2.625"}, {-50, 2, "-0.5"}, {7, 6, "0.000007"},
+        {std::numeric_limits<qint64>::min(), 6, "-9223372036854.775808"}, {12, 0, "12"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unitsText(c.units, c.decimals), QString::fromLatin1(c.text)) << c.units;
+    // The paise of a stored figure are its units of two decimals.
+    for (const double v : {1.005, -1.005, 2.675, 0.285, 999999999999.99, 1e17})
+        EXPECT_EQ(roundedUnits(v, 2), money::roundedPaise(v)) << v;
+}
+
 namespace {
 
 class PaiseSumSql : public TempHomeTest {
@@ -141,4 +202,14 @@ TEST_F(PaiseSumSql, RefusesWhatNoIntegerOfPaiseHolds) {
               std::numeric_limits<qint64>::max());
     // Every other statement of the connection still works.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLongLong(), 3);
+}
+
+// A quantity column summed in millionths is the exact sum of its figures at their six decimals.
+TEST_F(PaiseSumSql, QuantitiesSumInMillionths) {
+    std::vector<QVariant> tenths(100, 0.1);
+    fill(1, tenths);
+    fill(2, {0.333, 0.125, QVariant(), -0.0005});
+    const QString sum = QStringLiteral("SELECT SUM(%1) FROM T WHERE Grp = ?").arg(quantityUnitsSql(QStringLiteral("X")));
+    EXPECT_EQ(db.scalar(sum, {1}).toLongLong(), 10'000'000);
+    EXPECT_EQ(db.scalar(sum, {2}).toLongLong(), 457'500);
 }

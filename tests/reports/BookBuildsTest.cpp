@@ -140,6 +140,7 @@ TEST_F(BookBuildsTest, AFailedBuildLeavesTheBarShownUnderItsErrorBox) {
         ASSERT_TRUE(s.active());
         auto* bar = part(w, "ProgressBar1");
         DialogScript boxes;
+        const QString opening = QLatin1String(c.window) == QLatin1String("cash book summary") ? boxText(w, "t1") : QString();
         db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAside"));
         part<FaceButton>(w, "cmdOK")->click();
         db().exec(QStringLiteral("ALTER TABLE LedgerAside RENAME TO Ledger"));
@@ -149,7 +150,7 @@ TEST_F(BookBuildsTest, AFailedBuildLeavesTheBarShownUnderItsErrorBox) {
         EXPECT_EQ(boxes.shown.last().icon, c.icon);
         EXPECT_EQ(boxes.shown.last().title.isEmpty(), !c.programTitle);
         EXPECT_TRUE(bar->isVisible());
-        if (QLatin1String(c.window) == QLatin1String("cash book summary")) EXPECT_EQ(boxText(w, "t1"), QStringLiteral("0"));
+        if (QLatin1String(c.window) == QLatin1String("cash book summary")) EXPECT_EQ(boxText(w, "t1"), opening);
         part<FaceButton>(w, "cmdOK")->click();
         EXPECT_EQ(boxes.shown.size(), 1);
         EXPECT_FALSE(bar->isVisible());

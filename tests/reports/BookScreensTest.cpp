@@ -273,9 +273,9 @@ TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     EXPECT_EQ(listRows(child<QTreeView>(w, "lv1")), 0);
 }
 
-// A T-ledger load for a name that is no account shows the error box, puts "0" in the closing box
-// and leaves the rows of the load before.
-TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesZeroClosingAndTheRows) {
+// A T-ledger load for a name that is no account shows the error box and leaves the rows of the load
+// before with their own figures.
+TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesTheLoadBefore) {
     DialogScript boxes;
     auto* w = Screens::get<frmLogBook>(false);
     ScreenDriver s(w);
@@ -287,11 +287,12 @@ TEST_F(BookScreensTest, TLedgerLoadOfAnUnknownAccountLeavesZeroClosingAndTheRows
     child<QAbstractButton>(w, "cmdOK")->click();
     auto* tLedger = child<QTreeView>(w, "lvTLedger");
     ASSERT_EQ(listRows(tLedger), 3);
-    ASSERT_NE(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
+    const QString closing = boxText(w, "txtBalanceTL");
+    ASSERT_NE(closing, QStringLiteral("0"));
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("No Such Party"));
     child<QAbstractButton>(w, "cmdOK")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
-    EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("0"));
+    EXPECT_EQ(boxText(w, "txtBalanceTL"), closing);
     EXPECT_EQ(listRows(tLedger), 3);
     EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
 }
@@ -823,10 +824,9 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     EXPECT_EQ(rows.size(), listRows(lv));
 }
 
-// A drill-down whose read fails (the file's lines out of reach) names the group asked for; the list,
-// the totals and the print hold nothing of the group shown before, so no row of it opens under the
-// new name.
-TEST_F(BookScreensTest, GroupDetailsReadThatFailsKeepsNoRowOfTheGroupBefore) {
+// A drill-down whose read fails (the file's lines out of reach) leaves the group shown whole: its
+// heading, rows, totals and print; the next good read shows the group it asks for.
+TEST_F(BookScreensTest, GroupDetailsReadThatFailsKeepsTheGroupShownWhole) {
     openRegister();
     DialogScript boxes;
     auto* w = Screens::get<frmAccountsGroupDetails>(false);
@@ -851,7 +851,8 @@ TEST_F(BookScreensTest, GroupDetailsReadThatFailsKeepsNoRowOfTheGroupBefore) {
     const Load loads[] = {
         {"a good read", 16, "Sundry Debtors", true,
          {"Sundry Debtors", "Other", "Renamed & Co", "0.00", "500.00", "500.00 Cr.", "2"}},
-        {"a read that fails", 12, "Bank Accounts", false, {"Bank Accounts", "0", "0", "0.00 Cr.", "0"}},
+        {"a read that fails", 12, "Bank Accounts", false,
+         {"Sundry Debtors", "Other", "Renamed & Co", "0.00", "500.00", "500.00 Cr.", "2"}},
         {"a good read again", 16, "Sundry Debtors", true,
          {"Sundry Debtors", "Other", "Renamed & Co", "0.00", "500.00", "500.00 Cr.", "2"}},
     };

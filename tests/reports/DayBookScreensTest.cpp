@@ -168,8 +168,8 @@ TEST_F(DayBookScreensTest, DayBookDatesCompleteFromTheYearAndEnterWalksToOK) {
     EXPECT_EQ(list->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
-// A refused range or a condition the search cannot read leaves the list as it was, both totals at
-// "0" and the progress bar shown; reading a ">" takes it out of the box.
+// A refused range or a condition the search cannot read leaves the list as it was with its own
+// totals, and the progress bar shown; reading a ">" takes it out of the box.
 TEST_F(DayBookScreensTest, AmountBoxLosesItsGreaterThanSignsAndBadRangesAreRefused) {
     DialogScript boxes;
     auto* w = Screens::get<frmDayBook>(false);
@@ -198,6 +198,7 @@ TEST_F(DayBookScreensTest, AmountBoxLosesItsGreaterThanSignsAndBadRangesAreRefus
                           {"'; x", Listed, 0, "'; x"},
                           {">1000", Listed, 2, "1000"},
                           {"1000-2000-1", Listed, 3, "1000-2000-1"}};
+    std::pair<QString, QString> listedTotals;  // the totals of the list shown
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         boxes.shown.clear();
@@ -224,8 +225,10 @@ TEST_F(DayBookScreensTest, AmountBoxLosesItsGreaterThanSignsAndBadRangesAreRefus
         }
         EXPECT_EQ(bar->isVisible(), c.verdict != Listed);
         if (c.verdict != Listed) {
-            EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("0"));
-            EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("0"));
+            EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), listedTotals.first);
+            EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), listedTotals.second);
+        } else {
+            listedTotals = {child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV2")->text()};
         }
         EXPECT_EQ(static_cast<int>(firstColumn(list).size()), c.vouchers);
     }

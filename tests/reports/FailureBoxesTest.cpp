@@ -109,9 +109,9 @@ TEST_F(FailureBoxesTest, GroupLedgerOfANameThatIsNoGroupListsItsFirstRuleAlone) 
     EXPECT_EQ(listCell(lv1, 0, 1), QStringLiteral("----------"));
 }
 
-// A group ledger load that fails starts from an emptied list: the first rule stands alone, not the
-// rows of the load before, the progress bar stays shown and Print then stages nothing.
-TEST_F(FailureBoxesTest, AGroupLedgerLoadThatFailsLeavesTheFirstRuleAlone) {
+// A group ledger load that fails leaves the rows of the load before as they were, and the progress
+// bar shown.
+TEST_F(FailureBoxesTest, AGroupLedgerLoadThatFailsLeavesTheLoadBefore) {
     DialogScript boxes;
     frmGroupLedger w;
     w.show();
@@ -121,13 +121,13 @@ TEST_F(FailureBoxesTest, AGroupLedgerLoadThatFailsLeavesTheFirstRuleAlone) {
     ASSERT_TRUE(ok && lv1);
     ok->click();
     ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_GT(listRows(lv1), 1);
+    const int rows = listRows(lv1);
+    ASSERT_GT(rows, 1);
     db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
     ok->click();
     db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(listRows(lv1), 1);
-    EXPECT_EQ(listCell(lv1, 0, 1), QStringLiteral("----------"));
+    EXPECT_EQ(listRows(lv1), rows);
     auto* bar = w.findChild<QWidget*>(QStringLiteral("ProgressBar1"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());

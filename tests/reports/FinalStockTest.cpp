@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using namespace vantrel;

@@ -230,7 +230,8 @@ TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNext
     ASSERT_TRUE(s.active());
     click(w, QStringLiteral("chkGroups"));
     click(w, QStringLiteral("cmdOK"));
-    ASSERT_FALSE(rows(w, "GridRecivableGroup", 3).isEmpty());
+    const QStringList first = rows(w, "GridRecivableGroup", 3);
+    ASSERT_FALSE(first.isEmpty());
     db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
     click(w, QStringLiteral("cmdEdit(1)"));
     auto* lv = child<QTreeWidget>(w, QStringLiteral("lv1"));
@@ -239,7 +240,7 @@ TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNext
     click(w, QStringLiteral("cmdContine"));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_FALSE(w->choice().isEmpty());
-    EXPECT_EQ(rows(w, "GridRecivableGroup", 3), QStringList{});  // nothing of the load before stays
+    EXPECT_EQ(rows(w, "GridRecivableGroup", 3), first);  // the load before stays whole
     db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
     click(w, QStringLiteral("cmdOK"));  // the same choice serves this load, then goes
     EXPECT_EQ(rows(w, "GridRecivableGroup", 3), (QStringList{"SUPPLIERS=", "Bharat Traders=1000.00"}));

@@ -103,8 +103,8 @@ TEST_F(SaleSummaryTest, ViewsCycleWithinTheirFamilyAndPrintRowsCarryTheLoadsTitl
                        QStringLiteral("Itemname Wise (A-Z)"), QStringLiteral("Actual Amount (Basic)")};
     const auto rows = saleSummary(db(), q);
     const SaleSummaryTotals t = saleSummaryTotals(rows);
-    EXPECT_DOUBLE_EQ(t.qty, 18.5);
-    EXPECT_DOUBLE_EQ(t.value, 107);
+    EXPECT_EQ(t.qty.text(), QStringLiteral("18.5"));
+    EXPECT_EQ(t.value, money::Amount::fromPaise(10700));
     const auto staged = saleSummaryPrintRows({{"C1", "Sunrise"}}, QStringLiteral("T"), rows);
     ASSERT_EQ(staged.size(), 3u);
     EXPECT_EQ(staged[2].value("N1").toLongLong(), 3);
