@@ -464,6 +464,8 @@ QStringList ownTemporaryFoldersIn(const QString& tmp) {
 
 } // namespace
 
+bool closeFolderToOthers(const QString& path) { return privateFolder(path, false); }
+
 QString temporaryFolder() {
     const QString runtime = runtimeFolder();
     const QString tmp = QDir::cleanPath(QDir::tempPath());

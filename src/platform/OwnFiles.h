@@ -34,6 +34,9 @@ bool makeFolders(const QString& path, const QString& top = QString());
 // Makes `path` and any missing folders above it as the user's own (0700), as the system makes a
 // user's folders (the desktop folder, say); one that is there already is never changed.
 bool makePrivateFolders(const QString& path);
+// Closes the folder `path` to the group and others when it is this user's own (never through a link
+// at its name). False when it is no folder of this user's.
+bool closeFolderToOthers(const QString& path);
 
 // A home open to other users of the machine is closed to them (its group keeps what it has).
 // Empty when the home is closed or was closed now; otherwise the words that say it is open.
