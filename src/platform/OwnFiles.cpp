@@ -217,8 +217,8 @@ bool openMadeFile(QFile& file, const QString& path) {
 }
 
 bool copyAsNewFile(const QString& source, const QString& target, int mode) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!openToRead(in, source)) return false;
     const int fd = createNewFile(target, mode);
     if (fd < 0) return false;
     QFile out;
@@ -280,8 +280,8 @@ bool replaceWithNewFile(const QString& path, const QByteArray& bytes, int mode) 
 }
 
 bool replaceWithCopy(const QString& source, const QString& path, int mode) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!openToRead(in, source)) return false;
     FileInPlace out(path, mode);
     if (!out.isOpen()) return false;
     while (!in.atEnd()) {
@@ -411,6 +411,22 @@ int createUniqueFile(const QString& folder, const QString& prefix, const QString
 
 int openExistingFile(const QString& path) {
     return regularOnly(::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+bool openToRead(QFile& file, const QString& path) {
+    const int fd = regularOnly(::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit) {
+    QFile f;
+    if (!openToRead(f, path) || f.size() > limit) return std::nullopt;
+    QByteArray bytes = f.read(limit + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > limit) return std::nullopt;
+    return bytes;
 }
 
 bool removeTree(const QString& path) { return removeAt(AT_FDCWD, encoded(path).constData()); }

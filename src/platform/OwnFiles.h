@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantrel {
 
 // The process's file mask: nothing the program makes is open to others (007). Once at the start.
@@ -153,6 +155,16 @@ int createUniqueFile(const QString& folder, const QString& prefix, const QString
 // An existing regular file opened to read and write, never through a link and without waiting on a
 // pipe planted at its name; -1 when it is none.
 int openExistingFile(const QString& path);
+
+// ---- reading ------------------------------------------------------------------------------------
+// A name the program reads may stand where the desks' group can write (the home, a company's folder,
+// a path kept in the books): a pipe or a device planted there would hold the program for good.
+// `file` opened to read the regular file at `path` (a link to one is read as it); anything else at
+// the name is refused at once. False when refused or missing.
+bool openToRead(QFile& file, const QString& path);
+// The whole regular file at `path` (openToRead), when it is no larger than `limit` bytes; nothing
+// when it is refused, missing, larger or cannot be read.
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit);
 
 // Removes `path` and everything under it. A link is removed itself: nothing it points to is
 // changed or removed. Read-only folders inside are opened to their owner first.

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -440,6 +441,47 @@ TEST(OwnFiles, NoWriterWritesThroughALinkPlantedAtItsName) {
     EXPECT_LT(openToAppend(pipe), 0);
     EXPECT_LT(openExistingFile(pipe), 0);
     EXPECT_EQ(ownRead(outside), QByteArray("outside"));
+}
+
+// A name the program reads may stand where the desks' group can write: a pipe planted there, a
+// device or a folder is refused at once, never waited on, whether it is read or copied; a regular
+// file, or a link to one, is read as it stands.
+TEST(OwnFiles, AReadNeverWaitsOnAPipeOrADeviceAtItsName) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill.txt"));
+    ownWrite(file, "bill");
+    planted::Pipe pipe(dir.filePath(QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(pipe.made());
+    struct Case {
+        const char* what;
+        QString path;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a file", file, true},
+        {"a link to a file", dir.filePath(QStringLiteral("link.txt")), true},
+        {"a pipe", dir.filePath(QStringLiteral("pipe.txt")), false},
+        {"a link to a device", dir.filePath(QStringLiteral("device")), false},
+        {"a folder", dir.filePath(QStringLiteral("folder")), false},
+        {"nothing", dir.filePath(QStringLiteral("missing.txt")), false},
+    };
+    ASSERT_TRUE(QFile::link(file, cases[1].path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), cases[3].path));
+    ASSERT_TRUE(QDir().mkdir(cases[4].path));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        EXPECT_EQ(readWholeFile(c.path, 1024), c.read ? std::optional<QByteArray>("bill") : std::nullopt);
+        QFile f;
+        EXPECT_EQ(openToRead(f, c.path), c.read);
+        const QString copy = dir.filePath(QStringLiteral("copy%1.txt").arg(n)), placed = dir.filePath(QStringLiteral("placed%1.txt").arg(n));
+        EXPECT_EQ(copyAsNewFile(c.path, copy), c.read);
+        EXPECT_EQ(replaceWithCopy(c.path, placed), c.read);
+        EXPECT_EQ(ownRead(placed), c.read ? QByteArray("bill") : QByteArray("(unreadable)"));
+    }
+    EXPECT_EQ(readWholeFile(file, 3), std::nullopt);  // larger than asked for
+    EXPECT_FALSE(pipe.heldAReader());
 }
 
 // A file of the user's own that is kept to the user stays so when it is written anew in its place; a
