@@ -90,6 +90,14 @@ private:
     std::thread watcher_;
 };
 
+// A link at `path` to `target` made by another desk user (as root, the nobody user's). False where
+// the test cannot make one another user owns.
+inline bool anotherUsersLink(const QString& target, const QString& path) {
+    if (::geteuid() != 0) return false;
+    const QByteArray name = QFile::encodeName(path);
+    return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0 && ::lchown(name.constData(), 65534, 65534) == 0;
+}
+
 } // namespace planted
 
 // A desk user of the clinic's group watching a folder the group can write: as soon as a name the
