@@ -6,11 +6,12 @@
 // can write is never opened for writing. The folder a file is written in is reached one folder at a
 // time and held while the file is written: a link on the way is followed only when it is this
 // user's or the system's, or stands where no one but its owner may write, so a link another desk
-// user puts at a folder's name (before the write or during it) never leads a write out of the home. What is made is open to its owner and the group of the
-// folder it stands in (the desks of one clinic share a home through one group), never to other
-// users of the machine. Temporary files live in a folder only their user can enter, under a name
-// no other user can take first, and go when the program ends; a helper program is run only from a
-// checked copy of the installed one that no one else can reach.
+// user puts at a folder's name (before the write or during it) never leads a write out of the
+// home. What is made is open to its owner and the group of the folder it stands in (the desks of
+// one clinic share a home through one group), never to other users of the machine. Temporary files
+// live in a folder only their user can enter, under a name no other user can take first, and go
+// when the program ends; a helper program is run only from a checked copy of the installed one that
+// no one else can reach.
 //
 //   restrictFileMask();                                    // once, at the start
 //   makeFolders(home + "/PDFs");                           // 2770 under the mask
@@ -151,8 +152,8 @@ private:
 void removeStagedFolder(const QString& folder);
 
 // The desks' shared file `path` (the program's log) opened to add at its end, made when missing:
-// never through a link (a hard link neither), and only a regular file (a pipe planted at the name never holds the
-// program). -1 when it cannot be opened.
+// never through a link (a hard link neither), and only a regular file (a pipe planted at the name
+// never holds the program). -1 when it cannot be opened.
 int openToAppend(const QString& path);
 
 // A new file "<folder>/<prefix>XXXXXX<suffix>" under a name no one else holds, opened to read and
