@@ -48,8 +48,8 @@ QByteArray readWhole(const QString& path, const QString& source) {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw HuffmanError(HuffmanError::CoderError, source, QStringLiteral("Source file does not exist"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Error(75, QStringLiteral("Path/File access error"));
+    QFile f;
+    if (!openToRead(f, path)) throw Error(75, QStringLiteral("Path/File access error"));
     return f.readAll();
 }
 

@@ -148,7 +148,7 @@ void frmSplash::showRelease(const ReleaseDetails& d) {
     LatestReleaseVersion = d.version;
     if (d.askUpdate) cmdUpdateSoftware_->show();
     UpdatePictureName = d.jpgfilename;
-    if (!d.jpgfilename.isEmpty()) image1_->setPixmap(QPixmap(ProgramHome::file(QStringLiteral("Updates/") + d.jpgfilename)));
+    if (!d.jpgfilename.isEmpty()) image1_->setPixmap(pictureFile(ProgramHome::file(QStringLiteral("Updates/") + d.jpgfilename)));
     if (LatestReleaseVersion == ReleaseTag) cmdUpdateSoftware_->hide();
     timer1_->stop();
 }

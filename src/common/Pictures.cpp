@@ -2,6 +2,7 @@
 
 #include "common/SharedRoutines.h"
 #include "platform/Database.h"
+#include "platform/OwnFiles.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +26,9 @@ void setBackgroundPicture(QWidget* window, const QImage& picture) {
 }
 
 namespace {
+// A photo or picture file is read whole before it is decoded: none is larger than this.
+constexpr qint64 kLargestPicture = 64 * 1024 * 1024;
+
 // The picture in the column of the current row; null when there is none.
 QImage pictureOf(const Recordset& row, const QString& fieldName) {
     QImage picture;
@@ -109,8 +113,14 @@ QPixmap decorativeBand(int width, int height) {
     return p;
 }
 
+QPixmap pictureFile(const QString& path) {
+    QPixmap picture;
+    if (const std::optional<QByteArray> bytes = readWholeFile(path, kLargestPicture)) picture.loadFromData(*bytes);
+    return picture;
+}
+
 bool showPatientPhoto(QLabel* box, const QString& path) {
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QPixmap picture = path.isEmpty() ? QPixmap() : pictureFile(path);
     const QPixmap shown = picture.isNull() ? blankPatientPhoto() : picture;
     box->setPixmap(shown.scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return !picture.isNull();

@@ -32,6 +32,10 @@ void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldN
 // database is reported as TestLoadPicture reports it.
 QImage storedPicture(Database& packageDb, const QString& fieldName, bool reportFailure);
 
+// The picture in the file at `path` (a patient's photo, the release picture in the home); null when
+// it is none. A pipe or a device at the name (where others may have put one) is never waited on.
+QPixmap pictureFile(const QString& path);
+
 // The patient photo the visit, consultation, admission and discharge screens show while they hold no
 // picture: a face on a green disc with a red cross badge.
 QPixmap blankPatientPhoto();

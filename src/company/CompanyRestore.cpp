@@ -51,8 +51,8 @@ struct EntryCloser {
 // Copies the backup, which is the database file itself, into `target`, a new file: a name taken (a
 // link planted there) is refused, never written through.
 void copyDatabase(const QString& backup, const QString& target) {
-    QFile in(backup);
-    if (!in.open(QIODevice::ReadOnly)) throw RestoreError(53, QStringLiteral("File not found: ") + backup);
+    QFile in;  // a pipe swapped in at the name is refused, never waited on
+    if (!openToRead(in, backup)) throw RestoreError(53, QStringLiteral("File not found: ") + backup);
     QFile out;
     if (!openNewFile(out, target)) throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -70,8 +70,8 @@ void copyDatabase(const QString& backup, const QString& target) {
 // archive. The zip library looks for the end record near the file's end instead, where the pages of
 // an encrypted database file may hold those four bytes by chance.
 bool startsAsZip(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) throw RestoreError(53, QStringLiteral("File not found: ") + file);
+    QFile f;
+    if (!openToRead(f, file)) throw RestoreError(53, QStringLiteral("File not found: ") + file);
     const QByteArray head = f.read(4);
     return head == QByteArrayView("PK\x03\x04", 4) || head == QByteArrayView("PK\x05\x06", 4);
 }

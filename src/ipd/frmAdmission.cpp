@@ -1055,7 +1055,7 @@ bool frmAdmission::showPhoto(const QString& path) { return showPatientPhoto(imgP
 
 bool frmAdmission::choosePhoto(const QString& path) {
     // The picture is read first: a file that is not one changes neither the photo nor its path.
-    if (QPixmap(path).isNull()) return false;
+    if (pictureFile(path).isNull()) return false;
     showPhoto(path);
     txtPhoto->setText(path);
     return true;

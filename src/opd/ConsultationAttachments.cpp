@@ -1,15 +1,18 @@
 #include "opd/ConsultationAttachments.h"
 
 #include "platform/Desktop.h"
+#include "platform/OwnFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace vantrel {
 
 std::optional<QString> photoProblem(const QString& path) {
-    if (!QFileInfo(path).isFile()) return QStringLiteral("File not found: %1").arg(path);
-    QImageReader reader(path);
+    QFile file;  // a pipe swapped in at the name is refused, never waited on
+    if (!openToRead(file, path)) return QStringLiteral("File not found: %1").arg(path);
+    QImageReader reader(&file);
     if (!reader.canRead()) return QStringLiteral("Not a picture: %1").arg(path);
     return std::nullopt;
 }

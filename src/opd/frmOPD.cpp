@@ -1172,7 +1172,7 @@ void frmOPD::imgPhoto_Click() {
         chooseFile(QStringLiteral("Select File"), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (file.isEmpty()) return;
     // A file that is no picture changes nothing.
-    if (QPixmap(file).isNull()) return;
+    if (pictureFile(file).isNull()) return;
     showPatientPhoto(ImgPhoto, file);
     txtPhoto->setText(QFileInfo(file).absoluteFilePath());
 }

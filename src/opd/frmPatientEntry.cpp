@@ -759,7 +759,7 @@ void frmPatientEntry::choosePhoto() {
         chooseFile(QStringLiteral("Select File"), {}, QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (path.isEmpty()) return;
     // The path is kept only once the picture shows; a file that is no picture changes nothing.
-    if (QPixmap(path).isNull()) return;
+    if (pictureFile(path).isNull()) return;
     showPatientPhoto(imgPhoto, path);
     txtPhoto->setText(path);
 }

@@ -10,17 +10,21 @@
 #include <QDateTime>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,13 +34,140 @@ namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-// Sets a folder's set-group-id bit, through a handle that refuses a link at its name.
-void shareWithGroup(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
+// A descriptor, closed with the object.
+class Handle {
+public:
+    explicit Handle(int fd = -1) : fd_(fd) {}
+    ~Handle() {
+        if (fd_ >= 0) {
+            const int why = errno;  // what failed stays said
+            ::close(fd_);
+            errno = why;
+        }
+    }
+    Handle(Handle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    int fd() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Sets the set-group-id bit of the folder `name` in `parent`, through a handle that refuses a link.
+void shareWithGroup(int parent, const char* name) {
+    const Handle folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, (st.st_mode & 07777) | S_ISGID);
-    ::close(fd);
+    if (folder.ok() && ::fstat(folder.fd(), &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(folder.fd(), (st.st_mode & 07777) | S_ISGID);
+}
+
+// Whether a link found on the way to a folder may be followed: one of this user's or the system's,
+// or one standing in a folder no one but its owner may write. A link another desk user put in a
+// folder the desks' group shares (the home, a company's folder) is never followed: the program's
+// writes would land in a folder of the user's own outside the home.
+bool followable(int parent, const struct stat& link) {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
+    struct stat st {};
+    return ::fstat(parent, &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The mode a missing folder at the path's `place` (its index among the path's folders) is made
+// with, or -1 when it is not made.
+using MakeMode = std::function<int(int place)>;
+
+// A handle (O_PATH) on the folder `path`, reached one folder at a time from the root, following only
+// links that may be followed (followable). What it holds stays the folder that was reached, whatever
+// is swapped in at its name afterwards: the writers below act through it. With `make`, folders of
+// the path missing on the way are made (never those a link names). -1 with errno set when it cannot
+// be reached.
+int reachFolder(const QString& path, const MakeMode& make = {}) {
+    const QStringList parts = QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    struct Part {
+        QByteArray name;
+        int place;  // among the path's own folders; -1 for one a link names
+    };
+    std::vector<Part> todo;  // the next one last
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) todo.push_back({encoded(parts.at(i)), int(i)});
+    Handle at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int links = 0; at.ok() && !todo.empty();) {
+        const Part part = todo.back();
+        todo.pop_back();
+        if (part.name.isEmpty() || part.name == ".") continue;
+        Handle next(::openat(at.fd(), part.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.ok() && errno == ENOENT && make && part.place >= 0) {
+            const int mode = make(part.place);
+            if (mode < 0) return -1;
+            if (::mkdirat(at.fd(), part.name.constData(), mode_t(mode & 0777)) == 0) {
+                if (mode & S_ISGID) shareWithGroup(at.fd(), part.name.constData());
+            } else if (errno != EEXIST) {
+                return -1;
+            }
+            next = Handle(::openat(at.fd(), part.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        }
+        struct stat st {};
+        if (!next.ok() || ::fstat(next.fd(), &st) != 0) return -1;
+        if (S_ISDIR(st.st_mode)) {
+            at = std::move(next);
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            errno = ENOTDIR;
+            return -1;
+        }
+        if (!followable(at.fd(), st) || ++links > 40) {
+            errno = ELOOP;
+            return -1;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(next.fd(), "", target, sizeof target);
+        if (n <= 0 || size_t(n) >= sizeof target) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const QByteArray to(target, n);
+        if (to.startsWith('/')) at = Handle(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const QList<QByteArray> names = to.split('/');
+        for (qsizetype i = names.size() - 1; i >= 0; --i) todo.push_back({names.at(i), -1});
+    }
+    return at.release();
+}
+
+// The folder of `path`, reached as reachFolder does, and the name within it.
+struct Place {
+    Handle folder;
+    QByteArray name;
+};
+Place placeOf(const QString& path) {
+    const QFileInfo info(path);
+    return {Handle(reachFolder(info.absolutePath())), encoded(info.fileName())};
+}
+
+// A name no file in `folder` has yet: `before`, six letters or digits chosen at random, `after`.
+QByteArray randomName(const QByteArray& before, const QByteArray& after) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = before;
+    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+    return name + after;
+}
+
+// A new file in `folder` under a random name made as randomName makes it, opened to write; -1 with
+// errno set when none can be made.
+int createRandomFile(int folder, const QByteArray& before, const QByteArray& after, int flags, mode_t mode, QByteArray* name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = randomName(before, after);
+        const int fd = ::openat(folder, name->constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Opens a folder `name` of `parent` to its owner: its entries can then be listed and removed.
@@ -144,28 +275,19 @@ bool makeFolders(const QString& path, const QString& top) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     const QString from = top.isEmpty() ? clean : QDir::cleanPath(QDir(top).absolutePath());
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    std::vector<bool> programs;
     QString at;
     for (const QString& part : parts) {
         at += QLatin1Char('/') + part;
-        const bool programs = at == clean || at == from || at.startsWith(from + QLatin1Char('/'));
-        const QByteArray name = encoded(at);
-        if (::mkdir(name.constData(), programs ? 0770 : 0700) == 0) {
-            if (programs) shareWithGroup(name);
-        } else if (errno != EEXIST) {
-            return false;
-        }
+        programs.push_back(at == clean || at == from || at.startsWith(from + QLatin1Char('/')));
     }
-    return QFileInfo(clean).isDir();
+    const Handle made(reachFolder(clean, [&programs](int place) { return programs.at(size_t(place)) ? 0770 | S_ISGID : 0700; }));
+    return made.ok();
 }
 
 bool makePrivateFolders(const QString& path) {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    QString at;
-    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        at += QLatin1Char('/') + part;
-        if (::mkdir(encoded(at).constData(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return QFileInfo(clean).isDir();
+    const Handle made(reachFolder(path, [](int) { return 0700; }));
+    return made.ok();
 }
 
 QString closeHomeToOthers(const QString& home) {
@@ -177,26 +299,37 @@ QString closeHomeToOthers(const QString& home) {
         .arg(home);
 }
 
+namespace {
+
+int createNewFileAt(int folder, const QByteArray& name, int mode) {
+    return ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+}
+
+} // namespace
+
 int createNewFile(const QString& path, int mode) {
-    return ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    const Place place = placeOf(path);
+    return place.folder.ok() ? createNewFileAt(place.folder.fd(), place.name, mode) : -1;
 }
 
 bool openNewFile(QFile& file, const QString& path, int mode) {
-    const int fd = createNewFile(path, mode);
+    const Place place = placeOf(path);
+    const int fd = place.folder.ok() ? createNewFileAt(place.folder.fd(), place.name, mode) : -1;
     if (fd < 0) return false;
     if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
     ::close(fd);
-    ::unlink(encoded(path).constData());
+    ::unlinkat(place.folder.fd(), place.name.constData(), 0);
     return false;
 }
 
 QString newFileIn(const QString& folder, const QString& base, const QString& extension, int mode) {
-    for (int n = 1; n < 100000; ++n) {
-        const QString path = folder + QLatin1Char('/') + base + (n == 1 ? QString() : QLatin1Char('_') + QString::number(n)) + extension;
-        const int fd = createNewFile(path, mode);
+    const Handle in(reachFolder(folder));
+    for (int n = 1; in.ok() && n < 100000; ++n) {
+        const QString name = base + (n == 1 ? QString() : QLatin1Char('_') + QString::number(n)) + extension;
+        const int fd = createNewFileAt(in.fd(), encoded(name), mode);
         if (fd >= 0) {
             ::close(fd);
-            return path;
+            return folder + QLatin1Char('/') + name;
         }
         if (errno != EEXIST) break;
     }
@@ -205,7 +338,8 @@ QString newFileIn(const QString& folder, const QString& base, const QString& ext
 
 bool openMadeFile(QFile& file, const QString& path) {
     // Without waiting: a pipe planted at the name must not hold the program.
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Place place = placeOf(path);
+    const int fd = place.folder.ok() ? ::openat(place.folder.fd(), place.name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
@@ -217,9 +351,10 @@ bool openMadeFile(QFile& file, const QString& path) {
 }
 
 bool copyAsNewFile(const QString& source, const QString& target, int mode) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const int fd = createNewFile(target, mode);
+    QFile in;
+    if (!openToRead(in, source)) return false;
+    const Place place = placeOf(target);
+    const int fd = place.folder.ok() ? createNewFileAt(place.folder.fd(), place.name, mode) : -1;
     if (fd < 0) return false;
     QFile out;
     bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
@@ -229,29 +364,30 @@ bool copyAsNewFile(const QString& source, const QString& target, int mode) {
     }
     ok = out.flush() && ok;
     out.close();
-    if (!ok) ::unlink(encoded(target).constData());
+    if (!ok) ::unlinkat(place.folder.fd(), place.name.constData(), 0);
     return ok;
 }
 
-FileInPlace::FileInPlace(const QString& path, int mode) : target_(encoded(path)), part_(target_ + ".XXXXXX") {
+FileInPlace::FileInPlace(const QString& path, int mode) {
+    Place place = placeOf(path);
+    if (!place.folder.ok()) return;
+    name_ = place.name;
     // A file at the name that this user may not write is not replaced either.
     struct stat st {};
-    const bool there = ::lstat(target_.constData(), &st) == 0;
-    if (there && S_ISREG(st.st_mode) && ::access(target_.constData(), W_OK) != 0) {
-        part_.clear();
-        return;
-    }
-    const int fd = ::mkostemp(part_.data(), O_CLOEXEC);
+    const bool there = ::fstatat(place.folder.fd(), name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && S_ISREG(st.st_mode) && ::faccessat(place.folder.fd(), name_.constData(), W_OK, 0) != 0) return;
+    const int fd = createRandomFile(place.folder.fd(), name_ + '.', QByteArray(), O_WRONLY, 0600, &part_);
     if (fd < 0) {
         part_.clear();
         return;
     }
+    folder_ = place.folder.release();
     // Never more open than a file of this user's it replaces.
     mode_t m = mode_t(mode) & 0770;
     if (there && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) m &= st.st_mode;
     if (::fchmod(fd, m) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        ::unlink(part_.constData());
+        ::unlinkat(folder_, part_.constData(), 0);
         part_.clear();
     }
 }
@@ -259,7 +395,8 @@ FileInPlace::FileInPlace(const QString& path, int mode) : target_(encoded(path))
 FileInPlace::~FileInPlace() {
     const int why = errno;  // what failed stays said
     if (file_.isOpen()) file_.close();
-    if (!part_.isEmpty()) ::unlink(part_.constData());
+    if (!part_.isEmpty()) ::unlinkat(folder_, part_.constData(), 0);
+    if (folder_ >= 0) ::close(folder_);
     errno = why;
 }
 
@@ -268,8 +405,9 @@ bool FileInPlace::commit() {
     bool ok = file_.flush() && ::fsync(file_.handle()) == 0;
     file_.close();
     ok = ok && file_.error() == QFileDevice::NoError;
-    // rename() puts the new file in the name's place: a link standing there is replaced, not followed.
-    if (!ok || ::rename(part_.constData(), target_.constData()) != 0) return false;  // the destructor removes it
+    // The rename puts the new file in the name's place, in the folder it was written in: a link
+    // standing there is replaced, not followed.
+    if (!ok || ::renameat(folder_, part_.constData(), folder_, name_.constData()) != 0) return false;  // the destructor removes it
     part_.clear();
     return true;
 }
@@ -280,8 +418,8 @@ bool replaceWithNewFile(const QString& path, const QByteArray& bytes, int mode) 
 }
 
 bool replaceWithCopy(const QString& source, const QString& path, int mode) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!openToRead(in, source)) return false;
     FileInPlace out(path, mode);
     if (!out.isOpen()) return false;
     while (!in.atEnd()) {
@@ -291,17 +429,21 @@ bool replaceWithCopy(const QString& source, const QString& path, int mode) {
     return in.error() == QFileDevice::NoError && out.commit();
 }
 
-bool moveIntoPlace(const QString& from, const QString& to) { return ::rename(encoded(from).constData(), encoded(to).constData()) == 0; }
+bool moveIntoPlace(const QString& from, const QString& to) {
+    const Place a = placeOf(from), b = placeOf(to);
+    return a.folder.ok() && b.folder.ok() && ::renameat(a.folder.fd(), a.name.constData(), b.folder.fd(), b.name.constData()) == 0;
+}
 
 bool moveToNewName(const QString& from, const QString& to) {
-    const QByteArray a = encoded(from), b = encoded(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+    const Place a = placeOf(from), b = placeOf(to);
+    if (!a.folder.ok() || !b.folder.ok()) return false;
+    if (::renameat2(a.folder.fd(), a.name.constData(), b.folder.fd(), b.name.constData(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the no-replace rename: moved only to a name that nothing holds, a link
     // neither.
     struct stat st {};
-    if (::lstat(b.constData(), &st) == 0) return false;
-    return ::rename(a.constData(), b.constData()) == 0;
+    if (::fstatat(b.folder.fd(), b.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return false;
+    return ::renameat(a.folder.fd(), a.name.constData(), b.folder.fd(), b.name.constData()) == 0;
 }
 
 namespace {
@@ -328,21 +470,28 @@ bool ownPrivateFolder(int fd) {
 StagedFile::StagedFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
     const QFileInfo info(target_);
     fileName_ = encoded(info.fileName());
-    QByteArray folder = encoded(info.absolutePath() + QLatin1Char('/') + kStagedPrefix + QStringLiteral("XXXXXX"));
-    if (!::mkdtemp(folder.data())) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(info.absolutePath()));
-    folder_ = QFile::decodeName(folder);
-    folderFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Handle parent(reachFolder(info.absolutePath()));
+    bool made = false;
+    for (int attempt = 0; parent.ok() && !made && attempt < 100; ++attempt) {
+        folderName_ = randomName(encoded(kStagedPrefix), QByteArray());
+        made = ::mkdirat(parent.fd(), folderName_.constData(), 0700) == 0;
+        if (!made && errno != EEXIST) break;
+    }
+    if (!made) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(info.absolutePath()));
+    folder_ = info.absolutePath() + QLatin1Char('/') + QFile::decodeName(folderName_);
+    folderFd_ = ::openat(parent.fd(), folderName_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd_ < 0 || !ownPrivateFolder(folderFd_)) {
         if (folderFd_ >= 0) ::close(folderFd_);
         folderFd_ = -1;
-        ::rmdir(folder.constData());
+        ::unlinkat(parent.fd(), folderName_.constData(), AT_REMOVEDIR);
         throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder_));
     }
+    parentFd_ = parent.release();
 }
 
 StagedFile::~StagedFile() {
     if (folderFd_ < 0) return;
-    // What is left in it goes through the handle; the folder then goes by its name, if it is empty.
+    // What is left in it goes through the handle; the folder then goes from the folder it was made in.
     DIR* dir = ::fdopendir(::dup(folderFd_));
     if (dir) {
         std::vector<std::string> names;
@@ -354,7 +503,8 @@ StagedFile::~StagedFile() {
         ::closedir(dir);
     }
     ::close(folderFd_);
-    ::rmdir(encoded(folder_).constData());
+    ::unlinkat(parentFd_, folderName_.constData(), AT_REMOVEDIR);
+    ::close(parentFd_);
 }
 
 QByteArray StagedFile::name() const { return "/proc/self/fd/" + QByteArray::number(folderFd_) + '/' + fileName_; }
@@ -369,26 +519,30 @@ bool StagedFile::place() {
     // temporary file made for it, say).
     mode_t m = 0660;
     struct stat st {};
-    if (::lstat(encoded(target_).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) m &= st.st_mode;
+    if (::fstatat(parentFd_, fileName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        m &= st.st_mode;
+    // Into the folder the staged one was made in, whatever stands at that folder's name by now.
     return ::fchmodat(folderFd_, fileName_.constData(), m, 0) == 0 &&
-           ::renameat(folderFd_, fileName_.constData(), AT_FDCWD, encoded(target_).constData()) == 0;
+           ::renameat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData()) == 0;
 }
 
 void removeStagedFolder(const QString& folder) {
     if (!stagedFolderName(QFileInfo(folder).fileName())) return;
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    const bool own = ownPrivateFolder(fd);
-    ::close(fd);
-    if (own) removeTree(folder);
+    const Place place = placeOf(folder);
+    if (!place.folder.ok()) return;
+    const Handle staged(::openat(place.folder.fd(), place.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (staged.ok() && ownPrivateFolder(staged.fd())) removeAt(place.folder.fd(), place.name.constData());
 }
 
 namespace {
 
 // `fd` as a regular file, to read and write it waiting as any file does; else it is closed and -1.
-int regularOnly(int fd) {
+// One to be written has no other name: a hard link planted at the name (to a file of the user's own
+// outside the home) is never written.
+int regularOnly(int fd, bool toWrite = false) {
     struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (toWrite && st.st_nlink != 1) ||
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         return -1;
     }
@@ -398,22 +552,51 @@ int regularOnly(int fd) {
 } // namespace
 
 int openToAppend(const QString& path) {
-    return regularOnly(::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660));
+    const Place place = placeOf(path);
+    if (!place.folder.ok()) return -1;
+    return regularOnly(::openat(place.folder.fd(), place.name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660), true);
 }
 
 int createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix, QString* path) {
-    const QByteArray suffixBytes = encoded(suffix);
-    QByteArray name = encoded(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
-    const int fd = ::mkostemps(name.data(), int(suffixBytes.size()), O_CLOEXEC);
-    if (fd >= 0 && path) *path = QFile::decodeName(name);
+    const Handle in(reachFolder(folder));
+    QByteArray name;
+    const int fd = in.ok() ? createRandomFile(in.fd(), encoded(prefix), encoded(suffix), O_RDWR, 0600, &name) : -1;
+    if (fd >= 0 && path) *path = QDir(folder).filePath(QFile::decodeName(name));
     return fd;
 }
 
 int openExistingFile(const QString& path) {
-    return regularOnly(::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Place place = placeOf(path);
+    if (!place.folder.ok()) return -1;
+    return regularOnly(::openat(place.folder.fd(), place.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), true);
 }
 
-bool removeTree(const QString& path) { return removeAt(AT_FDCWD, encoded(path).constData()); }
+bool openToRead(QFile& file, const QString& path) {
+    // One of the program's own resources (a layout it ships) is no file on the disk.
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly);
+    }
+    const int fd = regularOnly(::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit) {
+    QFile f;
+    if (!openToRead(f, path) || f.size() > limit) return std::nullopt;
+    QByteArray bytes = f.read(limit + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > limit) return std::nullopt;
+    return bytes;
+}
+
+bool removeTree(const QString& path) {
+    const Place place = placeOf(path);
+    if (!place.folder.ok()) return errno == ENOENT;
+    return removeAt(place.folder.fd(), place.name.constData());
+}
 
 namespace {
 
@@ -424,9 +607,10 @@ QString userPrefix() { return QStringLiteral("vantrel-") + QString::number(::get
 // `path` as a folder of this user's alone, not a link (closed to others when it was open to them);
 // made first when `make`. False when it is not, or cannot be made so.
 bool privateFolder(const QString& path, bool make) {
-    const QByteArray name = encoded(path);
-    if (make && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const Place place = placeOf(path);
+    if (!place.folder.ok()) return false;
+    if (make && ::mkdirat(place.folder.fd(), place.name.constData(), 0700) != 0 && errno != EEXIST) return false;
+    const int fd = ::openat(place.folder.fd(), place.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
@@ -439,9 +623,10 @@ bool privateFolder(const QString& path, bool make) {
 QString runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) return {};
+    // Reached as every folder written in is: a link another user made on the way is not followed.
+    const Handle folder(reachFolder(runtime));
     struct stat st {};
-    if (::stat(encoded(runtime).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return {};
+    if (!folder.ok() || ::fstat(folder.fd(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return {};
     return QDir::cleanPath(runtime) + QStringLiteral("/vantrel");
 }
 
@@ -463,6 +648,8 @@ QStringList ownTemporaryFoldersIn(const QString& tmp) {
 }
 
 } // namespace
+
+bool closeFolderToOthers(const QString& path) { return privateFolder(path, false); }
 
 QString temporaryFolder() {
     const QString runtime = runtimeFolder();

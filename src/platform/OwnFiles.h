@@ -3,11 +3,15 @@
 // (scripts/reach/one-writer.rule holds the rest of the program to it). A file is made new,
 // exclusively and never through a link or over a name another file holds, or written under a new
 // name of its own beside its place and renamed into it; a fixed name in a folder the desks' group
-// can write is never opened for writing. What is made is open to its owner and the group of the
-// folder it stands in (the desks of one clinic share a home through one group), never to other
-// users of the machine. Temporary files live in a folder only their user can enter, under a name
-// no other user can take first, and go when the program ends; a helper program is run only from a
-// checked copy of the installed one that no one else can reach.
+// can write is never opened for writing. The folder a file is written in is reached one folder at a
+// time and held while the file is written: a link on the way is followed only when it is this
+// user's or the system's, or stands where no one but its owner may write, so a link another desk
+// user puts at a folder's name (before the write or during it) never leads a write out of the
+// home. What is made is open to its owner and the group of the folder it stands in (the desks of
+// one clinic share a home through one group), never to other users of the machine. Temporary files
+// live in a folder only their user can enter, under a name no other user can take first, and go
+// when the program ends; a helper program is run only from a checked copy of the installed one that
+// no one else can reach.
 //
 //   restrictFileMask();                                    // once, at the start
 //   makeFolders(home + "/PDFs");                           // 2770 under the mask
@@ -19,6 +23,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -34,6 +40,9 @@ bool makeFolders(const QString& path, const QString& top = QString());
 // Makes `path` and any missing folders above it as the user's own (0700), as the system makes a
 // user's folders (the desktop folder, say); one that is there already is never changed.
 bool makePrivateFolders(const QString& path);
+// Closes the folder `path` to the group and others when it is this user's own (never through a link
+// at its name). False when it is no folder of this user's.
+bool closeFolderToOthers(const QString& path);
 
 // A home open to other users of the machine is closed to them (its group keeps what it has).
 // Empty when the home is closed or was closed now; otherwise the words that say it is open.
@@ -80,7 +89,8 @@ public:
     bool commit();
 
 private:
-    QByteArray target_;
+    int folder_ = -1;  // the folder it is written in, as it was reached
+    QByteArray name_;
     QByteArray part_;
     QFile file_;
 };
@@ -132,7 +142,9 @@ public:
 private:
     QString target_;
     QString folder_;
+    QByteArray folderName_;
     QByteArray fileName_;
+    int parentFd_ = -1;  // the target's folder, as it was reached
     int folderFd_ = -1;
 };
 // Removes a folder a StagedFile made, left behind by a process that ended before it could (a sweep
@@ -140,16 +152,27 @@ private:
 void removeStagedFolder(const QString& folder);
 
 // The desks' shared file `path` (the program's log) opened to add at its end, made when missing:
-// never through a link, and only a regular file (a pipe planted at the name never holds the
-// program). -1 when it cannot be opened.
+// never through a link (a hard link neither), and only a regular file (a pipe planted at the name
+// never holds the program). -1 when it cannot be opened.
 int openToAppend(const QString& path);
 
 // A new file "<folder>/<prefix>XXXXXX<suffix>" under a name no one else holds, opened to read and
 // write; -1 when none can be made. `path` gets its name.
 int createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix, QString* path);
-// An existing regular file opened to read and write, never through a link and without waiting on a
-// pipe planted at its name; -1 when it is none.
+// An existing regular file opened to read and write, never through a link (a hard link neither) and
+// without waiting on a pipe planted at its name; -1 when it is none.
 int openExistingFile(const QString& path);
+
+// ---- reading ------------------------------------------------------------------------------------
+// A name the program reads may stand where the desks' group can write (the home, a company's folder,
+// a path kept in the books): a pipe or a device planted there would hold the program for good.
+// `file` opened to read the regular file at `path` (a link to one is read as it); anything else at
+// the name is refused at once (one of the program's resources, ":/...", is read as it is). False when
+// refused or missing.
+bool openToRead(QFile& file, const QString& path);
+// The whole regular file at `path` (openToRead), when it is no larger than `limit` bytes; nothing
+// when it is refused, missing, larger or cannot be read.
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit);
 
 // Removes `path` and everything under it. A link is removed itself: nothing it points to is
 // changed or removed. Read-only folders inside are opened to their owner first.

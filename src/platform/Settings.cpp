@@ -4,8 +4,6 @@
 
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 namespace vantrel {
 
 namespace {
@@ -16,10 +14,7 @@ namespace {
 bool keptToTheUser(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     if (!makePrivateFolders(folder)) return false;
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(folder);
-    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
-        ::chmod(name.constData(), st.st_mode & 07700);
+    closeFolderToOthers(folder);
     return true;
 }
 

@@ -22,8 +22,8 @@ DesignRow rowOf(const Recordset& rs) {
 }
 
 QByteArray digest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;  // the home's: a pipe planted at the name is refused, never waited on
+    if (!openToRead(f, path)) return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(&f);
     return h.result();

@@ -1,5 +1,7 @@
 #include "printing/ReportLayout.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -213,8 +215,8 @@ ReportLayout loadReportLayout(const QString& path) {
     const QFileInfo fi(path);
     if (path.trimmed().isEmpty() || !fi.isFile())
         throw ReportError(ReportError::FileNotFound, QStringLiteral("Report file not found: %1").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;  // a pipe swapped in at the name is refused, never waited on
+    if (!openToRead(f, path))
         throw ReportError(ReportError::BadLayout,
                           QStringLiteral("Unable to load report %1: %2").arg(fi.fileName(), f.errorString()));
     return parseReportLayout(f.readAll(), fi.fileName());

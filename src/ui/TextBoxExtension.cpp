@@ -182,9 +182,10 @@ void clsETextBox::UnSelect() {
 void clsETextBox::LoadTEXT(const QString& fileName) {
     QPlainTextEdit* box = need();
     if (trimSpaces(fileName).isEmpty()) return;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile f;  // a pipe at the name is refused, never waited on
+    if (!openToRead(f, fileName))
         throw TextBoxError(TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
+    f.setTextModeEnabled(true);
     QStringDecoder decode(QStringDecoder::System);
     QString collected;
     // The windows paint between lines, but nothing closes the box before its text is in.

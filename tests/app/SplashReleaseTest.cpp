@@ -14,8 +14,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QProcess>
@@ -374,6 +376,29 @@ TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
     UpdatePictureName = QStringLiteral("../AutoUp.exe");
     EXPECT_FALSE(fetch());
     EXPECT_EQ(service.requestLines().size(), 2);
+}
+
+// The announced picture is read from the home, where any desk user of the clinic's group may put
+// something else at its name: a pipe planted there (the download failed, say) holds no desk's start;
+// no picture shows. A picture there shows.
+TEST_F(SplashTest, APipeAtThePicturesNameHoldsNoStart) {
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("Updates"))));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(home.file(QStringLiteral("Updates/news 1.png"))));
+    planted::Pipe pipe(home.file(QStringLiteral("Updates/news 2.jpg")));
+    ASSERT_TRUE(pipe.made());
+    for (const auto& [name, shows] : {std::pair{"news 1.png", true}, std::pair{"news 2.jpg", false}}) {
+        SCOPED_TRACE(name);
+        frmSplash splash;
+        ReleaseDetails release;
+        release.title = QStringLiteral("New");
+        release.version = QStringLiteral("250501");
+        release.jpgfilename = QString::fromUtf8(name);
+        splash.showRelease(release);
+        EXPECT_EQ(!splash.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull(), shows);
+    }
+    EXPECT_FALSE(pipe.heldAReader());
 }
 
 // What the release service sends is text: markup in it names no picture, file or link.

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "PlantedNames.h"
 #include "TempHome.h"
 #include "common/Globals.h"
 #include "common/Pictures.h"
@@ -7,6 +8,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -88,4 +91,26 @@ TEST_F(StoredPictures, UnreadablePackageDatabaseIsReportedOnlyWhereAsked) {
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Error "))) << messages.shown[0].text.toStdString();
     EXPECT_GT(messages.shown[0].text.size(), 6);
     EXPECT_TRUE(messages.shown[0].title.isEmpty());
+}
+
+// A patient's photo is a path kept in the books, to a file where any desk user may put something
+// else: a pipe planted at that name holds no desk that shows or picks the photo; it shows no picture.
+TEST(PatientPhotos, APipeAtAPhotosNameIsNeverWaitedOn) {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("asha.jpg"));
+    {
+        QFile f(photo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpegBytes(QSize(30, 40)));
+    }
+    planted::Pipe pipe(dir.filePath(QStringLiteral("ravi.jpg")));
+    ASSERT_TRUE(pipe.made());
+    QLabel box;
+    box.resize(60, 80);
+    EXPECT_EQ(pictureFile(photo).size(), QSize(30, 40));
+    EXPECT_TRUE(showPatientPhoto(&box, photo));
+    EXPECT_TRUE(pictureFile(dir.filePath(QStringLiteral("ravi.jpg"))).isNull());
+    EXPECT_FALSE(showPatientPhoto(&box, dir.filePath(QStringLiteral("ravi.jpg"))));
+    EXPECT_FALSE(box.pixmap().isNull());  // the blank photo
+    EXPECT_FALSE(pipe.heldAReader());
 }

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,6 +356,38 @@ TEST(OwnFiles, TheRuntimeFolderComesFirstAndTheSweepFindsEveryEarlierRunsFiles) 
     EXPECT_TRUE(temporaryFolder().startsWith(tmp.path() + QLatin1Char('/'))) << temporaryFolder().toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.runtime()).constData(), 0700), 0);
 
+    // What the environment names is used only when it is a folder of the user's alone, reached
+    // without a link another user made (in a folder others may write, as the system's temporary one).
+    QTemporaryDir named;
+    const QString shared = named.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> plant;  // false: the test cannot make it here
+        bool used;
+    };
+    const Case cases[] = {
+        {"a folder open to the group", [](const QString& p) { return QDir().mkdir(p) && ::chmod(QFile::encodeName(p).constData(), 0770) == 0; }, false},
+        {"a file", [](const QString& p) {
+             ownWrite(p, "x");
+             return true;
+         }, false},
+        {"another user's folder", [](const QString& p) { return planted::heldByAnotherUser(p, 0700); }, false},
+        {"another user's link to the user's own folder", [&](const QString& p) { return planted::anotherUsersLink(tmp.runtime(), p); }, false},
+        {"the user's own link to the user's own folder", [&](const QString& p) { return QFile::link(tmp.runtime(), p); }, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString runtime = shared + QStringLiteral("/runtime%1").arg(++n);
+        if (!c.plant(runtime)) continue;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        EXPECT_EQ(temporaryFolder().startsWith(runtime + QLatin1Char('/')), c.used) << temporaryFolder().toStdString();
+        EXPECT_EQ(temporaryFolder().startsWith(tmp.path() + QStringLiteral("/vantrel-")), !c.used) << temporaryFolder().toStdString();
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.runtime()));
+
     // Runs that ended without their end (killed), in the folders of earlier runs.
     const QString uid = QString::number(::geteuid());
     const QString older = tmp.path() + QStringLiteral("/vantrel-") + uid;
@@ -431,15 +464,148 @@ TEST(OwnFiles, NoWriterWritesThroughALinkPlantedAtItsName) {
     EXPECT_FALSE(QFileInfo(sheet).isSymLink());
     EXPECT_EQ(ownRead(sheet), QByteArray("sheet"));
 
-    // The shared log and a lock file reopened: a link or a pipe at the name is never opened.
+    // The shared log and a lock file reopened: a link, a hard link or a pipe at the name is never
+    // opened.
     const QString log = plant("vantrel.log");
     EXPECT_LT(openToAppend(log), 0);
     EXPECT_LT(openExistingFile(log), 0);
+    const QString hard = dir.filePath(QStringLiteral("hard.log"));
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(hard).constData()), 0);
+    EXPECT_LT(openToAppend(hard), 0);
+    EXPECT_LT(openExistingFile(hard), 0);
     const QString pipe = dir.filePath(QStringLiteral("pipe.log"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     EXPECT_LT(openToAppend(pipe), 0);
     EXPECT_LT(openExistingFile(pipe), 0);
     EXPECT_EQ(ownRead(outside), QByteArray("outside"));
+}
+
+// A name the program reads may stand where the desks' group can write: a pipe planted there, a
+// device or a folder is refused at once, never waited on, whether it is read or copied; a regular
+// file, or a link to one, is read as it stands.
+TEST(OwnFiles, AReadNeverWaitsOnAPipeOrADeviceAtItsName) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill.txt"));
+    ownWrite(file, "bill");
+    planted::Pipe pipe(dir.filePath(QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(pipe.made());
+    struct Case {
+        const char* what;
+        QString path;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a file", file, true},
+        {"a link to a file", dir.filePath(QStringLiteral("link.txt")), true},
+        {"a pipe", dir.filePath(QStringLiteral("pipe.txt")), false},
+        {"a link to a device", dir.filePath(QStringLiteral("device")), false},
+        {"a folder", dir.filePath(QStringLiteral("folder")), false},
+        {"nothing", dir.filePath(QStringLiteral("missing.txt")), false},
+    };
+    ASSERT_TRUE(QFile::link(file, cases[1].path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), cases[3].path));
+    ASSERT_TRUE(QDir().mkdir(cases[4].path));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        EXPECT_EQ(readWholeFile(c.path, 1024), c.read ? std::optional<QByteArray>("bill") : std::nullopt);
+        QFile f;
+        EXPECT_EQ(openToRead(f, c.path), c.read);
+        const QString copy = dir.filePath(QStringLiteral("copy%1.txt").arg(n)), placed = dir.filePath(QStringLiteral("placed%1.txt").arg(n));
+        EXPECT_EQ(copyAsNewFile(c.path, copy), c.read);
+        EXPECT_EQ(replaceWithCopy(c.path, placed), c.read);
+        EXPECT_EQ(ownRead(placed), c.read ? QByteArray("bill") : QByteArray("(unreadable)"));
+    }
+    EXPECT_EQ(readWholeFile(file, 3), std::nullopt);  // larger than asked for
+    EXPECT_FALSE(pipe.heldAReader());
+}
+
+// A folder on the way to a name the program writes may be swapped by a desk user of the clinic's
+// group for a link to a folder of the user's own outside the home, before the write or while it is
+// under way: no writer makes, replaces, moves or removes anything there. A link of the user's own, or
+// one standing where only its owner may write, is followed as ever.
+TEST(OwnFiles, ALinkAnotherUserPlantsAtAFolderOnTheWayLeadsNoWriteThere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside")), home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 02770), 0);  // the desks' group's
+    const auto ownFolder = [&outside] {
+        QDir(outside).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(outside));
+        for (const char* name : {"bill.pdf", "x.json", "x.zip", "vantrel.log", "kept"}) ownWrite(outside + QLatin1Char('/') + QLatin1String(name), "own");
+    };
+    const QString from = dir.filePath(QStringLiteral("from.txt"));
+    const QString folder = home + QStringLiteral("/JSON");
+    // Planted before the write, or swapped in while it is under way (the folder moved aside).
+    const auto plant = [&] { ASSERT_TRUE(planted::anotherUsersLink(outside, folder)); };
+    const auto swap = [&] {
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
+        plant();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"folders made", [&] { plant(); EXPECT_FALSE(makeFolders(folder + QStringLiteral("/inner"), home)); }},
+        {"a new file", [&] { plant(); EXPECT_LT(createNewFile(folder + QStringLiteral("/new.pdf")), 0); }},
+        {"a free name", [&] { plant(); EXPECT_THROW(newFileIn(folder, QStringLiteral("bill"), QStringLiteral(".pdf")), Error); }},
+        {"a file made a moment ago", [&] {
+             ASSERT_TRUE(QDir().mkdir(folder));
+             const QString made = newFileIn(folder, QStringLiteral("bill"), QStringLiteral(".pdf"));
+             swap();
+             QFile f;
+             EXPECT_FALSE(openMadeFile(f, made));
+         }},
+        {"a file in its place", [&] { plant(); EXPECT_FALSE(replaceWithNewFile(folder + QStringLiteral("/x.json"), "new")); }},
+        {"a file in its place, swapped", [&] {
+             ASSERT_TRUE(QDir().mkdir(folder));
+             FileInPlace out(folder + QStringLiteral("/x.json"));
+             ASSERT_TRUE(out.isOpen());
+             out.file().write("new");
+             swap();
+             out.commit();
+         }},
+        {"a library's file, swapped", [&] {
+             ASSERT_TRUE(QDir().mkdir(folder));
+             StagedFile staged(folder + QStringLiteral("/x.zip"));
+             ownWrite(QFile::decodeName(staged.name()), "new");
+             swap();
+             staged.place();
+         }},
+        {"a library's file", [&] { plant(); EXPECT_THROW(StagedFile(folder + QStringLiteral("/x.zip")), Error); }},
+        {"a move into place", [&] { plant(); ownWrite(from, "new"); EXPECT_FALSE(moveIntoPlace(from, folder + QStringLiteral("/x.json"))); }},
+        {"a move to a new name", [&] { plant(); ownWrite(from, "new"); EXPECT_FALSE(moveToNewName(from, folder + QStringLiteral("/new.json"))); }},
+        {"the shared log", [&] { plant(); EXPECT_LT(openToAppend(folder + QStringLiteral("/vantrel.log")), 0); }},
+        {"a lock file", [&] { plant(); EXPECT_LT(createUniqueFile(folder, QStringLiteral("restore-"), QStringLiteral(".lock"), nullptr), 0); }},
+        {"a removal", [&] { plant(); removeTree(folder + QStringLiteral("/kept")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ownFolder();
+        c.act();
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{QStringLiteral("bill.pdf"), QStringLiteral("kept"), QStringLiteral("vantrel.log"), QStringLiteral("x.json"),
+                               QStringLiteral("x.zip")}));
+        for (const QString& name : QDir(outside).entryList(QDir::Files)) EXPECT_EQ(ownRead(outside + QLatin1Char('/') + name), QByteArray("own")) << name.toStdString();
+        QFile::remove(folder);
+        removeTree(folder + QStringLiteral(".moved"));
+        QFile::remove(from);
+    }
+
+    // A link of the user's own is followed, as is one in a folder only its owner may write.
+    ownFolder();
+    ASSERT_TRUE(QFile::link(outside, folder));
+    EXPECT_TRUE(replaceWithNewFile(folder + QStringLiteral("/x.json"), "new"));
+    EXPECT_EQ(ownRead(outside + QStringLiteral("/x.json")), QByteArray("new"));
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkdir(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0755), 0);
+    ASSERT_TRUE(planted::anotherUsersLink(outside, closed + QStringLiteral("/data")));
+    EXPECT_TRUE(replaceWithNewFile(closed + QStringLiteral("/data/x.zip"), "new"));
+    EXPECT_EQ(ownRead(outside + QStringLiteral("/x.zip")), QByteArray("new"));
 }
 
 // A file of the user's own that is kept to the user stays so when it is written anew in its place; a

@@ -1,4 +1,5 @@
 #include "BadWorkbooks.h"
+#include "PlantedNames.h"
 #include "platform/SheetReader.h"
 
 #include <QTemporaryDir>
@@ -56,4 +57,13 @@ TEST(SheetReader, AWorkbookBeyondTheBoundsIsRefusedByNameWithoutTakingItsDeclare
     EXPECT_EQ(sheet.nextUsedRow(0), 3);
     EXPECT_EQ(sheet.nextUsedRow(4), kMaxSheetRows - 1);
     EXPECT_EQ(sheet.nextUsedRow(kMaxSheetRows), -1);
+}
+
+// A file chosen for import may be anything another user put at its name: a pipe is refused at once.
+TEST(SheetReader, APipeChosenForImportIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    planted::Pipe pipe(dir.filePath(QStringLiteral("visits.xlsx")));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(refusal(dir.filePath(QStringLiteral("visits.xlsx"))), QStringLiteral("File not found"));
+    EXPECT_FALSE(pipe.heldAReader());
 }

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "FaceLook.h"
+#include "PlantedNames.h"
 #include "PrintingFixture.h"
 #include "ScreenDriver.h"
 #include "printing/Designs.h"
@@ -219,6 +220,23 @@ TEST_F(DesignTest, ReportFileChosenOutsideTheHomeIsCopiedIn) {
 }
 
 } // namespace
+
+// The home is the desks' group's: a pipe one of them planted at a report file's name there is never
+// waited on when a file of that name is chosen; it is a different file, and nothing is copied.
+TEST_F(DesignTest, APipeAtTheReportsNameInTheHomeHoldsNoDesk) {
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("Bill A4.rpt"));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"kind":"document"})");
+    f.close();
+    planted::Pipe pipe(home.file(QStringLiteral("Bill A4.rpt")));
+    ASSERT_TRUE(pipe.made());
+    QString error;
+    EXPECT_EQ(adoptReportFile(chosen, &error), QString());
+    EXPECT_EQ(error, QStringLiteral("A different report file named Bill A4.rpt is already in the program folder."));
+    EXPECT_FALSE(pipe.heldAReader());
+}
 
 TEST_F(DesignTest, SaveFollowsTheModeNotTheCaption) {
     frmDesign w;

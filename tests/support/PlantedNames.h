@@ -16,6 +16,7 @@
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -42,6 +43,59 @@ inline bool heldByAnotherUser(const QString& path, mode_t mode) {
     if (::geteuid() != 0) return false;
     const QByteArray name = QFile::encodeName(path);
     return ::mkdir(name.constData(), mode) == 0 && ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// A pipe planted at `path`. Opened to read, it holds the program until someone writes to it: after a
+// while, the pipe lets a reader held on it go (as if written to and closed) and says so, so that a
+// test of a program that waits on it fails instead of hanging.
+//
+//   planted::Pipe pipe(home + "/Updates/new.jpg");
+//   ... the action ...
+//   EXPECT_FALSE(pipe.heldAReader());
+class Pipe {
+public:
+    explicit Pipe(const QString& path, int afterMs = 1500) : path_(QFile::encodeName(path)) {
+        made_ = ::mkfifo(path_.constData(), 0666) == 0;
+        if (made_) watcher_ = std::thread([this, afterMs] { watch(afterMs); });
+    }
+    ~Pipe() {
+        stop_ = true;
+        if (watcher_.joinable()) watcher_.join();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    bool made() const { return made_; }
+    // Whether a reader waited on the pipe until it was let go.
+    bool heldAReader() const { return held_; }
+
+private:
+    void watch(int afterMs) {
+        for (int waited = 0; !stop_; waited += 20) {
+            ::usleep(20 * 1000);
+            if (waited < afterMs) continue;
+            // Opens only while a reader has the pipe open; closing it at once ends the reader's wait.
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                held_ = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    QByteArray path_;
+    bool made_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
+    std::thread watcher_;
+};
+
+// A link at `path` to `target` made by another desk user (as root, the nobody user's). False where
+// the test cannot make one another user owns.
+inline bool anotherUsersLink(const QString& target, const QString& path) {
+    if (::geteuid() != 0) return false;
+    const QByteArray name = QFile::encodeName(path);
+    return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0 && ::lchown(name.constData(), 65534, 65534) == 0;
 }
 
 } // namespace planted
