@@ -131,7 +131,7 @@ void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniF
 
     QStringList kept;
     QFile in(iniPath);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (openToRead(in, iniPath)) {
         bool skipping = false;
         const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
         for (const QString& line : lines) {

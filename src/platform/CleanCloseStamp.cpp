@@ -70,8 +70,8 @@ void stampCleanClose(const QString& path, const struct stat& left) {
 bool closedCleanSinceCheck(const QString& path) {
     struct stat st{};
     if (logLeft(path) || !statFile(path, &st)) return false;
-    QFile f(stampPath(path));
-    return f.open(QIODevice::ReadOnly) && f.read(256) == stampOf(st);
+    const std::optional<QByteArray> stamp = readWholeFile(stampPath(path), 256);
+    return stamp && *stamp == stampOf(st);
 }
 
 } // namespace vantrel

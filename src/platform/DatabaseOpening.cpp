@@ -11,10 +11,13 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <initializer_list>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -75,18 +78,55 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
     return false;
 }
 
+// The engine opens the file, its logs and its folder by name, in a folder the desks' group can
+// write: a pipe planted at a log's name would hold the opening for good, and a device would be read
+// as a log. Every open of the engine is made without waiting and kept only for a regular file or a
+// folder (the system's own devices, its source of randomness, stay as they are).
+using EngineOpen = int (*)(const char*, int, int);
+EngineOpen engineOpen = nullptr;
+
+int openFileOrFolder(const char* path, int flags, int mode) {
+    if (std::strncmp(path, "/dev/", 5) == 0) return engineOpen(path, flags, mode);
+    const int fd = engineOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0) return fd;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool engineOpensOnlyFiles() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
+    engineOpen = reinterpret_cast<EngineOpen>(vfs->xGetSystemCall(vfs, "open"));
+    return engineOpen && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openFileOrFolder)) == SQLITE_OK;
+}
+
+// A pipe or a socket at a log's name holds no log any process wrote: it goes before the engine looks.
+void removeNoLogBeside(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        struct stat st{};
+        if (::lstat(name.constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) ::unlink(name.constData());
+    }
+}
+
 // The page size of a log left beside `path`: a rollback journal a process did not finish, or a
 // write-ahead log; 0 when there is none. Both keep it in a header the key does not cover. Read at
 // another size first, the engine would play the journal back at the wrong size and crash.
 int pageSizeOfLeftLog(const QString& path) {
     QFile journal(path + QStringLiteral("-journal"));
-    if (journal.open(QIODevice::ReadOnly)) {
+    if (openToRead(journal, journal.fileName())) {
         const QByteArray h = journal.read(28);
         if (h.size() == 28 && h.startsWith(QByteArrayView("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
             return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 24));
     }
     QFile wal(path + QStringLiteral("-wal"));
-    if (wal.open(QIODevice::ReadOnly)) {
+    if (openToRead(wal, wal.fileName())) {
         const QByteArray h = wal.read(32);
         const quint32 magic = h.size() == 32 ? qFromBigEndian<quint32>(h.constData()) : 0;
         if (magic == 0x377f0682 || magic == 0x377f0683) return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 8));
@@ -99,6 +139,9 @@ int pageSizeOfLeftLog(const QString& path) {
 Database Database::open(const QString& path, const QString& key, bool create) { return openFile(path, key, create, nullptr); }
 
 Database Database::openFile(const QString& path, const QString& key, bool create, const DeskWait* wait) {
+    static const bool guarded = engineOpensOnlyFiles();
+    Q_UNUSED(guarded);
+    removeNoLogBeside(path);
     const QFileInfo file(path);
     if (!create && !file.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));

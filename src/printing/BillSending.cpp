@@ -3,6 +3,7 @@
 #include "common/SmsGateway.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
+#include "platform/OwnFiles.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramHome.h"
@@ -190,7 +191,7 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
         return false;
     }
     QFile f(localPath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openToRead(f, localPath)) {
         *error = QStringLiteral("The PDF file cannot be read: %1").arg(localPath);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "common/Session.h"
 #include "common/Worker.h"
 #include "platform/Http.h"
+#include "platform/OwnFiles.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
@@ -107,7 +108,7 @@ QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
     if (!m.attachment.isEmpty()) files.prepend(m.attachment);
     for (const QString& path : files) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!openToRead(f, path))
             throw MailError(MailError::FileNotFound, QStringLiteral("The attachment cannot be read: %1").arg(path));
         const QByteArray name = encodedWord(QFileInfo(path).fileName());
         const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
@@ -156,11 +157,11 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
-    QBuffer body(&message);
-    body.open(QIODevice::ReadOnly);
+    QBuffer bodyBuffer(&message);
+    bodyBuffer.open(QIODevice::ReadOnly);
     // The exchange stops itself at its bound, the server's confirmation awaited or not; the window's
     // wait ends a little later. The farewell (QUIT) is not waited for.
-    const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000, &body);
+    const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000, &bodyBuffer);
     curl_slist_free_all(recipients);
     // A server delivers only a message whose end came: once the whole of it was written, the
     // final dot follows, and the server may have it whatever becomes of the connection.

@@ -1,10 +1,14 @@
+#include "PlantedNames.h"
 #include "TempHome.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <optional>
@@ -393,4 +397,61 @@ TEST_F(DatabaseTest, AttachedFileIsReadUnderItsOwnPassword) {
     EXPECT_THROW(db.attach(other, QStringLiteral("old; DETACH main"), QStringLiteral("theirs")), DbError);
     db.attach(other, QStringLiteral("old"), QStringLiteral("theirs"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT N FROM old.Old")).toInt(), 42);
+}
+
+// A desk user of the clinic's group can put a pipe at any name beside a company's file: the log
+// names read before the engine plays one back, and the stamp of a clean close. The opening never
+// waits on one: a pipe at a log's name is no log and goes; one reached through a link is refused in
+// words; the stamp is not taken.
+TEST_F(DatabaseTest, APipeBesideTheFileNeverHoldsTheOpening) {
+    {
+        Database db = make();
+        db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("Cash"), 10.5});
+    }
+    const QFileInfo file(dbPath);
+    const QString elsewhere = home.file(QStringLiteral("elsewhere"));
+    struct Case {
+        QString name;
+        bool throughLink;
+        bool opens;
+    };
+    const Case cases[] = {
+        {dbPath + QStringLiteral("-journal"), false, true},
+        {dbPath + QStringLiteral("-wal"), false, true},
+        {dbPath + QStringLiteral("-shm"), false, true},
+        {file.dir().filePath(QLatin1Char('.') + file.fileName() + QStringLiteral(".checked")), false, true},
+        {dbPath + QStringLiteral("-journal"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.throughLink ? " (link)" : ""));
+        QFile::remove(c.name);
+        planted::Pipe pipe(c.throughLink ? elsewhere : c.name);
+        ASSERT_TRUE(pipe.made());
+        if (c.throughLink) ASSERT_TRUE(QFile::link(elsewhere, c.name));
+        QElapsedTimer took;
+        took.start();
+        try {
+            Database db = Database::open(dbPath, QStringLiteral("secret"));
+            EXPECT_TRUE(c.opens);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName FROM Account")).toString(), QStringLiteral("Cash"));
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(c.opens) << e.what();
+        }
+        EXPECT_FALSE(pipe.heldAReader());
+        EXPECT_LT(took.elapsed(), 1000);
+        QFile::remove(c.name);
+        QFile::remove(elsewhere);
+    }
+    // The engine itself, on any handle once the program opened a file: a pipe put at the log's name
+    // after the opening looked is refused, never waited on.
+    const QString journal = dbPath + QStringLiteral("-journal");
+    planted::Pipe pipe(journal);
+    ASSERT_TRUE(pipe.made());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray key = rawKeyText(QStringLiteral("secret"));
+    sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+    EXPECT_NE(sqlite3_exec(raw, "SELECT count(*) FROM Account", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(raw);
+    EXPECT_FALSE(pipe.heldAReader());
 }

@@ -56,11 +56,17 @@ bool has(const std::map<int, QString>& sockets, const QString& socket) {
     return std::any_of(sockets.begin(), sockets.end(), [&socket](const auto& s) { return s.second == socket; });
 }
 
+// What an upload sends, read from the front without moving the rest.
+struct Sending {
+    QByteArray bytes;
+    qsizetype at = 0;
+};
+
 size_t readBytes(char* buffer, size_t size, size_t n, void* user) {
-    auto* left = static_cast<QByteArray*>(user);
-    const size_t take = std::min(size * n, static_cast<size_t>(left->size()));
-    memcpy(buffer, left->constData(), take);
-    left->remove(0, static_cast<qsizetype>(take));
+    auto* sending = static_cast<Sending*>(user);
+    const size_t take = std::min(size * n, static_cast<size_t>(sending->bytes.size() - sending->at));
+    memcpy(buffer, sending->bytes.constData() + sending->at, take);
+    sending->at += static_cast<qsizetype>(take);
     return take;
 }
 
@@ -91,14 +97,14 @@ TEST(Http, AGivenUpExchangeCutsOnlyTheSocketsItStillHolds) {
         const ExchangeWatch watch(&stop);
         // Far more than the connection buffers take in: the data connection stays open until the
         // server reads.
-        QByteArray file(16 * 1024 * 1024, 'b');
+        Sending file{QByteArray(16 * 1024 * 1024, 'b')};
         CURL* curl = curl_easy_init();
         const QByteArray url = QStringLiteral("ftp://127.0.0.1:%1/bill.pdf").arg(port).toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, readBytes);
         curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.bytes.size()));
         x = performWatched(curl, 60000);
     });
     struct Ending {

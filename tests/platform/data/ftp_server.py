@@ -28,14 +28,14 @@ if tls:
 
 
 def take(data):
-    kept = b""
+    kept = bytearray()
     while True:
         try:
             chunk = data.recv(65536)
         except (ssl.SSLError, OSError):
-            return kept
+            return bytes(kept)
         if not chunk:
-            return kept
+            return bytes(kept)
         kept += chunk
 
 
