@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -141,6 +144,47 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
     }
     // Gone from the register and the list: what cannot be removed now stays out of sight.
     if (!removeFolder(aside)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(aside));
+}
+
+void finishCutShortDeletions(Database& registerDb) {
+    const QString markEnd = QStringLiteral(".deleted");
+    QStringList leftovers;
+    {
+        Transaction tx(registerDb);
+        QSet<QString> listed;  // the folders the register names
+        for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
+            listed.insert(resolveStoredPath(rs.text(QStringLiteral("path"))));
+        QSet<QString> parents;
+        const QString root = resolveDataRoot(storedDataRoot(registerDb));
+        if (!root.isEmpty()) parents.insert(QDir::cleanPath(root));
+        for (const QString& f : listed)
+            if (!f.isEmpty()) parents.insert(QFileInfo(f).absolutePath());
+        for (const QString& parent : parents) {
+            const QDir dir(parent);
+            for (const QString& markName : dir.entryList(QStringList{QStringLiteral(".*") + markEnd},
+                                                         QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+                const QString folder = dir.filePath(markName.mid(1, markName.size() - 1 - markEnd.size()));
+                QFileInfoList aside = QDir(dir.filePath(markName)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+                // The one moved last is the deletion cut short; any other is an earlier one's remains.
+                std::sort(aside.begin(), aside.end(),
+                          [](const QFileInfo& a, const QFileInfo& b) { return a.metadataChangeTime() > b.metadataChangeTime(); });
+                bool back = listed.contains(folder) && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+                for (const QFileInfo& a : aside) {
+                    if (back && QFileInfo(companyDatabaseFile(a.filePath())).isFile()) {
+                        back = false;
+                        if (moveToNewName(a.filePath(), folder)) {
+                            logCaught(QStringLiteral("delete company: '%1' was cut short and is whole again").arg(folder));
+                            continue;
+                        }
+                    }
+                    leftovers << a.filePath();
+                }
+            }
+        }
+        tx.commit();
+    }
+    for (const QString& a : leftovers)
+        if (!removeFolder(a)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(a));
 }
 
 } // namespace vantrel
