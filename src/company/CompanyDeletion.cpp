@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 
@@ -70,6 +71,13 @@ bool isSameOrInside(const QString& inner, const QString& outer) {
     return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
 
+// The name a folder moved aside takes in its mark: 32 hexadecimal digits.
+QString asideName() { return QUuid::createUuid().toString(QUuid::Id128); }
+bool isAsideName(const QString& name) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(name).hasMatch();
+}
+
 // Moves a company's folder into its deleted-folder mark, under a name of its own there, while no desk
 // has the company open: refused in words when one has. Returns where it went.
 QString moveAside(const QString& folder) {
@@ -85,7 +93,7 @@ QString moveAside(const QString& folder) {
     }
     const QString mark = deletedFolderMark(folder);
     if (!makeFolders(mark)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(mark));
-    const QString aside = mark + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    const QString aside = mark + QLatin1Char('/') + asideName();
     if (!moveToNewName(folder, aside)) throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed.").arg(folder));
     // Closed at once, while nothing can stand at the old name: the engine removes its log by name.
     held.close();
@@ -164,7 +172,10 @@ void finishCutShortDeletions(Database& registerDb) {
             for (const QString& markName : dir.entryList(QStringList{QStringLiteral(".*") + markEnd},
                                                          QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
                 const QString folder = dir.filePath(markName.mid(1, markName.size() - 1 - markEnd.size()));
-                QFileInfoList aside = QDir(dir.filePath(markName)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+                QFileInfoList aside;
+                // Only the names a deletion gives: a folder of anyone else's there is left alone.
+                for (const QFileInfo& a : QDir(dir.filePath(markName)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+                    if (isAsideName(a.fileName())) aside << a;
                 // The one moved last is the deletion cut short; any other is an earlier one's remains.
                 std::sort(aside.begin(), aside.end(),
                           [](const QFileInfo& a, const QFileInfo& b) { return a.metadataChangeTime() > b.metadataChangeTime(); });

@@ -201,7 +201,9 @@ TEST_F(CompanyHomeTest, ADeletionCutShortIsMadeWholeOrFinishedAtTheNextStart) {
         RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (2, 'Two', 'Data/Data 2')");
         // What the deletion left on the disk when it was cut short.
         ASSERT_TRUE(makeFolders(deletedFolderMark(folder)));
-        ASSERT_TRUE(moveToNewName(folder, deletedFolderMark(folder) + "/0f3c9a"));
+        ASSERT_TRUE(moveToNewName(folder, deletedFolderMark(folder) + "/0f3c9a5be2d04c7e8a1b6d9f3e2c1a07"));
+        // A folder of the user's own that happens to stand there is no deletion's.
+        ASSERT_TRUE(QDir().mkpath(deletedFolderMark(folder) + "/kept by hand"));
         if (k.committed) RegisterDb.exec("DELETE FROM Company WHERE CompanyID = 1");
         ASSERT_EQ(pickerCompanies(dataRoot()).size(), 1u);
 
@@ -209,7 +211,8 @@ TEST_F(CompanyHomeTest, ADeletionCutShortIsMadeWholeOrFinishedAtTheNextStart) {
         EXPECT_EQ(QFileInfo::exists(companyDatabaseFile(folder)), !k.committed);
         EXPECT_EQ(pickerCompanies(dataRoot()).size(), k.committed ? 1u : 2u);
         EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), k.committed ? 1 : 2);
-        EXPECT_TRUE(QDir(deletedFolderMark(folder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QDir(deletedFolderMark(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept by hand")});
         if (!k.committed) {
             EXPECT_EQ(readCompanyFolder(folder).scalar("SELECT CompanyName FROM Company").toString(), QStringLiteral("One"));
             EXPECT_NO_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()));
