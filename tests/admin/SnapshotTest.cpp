@@ -404,10 +404,6 @@ TEST_F(SnapshotTest, ABackupOfAFileWithADamagedPageSaysItIsDamaged) {
         ASSERT_EQ(f.write(b), 16);
     }
     try {
-        Database check = Database::open(file, commonDbPassword());
-        qDebug() << "check" << check.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-    } catch (const DbError& e) { qDebug() << "check threw" << e.message(); }
-    try {
         takeSnapshot(request(target));
         ADD_FAILURE() << "a damaged file was backed up";
     } catch (const SnapshotError& e) {
