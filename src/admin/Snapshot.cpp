@@ -67,6 +67,10 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
     }
     sqlite3_backup_finish(b);
+    // A page of the source that fails its read is handed to the copy zeroed, and from then on the
+    // source's handle fails every read: one read through it, in the same read transaction, says
+    // whether every page was read whole, and says a damaged one as damage.
+    src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(dst.handle());
         throw SnapshotError(rc, QStringLiteral("The database could not be copied: %1")

@@ -3,6 +3,7 @@
 #include "admin/Snapshot.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "company/CompanyDeletion.h"
 #include "company/CompanyRestore.h"
 #include "company/FinancialYearRollover.h"
 #include "company/SchemaCatalogue.h"
@@ -80,6 +81,11 @@ void prepareDesk() {
         removeAbandonedRestores(RegisterDb);
         removeAbandonedYears(RegisterDb);
     } catch (const DbError&) {
+    }
+    try {
+        finishCutShortDeletions(RegisterDb);
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("start: deletions cut short"));
     }
 }
 

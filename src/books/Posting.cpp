@@ -164,11 +164,14 @@ HeldRow writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std
 // earlier build, a hand repair) would otherwise pass for the new voucher's own, and its rewrite or
 // delete would take them with it.
 qint64 newVoucherId(Database& db) {
-    QStringList highest{QStringLiteral("SELECT MAX(VoucherID) AS id FROM Voucher")};
+    // Numbers only (every number sorts below every text): a blank a hand repair left in an id cell
+    // is no id, and taken for the highest it would number the voucher from 1 again.
+    QStringList highest{QStringLiteral("SELECT MAX(VoucherID) AS id FROM Voucher WHERE VoucherID < ''")};
     for (const RowLink& l : rowLinks())
-        if (l.rule == LinkRule::OwnRows && !l.holders && QLatin1String(l.target) == QLatin1String("Voucher"))
-            highest << QStringLiteral("SELECT MAX(%1) FROM %2").arg(Database::quoteIdentifier(QString::fromLatin1(l.column)),
-                                                                   Database::quoteIdentifier(QString::fromLatin1(l.table)));
+        if (l.rule == LinkRule::OwnRows && !l.holders && QLatin1String(l.target) == QLatin1String("Voucher")) {
+            const QString column = Database::quoteIdentifier(QString::fromLatin1(l.column));
+            highest << QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 < ''").arg(column, Database::quoteIdentifier(QString::fromLatin1(l.table)));
+        }
     return numberAfter(db.scalar(QStringLiteral("SELECT MAX(id) FROM (%1)").arg(highest.join(QStringLiteral(" UNION ALL ")))),
                        QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
 }

@@ -10,7 +10,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -67,6 +71,13 @@ bool isSameOrInside(const QString& inner, const QString& outer) {
     return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
 
+// The name a folder moved aside takes in its mark: 32 hexadecimal digits.
+QString asideName() { return QUuid::createUuid().toString(QUuid::Id128); }
+bool isAsideName(const QString& name) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(name).hasMatch();
+}
+
 // Moves a company's folder into its deleted-folder mark, under a name of its own there, while no desk
 // has the company open: refused in words when one has. Returns where it went.
 QString moveAside(const QString& folder) {
@@ -82,7 +93,7 @@ QString moveAside(const QString& folder) {
     }
     const QString mark = deletedFolderMark(folder);
     if (!makeFolders(mark)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(mark));
-    const QString aside = mark + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    const QString aside = mark + QLatin1Char('/') + asideName();
     if (!moveToNewName(folder, aside)) throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed.").arg(folder));
     // Closed at once, while nothing can stand at the old name: the engine removes its log by name.
     held.close();
@@ -141,6 +152,50 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
     }
     // Gone from the register and the list: what cannot be removed now stays out of sight.
     if (!removeFolder(aside)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(aside));
+}
+
+void finishCutShortDeletions(Database& registerDb) {
+    const QString markEnd = QStringLiteral(".deleted");
+    QStringList leftovers;
+    {
+        Transaction tx(registerDb);
+        QSet<QString> listed;  // the folders the register names
+        for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
+            listed.insert(resolveStoredPath(rs.text(QStringLiteral("path"))));
+        QSet<QString> parents;
+        const QString root = resolveDataRoot(storedDataRoot(registerDb));
+        if (!root.isEmpty()) parents.insert(QDir::cleanPath(root));
+        for (const QString& f : listed)
+            if (!f.isEmpty()) parents.insert(QFileInfo(f).absolutePath());
+        for (const QString& parent : parents) {
+            const QDir dir(parent);
+            for (const QString& markName : dir.entryList(QStringList{QStringLiteral(".*") + markEnd},
+                                                         QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+                const QString folder = dir.filePath(markName.mid(1, markName.size() - 1 - markEnd.size()));
+                QFileInfoList aside;
+                // Only the names a deletion gives: a folder of anyone else's there is left alone.
+                for (const QFileInfo& a : QDir(dir.filePath(markName)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+                    if (isAsideName(a.fileName())) aside << a;
+                // The one moved last is the deletion cut short; any other is an earlier one's remains.
+                std::sort(aside.begin(), aside.end(),
+                          [](const QFileInfo& a, const QFileInfo& b) { return a.metadataChangeTime() > b.metadataChangeTime(); });
+                bool back = listed.contains(folder) && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+                for (const QFileInfo& a : aside) {
+                    if (back && QFileInfo(companyDatabaseFile(a.filePath())).isFile()) {
+                        back = false;
+                        if (moveToNewName(a.filePath(), folder)) {
+                            logCaught(QStringLiteral("delete company: '%1' was cut short and is whole again").arg(folder));
+                            continue;
+                        }
+                    }
+                    leftovers << a.filePath();
+                }
+            }
+        }
+        tx.commit();
+    }
+    for (const QString& a : leftovers)
+        if (!removeFolder(a)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(a));
 }
 
 } // namespace vantrel

@@ -37,4 +37,11 @@ QString deletionRefusal(const QString& folder, const QString& dataRoot, const QS
 // the log). Throws DbError (a refusal too).
 void deleteCompany(Database& registerDb, const QString& folder, const QString& dataRoot, const QString& openFolder);
 
+// What a deletion cut short (the program killed, the power gone) left in the deleted-folder marks
+// beside the register's folders: a folder moved aside whose register row is still there (the
+// deletion never committed) goes back to its name, whole and listed; anything else there (its rows
+// gone) is removed. Run at the start, under the register's write lock, which a deletion holds from
+// its move to its commit.
+void finishCutShortDeletions(Database& registerDb);
+
 } // namespace vantrel

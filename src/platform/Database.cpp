@@ -45,7 +45,7 @@ void Database::Conn::breakOff() {
 }
 
 void Database::Conn::failed(sqlite3* handle, int rc, const QString& words) {
-    if (handle && handle == db && !isDamage(rc)) throwFailure(handle, rc, words);
+    if (handle && handle == db && !isDamage(rc) && !readFailed(handle)) throwFailure(handle, rc, words);
     if (handle == db) breakOff();
     logCaught(QStringLiteral("a failed read of '%1' (%2)").arg(path, words));
     throw DbError(SQLITE_CORRUPT, damagedReadText(path));
@@ -200,6 +200,8 @@ int Database::exec(const QString& sql, const Params& params) {
     }
     c_->stepWrites = false;
     const int changes = sqlite3_changes(db);
+    // A statement that read a page handed on zeroed ran on what is not the file's.
+    if (rc == SQLITE_DONE && readFailed(db)) rc = SQLITE_CORRUPT;
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         c_->giveBack(key, stmt);
@@ -217,8 +219,9 @@ void Database::execScript(const QString& sql) {
     const bool alone = sqlite3_get_autocommit(db) != 0;
     if (alone) c_->noteBeforeWrite();
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (alone && sqlite3_get_autocommit(db)) c_->noteAfterWrite();
+    if (rc == SQLITE_OK && readFailed(db)) rc = SQLITE_CORRUPT;
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);

@@ -34,6 +34,9 @@ QString damagedReadText(const QString& path);
 // Whether a statement's failure means a page of the file failed its read: the engine then keeps the
 // handle in error for good (every later statement answers "out of memory").
 bool isDamage(int rc);
+// Whether a page of one of the handle's files failed its read: the engine hands that page on zeroed
+// and keeps the handle failing, in words ("SQL logic error") that do not say it.
+bool readFailed(sqlite3* db);
 // Under a password of the program's own nobody typed a wrong one: the file is at fault.
 QString refusedKeyText(const QString& path, const QString& key);
 // Whether the engine may write `path` (and make its log beside it): the file, when it is there, and

@@ -55,6 +55,10 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_NOMEM;
 }
 
+extern "C" int vantrel_cipher_failed(sqlite3* db);  // EngineFormat.c: the cipher's own state
+
+bool readFailed(sqlite3* db) { return db && vantrel_cipher_failed(db) != 0; }
+
 PlainFailure plainFailure(int rc, int os, const QString& path) {
     const int primary = rc & 0xff;
     const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;

@@ -20,3 +20,20 @@ int vantrel_engine_init(const char* arg) {
     sqlite3_close(db);
     return rc;
 }
+
+/* Whether a page of one of the handle's files failed its read (or another step of its cipher
+ * failed). The cipher hands such a page on zeroed and keeps the handle failing from then on, which
+ * the statement that read the page does not always show: a page copied as it is, the last part of a
+ * long text, say nothing. */
+int vantrel_cipher_failed(sqlite3* db) {
+    int i, failed = 0;
+    if (!db) return 0;
+    sqlite3_mutex_enter(db->mutex);
+    for (i = 0; i < db->nDb && !failed; i++) {
+        Btree* bt = db->aDb[i].pBt;
+        codec_ctx* ctx = bt ? (codec_ctx*)sqlcipherPagerGetCodec(sqlite3BtreePager(bt)) : 0;
+        failed = ctx && ctx->error != SQLITE_OK;
+    }
+    sqlite3_mutex_leave(db->mutex);
+    return failed;
+}

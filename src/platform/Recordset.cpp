@@ -82,7 +82,9 @@ QDate isoDay(const char* p) { return QDate(twoDigits(p) * 100 + twoDigits(p + 2)
 
 bool Recordset::next() {
     if (!d || d->done) return false;
-    const int rc = sqlite3_step(d->stmt);
+    int rc = sqlite3_step(d->stmt);
+    // A row or an end read from a page handed on zeroed is not the file's.
+    if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && readFailed(sqlite3_db_handle(d->stmt))) rc = SQLITE_CORRUPT;
     if (rc == SQLITE_ROW) {
         d->hasRow = true;
         return true;

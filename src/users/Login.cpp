@@ -147,9 +147,16 @@ LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& 
     const QString position = users.text(QStringLiteral("UserPosition"));
 
     // Clear-text passwords left by older data are replaced by their hashes now that one is known good.
+    // The same password gets the same hash in both columns, as the program saves a user: two hashes
+    // of one password would cost every later wrong attempt two checks, telling the name is a user's.
     QHash<QString, QString> migrate;
-    for (const auto& [column, stored] : {std::pair{QStringLiteral("Password"), p0}, std::pair{QStringLiteral("Password1"), p1}})
-        if (stored.present && !isPasswordHash(stored.value)) migrate.insert(column, hashPassword(stored.value.toUpper()));
+    QHash<QString, QString> hashOf;  // upper-cased password -> its hash
+    for (const auto& [column, stored] : {std::pair{QStringLiteral("Password"), p0}, std::pair{QStringLiteral("Password1"), p1}}) {
+        if (!stored.present || isPasswordHash(stored.value)) continue;
+        const QString upper = stored.value.toUpper();
+        if (!hashOf.contains(upper)) hashOf.insert(upper, hashPassword(upper));
+        migrate.insert(column, hashOf.value(upper));
+    }
 
     {
         Transaction t(db);

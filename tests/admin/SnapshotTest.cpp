@@ -378,3 +378,38 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
 TEST(SnapshotNames, OnlyFileNameCharacters) {
     EXPECT_EQ(safeFileName(QStringLiteral("A/B: C\\D")), QStringLiteral("A_B__C_D"));
 }
+
+// A page of the company's file that fails its read (a bad sector, bytes changed on the disk): the
+// backup says the file is damaged in the program's words, as every screen does, and the earlier
+// backup stays as it was.
+TEST_F(SnapshotTest, ABackupOfAFileWithADamagedPageSaysItIsDamaged) {
+    CompanyDb = openCompanyFolder(CompanyFolder);
+    const QString target = home.file(QStringLiteral("keep.zip"));
+    takeSnapshot(request(target));
+    const QByteArray before = fileBytes(target);
+    ASSERT_FALSE(before.isEmpty());
+    for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
+    CompanyDb.execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString file = companyDatabaseFile(CompanyFolder);
+    const qint64 pageSize = CompanyDb.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 at = (CompanyDb.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() - 1) * pageSize + pageSize / 2;
+    CompanyDb.close();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        QByteArray b = f.read(16);
+        for (char& c : b) c = char(c ^ 0x5a);
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(b), 16);
+    }
+    try {
+        takeSnapshot(request(target));
+        ADD_FAILURE() << "a damaged file was backed up";
+    } catch (const SnapshotError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The file '%1' is damaged: a part of it could not be read. Nothing was saved: "
+                                                  "restore it from a backup.")
+                                       .arg(QDir::toNativeSeparators(file)));
+    }
+    EXPECT_EQ(fileBytes(target), before);
+}

@@ -397,3 +397,25 @@ TEST(Updater, StandInRunsNothingAndSaysWhereUpdatesComeFrom) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(p.readAllStandardOutput().contains("package manager"));
 }
+
+// A company's deletion killed after its folder went aside and before the register let go of it: the
+// next start puts the folder back under its name, with its register row.
+TEST_F(Startup, AStartPutsBackTheFolderOfADeletionKilledBeforeItsCommit) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    const QString folder = home.file(QStringLiteral("Data/Data 1"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile company(companyDatabaseFile(folder));
+        ASSERT_TRUE(company.open(QIODevice::WriteOnly));
+        company.write("the company's pages");
+    }
+    RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Kept', 'Data/Data 1')"));
+    ASSERT_TRUE(makeFolders(deletedFolderMark(folder)));
+    ASSERT_TRUE(moveToNewName(folder, deletedFolderMark(folder) + QStringLiteral("/5d0c2f7a9e4b41c3b8a6e1f09d7c3b25")));
+
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    QFile company(companyDatabaseFile(folder));
+    ASSERT_TRUE(company.open(QIODevice::ReadOnly));
+    EXPECT_EQ(company.readAll(), QByteArray("the company's pages"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt(), 1);
+}

@@ -363,6 +363,8 @@ TEST_F(PostingTest, ANewVoucherTakesNoRowsLeftWithoutTheirVoucher) {
                          " (2, '2025-05-02', 6, 'Rent', 500, 'D', 500), (2, '2025-05-02', 1, 'Cash', 500, 'C', -500)"},
         {"bill lines", "INSERT INTO Inventory (VoucherID) VALUES (2)"},
         {"references", "INSERT INTO Ref (VoucherID, AccountID) VALUES (2, 6)"},
+        // A hand repair's blank cell beside them: no number, and above every number in the engine's order.
+        {"bill lines and a line with a blank id", "INSERT INTO Inventory (VoucherID) VALUES (2), ('')"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -382,7 +384,7 @@ TEST_F(PostingTest, ANewVoucherTakesNoRowsLeftWithoutTheirVoucher) {
         deleteVoucher(db(), HeldRow::asItStands(id));
         EXPECT_EQ(count(orphans), left);
         EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 6")), rent);
-        for (const char* t : {"Ledger", "Inventory", "Ref"}) db().exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID = 2").arg(QLatin1String(t)));
+        for (const char* t : {"Ledger", "Inventory", "Ref"}) db().exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID IN (2, '')").arg(QLatin1String(t)));
     }
 }
 

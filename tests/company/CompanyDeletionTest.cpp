@@ -2,6 +2,7 @@
 #include "Unchangeable.h"
 
 #include "company/CompanyDeletion.h"
+#include "platform/OwnFiles.h"
 
 using namespace vantrel;
 
@@ -178,6 +179,51 @@ TEST_F(CompanyHomeTest, ADeletionThatFailsLeavesTheCompanyWholeAndListedOrGoneFr
 
         ASSERT_TRUE(markUnchangeable(stuckNow, false));
         removeFolder(folder);
+        RegisterDb.exec("DELETE FROM Company");
+    }
+}
+
+// A deletion cut short (the program killed, the power gone) after its folder went aside: before its
+// commit the register keeps the company's row, and the next start puts the folder back, whole and
+// listed, so that it can be worked in or deleted again; after its commit the row is gone, and the
+// start removes what was left aside. Either way the number is not given again.
+TEST_F(CompanyHomeTest, ADeletionCutShortIsMadeWholeOrFinishedAtTheNextStart) {
+    const struct {
+        const char* name;
+        bool committed;
+    } cases[] = {{"cut short before the register's commit", false}, {"cut short while the folder was removed", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString folder = dataRoot() + "/Data 1";
+        placeCompany(folder, "One").close();
+        placeCompany(dataRoot() + "/Data 2", "Two").close();
+        RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+        RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (2, 'Two', 'Data/Data 2')");
+        // What the deletion left on the disk when it was cut short.
+        ASSERT_TRUE(makeFolders(deletedFolderMark(folder)));
+        ASSERT_TRUE(moveToNewName(folder, deletedFolderMark(folder) + "/0f3c9a5be2d04c7e8a1b6d9f3e2c1a07"));
+        // A folder of the user's own that happens to stand there is no deletion's.
+        ASSERT_TRUE(QDir().mkpath(deletedFolderMark(folder) + "/kept by hand"));
+        if (k.committed) RegisterDb.exec("DELETE FROM Company WHERE CompanyID = 1");
+        ASSERT_EQ(pickerCompanies(dataRoot()).size(), 1u);
+
+        finishCutShortDeletions(RegisterDb);
+        EXPECT_EQ(QFileInfo::exists(companyDatabaseFile(folder)), !k.committed);
+        EXPECT_EQ(pickerCompanies(dataRoot()).size(), k.committed ? 1u : 2u);
+        EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), k.committed ? 1 : 2);
+        EXPECT_EQ(QDir(deletedFolderMark(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept by hand")});
+        if (!k.committed) {
+            EXPECT_EQ(readCompanyFolder(folder).scalar("SELECT CompanyName FROM Company").toString(), QStringLiteral("One"));
+            EXPECT_NO_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()));
+            EXPECT_EQ(pickerCompanies(dataRoot()).size(), 1u);
+        }
+        EXPECT_EQ(nextCompanyNumber(RegisterDb, dataRoot()), 3);
+        // The other company was never touched.
+        EXPECT_EQ(readCompanyFolder(dataRoot() + "/Data 2").scalar("SELECT CompanyName FROM Company").toString(), QStringLiteral("Two"));
+
+        removeFolder(dataRoot());
+        QDir().mkpath(dataRoot());
         RegisterDb.exec("DELETE FROM Company");
     }
 }

@@ -146,3 +146,30 @@ TEST_F(DamagedPageTest, AFailedReadIsSaidAsDamageAndTheNextUseOpensTheFileAfresh
     open = Recordset();
     EXPECT_FALSE(closedCleanSinceCheck(path)) << "a file that failed a read is checked in full at its next open";
 }
+
+// A page whose zeroed stand-in reads as sound (the last part of a long note, an overflow page): the
+// read that met it says the file is damaged instead of handing on the zeros, and the connection's
+// next use reads the file afresh (never "SQL logic error" for every statement after).
+TEST_F(DamagedPageTest, APageWhoseBlankStandInReadsAsSoundIsSaidAsDamageToo) {
+    make(false);
+    Database db = openChecked(path, kPageKey);
+    // A note of many pages, written last: its last page is the file's.
+    db.exec(QStringLiteral("CREATE TABLE Notes (Text TEXT)"));
+    db.exec(QStringLiteral("INSERT INTO Notes VALUES (?)"), {QString(pageSize * 6, QLatin1Char('n'))});
+    db.execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    // Another desk's save: this connection reads every page afresh afterwards.
+    Database::open(path, kPageKey).exec(QStringLiteral("INSERT INTO Kinds VALUES ('Other desk')"));
+    ASSERT_TRUE(writeAt(path, lastPageMiddle(), flipped(bytesAt(path, lastPageMiddle(), 16))));
+
+    for (const auto& read : {std::function<void()>([&] { db.scalar(QStringLiteral("SELECT Text FROM Notes")); }),
+                             std::function<void()>([&] { db.exec(QStringLiteral("UPDATE Kinds SET Name = (SELECT substr(Text, -3) FROM Notes) WHERE Name = 'Fees'")); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "the note was read";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(isDamageSaid(e, path)) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(Name, ',') FROM Kinds")).toString(), QStringLiteral("Rent,Fees,Other desk"));
+    }
+}

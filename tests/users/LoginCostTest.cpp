@@ -98,3 +98,20 @@ TEST_F(LoginCostTest, TheHashForNoUserCostsWhatAUsersDoes) {
     EXPECT_TRUE(costs(made).startsWith(QStringLiteral("$argon2id$v=19$m=")));
     for (const char* typed : {"", "X", "NO USER'S PASSWORD", "ENTER PASSWORD"}) EXPECT_FALSE(verifyPassword(none, QString::fromUtf8(typed)));
 }
+
+// Older data kept both passwords in the clear, the same one (in any letter case): the login that
+// hashes them gives both columns one hash, so a later wrong attempt checks one hash, as for a name
+// that is no user.
+TEST_F(LoginCostTest, PasswordsKeptInTheClearTakeOneHashForBoth) {
+    addPlainUser(2, QStringLiteral("Old"), QStringLiteral("Nurse"), QStringLiteral("plain"), QStringLiteral("PLAIN"));
+    hashesMade = 0;
+    EXPECT_EQ(attemptLogin(db(), QStringLiteral("old"), QStringLiteral("plain")).result, LoginResult::Ok);
+    EXPECT_EQ(hashesMade, 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Password = Password1 AND Password LIKE '$argon2%' FROM Users WHERE UserID = 2")).toBool());
+    for (const auto& [password, result] : {std::pair{"wrong", LoginResult::WrongPassword}, std::pair{"Plain", LoginResult::Ok}}) {
+        SCOPED_TRACE(password);
+        hashesChecked = 0;
+        EXPECT_EQ(attemptLogin(db(), QStringLiteral("old"), QString::fromUtf8(password)).result, result);
+        EXPECT_EQ(hashesChecked, 1);
+    }
+}
