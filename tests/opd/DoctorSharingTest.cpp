@@ -242,6 +242,36 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVouche
     expectBooksBalanced(db());
 }
 
+// Before any list is read, a total typed and posted is credited to the doctor the box shows then,
+// dated its To date: never to the doctor or date the boxes held when the window opened.
+TEST_F(DoctorSharingTest, CommissionPostBeforeAnyListNamesTheDoctorChosen) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    DialogScript dialogs;
+    {
+        auto* w = Screens::get<frmProfitReport>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        const qint64 opened = doctor->currentData().toLongLong();
+        const qint64 chosen = opened == rao ? sen : rao;
+        doctor->setCurrentIndex(doctor->findData(chosen));
+        const QDate day(2025, 6, 12);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day);
+        w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->setText(QStringLiteral("50"));
+        emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+        auto* pay = Screens::find<frmPayment>();
+        ASSERT_NE(pay, nullptr);
+        auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+        ASSERT_GE(grid->Rows(), 2);
+        EXPECT_EQ(grid->CellText(0, 0), QString::number(chosen));
+        EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("C"));
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), day);
+    }
+    Screens::resetForTests();
+    RegisterDb.close();
+}
+
 // The summary screen: one group row per doctor (two of one name stay apart), his visits of the
 // period under it by date and number, a click on a doctor folding and unfolding only his visits,
 // and the print staging every visit, folded or not.
