@@ -20,6 +20,7 @@
 #include "opd/frmShareReports.h"
 #include "platform/Dates.h"
 #include "platform/SheetReader.h"
+#include "printing/ReportEngine.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
@@ -28,6 +29,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace vantrel;
 
@@ -395,6 +398,24 @@ TEST_F(DoctorSharingTest, SummaryGroupsEachDoctorsVisitsFoldsAndPrintsThemAll) {
                                  "Patient 6/30.00/Dr. Sen"));
         EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T16 || ' ' || T17 FROM Printing")).toString(),
                   QStringLiteral("DOCTOR PROFIT SUMMARY From : 01-06-2025 To 30-06-2025"));
+        {
+            // The print totals each doctor apart, as the list holds them: the twin's visit is no part
+            // of the first Dr. Rao's total.
+            Report report = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/DoctorCommission.rpt"));
+            report.readStagedRows(RegisterDb);
+            const QString pdf = home.file(QStringLiteral("summary.pdf"));
+            report.exportPdf(pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            QStringList totals;
+            const QRegularExpression total(QStringLiteral("Total of (Dr\\. \\w+)\\s+(\\S+)\\s+(\\S+)"));
+            for (auto it = total.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); it.hasNext();) {
+                const auto m = it.next();
+                totals << m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3);
+            }
+            EXPECT_EQ(totals, (QStringList{"Dr. Rao 633.33 63.33", "Dr. Rao 99.00 0.00", "Dr. Sen 150.00 30.00"}));
+        }
         click(0);
         EXPECT_EQ(visible(), QStringLiteral("++++++++"));
         // A period without visits leaves the grid empty.
