@@ -639,9 +639,14 @@ void Report::paginate() {
                                                 col.width - 2 * kCellPad));
         }
         entries.push_back({Line{Line::Detail, i, 0, {}, height}, pageBreak && first});
-        for (int g = 0; g < groups; ++g)
-            for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)])
-                groupSums[static_cast<size_t>(g)][f] += row.value(upper).toDouble();
+        for (int g = 0; g < groups; ++g) {
+            // The groups from `changed` down begin at this row; a sum left without a row is 0.
+            const bool leave = g >= changed && l.groups[static_cast<size_t>(g)].totalsLeaveFirst;
+            for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)]) {
+                money::Total& sum = groupSums[static_cast<size_t>(g)][f];
+                if (!leave) sum += row.value(upper).toDouble();
+            }
+        }
         for (const auto& [f, upper] : grandTotals) grand[f] += row.value(upper).toDouble();
     }
     if (n > 0) emitFooters(0, n - 1);

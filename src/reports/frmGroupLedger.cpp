@@ -119,13 +119,9 @@ std::vector<QVariantMap> groupLedgerPrintRows(const QVariantMap& header, const s
     common.insert(QStringLiteral("T18"), group);
     for (int i = 0; i < 6; ++i) common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
     std::vector<QVariantMap> out;
-    QString account;  // of the last row staged: an account's first row is its opening
     for (const QStringList& r : rows) {
         if (r.value(Mark) != QLatin1String("Y")) continue;
         QVariantMap m = common;
-        // The print's totals add the postings alone, as the list's total row does.
-        if (r[AccountId] == account) m.insert(QStringLiteral("T9"), QStringLiteral("Postings"));
-        account = r[AccountId];
         m.insert(QStringLiteral("T1"), r[Date]);
         m.insert(QStringLiteral("T2"), r[Type]);
         m.insert(QStringLiteral("T3"), r[VoucherId]);

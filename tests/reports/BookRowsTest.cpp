@@ -95,7 +95,7 @@ TEST_F(BookRowsTest, GroupLedgerRowsByKind) {
 }
 
 // The group ledger's print totals each account as its list does: the period's postings, never the
-// opening; an account with no posting prints no total of its opening.
+// opening; an account with no posting totals 0.00 on both sides.
 TEST_F(BookRowsTest, GroupLedgerPrintTotalsTheListsTotalRows) {
     const auto rows = groupLedgerRows(db(), accountLedgers(db(), {810, 811, 812}, period), period);
     QStringList listed;  // the list's total rows: debit and credit
@@ -115,8 +115,7 @@ TEST_F(BookRowsTest, GroupLedgerPrintTotalsTheListsTotalRows) {
     const QRegularExpression total(QStringLiteral("^\\s*Total\\s+(\\S+)\\s+(\\S+)\\s*$"));
     for (const QString& line : pdfText(pdf).split(QLatin1Char('\n')))
         if (const auto m = total.match(line); m.hasMatch()) printed << m.captured(1) + QLatin1Char(' ') + m.captured(2);
-    // Account 811, with neither opening nor posting, prints no total line.
-    EXPECT_EQ(printed, (QStringList{"0.00 2000.00", "360.00 20.00"}));
+    EXPECT_EQ(printed, listed);
 }
 
 TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {
