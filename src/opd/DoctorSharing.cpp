@@ -130,6 +130,8 @@ std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::v
             r[QStringLiteral("T5")] = numberText(v.amount);
             r[QStringLiteral("T6")] = money::text(v.commission);
             r[QStringLiteral("T7")] = d.name;
+            // The print groups by the doctor's account: two doctors of one name stay apart, as listed.
+            r[QStringLiteral("T8")] = QString::number(d.accountId);
             r[QStringLiteral("T16")] = heading;
             r[QStringLiteral("T17")] = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
             for (int c = 0; c < 8; ++c) r[QStringLiteral("C%1").arg(c + 1)] = company.value(QString::fromLatin1(header[c])).toString();

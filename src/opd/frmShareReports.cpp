@@ -193,7 +193,7 @@ void ShareReportWindow::cmdOK_Click() {
     });
     if (!ok) return;
     report_ = std::make_shared<const ShareReport>(std::move(r));
-    loaded_ = {doctor, doctorName, from, to, rateText};
+    loaded_ = {doctor, doctorName, from, to, rateText, true};
     // The list writes a cell from the report's rows as it paints it; print and sheet read the same rows.
     LV1->setRowsOf(report_, report_->rows, shareCell);
     txtV1->setText(report_->rows.empty() ? QStringLiteral("0") : money::text(report_->totalCost));
@@ -230,11 +230,13 @@ void ShareReportWindow::cmdExcel_Click() {
 
 void ShareReportWindow::lblPost_Click() {
     // The total as the box shows it, credited to the doctor whose rows are listed and dated the To
-    // date they were listed for: a doctor or date chosen since lists nothing yet.
+    // date they were listed for: a doctor or date chosen since lists nothing yet. Before any list,
+    // the doctor and To date the boxes hold (never the ones they held when the window opened).
+    const qint64 doctor = loaded_.read ? loaded_.doctorId : cboDoctorName->currentData().toLongLong();
+    const QDate date = loaded_.read ? loaded_.to : dtpToDate->date();
     std::optional<VoucherEntry> journal;
     if (!runGuarded(this, [&] {
-            journal = commissionJournal(CompanyDb, loaded_.doctorId,
-                                        typedAmount(txtV2->text(), QStringLiteral("Total Share"), QStringLiteral("txtV2")), loaded_.to);
+            journal = commissionJournal(CompanyDb, doctor, typedAmount(txtV2->text(), QStringLiteral("Total Share"), QStringLiteral("txtV2")), date);
         }))
         return;
     if (!journal) return;

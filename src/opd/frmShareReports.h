@@ -47,6 +47,7 @@ protected:
         QString doctor;
         QDate from, to;
         std::optional<QString> rate;
+        bool read = false;  // a list was read; before one, nothing is listed for the journal to name
     } loaded_;
 };
 

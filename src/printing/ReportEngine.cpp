@@ -578,14 +578,21 @@ void Report::paginate() {
     };
     std::vector<Entry> entries;
     const int groups = static_cast<int>(l.groups.size());
-    std::vector<QHash<QString, double>> groupSums(static_cast<size_t>(groups));
-    QHash<QString, double> grand;
+    // A totals line adds its figures as their lines print them, each at its paisa: it is the sum of
+    // the lines above it, however many there are and whatever decimals the staged figures carry.
+    std::vector<QHash<QString, money::Total>> groupSums(static_cast<size_t>(groups));
+    QHash<QString, money::Total> grand;
+    const auto shownSums = [](const QHash<QString, money::Total>& sums) {
+        QHash<QString, double> out;
+        for (auto it = sums.constBegin(); it != sums.constEnd(); ++it) out.insert(it.key(), it.value().value());
+        return out;
+    };
     auto emitFooters = [&](int downTo, int lastRow) {
         for (int g = groups - 1; g >= downTo; --g) {
             const LayoutGroup& grp = l.groups[static_cast<size_t>(g)];
             const bool alone = grp.blankStandsAlone && rows_[static_cast<size_t>(lastRow)].value(grp.field.toUpper()).toString().isEmpty();
             if (!alone && (!grp.footer.isEmpty() || !grp.totals.isEmpty()))
-                entries.push_back({Line{Line::GroupFooter, lastRow, g, groupSums[static_cast<size_t>(g)]}, false});
+                entries.push_back({Line{Line::GroupFooter, lastRow, g, shownSums(groupSums[static_cast<size_t>(g)])}, false});
             groupSums[static_cast<size_t>(g)].clear();
         }
     };
@@ -632,13 +639,18 @@ void Report::paginate() {
                                                 col.width - 2 * kCellPad));
         }
         entries.push_back({Line{Line::Detail, i, 0, {}, height}, pageBreak && first});
-        for (int g = 0; g < groups; ++g)
-            for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)])
-                groupSums[static_cast<size_t>(g)][f] += row.value(upper).toDouble();
+        for (int g = 0; g < groups; ++g) {
+            // The groups from `changed` down begin at this row; a sum left without a row is 0.
+            const bool leave = g >= changed && l.groups[static_cast<size_t>(g)].totalsLeaveFirst;
+            for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)]) {
+                money::Total& sum = groupSums[static_cast<size_t>(g)][f];
+                if (!leave) sum += row.value(upper).toDouble();
+            }
+        }
         for (const auto& [f, upper] : grandTotals) grand[f] += row.value(upper).toDouble();
     }
     if (n > 0) emitFooters(0, n - 1);
-    if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, grand}, false});
+    if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, shownSums(grand)}, false});
     if (l.reportFooter.height > 0) entries.push_back({Line{Line::ReportFooter, std::max(0, n - 1), 0, {}}, false});
 
     // Headings, group headings and totals lines grow like the detail lines.

@@ -184,6 +184,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
             grp.totals = stringsOf(go.value(QLatin1String("totals")));
             grp.newPage = go.value(QLatin1String("newPage")).toBool(false);
             grp.blankStandsAlone = go.value(QLatin1String("blankStandsAlone")).toBool(false);
+            grp.totalsLeaveFirst = go.value(QLatin1String("totalsLeaveFirst")).toBool(false);
             l.groups.push_back(grp);
         }
         const QJsonValue totals = o.value(QLatin1String("totals"));

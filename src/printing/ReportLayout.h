@@ -71,6 +71,7 @@ struct LayoutGroup {
     QStringList totals;             // fields summed for the group
     bool newPage = false;
     bool blankStandsAlone = false;  // rows with an empty group value print with no heading and no totals line
+    bool totalsLeaveFirst = false;  // the totals leave out the group's first row (a ledger's opening)
 };
 
 struct LayoutRows {                 // a document's table of staged rows (one row per item line)

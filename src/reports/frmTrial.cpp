@@ -425,13 +425,18 @@ std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
                                              typedDate(groupedTo_.isValid() ? groupedTo_ : dtpToDate->date()));
     std::vector<QVariantMap> rows;
     const EditGrid* g = GridClosingGrouped;
+    QString group;  // the id of the group the rows below are listed under
     for (int i = 0; i < g->ItemCount(); ++i) {
+        if (g->CellText(i, 4) == QLatin1String("Group")) group = g->CellText(i, 1);
         if (g->CellText(i, 4) != QLatin1String("Account")) continue;
         QVariantMap r = header;
         r.insert(QStringLiteral("T1"), g->CellText(i, 0));
         r.insert(QStringLiteral("N2"), Val(g->CellText(i, 2)));
         r.insert(QStringLiteral("N3"), Val(g->CellText(i, 3)));
         r.insert(QStringLiteral("T4"), g->CellText(i, 5));
+        // The print groups by it, so two groups of one name are totalled apart as listed; the
+        // difference row belongs to none.
+        r.insert(QStringLiteral("T5"), g->CellText(i, 5).isEmpty() ? QString() : group);
         rows.push_back(r);
     }
     return rows;

@@ -20,6 +20,7 @@
 #include "opd/frmShareReports.h"
 #include "platform/Dates.h"
 #include "platform/SheetReader.h"
+#include "printing/ReportEngine.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
@@ -28,6 +29,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace vantrel;
 
@@ -242,6 +245,36 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVouche
     expectBooksBalanced(db());
 }
 
+// Before any list is read, a total typed and posted is credited to the doctor the box shows then,
+// dated its To date: never to the doctor or date the boxes held when the window opened.
+TEST_F(DoctorSharingTest, CommissionPostBeforeAnyListNamesTheDoctorChosen) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    DialogScript dialogs;
+    {
+        auto* w = Screens::get<frmProfitReport>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        const qint64 opened = doctor->currentData().toLongLong();
+        const qint64 chosen = opened == rao ? sen : rao;
+        doctor->setCurrentIndex(doctor->findData(chosen));
+        const QDate day(2025, 6, 12);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(day);
+        w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->setText(QStringLiteral("50"));
+        emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+        auto* pay = Screens::find<frmPayment>();
+        ASSERT_NE(pay, nullptr);
+        auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+        ASSERT_GE(grid->Rows(), 2);
+        EXPECT_EQ(grid->CellText(0, 0), QString::number(chosen));
+        EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("C"));
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), day);
+    }
+    Screens::resetForTests();
+    RegisterDb.close();
+}
+
 // The summary screen: one group row per doctor (two of one name stay apart), his visits of the
 // period under it by date and number, a click on a doctor folding and unfolding only his visits,
 // and the print staging every visit, folded or not.
@@ -365,6 +398,24 @@ TEST_F(DoctorSharingTest, SummaryGroupsEachDoctorsVisitsFoldsAndPrintsThemAll) {
                                  "Patient 6/30.00/Dr. Sen"));
         EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T16 || ' ' || T17 FROM Printing")).toString(),
                   QStringLiteral("DOCTOR PROFIT SUMMARY From : 01-06-2025 To 30-06-2025"));
+        {
+            // The print totals each doctor apart, as the list holds them: the twin's visit is no part
+            // of the first Dr. Rao's total.
+            Report report = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/DoctorCommission.rpt"));
+            report.readStagedRows(RegisterDb);
+            const QString pdf = home.file(QStringLiteral("summary.pdf"));
+            report.exportPdf(pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            QStringList totals;
+            const QRegularExpression total(QStringLiteral("Total of (Dr\\. \\w+)\\s+(\\S+)\\s+(\\S+)"));
+            for (auto it = total.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); it.hasNext();) {
+                const auto m = it.next();
+                totals << m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3);
+            }
+            EXPECT_EQ(totals, (QStringList{"Dr. Rao 633.33 63.33", "Dr. Rao 99.00 0.00", "Dr. Sen 150.00 30.00"}));
+        }
         click(0);
         EXPECT_EQ(visible(), QStringLiteral("++++++++"));
         // A period without visits leaves the grid empty.

@@ -105,6 +105,54 @@ TEST_F(ReportEngineTest, GroupedListPaginatesToPdfWithGroupAndGrandTotals) {
     EXPECT_TRUE(pages.at(2).contains(QStringLiteral("Grand Total")));
 }
 
+// A totals line is the sum of the figures its lines print, each at its paisa, whatever decimals the
+// staged figures carry (a stored amount of an older file) and however many lines there are: a group's
+// total and the grand total alike.
+TEST_F(ReportEngineTest, ATotalIsTheSumOfTheFiguresItsLinesPrint) {
+    const QString layout = writeFile(QStringLiteral("Reports/Totals.rpt"), R"({
+      "kind": "list",
+      "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+      "font": {"family": "DejaVu Sans", "size": 9},
+      "rowHeight": 5,
+      "columns": [
+        {"field": "T2", "title": "Particulars", "width": 60},
+        {"field": "N2", "title": "Amount", "width": 40, "align": "right", "format": "0.00"}],
+      "groups": [{"field": "T1", "header": "{T1}", "footer": "Total of {T1}", "totals": ["N2"]}],
+      "totals": {"label": "Grand Total", "fields": ["N2"]}
+    })");
+    struct Case {
+        const char* what;
+        std::vector<double> figures;  // all in group "A"; group "B" holds one line of 1.00
+        const char* groupTotal;
+        const char* grandTotal;
+    } const cases[] = {
+        {"three half paise, each printed 0.01", {0.005, 0.005, 0.005}, "0.03", "1.03"},
+        {"decimal halves stored a little below", {1.005, 2.675}, "3.69", "4.69"},
+        {"half paise below zero", {-0.005, -0.005}, "-0.02", "0.98"},
+        {"a hundred of 350.10", std::vector<double>(100, 350.10), "35010.00", "35011.00"},
+        {"a thousand of 1250.70", std::vector<double>(1000, 1250.70), "1250700.00", "1250701.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QVariantMap> rows;
+        for (double f : c.figures)
+            rows.push_back({{QStringLiteral("T1"), QStringLiteral("A")}, {QStringLiteral("T2"), QStringLiteral("line")}, {QStringLiteral("N2"), f}});
+        rows.push_back({{QStringLiteral("T1"), QStringLiteral("B")}, {QStringLiteral("T2"), QStringLiteral("line")}, {QStringLiteral("N2"), 1.0}});
+        stagePrintingRows(RegisterDb, rows);
+        Report report = Report::open(layout);
+        report.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("totals.pdf"));
+        report.exportPdf(pdf);
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const auto totalOf = [&](const QString& label) {
+            const auto m = QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+(\\S+)")).match(text);
+            return m.hasMatch() ? m.captured(1) : QString();
+        };
+        EXPECT_EQ(totalOf(QStringLiteral("Total of A")), QLatin1String(c.groupTotal));
+        EXPECT_EQ(totalOf(QStringLiteral("Grand Total")), QLatin1String(c.grandTotal));
+    }
+}
+
 // A column too narrow for its figure never loses a digit: the figure shrinks onto one line, or wraps
 // when even the smallest size is too wide; a long narration wraps whole and pushes the next line down.
 TEST_F(ReportEngineTest, NarrowColumnsKeepEveryDigitAndWord) {

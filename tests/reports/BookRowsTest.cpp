@@ -3,6 +3,12 @@
 // 300.00 Cr. and is brought to zero by a debit of 300.00, then takes debits of 10, 20, 30 and
 // credits of 5 and 15.
 #include "../accounts/AccountsFixture.h"
+#include "PdfText.h"
+
+#include "company/CompanyFiles.h"
+#include "platform/Numbers.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
 
 #include "reports/LedgerQuery.h"
 #include "reports/frmContinueLedger.h"
@@ -86,6 +92,30 @@ TEST_F(BookRowsTest, GroupLedgerRowsByKind) {
     EXPECT_EQ(staged[1].value(QStringLiteral("T7")).toString(), QStringLiteral("765.50 Cr."));
     EXPECT_EQ(staged[2].value(QStringLiteral("T16")).toString(), QStringLiteral("Ledger of Bharat Medicals : "));
     EXPECT_EQ(staged[2].value(QStringLiteral("N4")).toDouble(), 811.0);
+}
+
+// The group ledger's print totals each account as its list does: the period's postings, never the
+// opening; an account with no posting totals 0.00 on both sides.
+TEST_F(BookRowsTest, GroupLedgerPrintTotalsTheListsTotalRows) {
+    const auto rows = groupLedgerRows(db(), accountLedgers(db(), {810, 811, 812}, period), period);
+    QStringList listed;  // the list's total rows: debit and credit
+    for (const QStringList& r : rows)
+        if (r.value(4) == QLatin1String("Total :"))
+            listed << QString::number(Val(r.value(5)), 'f', 2) + QLatin1Char(' ') + QString::number(Val(r.value(6)), 'f', 2);
+    ASSERT_EQ(listed, (QStringList{"0.00 2000.00", "0.00 0.00", "360.00 20.00"}));
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    stagePrintingRows(reg, groupLedgerPrintRows({}, rows, period.from, period.to, QStringLiteral("Sundry Debtors")));
+    Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/GroupLedger.rpt"));
+    r.readStagedRows(reg);
+    const QString pdf = home.file(QStringLiteral("group.pdf"));
+    r.exportPdf(pdf);
+    QStringList printed;
+    const QRegularExpression total(QStringLiteral("^\\s*Total\\s+(\\S+)\\s+(\\S+)\\s*$"));
+    for (const QString& line : pdfText(pdf).split(QLatin1Char('\n')))
+        if (const auto m = total.match(line); m.hasMatch()) printed << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    EXPECT_EQ(printed, listed);
 }
 
 TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {

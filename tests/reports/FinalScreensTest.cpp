@@ -366,6 +366,37 @@ TEST_F(FinalScreensTest, TrialGroupedPrintStagesTheAccountRowsUnderTheirOwnGroup
     delete w;
 }
 
+// Two groups of one name (an older file's twins) are listed apart, each with its group total; the
+// print totals them apart too, and the difference row stands under no group.
+TEST_F(FinalScreensTest, TrialGroupedPrintTotalsTwinGroupsApart) {
+    const qint64 twin = 900;
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroupName)"
+                             " SELECT ?, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroupName FROM AccountsGroup WHERE AccountsGroupID = 16"),
+              {twin});
+    account(504, QStringLiteral("Sita Rao"), twin);
+    voucher(d(2025, 6, 2), {{504, 700}, {3, -700}});
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdClosingTrial");
+    child<QCheckBox>(w, "chkGroups")->setChecked(true);
+    click(w, "cmdOK");
+    const auto* grid = child<EditGrid>(w, "GridClosingGrouped");
+    QStringList listed;  // each group total of a group of that name, as the list shows it
+    const QString name = db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString();
+    for (int i = 0; i < grid->ItemCount(); ++i)
+        if (grid->CellText(i, 4) == QLatin1String("Total") && grid->CellText(i, 5) == name) listed << grid->CellText(i, 2);
+    ASSERT_EQ(listed.size(), 2) << "the twins are listed apart";
+    QTemporaryDir dir;
+    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("twins.pdf")));
+    QStringList printed;
+    const QRegularExpression total(QStringLiteral("Group Total\\s+(\\S+)"));
+    for (auto it = total.globalMatch(text); it.hasNext();) printed << it.next().captured(1);
+    for (const QString& t : listed) EXPECT_TRUE(printed.contains(t)) << t.toStdString() << " in " << printed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("3200.00"))) << "the twins' rows are added as one group";
+    delete w;
+}
+
 TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
