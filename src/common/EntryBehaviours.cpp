@@ -20,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -635,6 +638,11 @@ bool holdsTyping(const QWidget* window) {
             if (list->findText(box->text(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
         return true;
     }
+    // A note or a narration the desk typed in a box of several lines (its load resets the mark).
+    for (const QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
+    for (const QTextEdit* box : window->findChildren<QTextEdit*>())
+        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
     return false;
 }
 
