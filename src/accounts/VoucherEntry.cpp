@@ -57,8 +57,8 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
 
 namespace {
 
-// The accounts of the document's own lines whose saved name is `typed`: spelt so (letter case
-// counts, blanks around aside), or by the rule.
+// The accounts of the document's own lines whose saved name is `typed`: spelt so (letter for
+// letter, blanks too: "Ravi Kumar" is not an older file's twin "Ravi Kumar "), or by the rule.
 std::optional<AccountRef> documentLineAccount(Database& db, qint64 voucherId, const QString& typed, bool spelt) {
     if (voucherId <= 0) return std::nullopt;
     Recordset rs = db.query(QStringLiteral("SELECT DISTINCT l.AccountID, a.AccountName, l.AccountName FROM Ledger l"
@@ -67,7 +67,7 @@ std::optional<AccountRef> documentLineAccount(Database& db, qint64 voucherId, co
     std::vector<AccountRef> found;
     while (rs.next()) {
         const QString copied = rs.text(2);
-        if (spelt ? nameKey(copied) != nameKey(typed) : !sameName(copied, typed)) continue;
+        if (spelt ? copied != typed : !sameName(copied, typed)) continue;
         const AccountRef a{rs.integer(0), rs.text(1)};
         if (std::none_of(found.begin(), found.end(), [&](const AccountRef& b) { return b.id == a.id; })) found.push_back(a);
     }

@@ -1356,8 +1356,9 @@ QString frmQuickPayment::chosenReport(bool preview) const {
 void frmQuickPayment::cmdPreview_Click() {
     fraPrint->hide();
     try {
-        Screens::get<frmPrint1>()->txtMobile->setText(partyMobile_);
         previewReport(chosenReport(), 110);
+        // The preview's WhatsApp offers the party's own number for this report.
+        Screens::get<frmPrint1>()->txtMobile->setText(partyMobile_);
     } catch (const Error& e) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Info No.: %1\r%2").arg(e.number()).arg(e.description()));
     }

@@ -47,9 +47,13 @@ bool carriesLastYearsBalance(Database& db, qint64 accountId, const LastYearFile&
                                         {accountId});
     if (!recorded.isValid()) return false;  // no opening: nothing carried
     if (carriedAccountsRecorded(db)) return recorded.toBool();
-    // No record: the account is last year's where the pairing by id and name holds.
+    // No record: the account is last year's where the pairing by id and name holds (lastYearPairs),
+    // and may be wherever last year's row of its id bears no stamp to say otherwise: a spelling fixed
+    // in either year since the roll-over parts the names, and the opening is still last year's closing.
     std::optional<Database> last = lastYear ? lastYear() : std::nullopt;
-    return last && lastYearPairs(db, *last, {accountId}).paired.count(accountId) > 0;
+    if (!last) return false;
+    const QString unstamped = hasColumn(*last, kMadeStampColumn) ? QStringLiteral(" AND %1 IS NULL").arg(kMadeStampColumn) : QString();
+    return last->scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?") + unstamped, {accountId}).isValid();
 }
 
 LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<qint64>& ids) {

@@ -60,7 +60,9 @@ using LastYearFile = std::function<std::optional<Database>()>;
 // deleting it here would drop that balance from the books. Which accounts came from last year is
 // one rule with lastYearPairs: where the open year's file keeps the roll-over's record, the accounts
 // it records; where it keeps none (a year an earlier build rolled over), the accounts paired with
-// last year's row of their id and name (`lastYear` is opened for that, and only then).
+// last year's row of their id and name, and those whose pairing no stamp decides (last year's row of
+// their id, unstamped, under a name since corrected in either year): kept rather than lose a balance
+// (`lastYear` is opened for that, and only then).
 bool carriesLastYearsBalance(Database& db, qint64 accountId, const LastYearFile& lastYear);
 
 // The accounts of `ids` (every account when empty) by their id in the open year's file: those last

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "platform/TextLength.h"
 #include "ui/EditGrid.h"
 
@@ -20,8 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,9 +49,21 @@ bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 // no text.
 int firstItemBeginning(const QComboBox* list, const QString& text) {
     if (text.isEmpty()) return -1;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
-    return -1;
+    int first = -1;
+    for (int i = 0; i < list->count() && first < 0; ++i)
+        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive)) first = i;
+    if (first < 0) return -1;
+    // An older file's twins ("RAVI KUMAR", "Ravi Kumar", "Ravi Kumar ") are each reached by typing
+    // them: of the first entry and its twins, the one spelt as typed, else the first begun as typed.
+    const QString name = list->itemText(first);
+    int begun = -1;
+    for (int i = first; i < list->count(); ++i) {
+        const QString item = list->itemText(i);
+        if (!sameName(item, name)) continue;
+        if (item == text) return i;
+        if (begun < 0 && item.startsWith(text)) begun = i;
+    }
+    return begun >= 0 ? begun : first;
 }
 
 // The widgets a field's key and focus events arrive at: the field, and the edit of a combo.
@@ -635,6 +651,11 @@ bool holdsTyping(const QWidget* window) {
             if (list->findText(box->text(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
         return true;
     }
+    // A note or a narration the desk typed in a box of several lines (its load resets the mark).
+    for (const QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
+    for (const QTextEdit* box : window->findChildren<QTextEdit*>())
+        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
     return false;
 }
 

@@ -96,15 +96,15 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
         r.payeeId = p->id;
         r.payeeName = p->name;
     }
-    const auto ward = findWard(db, e.ward.trimmed());
+    const auto ward = findWard(db, e.ward);
     if (!ward) throw PostingRefused(QStringLiteral("Ward No. not found: %1").arg(e.ward), QStringLiteral("cboWardName"));
     r.wardId = ward->id;
     r.wardName = ward->name;
-    const auto bed = findBed(db, e.bed.trimmed());
+    const auto bed = findBed(db, e.bed);
     if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
-    const auto service = heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id) : findServiceHead(db, e.package.trimmed());
+    const auto service = heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id) : findServiceHead(db, e.package);
     if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package), QStringLiteral("cboPackageName"));
     r.serviceId = service->id;
     r.serviceName = service->name;

@@ -56,6 +56,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,7 +185,9 @@ QWidget* frmAdmission::buildFields() {
         if (t.size() <= 50) return;
         QTextCursor c = txtNotes->textCursor();
         const int at = std::min(c.position(), 50);
+        const bool typed = txtNotes->document()->isModified();
         txtNotes->setPlainText(t.left(50));
+        txtNotes->document()->setModified(typed);  // what the desk typed stays typing
         c = txtNotes->textCursor();
         c.setPosition(at);
         txtNotes->setTextCursor(c);

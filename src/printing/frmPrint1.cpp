@@ -100,8 +100,10 @@ frmPrint1::frmPrint1() {
 }
 
 void frmPrint1::showReport(const Report& report, int zoomPercent) {
-    // The address typed at Email belongs to the report it mailed: the next report asks again.
+    // The address typed at Email, and the number at WhatsApp, belong to the report they went with:
+    // the next report asks again (a caller that knows the party's number gives it after the show).
     txtToEmail->clear();
+    txtMobile->clear();
     CRViewer1->setReportSource(report);
     lblRPTFileName->setText(kPrefix + report.path());
     CRViewer1->Zoom(zoomPercent);

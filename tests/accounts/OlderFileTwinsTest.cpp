@@ -230,75 +230,89 @@ TEST_F(OlderFileTwinsTest, EveryNamedTableHasItsTwinCheckAndItsLookUp) {
     }
 }
 
-// An older file's twin accounts, "Ravi Kumar" (700) and "RAVI KUMAR" (701): an entry saved to one
-// and reopened, its party picked from the list as the other, posts to the one picked, in every
-// document that resolves its names so (the voucher screen's lines, bank entries, quick receipts and
-// payments); the document's own name, unchanged, still means its own account.
+// An older file's twin accounts, "Ravi Kumar" (700) and "RAVI KUMAR" (701), or "Ravi Kumar " with a
+// blank after it: an entry saved to one and reopened, its party picked from the list as the other,
+// posts to the one picked, in every document that resolves its names so (the voucher screen's lines,
+// bank entries, quick receipts and payments); the document's own name, unchanged, still means its own
+// account.
 TEST_F(OlderFileTwinsTest, AReopenedEntryMovedToTheOtherTwinPostsToTheOnePicked) {
-    account(700, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
-    account(701, QStringLiteral("RAVI KUMAR"), 16, 0, QStringLiteral("D"), 0);
-    account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
-    account(102, QStringLiteral("STATE BANK"), 12, 0, QStringLiteral("D"), 0);
-    const LoginUser desk = loggedInUser();
-    const auto onAccount = [&](qint64 voucher, qint64 account) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {voucher, account});
-    };
+    const struct {
+        const char* label;
+        const char* party;  // the twin of "Ravi Kumar"
+        const char* bank;   // the twin of "State Bank"
+    } twins[] = {{"letter case", "RAVI KUMAR", "STATE BANK"}, {"a blank after", "Ravi Kumar ", "State Bank "}};
+    int n = 0;
+    for (const auto& t : twins) {
+        SCOPED_TRACE(t.label);
+        const QString party = QString::fromLatin1(t.party), bankTwin = QString::fromLatin1(t.bank);
+        db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (700, 701, 100, 102)"));
+        account(700, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
+        account(701, party, 16, 0, QStringLiteral("D"), 0);
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        account(102, bankTwin, 12, 0, QStringLiteral("D"), 0);
+        const LoginUser desk = loggedInUser();
+        const auto onAccount = [&](qint64 voucher, qint64 account) {
+            return count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {voucher, account});
+        };
 
-    // The voucher screen's line: its Add takes the account a name gives.
-    VoucherEntry v;
-    v.kind = QStringLiteral("Payment");
-    v.vchNo = 1;
-    v.date = QDate(2025, 6, 2);
-    v.lines = {{701, QStringLiteral("D"), QStringLiteral("RAVI KUMAR"), 500, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 500, {}}};
-    const qint64 voucher = saveVoucherEntry(db(), v, desk);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), voucher).id, 700);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("RAVI KUMAR"), voucher).id, 701);
-    EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), voucher); }),
-              QStringLiteral("\"ravi kumar\" matches 2 accounts; type the name as it is spelt"));
+        // The voucher screen's line: its Add takes the account a name gives.
+        VoucherEntry v;
+        v.kind = QStringLiteral("Payment");
+        v.vchNo = ++n;
+        v.date = QDate(2025, 6, 2);
+        v.lines = {{701, QStringLiteral("D"), party, 500, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 500, {}}};
+        const qint64 voucher = saveVoucherEntry(db(), v, desk);
+        EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), voucher).id, 700);
+        EXPECT_EQ(resolveAccountOf(db(), party, voucher).id, 701);
+        EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), voucher); }),
+                  QStringLiteral("\"ravi kumar\" matches 2 accounts; type the name as it is spelt"));
 
-    // A bank payment of 500 to "RAVI KUMAR", reopened and given "Ravi Kumar" and the other bank.
-    BankEntryInput bank;
-    bank.caption = QStringLiteral("Online Transfer");
-    bank.date = QDate(2025, 6, 2);
-    bank.bankName = QStringLiteral("State Bank");
-    bank.partyName = QStringLiteral("RAVI KUMAR");
-    bank.amount = QStringLiteral("500");
-    const qint64 bankEntry = saveBankEntry(db(), bank, desk);
-    ASSERT_EQ(onAccount(bankEntry, 701), 1);
-    BankEntryInput again = *loadBankEntry(db(), bankEntry);
-    again.partyName = QStringLiteral("Ravi Kumar");
-    again.bankName = QStringLiteral("STATE BANK");
-    saveBankEntry(db(), again, desk, again.held);
-    EXPECT_EQ(onAccount(bankEntry, 700), 1);
-    EXPECT_EQ(onAccount(bankEntry, 701), 0);
-    EXPECT_EQ(onAccount(bankEntry, 102), 1);
-    EXPECT_EQ(onAccount(bankEntry, 100), 0);
+        // A bank payment of 500 to the twin, reopened and given "Ravi Kumar" and the other bank.
+        BankEntryInput bank;
+        bank.caption = QStringLiteral("Online Transfer");
+        bank.date = QDate(2025, 6, 2);
+        bank.bankName = QStringLiteral("State Bank");
+        bank.partyName = party;
+        bank.amount = QStringLiteral("500");
+        const qint64 bankEntry = saveBankEntry(db(), bank, desk);
+        ASSERT_EQ(onAccount(bankEntry, 701), 1);
+        BankEntryInput again = *loadBankEntry(db(), bankEntry);
+        again.partyName = QStringLiteral("Ravi Kumar");
+        again.bankName = bankTwin;
+        saveBankEntry(db(), again, desk, again.held);
+        EXPECT_EQ(onAccount(bankEntry, 700), 1);
+        EXPECT_EQ(onAccount(bankEntry, 701), 0);
+        EXPECT_EQ(onAccount(bankEntry, 102), 1);
+        EXPECT_EQ(onAccount(bankEntry, 100), 0);
 
-    // Quick receipts and payments, the party and the payment mode alike.
-    for (const QString& kind : {QuickReceiptKind, QuickPaymentKind}) {
-        SCOPED_TRACE(kind.toStdString());
-        QuickEntryInput q;
-        q.kind = kind;
-        q.date = QDate(2025, 6, 3);
-        q.vchNo = kind == QuickReceiptKind ? QStringLiteral("11") : QStringLiteral("12");
-        q.cashName = QStringLiteral("STATE BANK");
-        q.partyName = QStringLiteral("RAVI KUMAR");
-        q.amount = QStringLiteral("250");
-        const qint64 quick = saveQuickEntry(db(), q, desk);
-        ASSERT_EQ(onAccount(quick, 701), 1);
-        QuickEntryInput reopened = *loadQuickEntry(db(), quick);
-        reopened.partyName = QStringLiteral("Ravi Kumar");
-        reopened.cashName = QStringLiteral("State Bank");
-        saveQuickEntry(db(), reopened, desk, reopened.held);
-        EXPECT_EQ(onAccount(quick, 700), 1);
-        EXPECT_EQ(onAccount(quick, 701), 0);
-        EXPECT_EQ(onAccount(quick, 100), 1);
-        // Saved again as it shows now, it stays.
-        QuickEntryInput unchanged = *loadQuickEntry(db(), quick);
-        saveQuickEntry(db(), unchanged, desk, unchanged.held);
-        EXPECT_EQ(onAccount(quick, 700), 1);
+        // Quick receipts and payments, the party and the payment mode alike.
+        for (const QString& kind : {QuickReceiptKind, QuickPaymentKind}) {
+            SCOPED_TRACE(kind.toStdString());
+            QuickEntryInput q;
+            q.kind = kind;
+            q.date = QDate(2025, 6, 3);
+            q.vchNo = QString::number(10 + ++n);
+            q.cashName = bankTwin;
+            q.partyName = party;
+            q.amount = QStringLiteral("250");
+            const qint64 quick = saveQuickEntry(db(), q, desk);
+            ASSERT_EQ(onAccount(quick, 701), 1);
+            QuickEntryInput reopened = *loadQuickEntry(db(), quick);
+            reopened.partyName = QStringLiteral("Ravi Kumar");
+            reopened.cashName = QStringLiteral("State Bank");
+            saveQuickEntry(db(), reopened, desk, reopened.held);
+            EXPECT_EQ(onAccount(quick, 700), 1);
+            EXPECT_EQ(onAccount(quick, 701), 0);
+            EXPECT_EQ(onAccount(quick, 100), 1);
+            // Saved again as it shows now, it stays.
+            QuickEntryInput unchanged = *loadQuickEntry(db(), quick);
+            saveQuickEntry(db(), unchanged, desk, unchanged.held);
+            EXPECT_EQ(onAccount(quick, 700), 1);
+        }
+        expectBooksBalanced(db());
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
     }
-    expectBooksBalanced(db());
 }
 
 // An older file's opening stored with a side other than "D" exactly ("d", none, "x") is a credit by

@@ -348,6 +348,47 @@ TEST(EntryBehaviours, APickOnlyListTakesOnlyItsItemsATypedListReplacesWhatItShow
     EXPECT_TRUE(party->currentText().isEmpty());
 }
 
+// An older file's twins in a typed list ("RAVI KUMAR", "Ravi Kumar", "Ravi Kumar "): each is reached by
+// typing it, whether the list completes what is typed or drops open and Enter takes the entry it
+// highlights; a beginning takes the first entry begun so.
+TEST(EntryBehaviours, ATwinIsTakenAsTypedFromATypedList) {
+    const QStringList items{QStringLiteral("Rahul"), QStringLiteral("RAVI KUMAR"), QStringLiteral("Ravi Kumar"), QStringLiteral("Ravi Kumar ")};
+    const struct {
+        const char* typed;
+        const char* taken;
+    } cases[] = {{"Ravi Kumar", "Ravi Kumar"}, {"RAVI KUMAR", "RAVI KUMAR"}, {"Ravi Kumar ", "Ravi Kumar "},
+                 {"Rav", "Ravi Kumar"},        {"RAV", "RAVI KUMAR"},         {"Rah", "Rahul"}};
+    QWidget s;
+    auto* l = new QVBoxLayout(&s);
+    QComboBox* completing = typedList(&s, "completing", items);
+    completeFromList(completing);
+    QComboBox* dropping = typedList(&s, "dropping", items);
+    dropListOnFocus(dropping);
+    auto* other = new QLineEdit;
+    other->setObjectName(QStringLiteral("other"));
+    for (QWidget* w : {static_cast<QWidget*>(completing), static_cast<QWidget*>(dropping), static_cast<QWidget*>(other)}) l->addWidget(w);
+    ScreenDriver d(&s);
+    ASSERT_TRUE(d.active());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed), taken = QString::fromLatin1(c.taken);
+        ASSERT_TRUE(d.focus(QStringLiteral("other")));
+        completing->setEditText(QString());
+        ASSERT_TRUE(d.focus(QStringLiteral("completing")));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(completing->currentText(), taken);
+        EXPECT_EQ(completing->lineEdit()->selectedText(), taken.mid(typed.size()));
+
+        ASSERT_TRUE(d.focus(QStringLiteral("other")));
+        dropping->setEditText(QString());
+        ASSERT_TRUE(d.focus(QStringLiteral("dropping")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropping->view()->isVisible(); }));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        d.press(Qt::Key_Return);
+        EXPECT_EQ(dropping->currentText(), taken);
+    }
+}
+
 TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     QWidget s;
     auto* l = new QVBoxLayout(&s);

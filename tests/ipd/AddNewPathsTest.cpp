@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
@@ -218,6 +219,57 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
             EXPECT_NE(box->text(), typed);
             EXPECT_FALSE(master->holdsRow(w));
         }
+    }
+    closeAll();
+}
+
+// Typing in a box of several lines (an admission's notes, a discharge's narration) is typing too: the
+// list's New asks before it gives it up, a note cut at its 50 characters included.
+TEST_F(AddNewPathsTest, TypingInABoxOfSeveralLinesIsAskedAboutBeforeANewEntry) {
+    const QString other = admitted(8, QStringLiteral("Meena Rao"));
+    const qint64 discharge = saveDischarge(db(), settling(other), user()).voucherId;
+    const struct {
+        const char* label;
+        std::function<void()> loadRow;
+        std::function<void()> take;
+        const char* master;
+        const char* box;
+        const char* typed;
+    } cases[] = {
+        {"the admission's notes", [&] { masterForEdit<frmAdmission>()->LoadAdmissionForEdit(ids.accountId); },
+         [] { click(opener<frmAdmissionList>(), "cmdNew"); }, "frmAdmission", "txtNotes", "Allergic to penicillin"},
+        {"the admission's notes past 50 characters", [&] { masterForEdit<frmAdmission>()->LoadAdmissionForEdit(ids.accountId); },
+         [] { click(opener<frmAdmissionList>(), "cmdNew"); }, "frmAdmission", "txtNotes",
+         "Allergic to penicillin; diabetic; on insulin twice daily; BP high"},
+        {"the discharge's narration", [&] { masterForEdit<frmDischarge>()->LoadDischargeForEdit(discharge); },
+         [] { click(opener<frmDischargeList>(), "cmdNew"); }, "frmDischarge", "txtLongNarration", "Settled in full by the son"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        closeAll();
+        c.loadRow();
+        QWidget* w = Screens::find(QLatin1String(c.master));
+        ASSERT_NE(w, nullptr);
+        auto* box = w->findChild<QPlainTextEdit*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr) << c.box;
+        box->setFocus();
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        const QString typed = box->toPlainText();
+        ASSERT_FALSE(typed.isEmpty());
+        boxes.answer(QMessageBox::No);
+        c.take();
+        EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+        EXPECT_EQ(box->toPlainText(), typed);
+        boxes.shown.clear();
+        boxes.answer(QMessageBox::Yes);
+        c.take();
+        EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        // The window on a new entry holds no typing: a further New asks nothing.
+        boxes.shown.clear();
+        c.take();
+        EXPECT_TRUE(boxes.texts().isEmpty());
     }
     closeAll();
 }

@@ -148,6 +148,42 @@ TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePat
     expectBooksBalanced(db());
 }
 
+// An older file's twins by blanks ("General" and "General ", "B-1" and " B-1", "Delivery" and
+// "Delivery "): the ward, bed and package picked from their lists are the rows spelt so, blanks and all.
+TEST_F(AdmissionTest, AWardBedOrPackagePickedIsTheTwinSpeltSo) {
+    db().exec(QStringLiteral("INSERT INTO Ward (WardID, WardName) VALUES (901, 'General ')"));
+    db().exec(QStringLiteral("INSERT INTO Bed (BedID, BedName) VALUES (902, ' B-1')"));
+    db().exec(QStringLiteral("INSERT INTO ServiceHead (ServiceHeadID, ServiceHeadName, Price, ON1) VALUES (903, 'Delivery ', 9000, ?)"),
+              {income});
+    const QString picked = QStringLiteral("SELECT WardID || '|' || WardName || '|' || BedID || '|' || BedName || '|' || ServiceID || '|' ||"
+                                          " ServiceName FROM Account WHERE AccountID = ?");
+    const auto idOf = [&](const char* table, const char* key, const char* column, const char* name) {
+        return count(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QLatin1String(key), QLatin1String(table), QLatin1String(column)),
+                     {QLatin1String(name)});
+    };
+    const struct {
+        const char* ward;
+        const char* bed;
+        const char* package;
+    } cases[] = {{"General ", " B-1", "Delivery "}, {"General", "B-1", "Delivery"}};
+    int regd = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ward);
+        AdmissionEntry e = entry(9000, 0);
+        e.regdNoText = QString::number(++regd);
+        e.ward = QLatin1String(c.ward);
+        e.bed = QLatin1String(c.bed);
+        e.package = QLatin1String(c.package);
+        const AdmissionIds ids = saveAdmission(db(), e, user());
+        EXPECT_EQ(text(picked, {ids.accountId}), QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                                     .arg(idOf("Ward", "WardID", "WardName", c.ward)).arg(QLatin1String(c.ward))
+                                                     .arg(idOf("Bed", "BedID", "BedName", c.bed)).arg(QLatin1String(c.bed))
+                                                     .arg(idOf("ServiceHead", "ServiceHeadID", "ServiceHeadName", c.package))
+                                                     .arg(QLatin1String(c.package)));
+    }
+    expectBooksBalanced(db());
+}
+
 TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
     const AdmissionIds ids = saveAdmission(db(), entry(15000, 5000), user());
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 250, DC = 'D', OpBal1 = 250, OT20 = 'kept', Status = 'Close' WHERE AccountID = ?"),

@@ -372,6 +372,31 @@ TEST_F(PreviewTest, EmailAsksAgainForTheNextReportShownInTheWindow) {
     Session.MailSender.clear();
 }
 
+// The number typed at WhatsApp belongs to the report it went with, as an e-mail address does: the
+// same report offers it again, the next report shown in the same window offers none.
+TEST_F(PreviewTest, WhatsAppOffersNoNumberOfTheReportShownBefore) {
+    const QString prompt = QStringLiteral("Enter Whatsapp Without CountryCode|");
+    const struct {
+        const char* doctor;   // staged and previewed anew; empty: the same report again
+        const char* answer;   // typed at the prompt; empty: the prompt cancelled
+        const char* offered;  // the number the prompt offers
+    } steps[] = {{"Dr. Mehta", "98111", ""}, {"", "", "98111"}, {"Dr. Iyer", "", ""}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.doctor) + " " + s.answer);
+        if (*s.doctor) {
+            stage(QLatin1String(s.doctor), 2);
+            previewReport(layout);
+        }
+        frmPrint1* w = Screens::find<frmPrint1>();
+        ASSERT_TRUE(w);
+        asked.clear();
+        shown.clear();
+        answer = *s.answer ? std::optional<QString>(QLatin1String(s.answer)) : std::nullopt;
+        w->GetSendDirectWhatsapp();  // no PDFs folder: the send stops at its PDF, the number typed stays
+        EXPECT_EQ(asked, QStringList{prompt + QLatin1String(s.offered)});
+    }
+}
+
 TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
     const QString sender = QStringLiteral(VANTREL_BINARY_DIR "/tools/wa/wa.exe");
     if (!QFileInfo(sender).isFile()) GTEST_SKIP() << "wa.exe not built";

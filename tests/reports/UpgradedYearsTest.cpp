@@ -147,7 +147,34 @@ protected:
         EXPECT_EQ(refusal([&] { deleteDoctor(thisYear, HeldRow::asItStands(freshDoctor)); }), QString());
         EXPECT_FALSE(loadAccount(thisYear, freshDoctor));
     }
+
+    // A year an earlier build rolled over keeps no record and its accounts no stamps: Asha's and the
+    // doctor's spelling corrected in one year parts their names from last year's, and still neither
+    // is deleted with the balance it carries.
+    void expectSpellingFixKeepsCarried(Database& renamedIn) {
+        const std::optional<AccountRow> a = loadAccount(renamedIn, asha);
+        ASSERT_TRUE(a);
+        updateAccount(renamedIn, a->held, entry(QStringLiteral("Asha Varma"), QStringLiteral("CUSTOMERS"), QStringLiteral("1500"), QStringLiteral("D")));
+        saveDoctor(renamedIn, heldRow(renamedIn, kAccountRows, doctor), DoctorEntry{QStringLiteral("Dr. Rao K"), {}, {}, {}, {}, {}, {}, {}});
+        ASSERT_FALSE(carriedAccountsRecorded(thisYear));
+        ASSERT_FALSE(lastYearPairs(thisYear, lastYear, {asha, doctor}).paired.count(asha));
+        const QString carried = QStringLiteral("This account carries its balance from the previous financial year and can't be deleted");
+        EXPECT_EQ(refusal([&] { deleteAccount(thisYear, HeldRow::asItStands(asha)); }), carried);
+        EXPECT_EQ(refusal([&] { deleteDoctor(thisYear, HeldRow::asItStands(doctor)); }), carried);
+        EXPECT_TRUE(loadAccount(thisYear, asha));
+        EXPECT_TRUE(loadAccount(thisYear, doctor));
+    }
 };
+
+TEST_F(UpgradedYearsTest, ASpellingFixedThisYearKeepsABalanceAnEarlierBuildCarried) {
+    rollOver(OlderStamps::Empty, RolledBy::EarlierBuild);
+    expectSpellingFixKeepsCarried(thisYear);
+}
+
+TEST_F(UpgradedYearsTest, ASpellingFixedLastYearKeepsABalanceAnEarlierBuildCarried) {
+    rollOver(OlderStamps::Empty, RolledBy::EarlierBuild);
+    expectSpellingFixKeepsCarried(lastYear);
+}
 
 TEST_F(UpgradedYearsTest, TheFirstRollOverStampsLastYearsAccountsSoARenameThisYearKeepsThePair) {
     rollOver(OlderStamps::Empty, RolledBy::ThisBuild);
