@@ -105,6 +105,16 @@ std::optional<IdName> findDoctor(Database& db, const QString& name, const QStrin
     return IdName{d->key, d->name};
 }
 
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const QString& focus) {
+    if (voucherId != 0) {
+        const QVariant saved = db.scalar(QStringLiteral("SELECT a.AccountID FROM Voucher v JOIN Account a ON a.AccountID = v.DoctorID"
+                                                        " WHERE v.VoucherID = ? AND v.DoctorName = ? COLLATE BINARY AND a.AccountsGroupID = ?"),
+                                         {voucherId, name, kDoctorsGroup});
+        if (saved.isValid()) return IdName{saved.toLongLong(), name};
+    }
+    return findDoctor(db, name, focus);
+}
+
 std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QString& city, const QString& phone) {
     const LikeCondition n = patternStartCondition(QStringLiteral("IFNULL(AccountName, '')"), name);
     const LikeCondition c = patternStartCondition(QStringLiteral("IFNULL(city, '')"), city);

@@ -53,6 +53,10 @@ std::vector<IdName> doctorList(Database& db);
 // The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
 // refused in words, naming `focus`.
 std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
+// The doctor a saved document (`voucherId`, 0 for a new one) names: while its box shows the name
+// the document saved, the doctor it saved, however renamed since (a namesake made later takes
+// nothing of his); else findDoctor.
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const QString& focus = {});
 // The doctor list screen: doctors whose name, city and phone begin with what the three texts match as
 // search patterns (patternStartCondition; letter case ignored), by name. An empty city or phone hides
 // nobody: a doctor saved without them stays on the one screen that opens him.

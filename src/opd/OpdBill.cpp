@@ -34,7 +34,7 @@ struct ResolvedBill {
     qint64 seriesAccountId = 0;
 };
 
-// A reopened bill (`voucherId`) keeps the payment account it posts to under the name it shows.
+// A reopened bill (`voucherId`) keeps the payment account and the doctor it names under the names it shows.
 ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0) {
     ResolvedBill r;
     r.bill = in;
@@ -60,7 +60,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     r.seriesAccountId = series->accountId;
 
     if (!in.doctorName.trimmed().isEmpty()) {
-        const auto doctor = findDoctor(db, in.doctorName, QStringLiteral("cboDoctorName"));
+        const auto doctor = documentDoctor(db, voucherId, in.doctorName, QStringLiteral("cboDoctorName"));
         if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
         r.doctorId = doctor->id;
     }

@@ -48,7 +48,7 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
     a.series = *series;
     if (!v.doctorName.isEmpty()) {
-        const std::optional<IdName> doctor = findDoctor(db, v.doctorName, QStringLiteral("cboDoctorName"));
+        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, QStringLiteral("cboDoctorName"));
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }

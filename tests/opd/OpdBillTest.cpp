@@ -223,4 +223,17 @@ TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheOneSpeltAsTyped) {
     expectBooksBalanced(db());
 }
 
+// Another desk renames the bill's doctor and makes a new doctor of his old name: the bill, reopened
+// and saved as it shows, stays with its own doctor.
+TEST_F(OpdBillTest, AReopenedBillKeepsItsDoctorThroughARenameAndANamesake) {
+    const SavedOpdBill s = saveOpdBill(db(), bill(), user());
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao Kulkarni' WHERE AccountID = ?"), {rao});
+    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
+    const OpdBillInput again = *loadOpdBill(db(), s.voucherId);
+    ASSERT_EQ(again.doctorName, QStringLiteral("Dr. Rao"));
+    rewriteOpdBill(db(), again.held, again, user());
+    EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), rao);
+    expectBooksBalanced(db());
+}
+
 } // namespace

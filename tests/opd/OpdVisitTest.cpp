@@ -455,3 +455,20 @@ TEST_F(OpdVisitTest, APatientNumberIsNeverGivenToASecondPerson) {
 }
 
 } // namespace
+
+// Another desk renames the visit's doctor and makes a new doctor of his old name: the visit, reopened
+// and saved as it shows, stays with its own doctor; a doctor picked anew is the one of that name.
+TEST_F(OpdVisitTest, AReopenedVisitKeepsItsDoctorThroughARenameAndANamesake) {
+    const SavedVisit s = saveOpdVisit(db(), visit(), desk());
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao Kulkarni' WHERE AccountID = ?"), {doctor});
+    const qint64 namesake = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
+    OpdVisit again = *loadOpdVisit(db(), s.voucherId);
+    ASSERT_EQ(again.doctorName, QStringLiteral("Dr. Rao"));
+    saveOpdVisit(db(), again, desk());
+    EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), doctor);
+    OpdVisit moved = *loadOpdVisit(db(), s.voucherId);
+    moved.doctorName = QStringLiteral("DR. RAO");
+    saveOpdVisit(db(), moved, desk());
+    EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), namesake);
+    expectBooksBalanced(db());
+}
