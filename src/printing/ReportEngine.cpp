@@ -673,15 +673,18 @@ void Report::paginate() {
     const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
     const double pageHeight = l.pageHeightMm();
     auto rowAt = [&](int r) -> const ReportRow& { return rows_.empty() ? none : rows_[static_cast<size_t>(r)]; };
-    // A page read from `row`, and the room it leaves its lines. A page footer too tall to leave a
-    // line's room goes on under the lines instead, and on to further pages under the page header.
+    // A page read from `row`, and the room it leaves its lines. A page footer that leaves no line's
+    // room, grown itself or under a grown page header, goes on under the lines instead, and on to
+    // further pages under the page header; the lines keep at least a line's room of what the page
+    // header leaves.
     auto planPage = [&](int row, Page& page) {
         page.row = row;
         page.header = bandHeight(l.pageHeader, rowAt(row));
         page.footer = bandHeight(l.pageFooter, rowAt(row));
         const double room = pageHeight - page.header - page.footer - titles;
-        page.footerFlows = room < l.rowHeight - 1e-9 && page.footer > l.pageFooter.height + 1e-9;
-        return page.footerFlows ? pageHeight - page.header - l.pageFooter.height - titles : room;
+        page.footerFlows = room < l.rowHeight - 1e-9 && !l.pageFooter.items.empty();
+        if (!page.footerFlows) return room;
+        return std::max(pageHeight - page.header - l.pageFooter.height - titles, std::min(l.rowHeight, pageHeight - page.header - titles));
     };
     // The page ends with `used` mm of lines: a flowing footer starts under them.
     auto finishPage = [&](double used) {
