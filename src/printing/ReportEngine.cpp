@@ -1232,8 +1232,9 @@ void Report::exportPdf(const QString& file) const {
 void Report::preparePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    // One copy of every page, until the printer dialog says otherwise.
+    // One copy of every page, first page first, until the printer dialog says otherwise.
     printer.setCopyCount(1);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
 }
@@ -1250,6 +1251,8 @@ void Report::print(QPrinter& printer, int currentPage) const {
     }
     if (chosen.empty())
         throw ReportError(ReportError::PrinterError, QStringLiteral("The report has no page in the range chosen."));
+    // The dialog's last page first is the order the pages are painted in.
+    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(chosen.begin(), chosen.end());
     // A printer that makes its copies itself is given one; else each copy is painted, page by page
     // or a whole copy after another as the collation says.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());

@@ -77,7 +77,7 @@ public:
     // throws ReportError when the file cannot be written.
     void exportPdf(const QString& file) const;
     // Prints on the given printer the copies and pages it is set to (by the printer dialog): every
-    // page, a range, or `currentPage` (0-based); throws ReportError on a printer failure or when no
+    // page, a range, or `currentPage` (0-based), in the order it is set to; throws ReportError on a printer failure or when no
     // page of the report is in the range.
     void print(QPrinter& printer, int currentPage = 0) const;
     // Sets the printer to the layout's paper and orientation, one copy of every page.
