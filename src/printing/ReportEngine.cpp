@@ -514,6 +514,15 @@ void Report::readStagedRows(Database& registerDb) {
     setRows(std::move(rows));
 }
 
+// Where an item stands in its band, the room its layout gives it and the room its text needs.
+struct Report::ItemRoom {
+    double top = 0, room = 0, need = 0;  // mm
+    double left = 0, right = 0;
+    bool openEnd = false;          // a table with no bottom: its room runs to the next item under it
+    double head = 0;               // a table's headings, printed again on each page it continues on
+    std::vector<double> steps;     // the heights of the lines (rows) it may be split between
+};
+
 void Report::paginate() {
     pages_.clear();
     const ReportLayout& l = layout_;
@@ -677,9 +686,33 @@ void Report::paginate() {
     // room, grown itself or under a grown page header, goes on under the lines instead, and on to
     // further pages under the page header; the lines keep at least a line's room of what the page
     // header leaves.
+    // A page header that leaves no line's room: its pages, the last one's under its lines, and
+    // where the header ends on that last one.
+    std::vector<std::vector<Piece>> headerPages;
+    auto flowHeader = [&](int row, Page& page) {
+        const ReportRow& r = rowAt(row);
+        const double limit = pageHeight - titles - l.rowHeight;
+        headerPages = flowBand(l.pageHeader, r, measureExtras, {limit, limit, 0, true}).pages;
+        page.headerFlows = true;
+        page.headerPieces = headerPages.back();
+        headerPages.pop_back();
+        page.header = 0;
+        for (const Piece& piece : page.headerPieces) {
+            const ItemRoom room = roomOf(l.pageHeader, piece.item, r, measureExtras);
+            // Whole, or the lines of it this page has, under its headings.
+            double h = piece.from > 0 || piece.count >= 0 ? room.head : room.need;
+            if (piece.from > 0 || piece.count >= 0) {
+                const auto end = piece.count < 0 ? room.steps.size() : static_cast<size_t>(piece.from + piece.count);
+                for (size_t u = static_cast<size_t>(piece.from); u < std::min(end, room.steps.size()); ++u) h += room.steps[u];
+            }
+            page.header = std::max(page.header, piece.top + h);
+        }
+    };
     auto planPage = [&](int row, Page& page) {
         page.row = row;
         page.header = bandHeight(l.pageHeader, rowAt(row));
+        headerPages.clear();
+        if (page.header + titles + l.rowHeight > pageHeight + 1e-9) flowHeader(row, page);
         page.footer = bandHeight(l.pageFooter, rowAt(row));
         const double room = pageHeight - page.header - page.footer - titles;
         page.footerFlows = room < l.rowHeight - 1e-9 && !l.pageFooter.items.empty();
@@ -691,13 +724,16 @@ void Report::paginate() {
         Page& page = pages_.back();
         if (!page.footerFlows) return;
         page.footerTop = std::max(pageHeight - page.footer, page.header + titles + used);
-        Flow flow = flowBand(l.pageFooter, rowAt(page.row), measureExtras, {pageHeight - page.footerTop, pageHeight, page.header, false});
+        // Under a page header that goes on from page to page, its continuation pages carry the footer alone.
+        const double continueAt = page.headerFlows ? 0 : page.header;
+        Flow flow = flowBand(l.pageFooter, rowAt(page.row), measureExtras, {pageHeight - page.footerTop, pageHeight, continueAt, false});
         page.footerPieces = std::move(flow.pages.front());
         const Page first = page;
         for (size_t k = 1; k < flow.pages.size(); ++k) {
             Page more;
             more.row = first.row;
-            more.header = first.header;
+            more.header = continueAt;
+            more.headerFlows = first.headerFlows;
             more.footer = first.footer;
             more.footerFlows = more.footerOnly = true;
             more.footerPieces = std::move(flow.pages[k]);
@@ -707,6 +743,13 @@ void Report::paginate() {
     auto startPage = [&](int row) {
         Page page;
         const double room = planPage(row, page);
+        for (std::vector<Piece>& pieces : headerPages) {
+            Page before;
+            before.row = row;
+            before.headerFlows = before.headerOnly = true;
+            before.headerPieces = std::move(pieces);
+            pages_.push_back(std::move(before));
+        }
         pages_.push_back(std::move(page));
         return room;
     };
@@ -824,14 +867,6 @@ double textLineHeight(const LayoutItem& it) { return it.font.size * 0.3528 * 1.2
 
 } // namespace
 
-// Where an item stands in its band, the room its layout gives it and the room its text needs.
-struct Report::ItemRoom {
-    double top = 0, room = 0, need = 0;  // mm
-    double left = 0, right = 0;
-    bool openEnd = false;          // a table with no bottom: its room runs to the next item under it
-    double head = 0;               // a table's headings, printed again on each page it continues on
-    std::vector<double> steps;     // the heights of the lines (rows) it may be split between
-};
 
 Report::ItemRoom Report::roomOf(const LayoutBand& band, int index, const ReportRow& row, const QHash<QString, QString>& extras) const {
     ItemRoom r;
@@ -1077,7 +1112,11 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     static const ReportRow empty;
     const ReportRow& headRow = rows_.empty() ? empty : rows_[static_cast<size_t>(page.row)];
     const auto extras = extrasFor(index);
-    paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    if (page.headerFlows)
+        paintPieces(p, l.pageHeader, page.headerPieces, 0, headRow, extras, nullptr, k);
+    else
+        paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    if (page.headerOnly) return;
     const double x0 = l.margins.left();
     double y = l.margins.top() + page.header;
     const double tableWidth = this->tableWidth();

@@ -122,6 +122,10 @@ private:
         // List: the report footer's part on this page, when it is too tall for one page.
         bool endFlows = false;
         std::vector<Piece> endPieces;
+        // List: a page header that leaves no line's room goes on from page to page (`headerOnly`
+        // pages, no lines on them) before the lines; its part on this page.
+        bool headerFlows = false, headerOnly = false;
+        std::vector<Piece> headerPieces;
     };
     struct Flow {
         std::vector<std::vector<Piece>> pages;

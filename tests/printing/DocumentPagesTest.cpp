@@ -526,6 +526,7 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         const char* what;
         QString layout;
         int words;
+        bool tallHeader = false;  // the text is the page header's, taller than the page
     } const cases[] = {
         {"a document's page footer",
          QStringLiteral(R"({"kind": "document", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
@@ -536,6 +537,14 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         {"a list's page footer",
          QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
              "columns": [{"field": "T1", "title": "Item", "width": 60}]})").arg(header, footer), 700},
+        // The page header itself taller than its page: it goes on from page to page, the line and
+        // the footer under its end.
+        {"a list's page header",
+         QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, "pageHeader": {"height": 14, "items": [
+             {"type": "text", "x": 0, "y": 0, "w": 130, "h": 6, "text": "Sunrise {C1}"},
+             {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "{M1}", "wrap": true}]},
+             "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "Signed"}]},
+             "columns": [{"field": "T1", "title": "Item", "width": 60}]})"), 700, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -548,7 +557,7 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         for (size_t p = 0; p < pages.size(); ++p) {
             expectNoWordOverAnother(pages[p], int(p));
             expectInsideMargins(pages[p], int(p), report.layout().margins);
-            EXPECT_NE(pages[p].find(QStringLiteral("Sunrise")), nullptr) << "the page header on page " << p + 1;
+            if (!c.tallHeader) EXPECT_NE(pages[p].find(QStringLiteral("Sunrise")), nullptr) << "the page header on page " << p + 1;
             std::vector<const Word*> numbered;
             for (const Word& w : pages[p].words)
                 if (w.text.startsWith(QLatin1String("qz"))) numbered.push_back(&w);
@@ -556,7 +565,18 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         }
         EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(QStringLiteral("qz"), c.words)) << "every word once, in order";
         EXPECT_NE(pages.back().find(QStringLiteral("Signed")), nullptr) << "the footer's last line on the last page";
-        EXPECT_NE(pages.front().find(QStringLiteral("Dressing")), nullptr) << "the line on the first page";
+        if (!c.tallHeader) {
+            EXPECT_NE(pages.front().find(QStringLiteral("Dressing")), nullptr) << "the line on the first page";
+            continue;
+        }
+        // The header from its first page on, the line and the footer under its last word.
+        ASSERT_GT(pages.size(), 1u);
+        EXPECT_NE(pages.front().find(QStringLiteral("Sunrise")), nullptr);
+        const Word* line = pages.back().find(QStringLiteral("Dressing"));
+        const Word* last = pages.back().find(numberedWords(QStringLiteral("qz"), c.words).section(QLatin1Char(' '), -1));
+        ASSERT_NE(line, nullptr) << "the line under the header's end";
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(line->top, last->bottom);
     }
 }
 
