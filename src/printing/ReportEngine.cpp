@@ -527,14 +527,50 @@ void Report::paginate() {
     pages_.clear();
     const ReportLayout& l = layout_;
     const int n = static_cast<int>(rows_.size());
+    const double pageHeight = l.pageHeightMm();
+    // Where a band's pieces on one page end: each whole, or the lines of it the page has under its headings.
+    auto piecesBottom = [&](const LayoutBand& band, const std::vector<Piece>& pieces, const ReportRow& row) {
+        double bottom = 0;
+        for (const Piece& piece : pieces) {
+            const ItemRoom room = roomOf(band, piece.item, row, extrasFor(0));
+            const bool part = piece.from > 0 || piece.count >= 0;
+            double h = part ? room.head : room.need;
+            const size_t end = piece.count < 0 ? room.steps.size() : std::min(room.steps.size(), static_cast<size_t>(piece.from + piece.count));
+            for (size_t u = static_cast<size_t>(piece.from); part && u < end; ++u) h += room.steps[u];
+            bottom = std::max(bottom, piece.top + h);
+        }
+        return bottom;
+    };
     if (l.kind == ReportLayout::Document) {
         static const ReportRow empty;
         const ReportRow& first = n > 0 ? rows_.front() : empty;
         // A page header that grows (a long address wraps) moves the body under it down by as much,
         // on every page.
-        const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
+        double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
         const double footer = l.pageFooter.height + flowBand(l.pageFooter, first, extrasFor(0)).grown;
-        const double bottom = l.pageHeightMm() - footer - headerGrown;
+        // One that leaves the body not a line's room goes on from page to page before each page of it.
+        const double least = std::max(l.hasRows ? l.rows.rowHeight : 0.0, l.font.size * 0.3528 * 1.5);
+        std::vector<std::vector<Piece>> headerPages;
+        if (l.pageHeader.height + headerGrown + footer + least > pageHeight + 1e-9) {
+            const double limit = pageHeight - footer - least;
+            headerPages = flowBand(l.pageHeader, first, extrasFor(0), {limit, limit, 0, true}).pages;
+            headerGrown = piecesBottom(l.pageHeader, headerPages.back(), first) - l.pageHeader.height;
+        }
+        auto pushPage = [&](Page page) {
+            if (!headerPages.empty()) {
+                for (size_t h = 0; h + 1 < headerPages.size(); ++h) {
+                    Page before;
+                    before.headerFlows = before.headerOnly = true;
+                    before.headerPieces = headerPages[h];
+                    pages_.push_back(std::move(before));
+                }
+                page.headerFlows = true;
+                page.headerPieces = headerPages.back();
+                page.header = headerGrown;
+            }
+            pages_.push_back(std::move(page));
+        };
+        const double bottom = pageHeight - footer - headerGrown;
         body_ = flowBand(l.body, first, extrasFor(0), {bottom, bottom, l.pageHeader.height, true}).pages;
         int rowsAt = -1;  // the body's page that holds the table of rows
         for (size_t b = 0; b < body_.size() && l.hasRows; ++b)
@@ -571,11 +607,11 @@ void Report::paginate() {
         }
         for (int b = 0; b < static_cast<int>(body_.size()); ++b) {
             if (b != rowsAt) {
-                pages_.push_back(Page{{}, {}, b, false, 0, footer});
+                pushPage(Page{{}, {}, b, false, 0, footer});
                 continue;
             }
             for (size_t r = 0; r < rowPages.size(); ++r)
-                pages_.push_back(Page{{}, std::move(rowPages[r]), b, r + 1 < rowPages.size(), 0, footer});
+                pushPage(Page{{}, std::move(rowPages[r]), b, r + 1 < rowPages.size(), 0, footer});
         }
         return;
     }
@@ -680,7 +716,6 @@ void Report::paginate() {
         return band.items.empty() ? band.height : band.height + flowBand(band, row, measureExtras).grown;
     };
     const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
-    const double pageHeight = l.pageHeightMm();
     auto rowAt = [&](int r) -> const ReportRow& { return rows_.empty() ? none : rows_[static_cast<size_t>(r)]; };
     // A page read from `row`, and the room it leaves its lines. A page footer that leaves no line's
     // room, grown itself or under a grown page header, goes on under the lines instead, and on to
@@ -696,17 +731,7 @@ void Report::paginate() {
         page.headerFlows = true;
         page.headerPieces = headerPages.back();
         headerPages.pop_back();
-        page.header = 0;
-        for (const Piece& piece : page.headerPieces) {
-            const ItemRoom room = roomOf(l.pageHeader, piece.item, r, measureExtras);
-            // Whole, or the lines of it this page has, under its headings.
-            double h = piece.from > 0 || piece.count >= 0 ? room.head : room.need;
-            if (piece.from > 0 || piece.count >= 0) {
-                const auto end = piece.count < 0 ? room.steps.size() : static_cast<size_t>(piece.from + piece.count);
-                for (size_t u = static_cast<size_t>(piece.from); u < std::min(end, room.steps.size()); ++u) h += room.steps[u];
-            }
-            page.header = std::max(page.header, piece.top + h);
-        }
+        page.header = piecesBottom(l.pageHeader, page.headerPieces, r);
     };
     auto planPage = [&](int row, Page& page) {
         page.row = row;
@@ -1211,9 +1236,13 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     static const ReportRow empty;
     const ReportRow& first = rows_.empty() ? empty : rows_.front();
     const auto extras = extrasFor(index);
-    paintBand(p, l.pageHeader, 0, first, extras, k);
+    if (page.headerFlows)
+        paintPieces(p, l.pageHeader, page.headerPieces, 0, first, extras, nullptr, k);
+    else
+        paintBand(p, l.pageHeader, 0, first, extras, k);
+    if (page.headerOnly) return;
     // As paginate laid it out: under the page header as it grew.
-    const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
+    const double headerGrown = page.headerFlows ? page.header : flowBand(l.pageHeader, first, extrasFor(0)).grown;
     paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], headerGrown, first, extras, &page, k);
     paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, first, extras, k);
 }

@@ -545,6 +545,12 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
              {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "{M1}", "wrap": true}]},
              "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "Signed"}]},
              "columns": [{"field": "T1", "title": "Item", "width": 60}]})"), 700, true},
+        {"a document's page header",
+         QStringLiteral(R"({"kind": "document", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, "pageHeader": {"height": 14, "items": [
+             {"type": "text", "x": 0, "y": 0, "w": 130, "h": 6, "text": "Sunrise {C1}"},
+             {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "{M1}", "wrap": true}]},
+             "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "Signed"}]},
+             "body": {"items": [{"type": "text", "x": 0, "y": 16, "w": 130, "h": 5, "text": "Body {T1}"}]}})"), 700, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
