@@ -717,10 +717,6 @@ void Report::paginate() {
     };
     const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
     auto rowAt = [&](int r) -> const ReportRow& { return rows_.empty() ? none : rows_[static_cast<size_t>(r)]; };
-    // A page read from `row`, and the room it leaves its lines. A page footer that leaves no line's
-    // room, grown itself or under a grown page header, goes on under the lines instead, and on to
-    // further pages under the page header; the lines keep at least a line's room of what the page
-    // header leaves.
     // A page header that leaves no line's room: its pages, the last one's under its lines, and
     // where the header ends on that last one.
     std::vector<std::vector<Piece>> headerPages;
@@ -733,6 +729,10 @@ void Report::paginate() {
         headerPages.pop_back();
         page.header = piecesBottom(l.pageHeader, page.headerPieces, r);
     };
+    // A page read from `row`, and the room it leaves its lines. A page footer that leaves no line's
+    // room, grown itself or under a grown page header, goes on under the lines instead, and on to
+    // further pages under the page header; the lines keep at least a line's room of what the page
+    // header leaves.
     auto planPage = [&](int row, Page& page) {
         page.row = row;
         page.header = bandHeight(l.pageHeader, rowAt(row));
@@ -891,7 +891,6 @@ std::vector<QStringList> memoCells(const LayoutItem& it, const ReportRow& row, c
 double textLineHeight(const LayoutItem& it) { return it.font.size * 0.3528 * 1.25; }
 
 } // namespace
-
 
 Report::ItemRoom Report::roomOf(const LayoutBand& band, int index, const ReportRow& row, const QHash<QString, QString>& extras) const {
     ItemRoom r;
