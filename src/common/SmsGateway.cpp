@@ -114,8 +114,9 @@ QString blankCredentials(QString text, const QStringList& parts) {
     if (!patterns.isEmpty()) text.replace(QRegularExpression(patterns.join(QLatin1Char('|'))), QStringLiteral("****"));
     for (const auto& [name, value] : shortPairs) {
         if (name.isEmpty()) continue;
-        // The whole value only: "to=98" is not blanked out of "to=9876".
-        const QRegularExpression whole(QStringLiteral("(%1%2)%3(?![\\p{L}\\p{N}])")
+        // As a query gives it back ("pwd=1234"), as JSON ("pwd":"1234", "pwd": 1234) or as XML
+        // (<pwd>1234</pwd>); the whole value only: "to=98" is not blanked out of "to=9876".
+        const QRegularExpression whole(QStringLiteral("(%1%2|\"%1\"\\s*:\\s*\"?|<%1>)%3(?![\\p{L}\\p{N}])")
                                            .arg(spelledAnyWay(name), anySpelling(U'='), spelledAnyWay(value)));
         text.replace(whole, QStringLiteral("\\1****"));
     }

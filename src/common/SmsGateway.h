@@ -75,7 +75,7 @@ SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeout
 // the path and its segments, the query values) blanked as "****", in whatever spelling the text
 // holds it: as typed, percent-encoded or decoded, JSON-escaped, as HTML entities, and the base64 of
 // user:password. A value shorter than a few characters is blanked only as the whole value of its
-// name ("pwd=ab12"), so the ordinary words of an answer stay.
+// name ("pwd=ab12", "pwd":"ab12", <pwd>ab12</pwd>), so the ordinary words of an answer stay.
 QString blankCredentials(QString text, const QStringList& parts);
 
 // One row of the SMS log (Printing1 of SMS.mdb): day, time ("15:07"), gateway host, result, number,

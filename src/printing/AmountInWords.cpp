@@ -103,7 +103,8 @@ QString WordsOfHundreds(const QString& group) {
 }
 
 QString AmountInWords(const QVariant& amount) {
-    const QString text = digitsOf(amountValue(amount));
+    const double value = amountValue(amount);
+    const QString text = digitsOf(value);
 
     QString paiseWords;
     bool hasPaise = false;
@@ -153,7 +154,9 @@ QString AmountInWords(const QVariant& amount) {
     else
         ending = QStringLiteral(" & ") + paiseWords + QStringLiteral(" Paise Only ");
 
-    return croreWords + lakhWords + restWords + ending;
+    // A negative amount (a discount above the fee) says so: its words are never those of its opposite.
+    const bool minus = value < 0 && (n > 0 || (hasPaise && !paiseWords.isEmpty()));
+    return (minus ? QStringLiteral("Minus ") : QString()) + croreWords + lakhWords + restWords + ending;
 }
 
 } // namespace vantrel

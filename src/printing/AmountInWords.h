@@ -20,7 +20,8 @@ QString WordOfDigit(const QString& digit);
 QString WordsOfTens(const QString& twoDigits);
 QString WordsOfHundreds(const QString& group);
 
-// Takes a number or a text holding one (thousands commas allowed). The blanks at the ends and the
+// Takes a number or a text holding one (thousands commas allowed); a negative amount's words begin
+// with "Minus ". The blanks at the ends and the
 // doubled blanks inside are part of the printed text; callers store the result unchanged.
 QString AmountInWords(const QVariant& amount);
 

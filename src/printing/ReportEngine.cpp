@@ -514,18 +514,63 @@ void Report::readStagedRows(Database& registerDb) {
     setRows(std::move(rows));
 }
 
+// Where an item stands in its band, the room its layout gives it and the room its text needs.
+struct Report::ItemRoom {
+    double top = 0, room = 0, need = 0;  // mm
+    double left = 0, right = 0;
+    bool openEnd = false;          // a table with no bottom: its room runs to the next item under it
+    double head = 0;               // a table's headings, printed again on each page it continues on
+    std::vector<double> steps;     // the heights of the lines (rows) it may be split between
+};
+
 void Report::paginate() {
     pages_.clear();
     const ReportLayout& l = layout_;
     const int n = static_cast<int>(rows_.size());
+    const double pageHeight = l.pageHeightMm();
+    // Where a band's pieces on one page end: each whole, or the lines of it the page has under its headings.
+    auto piecesBottom = [&](const LayoutBand& band, const std::vector<Piece>& pieces, const ReportRow& row) {
+        double bottom = 0;
+        for (const Piece& piece : pieces) {
+            const ItemRoom room = roomOf(band, piece.item, row, extrasFor(0));
+            const bool part = piece.from > 0 || piece.count >= 0;
+            double h = part ? room.head : room.need;
+            const size_t end = piece.count < 0 ? room.steps.size() : std::min(room.steps.size(), static_cast<size_t>(piece.from + piece.count));
+            for (size_t u = static_cast<size_t>(piece.from); part && u < end; ++u) h += room.steps[u];
+            bottom = std::max(bottom, piece.top + h);
+        }
+        return bottom;
+    };
     if (l.kind == ReportLayout::Document) {
         static const ReportRow empty;
         const ReportRow& first = n > 0 ? rows_.front() : empty;
         // A page header that grows (a long address wraps) moves the body under it down by as much,
         // on every page.
-        const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
+        double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
         const double footer = l.pageFooter.height + flowBand(l.pageFooter, first, extrasFor(0)).grown;
-        const double bottom = l.pageHeightMm() - footer - headerGrown;
+        // One that leaves the body not a line's room goes on from page to page before each page of it.
+        const double least = std::max(l.hasRows ? l.rows.rowHeight : 0.0, l.font.size * 0.3528 * 1.5);
+        std::vector<std::vector<Piece>> headerPages;
+        if (l.pageHeader.height + headerGrown + footer + least > pageHeight + 1e-9) {
+            const double limit = pageHeight - footer - least;
+            headerPages = flowBand(l.pageHeader, first, extrasFor(0), {limit, limit, 0, true}).pages;
+            headerGrown = piecesBottom(l.pageHeader, headerPages.back(), first) - l.pageHeader.height;
+        }
+        auto pushPage = [&](Page page) {
+            if (!headerPages.empty()) {
+                for (size_t h = 0; h + 1 < headerPages.size(); ++h) {
+                    Page before;
+                    before.headerFlows = before.headerOnly = true;
+                    before.headerPieces = headerPages[h];
+                    pages_.push_back(std::move(before));
+                }
+                page.headerFlows = true;
+                page.headerPieces = headerPages.back();
+                page.header = headerGrown;
+            }
+            pages_.push_back(std::move(page));
+        };
+        const double bottom = pageHeight - footer - headerGrown;
         body_ = flowBand(l.body, first, extrasFor(0), {bottom, bottom, l.pageHeader.height, true}).pages;
         int rowsAt = -1;  // the body's page that holds the table of rows
         for (size_t b = 0; b < body_.size() && l.hasRows; ++b)
@@ -562,11 +607,11 @@ void Report::paginate() {
         }
         for (int b = 0; b < static_cast<int>(body_.size()); ++b) {
             if (b != rowsAt) {
-                pages_.push_back(Page{{}, {}, b, false, 0, footer});
+                pushPage(Page{{}, {}, b, false, 0, footer});
                 continue;
             }
             for (size_t r = 0; r < rowPages.size(); ++r)
-                pages_.push_back(Page{{}, std::move(rowPages[r]), b, r + 1 < rowPages.size(), 0, footer});
+                pushPage(Page{{}, std::move(rowPages[r]), b, r + 1 < rowPages.size(), 0, footer});
         }
         return;
     }
@@ -683,30 +728,49 @@ void Report::paginate() {
         return band.items.empty() ? band.height : band.height + flowBand(band, row, measureExtras).grown;
     };
     const double titles = l.columnTitles ? l.rowHeight * titleLines_ : 0;
-    const double pageHeight = l.pageHeightMm();
     auto rowAt = [&](int r) -> const ReportRow& { return rows_.empty() ? none : rows_[static_cast<size_t>(r)]; };
-    // A page read from `row`, and the room it leaves its lines. A page footer too tall to leave a
-    // line's room goes on under the lines instead, and on to further pages under the page header.
+    // A page header that leaves no line's room: its pages, the last one's under its lines, and
+    // where the header ends on that last one.
+    std::vector<std::vector<Piece>> headerPages;
+    auto flowHeader = [&](int row, Page& page) {
+        const ReportRow& r = rowAt(row);
+        const double limit = pageHeight - titles - l.rowHeight;
+        headerPages = flowBand(l.pageHeader, r, measureExtras, {limit, limit, 0, true}).pages;
+        page.headerFlows = true;
+        page.headerPieces = headerPages.back();
+        headerPages.pop_back();
+        page.header = piecesBottom(l.pageHeader, page.headerPieces, r);
+    };
+    // A page read from `row`, and the room it leaves its lines. A page footer that leaves no line's
+    // room, grown itself or under a grown page header, goes on under the lines instead, and on to
+    // further pages under the page header; the lines keep at least a line's room of what the page
+    // header leaves.
     auto planPage = [&](int row, Page& page) {
         page.row = row;
         page.header = bandHeight(l.pageHeader, rowAt(row));
+        headerPages.clear();
+        if (page.header + titles + l.rowHeight > pageHeight + 1e-9) flowHeader(row, page);
         page.footer = bandHeight(l.pageFooter, rowAt(row));
         const double room = pageHeight - page.header - page.footer - titles;
-        page.footerFlows = room < l.rowHeight - 1e-9 && page.footer > l.pageFooter.height + 1e-9;
-        return page.footerFlows ? pageHeight - page.header - l.pageFooter.height - titles : room;
+        page.footerFlows = room < l.rowHeight - 1e-9 && !l.pageFooter.items.empty();
+        if (!page.footerFlows) return room;
+        return std::max(pageHeight - page.header - l.pageFooter.height - titles, std::min(l.rowHeight, pageHeight - page.header - titles));
     };
     // The page ends with `used` mm of lines: a flowing footer starts under them.
     auto finishPage = [&](double used) {
         Page& page = pages_.back();
         if (!page.footerFlows) return;
         page.footerTop = std::max(pageHeight - page.footer, page.header + titles + used);
-        Flow flow = flowBand(l.pageFooter, rowAt(page.row), measureExtras, {pageHeight - page.footerTop, pageHeight, page.header, false});
+        // Under a page header that goes on from page to page, its continuation pages carry the footer alone.
+        const double continueAt = page.headerFlows ? 0 : page.header;
+        Flow flow = flowBand(l.pageFooter, rowAt(page.row), measureExtras, {pageHeight - page.footerTop, pageHeight, continueAt, false});
         page.footerPieces = std::move(flow.pages.front());
         const Page first = page;
         for (size_t k = 1; k < flow.pages.size(); ++k) {
             Page more;
             more.row = first.row;
-            more.header = first.header;
+            more.header = continueAt;
+            more.headerFlows = first.headerFlows;
             more.footer = first.footer;
             more.footerFlows = more.footerOnly = true;
             more.footerPieces = std::move(flow.pages[k]);
@@ -716,6 +780,13 @@ void Report::paginate() {
     auto startPage = [&](int row) {
         Page page;
         const double room = planPage(row, page);
+        for (std::vector<Piece>& pieces : headerPages) {
+            Page before;
+            before.row = row;
+            before.headerFlows = before.headerOnly = true;
+            before.headerPieces = std::move(pieces);
+            pages_.push_back(std::move(before));
+        }
         pages_.push_back(std::move(page));
         return room;
     };
@@ -832,15 +903,6 @@ std::vector<QStringList> memoCells(const LayoutItem& it, const ReportRow& row, c
 double textLineHeight(const LayoutItem& it) { return it.font.size * 0.3528 * 1.25; }
 
 } // namespace
-
-// Where an item stands in its band, the room its layout gives it and the room its text needs.
-struct Report::ItemRoom {
-    double top = 0, room = 0, need = 0;  // mm
-    double left = 0, right = 0;
-    bool openEnd = false;          // a table with no bottom: its room runs to the next item under it
-    double head = 0;               // a table's headings, printed again on each page it continues on
-    std::vector<double> steps;     // the heights of the lines (rows) it may be split between
-};
 
 Report::ItemRoom Report::roomOf(const LayoutBand& band, int index, const ReportRow& row, const QHash<QString, QString>& extras) const {
     ItemRoom r;
@@ -1086,7 +1148,11 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     static const ReportRow empty;
     const ReportRow& headRow = rows_.empty() ? empty : rows_[static_cast<size_t>(page.row)];
     const auto extras = extrasFor(index);
-    paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    if (page.headerFlows)
+        paintPieces(p, l.pageHeader, page.headerPieces, 0, headRow, extras, nullptr, k);
+    else
+        paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    if (page.headerOnly) return;
     const double x0 = l.margins.left();
     double y = l.margins.top() + page.header;
     const double tableWidth = this->tableWidth();
@@ -1181,9 +1247,13 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     static const ReportRow empty;
     const ReportRow& first = rows_.empty() ? empty : rows_.front();
     const auto extras = extrasFor(index);
-    paintBand(p, l.pageHeader, 0, first, extras, k);
+    if (page.headerFlows)
+        paintPieces(p, l.pageHeader, page.headerPieces, 0, first, extras, nullptr, k);
+    else
+        paintBand(p, l.pageHeader, 0, first, extras, k);
+    if (page.headerOnly) return;
     // As paginate laid it out: under the page header as it grew.
-    const double headerGrown = flowBand(l.pageHeader, first, extrasFor(0)).grown;
+    const double headerGrown = page.headerFlows ? page.header : flowBand(l.pageHeader, first, extrasFor(0)).grown;
     paintPieces(p, l.body, body_[static_cast<size_t>(page.body)], headerGrown, first, extras, &page, k);
     paintBand(p, l.pageFooter, l.pageHeightMm() - page.footer, first, extras, k);
 }
@@ -1241,8 +1311,9 @@ void Report::exportPdf(const QString& file) const {
 void Report::preparePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    // One copy of every page, until the printer dialog says otherwise.
+    // One copy of every page, first page first, until the printer dialog says otherwise.
     printer.setCopyCount(1);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
 }
@@ -1259,6 +1330,8 @@ void Report::print(QPrinter& printer, int currentPage) const {
     }
     if (chosen.empty())
         throw ReportError(ReportError::PrinterError, QStringLiteral("The report has no page in the range chosen."));
+    // The dialog's last page first is the order the pages are painted in.
+    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(chosen.begin(), chosen.end());
     // A printer that makes its copies itself is given one; else each copy is painted, page by page
     // or a whole copy after another as the collation says.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());

@@ -77,7 +77,7 @@ public:
     // throws ReportError when the file cannot be written.
     void exportPdf(const QString& file) const;
     // Prints on the given printer the copies and pages it is set to (by the printer dialog): every
-    // page, a range, or `currentPage` (0-based); throws ReportError on a printer failure or when no
+    // page, a range, or `currentPage` (0-based), in the order it is set to; throws ReportError on a printer failure or when no
     // page of the report is in the range.
     void print(QPrinter& printer, int currentPage = 0) const;
     // Sets the printer to the layout's paper and orientation, one copy of every page.
@@ -112,7 +112,9 @@ private:
         // Document: a page of rows before the last one of its body page: a text of the body split
         // between pages prints with the last only, so that each of its words stands once.
         bool bodyRepeated = false;
-        double header = 0, footer = 0;  // the page header (list) and footer as high as their texts need
+        // The page header (list) and footer as high as their texts need; a document's page header
+        // that goes on from page to page: how far the body moves down under its end.
+        double header = 0, footer = 0;
         int row = 0;               // list: the row its page header and footer are read from
         // List: a page footer too tall for its page goes on under the lines (from `footerTop`, mm
         // under the top margin) and on to pages of its own (`footerOnly`, no lines on them).
@@ -122,6 +124,10 @@ private:
         // List: the report footer's part on this page, when it is too tall for one page.
         bool endFlows = false;
         std::vector<Piece> endPieces;
+        // A page header that leaves no line's room goes on from page to page (`headerOnly` pages,
+        // nothing else on them) before the lines or the body; its part on this page.
+        bool headerFlows = false, headerOnly = false;
+        std::vector<Piece> headerPieces;
     };
     struct Flow {
         std::vector<std::vector<Piece>> pages;

@@ -151,6 +151,9 @@ void frmPrint1::printStaged(bool withDialog) {
         report.preparePrinter(*printer);
         if (withDialog) {
             QPrintDialog dialog(printer.get(), nullptr);
+            // A range is of the report's own pages; no current page is offered, for none is printed.
+            dialog.setMinMax(1, report.pageCount());
+            dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
             if (dialog.exec() != QDialog::Accepted) return;
         }
         report.print(*printer);

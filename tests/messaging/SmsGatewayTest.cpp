@@ -337,7 +337,7 @@ TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
 // words of the answer stay, even when a short value of the address is such a word.
 TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
     const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
-                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&to=");
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&code=4821&to=");
     struct Case {
         const char* spelling;
         QString answer, kept;
@@ -370,6 +370,13 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
         {"a short value as its name's", QStringLiteral("Error at route=sms&to=98"), QStringLiteral("Error at route=****&to=98")},
         {"a short value in words", QStringLiteral("sms not sent: send again later"), QStringLiteral("sms not sent: send again later")},
         {"a short value only whole", QStringLiteral("route=smsc"), QStringLiteral("route=smsc")},
+        // A gateway that gives its parameters back as JSON or XML.
+        {"a short value as its name's, in JSON", QStringLiteral(R"({"route":"sms","pin":"x y","to":"98"})"),
+         QStringLiteral(R"({"route":"****","pin":"****","to":"98"})")},
+        {"a short number as its name's, in JSON", QStringLiteral(R"({"code": 4821, "count": 48210})"),
+         QStringLiteral(R"({"code": ****, "count": 48210})")},
+        {"a short value as its name's, in XML", QStringLiteral("<route>sms</route><code>4821</code>"),
+         QStringLiteral("<route>****</route><code>****</code>")},
     };
     for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
 }

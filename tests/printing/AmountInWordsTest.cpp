@@ -47,6 +47,15 @@ TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
         {QStringLiteral("1500.00"), "One Thousand Five Hundred  Only "},
         {QStringLiteral("1,500"), "One Thousand Five Hundred  Only "},
         {QStringLiteral(" 10.5 "), "Ten & Fifty  Paise Only "},
+        // A negative amount is never printed as the words of its opposite; nothing below a paisa is.
+        {-500, "Minus Five Hundred  Only "},
+        {-0.75, "Minus Zero  & Seventy Five Paise Only "},
+        {-100000, "Minus  One Lakh  Only "},
+        {QStringLiteral("-1,500.00"), "Minus One Thousand Five Hundred  Only "},
+        {-999999999999.99, "Minus Ninety Nine Thousand Nine Hundred Ninety Nine Crores Ninety Nine Lakhs Ninety Nine Thousand Nine "
+                           "Hundred Ninety Nine & Ninety Nine Paise Only "},
+        {-0.0, "Zero  Only "},
+        {-0.001, "Zero  Only "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AmountInWords(c.amount).toStdString(), c.words) << c.amount.toString().toStdString();
@@ -55,7 +64,7 @@ TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
 // More rupees than the books hold, and what is no number, are refused.
 TEST(AmountInWords, RefusesOverflowAndText) {
     const std::pair<QVariant, int> cases[] = {
-        {1000000000000.0, 6}, {1e300, 6}, {std::numeric_limits<double>::infinity(), 6},
+        {1000000000000.0, 6}, {-1000000000000.0, 6}, {1e300, 6}, {std::numeric_limits<double>::infinity(), 6},
         {QStringLiteral("ten"), 13}, {QStringLiteral("inf"), 13}, {QStringLiteral("nan"), 13}, {QString(), 13},
         {std::numeric_limits<double>::quiet_NaN(), 13},
     };

@@ -326,6 +326,7 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         const char* under;       // a word laid out under the text: on the last page, under its last word
         double underAt;          // where the layout puts that word's box (mm from the margin); 0: at the page's foot
         std::vector<const char*> over = {};  // words the text stays under, wherever they print
+        bool inHeading = false;  // the text is the page header's: whole on every page
     };
     auto opd = [](const QString& text) {
         OpdBillInput b = opdBill(1);
@@ -373,11 +374,13 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, QStringLiteral("admin")));
     };
     // A quick receipt or payment of one line: its remarks, and the bills it settles in the footer.
-    auto voucher = [](const QString& mode, const QString& remarks, const QString& bills) {
+    auto voucher = [](const QString& mode, const QString& remarks, const QString& bills, const QString& address = QString(),
+                      const QString& address2 = QString()) {
         stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("T10"), QStringLiteral("R-1")},
                                         {QStringLiteral("T9"), QStringLiteral("12-06-2025")},
                                         {QStringLiteral("T11"), QStringLiteral("Received With Thanks from : ")},
-                                        {QStringLiteral("T15"), QStringLiteral("Asha Verma")}, {QStringLiteral("T32"), QStringLiteral("RECEIPT")},
+                                        {QStringLiteral("T15"), QStringLiteral("Asha Verma")}, {QStringLiteral("T27"), address}, {QStringLiteral("T28"), address2},
+                                        {QStringLiteral("T32"), QStringLiteral("RECEIPT")},
                                         {QStringLiteral("T34"), mode}, {QStringLiteral("N1"), 1}, {QStringLiteral("N2"), 500.0},
                                         {QStringLiteral("N4"), 500.0}, {QStringLiteral("M1"), QStringLiteral("Five Hundred Only")},
                                         {QStringLiteral("M2"), remarks}, {QStringLiteral("M5"), bills},
@@ -390,6 +393,11 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
     auto voucherLine = [voucher, oneBill](const QString& text) { voucher(text, QStringLiteral("Paid in full"), oneBill); };
     auto voucherBills = [voucher](const QString& text) {
         voucher(QStringLiteral("Cash"), QStringLiteral("Paid in full"), QStringLiteral("Against Bills : ") + text);
+    };
+    // A party's long address (its second line as long) grows the page header until the footer as laid
+    // out leaves the line no room.
+    auto voucherAddress = [voucher, oneBill](const QString& text) {
+        voucher(QStringLiteral("Cash"), QStringLiteral("Paid in full"), oneBill, text, QString(text).replace(QStringLiteral("qz"), QStringLiteral("ln")));
     };
     auto admission = [](const QString& address, const QString& notes) {
         AdmissionEntry e;
@@ -415,6 +423,8 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         {"receipt, the remarks", voucherRemarks, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
         {"receipt, against many bills", voucherBills, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
         {"receipt, a line's mode", voucherLine, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma"}},
+        {"receipt, the party's address", voucherAddress, receiptFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma"}, true},
+        {"payment, the party's address", voucherAddress, paymentFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma"}, true},
         {"payment, the remarks", voucherRemarks, paymentFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
         {"payment, against many bills", voucherBills, paymentFile, {"Sunrise", "Verma"}, "Authorised", 0, {"Verma", "500.00"}},
         {"admission slip, the address", admissionAddress, admissionSlipFile(), {"Sunrise", "ADMISSION", "Verma", "17"}, "Authorised", 124},
@@ -448,13 +458,16 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
                         EXPECT_GT(w->top, above->bottom - 0.3) << w->text.toStdString() << " printed over " << word << ", page " << p + 1;
                 }
                 numbered = readingOrder(numbered);
-                for (const Word* w : numbered) read << w->text;
+                QStringList onPage;
+                for (const Word* w : numbered) onPage << w->text;
+                read += onPage;
+                if (c.inHeading) EXPECT_EQ(onPage.join(QLatin1Char(' ')), numberedWords(prefix, words)) << "the heading whole on page " << p + 1;
                 if (!numbered.empty()) {
                     lastWord = numbered.back();
                     lastWordPage = p;
                 }
             }
-            EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(prefix, words)) << "every word once, in order";
+            if (!c.inHeading) EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(prefix, words)) << "every word once, in order";
             const PdfPage& last = pages.back();
             const Word* under = last.find(QLatin1String(c.under));
             ASSERT_NE(under, nullptr) << "what stands under the text is on its last page";
@@ -513,6 +526,7 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         const char* what;
         QString layout;
         int words;
+        bool tallHeader = false;  // the text is the page header's, taller than the page
     } const cases[] = {
         {"a document's page footer",
          QStringLiteral(R"({"kind": "document", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
@@ -523,6 +537,20 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         {"a list's page footer",
          QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, %1, "pageFooter": %2,
              "columns": [{"field": "T1", "title": "Item", "width": 60}]})").arg(header, footer), 700},
+        // The page header itself taller than its page: it goes on from page to page, the line and
+        // the footer under its end.
+        {"a list's page header",
+         QStringLiteral(R"({"kind": "list", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, "pageHeader": {"height": 14, "items": [
+             {"type": "text", "x": 0, "y": 0, "w": 130, "h": 6, "text": "Sunrise {C1}"},
+             {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "{M1}", "wrap": true}]},
+             "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "Signed"}]},
+             "columns": [{"field": "T1", "title": "Item", "width": 60}]})"), 700, true},
+        {"a document's page header",
+         QStringLiteral(R"({"kind": "document", "page": {"size": "A5", "margins": [8, 8, 8, 8]}, "pageHeader": {"height": 14, "items": [
+             {"type": "text", "x": 0, "y": 0, "w": 130, "h": 6, "text": "Sunrise {C1}"},
+             {"type": "text", "x": 0, "y": 6, "w": 130, "h": 5, "text": "{M1}", "wrap": true}]},
+             "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "w": 130, "h": 5, "text": "Signed"}]},
+             "body": {"items": [{"type": "text", "x": 0, "y": 16, "w": 130, "h": 5, "text": "Body {T1}"}]}})"), 700, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,7 +563,7 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         for (size_t p = 0; p < pages.size(); ++p) {
             expectNoWordOverAnother(pages[p], int(p));
             expectInsideMargins(pages[p], int(p), report.layout().margins);
-            EXPECT_NE(pages[p].find(QStringLiteral("Sunrise")), nullptr) << "the page header on page " << p + 1;
+            if (!c.tallHeader) EXPECT_NE(pages[p].find(QStringLiteral("Sunrise")), nullptr) << "the page header on page " << p + 1;
             std::vector<const Word*> numbered;
             for (const Word& w : pages[p].words)
                 if (w.text.startsWith(QLatin1String("qz"))) numbered.push_back(&w);
@@ -543,7 +571,18 @@ TEST_F(DocumentPagesTest, AGrownFooterStaysOnThePaperAndGoesOnWhole) {
         }
         EXPECT_EQ(read.join(QLatin1Char(' ')), numberedWords(QStringLiteral("qz"), c.words)) << "every word once, in order";
         EXPECT_NE(pages.back().find(QStringLiteral("Signed")), nullptr) << "the footer's last line on the last page";
-        EXPECT_NE(pages.front().find(QStringLiteral("Dressing")), nullptr) << "the line on the first page";
+        if (!c.tallHeader) {
+            EXPECT_NE(pages.front().find(QStringLiteral("Dressing")), nullptr) << "the line on the first page";
+            continue;
+        }
+        // The header from its first page on, the line and the footer under its last word.
+        ASSERT_GT(pages.size(), 1u);
+        EXPECT_NE(pages.front().find(QStringLiteral("Sunrise")), nullptr);
+        const Word* line = pages.back().find(QStringLiteral("Dressing"));
+        const Word* last = pages.back().find(numberedWords(QStringLiteral("qz"), c.words).section(QLatin1Char(' '), -1));
+        ASSERT_NE(line, nullptr) << "the line under the header's end";
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(line->top, last->bottom);
     }
 }
 

@@ -14,7 +14,10 @@
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
+#include <QTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -415,6 +418,57 @@ TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
     missing.start(sender, {QStringLiteral("--db"), home.file(QStringLiteral("nowhere.mdb"))});
     ASSERT_TRUE(missing.waitForFinished(30000));
     EXPECT_EQ(missing.exitCode(), 2);
+}
+
+// Printer Setup offers the report's own pages and no current page, and the printer gets what was
+// chosen there: here pages 2 to 2, two copies.
+TEST_F(PreviewTest, PrinterSetupOffersTheReportsPagesAndPrintsTheChosenOnes) {
+    stage(QStringLiteral("Dr. Mehta"), 60);
+    previewReport(layout);
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
+    const int pages = w->CRViewer1->report().pageCount();
+    ASSERT_GE(pages, 3);
+    const QString out = home.file(QStringLiteral("chosen.pdf"));
+    frmPrint1::printerFactory() = [out] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(out);
+        return p;
+    };
+    auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+    int minPage = -1, maxPage = -1, spinMax = -1;
+    bool currentOffered = true, seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || seen) return;
+        seen = true;
+        minPage = d->minPage();
+        maxPage = d->maxPage();
+        currentOffered = d->testOption(QAbstractPrintDialog::PrintCurrentPage);
+        if (auto* to = d->findChild<QSpinBox*>(QStringLiteral("to"))) spinMax = to->maximum();
+        if (auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(2);
+        if (auto* from = d->findChild<QSpinBox*>(QStringLiteral("from"))) from->setValue(2);
+        if (auto* to = d->findChild<QSpinBox*>(QStringLiteral("to"))) to->setValue(2);
+        if (auto* range = d->findChild<QAbstractButton*>(QStringLiteral("printRange"))) range->setChecked(true);
+        d->accept();
+    });
+    poll.start(20);
+    QTest::mouseClick(w->cmdPrinterSetup, Qt::LeftButton);
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, pages);
+    EXPECT_EQ(spinMax, pages);
+    EXPECT_FALSE(currentOffered);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), 2);
+    for (const QString& page : printed) EXPECT_TRUE(page.contains(QStringLiteral("Page 2 of %1").arg(pages))) << page.toStdString();
 }
 
 TEST_F(PreviewTest, ChequesPreviewAndPrintOnePerStagedRow) {

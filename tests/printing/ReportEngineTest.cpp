@@ -580,6 +580,7 @@ TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
         int from, to;      // a page range, 1-based
         int shown;         // the page the preview shows, 0-based
         const char* got;   // the pages the printer gets, by their numbers
+        QPrinter::PageOrder order = QPrinter::FirstPageFirst;
     } const cases[] = {
         {1, true, QPrinter::AllPages, 0, 0, 0, "1 2 3"},
         {2, true, QPrinter::AllPages, 0, 0, 0, "1 2 3 1 2 3"},
@@ -589,6 +590,10 @@ TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
         {2, false, QPrinter::PageRange, 1, 2, 0, "1 1 2 2"},
         {1, true, QPrinter::PageRange, 2, 9, 0, "2 3"},
         {2, true, QPrinter::CurrentPage, 0, 0, 1, "2 2"},
+        // The dialog's "Print last page first".
+        {1, true, QPrinter::AllPages, 0, 0, 0, "3 2 1", QPrinter::LastPageFirst},
+        {2, true, QPrinter::PageRange, 1, 2, 0, "2 1 2 1", QPrinter::LastPageFirst},
+        {2, false, QPrinter::PageRange, 2, 3, 0, "3 3 2 2", QPrinter::LastPageFirst},
     };
     const QString out = home.file(QStringLiteral("printed.pdf"));
     for (const Case& c : cases) {
@@ -603,6 +608,7 @@ TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
         printer.setCollateCopies(c.collate);
         printer.setPrintRange(c.range);
         if (c.range == QPrinter::PageRange) printer.setFromTo(c.from, c.to);
+        printer.setPageOrder(c.order);
         report.print(printer, c.shown);
         EXPECT_EQ(printer.copyCount(), c.copies) << "the printer keeps the copies chosen";
         QStringList got;
@@ -618,6 +624,7 @@ TEST_F(ReportEngineTest, ThePrinterGetsTheCopiesAndPagesTheDialogChose) {
         EXPECT_EQ(printer.copyCount(), 1);
         EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
         EXPECT_EQ(printer.fromPage(), 0);
+        EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
     }
     // A range with no page of the report prints nothing and says so.
     QFile::remove(out);
