@@ -114,10 +114,14 @@ QString blankCredentials(QString text, const QStringList& parts) {
     if (!patterns.isEmpty()) text.replace(QRegularExpression(patterns.join(QLatin1Char('|'))), QStringLiteral("****"));
     for (const auto& [name, value] : shortPairs) {
         if (name.isEmpty()) continue;
-        // As a query gives it back ("pwd=1234"), as JSON ("pwd":"1234", "pwd": 1234) or as XML
-        // (<pwd>1234</pwd>); the whole value only: "to=98" is not blanked out of "to=9876".
-        const QRegularExpression whole(QStringLiteral("(%1%2|\"%1\"\\s*:\\s*\"?|<%1>)%3(?![\\p{L}\\p{N}])")
-                                           .arg(spelledAnyWay(name), anySpelling(U'='), spelledAnyWay(value)));
+        // As a query or an XML attribute gives it back ("pwd=1234", pwd="1234"), as JSON
+        // ("pwd":"1234", "pwd": 1234) or as XML (<pwd>1234</pwd>), its quotes and brackets spelled
+        // any way too (a JSON string's \", an HTML page's &quot; and &lt;); the whole value only:
+        // "to=98" is not blanked out of "to=9876".
+        const QString quote = QStringLiteral("(?:%1|')").arg(anySpelling(U'"'));
+        const QRegularExpression whole(QStringLiteral("(%1%2%3?|%3%1%3\\s*:\\s*%3?|%4%1%5)%6(?![\\p{L}\\p{N}])")
+                                           .arg(spelledAnyWay(name), anySpelling(U'='), quote, anySpelling(U'<'), anySpelling(U'>'),
+                                                spelledAnyWay(value)));
         text.replace(whole, QStringLiteral("\\1****"));
     }
     return text;

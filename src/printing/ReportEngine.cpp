@@ -333,6 +333,28 @@ LabelCell totalsLabelCell(const std::vector<LayoutColumn>& columns, const QHash<
 
 } // namespace
 
+namespace {
+
+// The figure a staged value prints as: a number's own, a text's leading number.
+double figureOf(const QVariant& value) { return isNumber(value) ? value.toDouble() : Val(value.toString()); }
+
+// A totals line's sum of one field, each figure added as its line prints it: at its paisa (or rupee),
+// exactly; where the column prints figures in full, in full, the sum rounded once as it prints.
+class FigureSum {
+public:
+    void add(double figure, int decimals) {
+        if (decimals < 0) full_ += figure;
+        else shown_ += money::Amount::rounded(decimals == 2 ? figure : roundHalfAway(figure, decimals));
+    }
+    double value() const { return shown_.value() + full_; }
+
+private:
+    money::Total shown_;
+    double full_ = 0;
+};
+
+} // namespace
+
 QString formatReportValue(const QVariant& value, const QString& format, bool blankZero) {
     if (!value.isValid() || value.isNull()) return {};
     if (blankZero && (isNumber(value) || format.startsWith(QLatin1String("indian")) || format.startsWith(QLatin1Char('0'))) &&
@@ -345,7 +367,7 @@ QString formatReportValue(const QVariant& value, const QString& format, bool bla
         }
         return value.toString();
     }
-    const double d = isNumber(value) ? value.toDouble() : Val(value.toString());
+    const double d = figureOf(value);
     if (format == QLatin1String("indian")) return money::indian(d, 2);
     if (format == QLatin1String("indian0")) return money::indian(d, 0);
     if (format == QLatin1String("0.00")) return money::text(d);
@@ -623,14 +645,27 @@ void Report::paginate() {
     };
     std::vector<Entry> entries;
     const int groups = static_cast<int>(l.groups.size());
-    // A totals line adds its figures as their lines print them, each at its paisa: it is the sum of
-    // the lines above it, however many there are and whatever decimals the staged figures carry.
-    std::vector<QHash<QString, money::Total>> groupSums(static_cast<size_t>(groups));
-    QHash<QString, money::Total> grand;
-    const auto shownSums = [](const QHash<QString, money::Total>& sums) {
+    // A totals line adds its figures as their lines print them: it is the sum of the lines above it,
+    // however many there are and whatever decimals the staged figures carry.
+    std::vector<QHash<QString, FigureSum>> groupSums(static_cast<size_t>(groups));
+    QHash<QString, FigureSum> grand;
+    const auto shownSums = [](const QHash<QString, FigureSum>& sums) {
         QHash<QString, double> out;
         for (auto it = sums.constBegin(); it != sums.constEnd(); ++it) out.insert(it.key(), it.value().value());
         return out;
+    };
+    // The decimals a field's figures print with in its column: a whole-rupee format's none, -1 where
+    // the column prints them in full (a quantity, a rate); 2 for money and for a field not shown.
+    QHash<QString, int> decimals;
+    for (const LayoutColumn& c : l.columns) {
+        const QString upper = c.field.toUpper();
+        if (decimals.contains(upper)) continue;
+        if (c.format.isEmpty()) decimals.insert(upper, -1);
+        else if (c.format == QLatin1String("0") || c.format == QLatin1String("indian0")) decimals.insert(upper, 0);
+        else decimals.insert(upper, 2);
+    }
+    const auto addFigure = [&](FigureSum& sum, const ReportRow& row, const QString& upper) {
+        sum.add(figureOf(row.value(upper)), decimals.value(upper, 2));
     };
     auto emitFooters = [&](int downTo, int lastRow) {
         for (int g = groups - 1; g >= downTo; --g) {
@@ -688,11 +723,11 @@ void Report::paginate() {
             // The groups from `changed` down begin at this row; a sum left without a row is 0.
             const bool leave = g >= changed && l.groups[static_cast<size_t>(g)].totalsLeaveFirst;
             for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)]) {
-                money::Total& sum = groupSums[static_cast<size_t>(g)][f];
-                if (!leave) sum += row.value(upper).toDouble();
+                FigureSum& sum = groupSums[static_cast<size_t>(g)][f];
+                if (!leave) addFigure(sum, row, upper);
             }
         }
-        for (const auto& [f, upper] : grandTotals) grand[f] += row.value(upper).toDouble();
+        for (const auto& [f, upper] : grandTotals) addFigure(grand[f], row, upper);
     }
     if (n > 0) emitFooters(0, n - 1);
     if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, shownSums(grand)}, false});

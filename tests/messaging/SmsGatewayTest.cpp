@@ -377,6 +377,15 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
          QStringLiteral(R"({"code": ****, "count": 48210})")},
         {"a short value as its name's, in XML", QStringLiteral("<route>sms</route><code>4821</code>"),
          QStringLiteral("<route>****</route><code>****</code>")},
+        // The same given back inside a JSON string, as HTML entities, or as an XML attribute.
+        {"a short value as its name's, in escaped JSON", QStringLiteral(R"({"sent":"{\"code\":\"4821\",\"to\":\"98\"}"})"),
+         QStringLiteral(R"({"sent":"{\"code\":\"****\",\"to\":\"98\"}"})")},
+        {"a short value as its name's, in JSON as HTML", QStringLiteral("{&quot;code&quot;: &quot;4821&quot;}"),
+         QStringLiteral("{&quot;code&quot;: &quot;****&quot;}")},
+        {"a short value as its name's, in XML as HTML", QStringLiteral("&lt;code&gt;4821&lt;/code&gt;"),
+         QStringLiteral("&lt;code&gt;****&lt;/code&gt;")},
+        {"a short value as its name's, an XML attribute", QStringLiteral(R"(<sms route="sms" code='4821' count="48210"/>)"),
+         QStringLiteral(R"(<sms route="****" code='****' count="48210"/>)")},
     };
     for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
 }

@@ -153,6 +153,39 @@ TEST_F(ReportEngineTest, ATotalIsTheSumOfTheFiguresItsLinesPrint) {
     }
 }
 
+// A total adds each figure as its column prints it: at its rupee under a whole-rupee format, in full
+// where the column prints figures in full (a quantity), and as the figure a text holds.
+TEST_F(ReportEngineTest, ATotalAddsEachFigureAsItsColumnPrintsIt) {
+    const QString layout = writeFile(QStringLiteral("Reports/Kinds.rpt"), R"({
+      "kind": "list",
+      "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+      "font": {"family": "DejaVu Sans", "size": 9},
+      "rowHeight": 5,
+      "columns": [
+        {"field": "T2", "title": "Particulars", "width": 40},
+        {"field": "N2", "title": "Qty", "width": 30, "align": "right"},
+        {"field": "N3", "title": "Rupees", "width": 30, "align": "right", "format": "0"},
+        {"field": "T3", "title": "Amount", "width": 40, "align": "right", "format": "0.00"}],
+      "totals": {"label": "Grand Total", "fields": ["N2", "N3", "T3"]}
+    })");
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({{QStringLiteral("T2"), QStringLiteral("line")}, {QStringLiteral("N2"), 0.333}, {QStringLiteral("N3"), 1.4},
+                        {QStringLiteral("T3"), QStringLiteral("12.50 Dr")}});
+    stagePrintingRows(RegisterDb, rows);
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    const QString pdf = home.file(QStringLiteral("kinds.pdf"));
+    report.exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("line\\s+0\\.333\\s+1\\s+12\\.50\\n"))), 3) << text.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("Grand Total\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1), QStringLiteral("1.00")) << "0.333 three times, not 0.33 three times";
+    EXPECT_EQ(m.captured(2), QStringLiteral("3")) << "1 three times";
+    EXPECT_EQ(m.captured(3), QStringLiteral("37.50")) << "12.50 three times";
+}
+
 // A column too narrow for its figure never loses a digit: the figure shrinks onto one line, or wraps
 // when even the smallest size is too wide; a long narration wraps whole and pushes the next line down.
 TEST_F(ReportEngineTest, NarrowColumnsKeepEveryDigitAndWord) {
