@@ -517,3 +517,27 @@ TEST_F(DatabaseTest, AFileUnderAnotherHoldersLeaseOpensWhenTheHolderLetsGo) {
     ::waitpid(holder, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was never asked to let go";
 }
+
+// A company kept in the machine's shared memory folder under /dev, which any user can write: a pipe
+// put at its log's name after the opening looked is refused there too, never waited on.
+TEST_F(DatabaseTest, APipeBesideAFileUnderDevIsRefusedToo) {
+    const QString folder = QStringLiteral("/dev/shm/vantrel-%1").arg(::getpid());
+    if (!QDir().mkpath(folder)) GTEST_SKIP() << "no shared memory folder";
+    const QString path = folder + QStringLiteral("/t.mdb");
+    {
+        Database db = Database::open(path, QStringLiteral("secret"), true);
+        db.exec(QStringLiteral("CREATE TABLE Account (AccountID INTEGER, AccountName TEXT)"));
+    }
+    {
+        planted::Pipe pipe(path + QStringLiteral("-journal"));
+        ASSERT_TRUE(pipe.made());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const QByteArray key = rawKeyText(QStringLiteral("secret"));
+        sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+        EXPECT_NE(sqlite3_exec(raw, "SELECT count(*) FROM Account", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(raw);
+        EXPECT_FALSE(pipe.heldAReader());
+    }
+    QDir(folder).removeRecursively();
+}
