@@ -183,10 +183,12 @@ void finishCutShortDeletions(Database& registerDb) {
                 for (const QFileInfo& a : aside) {
                     if (back && QFileInfo(companyDatabaseFile(a.filePath())).isFile()) {
                         back = false;
-                        if (moveToNewName(a.filePath(), folder)) {
+                        if (moveToNewName(a.filePath(), folder))
                             logCaught(QStringLiteral("delete company: '%1' was cut short and is whole again").arg(folder));
-                            continue;
-                        }
+                        else
+                            // Still the register's company: kept aside for a later start, never removed.
+                            logCaught(QStringLiteral("delete company: '%1' was cut short and stays at '%2'").arg(folder, a.filePath()));
+                        continue;
                     }
                     leftovers << a.filePath();
                 }

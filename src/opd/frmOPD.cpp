@@ -1032,7 +1032,8 @@ void frmOPD::cmdPrint_Click() {
     // doctor's gives none, never the doctor the list showed before.
     qint64 doctorId = 0;
     runGuarded(this, [&] {
-        if (const auto doctor = findDoctor(CompanyDb, cboDoctorName->currentText(), QStringLiteral("cboDoctorName"))) doctorId = doctor->id;
+        if (const auto doctor = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(), QStringLiteral("cboDoctorName")))
+            doctorId = doctor->id;
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();

@@ -47,8 +47,11 @@ void Database::Conn::breakOff() {
 void Database::Conn::failed(sqlite3* handle, int rc, const QString& words) {
     if (handle && handle == db && !isDamage(rc) && !readFailed(handle)) throwFailure(handle, rc, words);
     if (handle == db) breakOff();
-    logCaught(QStringLiteral("a failed read of '%1' (%2)").arg(path, words));
-    throw DbError(SQLITE_CORRUPT, damagedReadText(path));
+    // A file attached to the handle (last year's, say) may be the damaged one: it is the one named.
+    const QString attached = handle ? failedReadFile(handle) : QString();
+    const QString damaged = attached.isEmpty() ? path : attached;
+    logCaught(QStringLiteral("a failed read of '%1' (%2)").arg(damaged, words));
+    throw DbError(SQLITE_CORRUPT, damagedReadText(damaged));
 }
 
 bool Database::Conn::unchangedSinceLeft() const {

@@ -37,6 +37,9 @@ bool isDamage(int rc);
 // Whether a page of one of the handle's files failed its read: the engine hands that page on zeroed
 // and keeps the handle failing, in words ("SQL logic error") that do not say it.
 bool readFailed(sqlite3* db);
+// The file attached to the handle whose page failed its read; empty when none failed or the
+// handle's own did.
+QString failedReadFile(sqlite3* db);
 // Under a password of the program's own nobody typed a wrong one: the file is at fault.
 QString refusedKeyText(const QString& path, const QString& key);
 // Whether the engine may write `path` (and make its log beside it): the file, when it is there, and

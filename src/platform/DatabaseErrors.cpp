@@ -4,6 +4,7 @@
 #include "platform/SharedFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -56,8 +57,14 @@ bool isDamage(int rc) {
 }
 
 extern "C" int vantrel_cipher_failed(sqlite3* db);  // EngineFormat.c: the cipher's own state
+extern "C" const char* vantrel_cipher_failed_file(sqlite3* db);
 
 bool readFailed(sqlite3* db) { return db && vantrel_cipher_failed(db) != 0; }
+
+QString failedReadFile(sqlite3* db) {
+    const char* file = db ? vantrel_cipher_failed_file(db) : nullptr;
+    return file ? QFile::decodeName(file) : QString();
+}
 
 PlainFailure plainFailure(int rc, int os, const QString& path) {
     const int primary = rc & 0xff;

@@ -86,8 +86,17 @@ using EngineOpen = int (*)(const char*, int, int);
 EngineOpen engineOpen = nullptr;
 
 int openFileOrFolder(const char* path, int flags, int mode) {
-    if (std::strncmp(path, "/dev/", 5) == 0) return engineOpen(path, flags, mode);
-    const int fd = engineOpen(path, flags | O_NONBLOCK, mode);
+    // Only the devices the engine opens itself: a company kept under /dev (its shared memory
+    // folder) is guarded as anywhere else.
+    if (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0) return engineOpen(path, flags, mode);
+    int fd = engineOpen(path, flags | O_NONBLOCK, mode);
+    // A lease on the file (the file server's hold for a client of the share) refuses a no-wait open
+    // while its break, begun by that very open, runs: tried again until the holder lets go, or the
+    // system breaks it, as a waiting open would have waited.
+    for (int tries = 0; fd < 0 && errno == EWOULDBLOCK && tries < 6000; ++tries) {
+        ::usleep(10000);
+        fd = engineOpen(path, flags | O_NONBLOCK, mode);
+    }
     if (fd < 0) return fd;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {

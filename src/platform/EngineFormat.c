@@ -24,16 +24,20 @@ int vantrel_engine_init(const char* arg) {
 /* Whether a page of one of the handle's files failed its read (or another step of its cipher
  * failed). The cipher hands such a page on zeroed and keeps the handle failing from then on, which
  * the statement that read the page does not always show: a page copied as it is, the last part of a
- * long text, say nothing. */
-int vantrel_cipher_failed(sqlite3* db) {
-    int i, failed = 0;
+ * long text, say nothing. Which file: an attached file's name, "" for the handle's own file (or
+ * one without a name); 0 when none failed. */
+const char* vantrel_cipher_failed_file(sqlite3* db) {
+    int i;
+    const char* file = 0;
     if (!db) return 0;
     sqlite3_mutex_enter(db->mutex);
-    for (i = 0; i < db->nDb && !failed; i++) {
+    for (i = 0; i < db->nDb && !file; i++) {
         Btree* bt = db->aDb[i].pBt;
         codec_ctx* ctx = bt ? (codec_ctx*)sqlcipherPagerGetCodec(sqlite3BtreePager(bt)) : 0;
-        failed = ctx && ctx->error != SQLITE_OK;
+        if (ctx && ctx->error != SQLITE_OK) file = i >= 2 && sqlite3BtreeGetFilename(bt) ? sqlite3BtreeGetFilename(bt) : "";
     }
     sqlite3_mutex_leave(db->mutex);
-    return failed;
+    return file;
 }
+
+int vantrel_cipher_failed(sqlite3* db) { return vantrel_cipher_failed_file(db) != 0; }

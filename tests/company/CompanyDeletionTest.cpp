@@ -4,6 +4,8 @@
 #include "company/CompanyDeletion.h"
 #include "platform/OwnFiles.h"
 
+#include <QScopeGuard>
+
 using namespace vantrel;
 
 TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
@@ -226,4 +228,26 @@ TEST_F(CompanyHomeTest, ADeletionCutShortIsMadeWholeOrFinishedAtTheNextStart) {
         QDir().mkpath(dataRoot());
         RegisterDb.exec("DELETE FROM Company");
     }
+}
+
+// A deletion cut short before its commit whose folder cannot be put back at the start (its parent
+// unchangeable for now, a share that failed the rename): the register still names the company, so
+// what went aside is its only copy. It stays aside for a later start, which puts it back.
+TEST_F(CompanyHomeTest, ACutShortDeletionThatCannotBePutBackIsKept) {
+    const QString folder = dataRoot() + "/Data 1";
+    placeCompany(folder, "One").close();
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+    ASSERT_TRUE(makeFolders(deletedFolderMark(folder)));
+    const QString aside = deletedFolderMark(folder) + "/0f3c9a0f3c9a0f3c9a0f3c9a0f3c9a0f";
+    ASSERT_TRUE(moveToNewName(folder, aside));
+    if (!markUnchangeable(dataRoot(), true)) GTEST_SKIP() << "this file system has no unchangeable mark";
+    {
+        const auto unmark = qScopeGuard([&] { markUnchangeable(dataRoot(), false); });
+        finishCutShortDeletions(RegisterDb);
+    }
+    ASSERT_TRUE(QFileInfo(companyDatabaseFile(aside)).isFile());
+
+    finishCutShortDeletions(RegisterDb);
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_EQ(readCompanyFolder(folder).scalar("SELECT CompanyName FROM Company").toString(), QStringLiteral("One"));
 }

@@ -274,6 +274,22 @@ TEST_F(AddNewPathsTest, TypingInABoxOfSeveralLinesIsAskedAboutBeforeANewEntry) {
     closeAll();
 }
 
+// An older file's admission whose note is longer than the box keeps: the load shows it cut at its 50
+// characters, which is nothing the desk typed, and the list's New gives it up without a question.
+TEST_F(AddNewPathsTest, ALongNoteTheLoadCutsIsNoTyping) {
+    db().exec(QStringLiteral("UPDATE Account SET OM1 = ? WHERE AccountID = ?"),
+              {QStringLiteral("Allergic to penicillin; diabetic; on insulin twice daily; BP high"), ids.accountId});
+    DialogScript boxes;
+    closeAll();
+    masterForEdit<frmAdmission>()->LoadAdmissionForEdit(ids.accountId);
+    QWidget* w = Screens::find(QStringLiteral("frmAdmission"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"))->toPlainText().size(), 50);
+    click(opener<frmAdmissionList>(), "cmdNew");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    closeAll();
+}
+
 // The rows the faults renamed: a master left on a saved row, "Add new" from another window, a new
 // name typed and the window's save pressed: a row of that name is added and the old row keeps its name.
 TEST_F(AddNewPathsTest, AddNewFromAPathAddsBesideTheRowTheMasterHeld) {

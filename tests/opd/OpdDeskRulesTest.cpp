@@ -413,6 +413,24 @@ TEST_F(OpdDeskRulesTest, TheSaveAndThePrintTakeTheDoctorTheListShows) {
     expectBooksBalanced(db());
 }
 
+// Another desk renames a visit's doctor and makes a new doctor of his old name: the reopened visit's
+// slip prints the degree and telephone of the doctor the visit keeps, as its save keeps him, not the
+// namesake's.
+TEST_F(OpdDeskRulesTest, AReopenedVisitsSlipNamesTheDoctorItKeepsThroughARenameAndANamesake) {
+    const SavedVisit s = saveOpdVisit(db(), visit(QStringLiteral("Asha")), desk());
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao Kulkarni' WHERE AccountID = ?"), {doctor});
+    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("DNB"), {}, {}, {}, {}, QStringLiteral("98300"), {}});
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    screen.LoadOpdEntryForEdit(s.voucherId);
+    ASSERT_EQ(the<QComboBox>(screen, "cboDoctorName")->currentText(), QStringLiteral("Dr. Rao"));
+    QMetaObject::invokeMethod(&screen, "cmdPrint_Click");
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T13 || '|' || T34 || '|' || T35 FROM Printing")).toString(), QStringLiteral("Dr. Rao|MD|"));
+    EXPECT_EQ(the<QLineEdit>(screen, "txtDoctorID")->text(), QString::number(doctor));
+}
+
 // An import leaves the day list as it was until it is next reloaded.
 TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     const QDate day(2025, 6, 1);

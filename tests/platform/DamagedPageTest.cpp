@@ -173,3 +173,21 @@ TEST_F(DamagedPageTest, APageWhoseBlankStandInReadsAsSoundIsSaidAsDamageToo) {
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(Name, ',') FROM Kinds")).toString(), QStringLiteral("Rent,Fees,Other desk"));
     }
 }
+
+// A damaged page in a file attached to a handle (last year's, read at a roll-over): the damage is said
+// of that file, the one to restore, not of the handle's own, which is whole.
+TEST_F(DamagedPageTest, ADamagedPageOfAnAttachedFileIsSaidOfThatFile) {
+    make(false);
+    ASSERT_TRUE(writeAt(path, lastPageMiddle(), flipped(bytesAt(path, lastPageMiddle(), 16))));
+    const QString own = home.file(QStringLiteral("own.mdb"));
+    Database db = Database::open(own, kPageKey, true);
+    db.exec(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    db.attach(path, QStringLiteral("old"), kPageKey);
+    try {
+        db.scalar(QStringLiteral("SELECT SUM(Amount) FROM old.Lines"));
+        ADD_FAILURE() << "the damaged page was read as whole";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(isDamageSaid(e, path)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QDir::toNativeSeparators(own))) << e.message().toStdString();
+    }
+}

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <fcntl.h>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 #include <thread>
 
@@ -454,4 +458,86 @@ TEST_F(DatabaseTest, APipeBesideTheFileNeverHoldsTheOpening) {
     EXPECT_NE(sqlite3_exec(raw, "SELECT count(*) FROM Account", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close_v2(raw);
     EXPECT_FALSE(pipe.heldAReader());
+}
+
+namespace {
+int leaseHeld = -1;
+void letLeaseGo(int) {
+    ::fcntl(leaseHeld, F_SETLEASE, F_UNLCK);
+    ::_exit(0);
+}
+} // namespace
+
+// A company on a share the machine serves: the file server holds a lease on the file for a client
+// of the share and lets it go when it is asked to. The desk on this machine opens the company for
+// writing once the holder let go, as it did before its opens stopped waiting on pipes, never for
+// reading only, where every save would fail.
+TEST_F(DatabaseTest, AFileUnderAnotherHoldersLeaseOpensWhenTheHolderLetsGo) {
+    {
+        Database db = make();
+        db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("Cash"), 10.5});
+    }
+    const QByteArray path = QFile::encodeName(dbPath);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::alarm(20);
+        leaseHeld = ::open(path.constData(), O_RDONLY);
+        struct sigaction sa {};
+        sa.sa_handler = letLeaseGo;
+        ::sigaction(SIGIO, &sa, nullptr);
+        const char held = ::fcntl(leaseHeld, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    if (!held) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "this file system takes no lease";
+    }
+    QElapsedTimer took;
+    took.start();
+    try {
+        Database db = Database::open(dbPath, QStringLiteral("secret"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName FROM Account")).toString(), QStringLiteral("Cash"));
+        // Opened for writing, not fallen back to reading only.
+        db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {2, QStringLiteral("Bank"), 1.0});
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 2);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_LT(took.elapsed(), 5000);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was never asked to let go";
+}
+
+// A company kept in the machine's shared memory folder under /dev, which any user can write: a pipe
+// put at its log's name after the opening looked is refused there too, never waited on.
+TEST_F(DatabaseTest, APipeBesideAFileUnderDevIsRefusedToo) {
+    const QString folder = QStringLiteral("/dev/shm/vantrel-%1").arg(::getpid());
+    if (!QDir().mkpath(folder)) GTEST_SKIP() << "no shared memory folder";
+    const QString path = folder + QStringLiteral("/t.mdb");
+    {
+        Database db = Database::open(path, QStringLiteral("secret"), true);
+        db.exec(QStringLiteral("CREATE TABLE Account (AccountID INTEGER, AccountName TEXT)"));
+    }
+    {
+        planted::Pipe pipe(path + QStringLiteral("-journal"));
+        ASSERT_TRUE(pipe.made());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const QByteArray key = rawKeyText(QStringLiteral("secret"));
+        sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+        EXPECT_NE(sqlite3_exec(raw, "SELECT count(*) FROM Account", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(raw);
+        EXPECT_FALSE(pipe.heldAReader());
+    }
+    QDir(folder).removeRecursively();
 }
