@@ -91,15 +91,15 @@ using MakeMode = std::function<int(int place)>;
 // be reached.
 int reachFolder(const QString& path, const MakeMode& make = {}) {
     const QStringList parts = QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    struct Part {
+    struct Step {
         QByteArray name;
         int place;  // among the path's own folders; -1 for one a link names
     };
-    std::vector<Part> todo;  // the next one last
+    std::vector<Step> todo;  // the next one last
     for (qsizetype i = parts.size() - 1; i >= 0; --i) todo.push_back({encoded(parts.at(i)), int(i)});
     Handle at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int links = 0; at.ok() && !todo.empty();) {
-        const Part part = todo.back();
+        const Step part = todo.back();
         todo.pop_back();
         if (part.name.isEmpty() || part.name == ".") continue;
         Handle next(::openat(at.fd(), part.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
