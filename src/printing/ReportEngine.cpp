@@ -580,12 +580,7 @@ void Report::paginate() {
         }
         auto pushPage = [&](Page page) {
             if (!headerPages.empty()) {
-                for (size_t h = 0; h + 1 < headerPages.size(); ++h) {
-                    Page before;
-                    before.headerFlows = before.headerOnly = true;
-                    before.headerPieces = headerPages[h];
-                    pages_.push_back(std::move(before));
-                }
+                for (size_t h = 0; h + 1 < headerPages.size(); ++h) pages_.push_back(Page::headerPart(headerPages[h], 0));
                 page.headerFlows = true;
                 page.headerPieces = headerPages.back();
                 page.header = headerGrown;
@@ -815,13 +810,7 @@ void Report::paginate() {
     auto startPage = [&](int row) {
         Page page;
         const double room = planPage(row, page);
-        for (std::vector<Piece>& pieces : headerPages) {
-            Page before;
-            before.row = row;
-            before.headerFlows = before.headerOnly = true;
-            before.headerPieces = std::move(pieces);
-            pages_.push_back(std::move(before));
-        }
+        for (std::vector<Piece>& pieces : headerPages) pages_.push_back(Page::headerPart(std::move(pieces), row));
         pages_.push_back(std::move(page));
         return room;
     };
@@ -1178,15 +1167,19 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
     paintPieces(p, band, flow.pages.front(), top, row, extras, nullptr, k);
 }
 
+void Report::paintPageHeader(QPainter& p, const Page& page, const ReportRow& row, const QHash<QString, QString>& extras, double k) const {
+    if (page.headerFlows)
+        paintPieces(p, layout_.pageHeader, page.headerPieces, 0, row, extras, nullptr, k);
+    else
+        paintBand(p, layout_.pageHeader, 0, row, extras, k);
+}
+
 void Report::paintList(QPainter& p, const Page& page, int index, double k) const {
     const ReportLayout& l = layout_;
     static const ReportRow empty;
     const ReportRow& headRow = rows_.empty() ? empty : rows_[static_cast<size_t>(page.row)];
     const auto extras = extrasFor(index);
-    if (page.headerFlows)
-        paintPieces(p, l.pageHeader, page.headerPieces, 0, headRow, extras, nullptr, k);
-    else
-        paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    paintPageHeader(p, page, headRow, extras, k);
     if (page.headerOnly) return;
     const double x0 = l.margins.left();
     double y = l.margins.top() + page.header;
@@ -1282,10 +1275,7 @@ void Report::paintDocument(QPainter& p, const Page& page, int index, double k) c
     static const ReportRow empty;
     const ReportRow& first = rows_.empty() ? empty : rows_.front();
     const auto extras = extrasFor(index);
-    if (page.headerFlows)
-        paintPieces(p, l.pageHeader, page.headerPieces, 0, first, extras, nullptr, k);
-    else
-        paintBand(p, l.pageHeader, 0, first, extras, k);
+    paintPageHeader(p, page, first, extras, k);
     if (page.headerOnly) return;
     // As paginate laid it out: under the page header as it grew.
     const double headerGrown = page.headerFlows ? page.header : flowBand(l.pageHeader, first, extrasFor(0)).grown;

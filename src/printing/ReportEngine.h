@@ -128,6 +128,15 @@ private:
         // nothing else on them) before the lines or the body; its part on this page.
         bool headerFlows = false, headerOnly = false;
         std::vector<Piece> headerPieces;
+
+        // A page that carries nothing but a part of a page header going on from page to page.
+        static Page headerPart(std::vector<Piece> pieces, int row) {
+            Page page;
+            page.row = row;
+            page.headerFlows = page.headerOnly = true;
+            page.headerPieces = std::move(pieces);
+            return page;
+        }
     };
     struct Flow {
         std::vector<std::vector<Piece>> pages;
@@ -149,6 +158,8 @@ private:
     void paintDocument(QPainter& p, const Page& page, int index, double k) const;
     void paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
                    const QHash<QString, QString>& extras, double k) const;
+    // The page header as the page carries it: whole, or its part of one going on from page to page.
+    void paintPageHeader(QPainter& p, const Page& page, const ReportRow& row, const QHash<QString, QString>& extras, double k) const;
     void paintPieces(QPainter& p, const LayoutBand& band, const std::vector<Piece>& pieces, double top, const ReportRow& row,
                      const QHash<QString, QString>& extras, const Page* page, double k) const;
     QHash<QString, QString> extrasFor(int page) const;
