@@ -10,12 +10,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace vantrel {
@@ -98,6 +100,25 @@ QString Worker::overdueText(const WorkOptions& options) {
         .arg(what.endsWith(QStringLiteral("...")) ? what.chopped(3) : what)
         .arg(seconds)
         .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+bool Worker::waitUntil(const QString& status, const QDeadlineTimer& until, const std::function<bool()>& done) {
+    if (done()) return true;
+    if (until.hasExpired()) return false;
+    WorkOptions options;
+    options.status = status;
+    options.timeoutMs = until.isForever() ? 0 : int(std::clamp<qint64>(until.remainingTime(), 1, std::numeric_limits<int>::max()));
+    const WorkResult<bool> r = wait<bool>(
+        [done] {
+            // Given up at the time-out: the stop flag of this thread's exchanges says so.
+            while (!done()) {
+                if (exchangeGivenUp()) return false;
+                QThread::msleep(10);
+            }
+            return true;
+        },
+        options);
+    return r.ok() && *r.value;
 }
 
 QString Worker::timeoutMessage(const WorkOptions& options) {

@@ -24,6 +24,7 @@
 //       WorkOptions{QStringLiteral("Importing..."), 0, true, this});   // 0: no time-out
 //   if (!r.ok()) ... r.error ...
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -108,6 +109,11 @@ public:
             ended);
         return out;
     }
+
+    // The wait for something outside the program (another program letting go of a file): the
+    // progress dialog says `status` while `done`, called on the pool now and then, answers false;
+    // true once it answers true, false when `until` passed first and the wait was given up.
+    static bool waitUntil(const QString& status, const QDeadlineTimer& until, const std::function<bool()>& done);
 
     // The message of a time-out: what was given up and after how long.
     static QString timeoutMessage(const WorkOptions& options);

@@ -5,6 +5,7 @@
 #include "platform/Dates.h"
 #include "platform/OwnFiles.h"
 #include "platform/Settings.h"
+#include "platform/SharedFiles.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -79,12 +81,18 @@ bool isAsideName(const QString& name) {
 }
 
 // Moves a company's folder into its deleted-folder mark, under a name of its own there, while no desk
-// has the company open: refused in words when one has. Returns where it went.
-QString moveAside(const QString& folder) {
+// has the company open: refused in words when one has. `alone` holds the folder from then until it
+// is let go (a desk opening the company meanwhile is told it was deleted). Returns where it went.
+QString moveAside(const QString& folder, std::shared_ptr<FolderHold>& alone) {
+    const QString opened = QStringLiteral("The company is open at another desk and cannot be deleted. Close it there first.");
+    // Every desk that has the company open holds its folder, whatever its connection is doing.
+    alone = holdFolderAlone(folder);
+    if (!alone) throw DbError(70, opened);
     Database held;
     try {
+        // A desk of an earlier build holds only the engine's lock.
         held = holdCompanyFolderAlone(folder);
-        if (!held.isOpen()) throw DbError(70, QStringLiteral("The company is open at another desk and cannot be deleted. Close it there first."));
+        if (!held.isOpen()) throw DbError(70, opened);
     } catch (const DbError& e) {
         const int code = e.code() & 0xff;
         // A file no desk can open (damaged, or not a company's) is held by none.
@@ -143,7 +151,8 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
         registerDb.exec(QStringLiteral("DELETE FROM Company WHERE CompanyID IS ? AND path = ? COLLATE BINARY"), {id, path});
     // The folder goes aside in one rename while no desk has the company open, and none can open it
     // meanwhile; the register's write lock keeps any other company from its name until the commit.
-    const QString aside = moveAside(target);
+    std::shared_ptr<FolderHold> alone;
+    const QString aside = moveAside(target, alone);
     try {
         tx.commit();
     } catch (...) {

@@ -55,32 +55,56 @@ QString storedCompanyPath(const QString& storedRoot, const QString& folderName) 
 QString companyDatabaseFile(const QString& folder) { return folder + QLatin1Char('/') + CompanyDatabaseName; }
 
 namespace {
+// A company whose folder went while its number stays marked was deleted.
+bool deletedMeanwhile(const QString& folder) {
+    return !QFileInfo::exists(folder) && QFileInfo(deletedFolderMark(folder)).isDir();
+}
+
+DbError deletedText(const QString& folder) {
+    return DbError(3024, QStringLiteral("The company in '%1' was deleted at another desk.").arg(QDir::toNativeSeparators(folder)));
+}
+
 QString existingCompanyFile(const QString& folder) {
     const QString file = companyDatabaseFile(folder);
-    // Opening a missing file would make an empty one: refuse it the way the engine would.
-    if (!QFileInfo(file).isFile())
+    // Opening a missing file would make an empty one: refuse it the way the engine would, or say
+    // that the company was deleted.
+    if (!QFileInfo(file).isFile()) {
+        if (deletedMeanwhile(folder)) throw deletedText(folder);
         throw DbError(3024, QStringLiteral("Could not find file '%1'.").arg(file));
+    }
     return file;
+}
+
+// Opens the company file of `folder` as `open` does; deleted while it was opened, it says so.
+Database openExisting(const QString& folder, const std::function<Database(const QString& file)>& open) {
+    const QString file = existingCompanyFile(folder);
+    try {
+        return open(file);
+    } catch (const DbError&) {
+        if (deletedMeanwhile(folder)) throw deletedText(folder);
+        throw;
+    }
 }
 } // namespace
 
 Database openCompanyFolder(const QString& folder, const std::function<void()>& pulse) {
-    return openChecked(existingCompanyFile(folder), commonDbPassword(), pulse);
+    return openExisting(folder, [&](const QString& file) { return openChecked(file, commonDbPassword(), pulse); });
 }
 
 Database openCompanyFolder(const QString& folder, const DeskWait& wait) {
-    const QString file = existingCompanyFile(folder);
-    try {
-        return openChecked(file, commonDbPassword(), wait);
-    } catch (const DbError& e) {
-        // Held beyond the opening's wait: the other desk is converting the file or renewing its key.
-        if ((e.code() & 0xff) == SQLITE_BUSY) throw DbError(e.code(), busyOpeningText());
-        throw;
-    }
+    return openExisting(folder, [&](const QString& file) {
+        try {
+            return openChecked(file, commonDbPassword(), wait);
+        } catch (const DbError& e) {
+            // Held beyond the opening's wait: the other desk is converting the file or renewing its key.
+            if ((e.code() & 0xff) == SQLITE_BUSY) throw DbError(e.code(), busyOpeningText());
+            throw;
+        }
+    });
 }
 
 Database readCompanyFolder(const QString& folder) {
-    return Database::open(existingCompanyFile(folder), commonDbPassword());
+    return openExisting(folder, [](const QString& file) { return Database::open(file, commonDbPassword()); });
 }
 
 Database holdCompanyFolderAlone(const QString& folder) { return openAlone(existingCompanyFile(folder), commonDbPassword()); }

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
+#include "common/Worker.h"
 #include "company/CompanyFiles.h"
 #include "platform/Money.h"
 #include "platform/Dates.h"
@@ -151,7 +152,8 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // Open first: a company that does not open leaves the session and the data source as they were.
     // One wait for other desks covers the whole opening: the file's open (another desk may be moving
     // it to today's pages or renewing its key) and its bringing up to date.
-    const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse};
+    // Another program's lease on the file is waited for in the shared wait, which says so.
+    const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse, &Worker::waitUntil};
     Database db = openCompanyFolder(folder, wait);
     upgradeCompany(db, registerDb, packageDb, wait);
     endCurrentSession();

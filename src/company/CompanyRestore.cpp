@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vantrel {
 
 namespace {
@@ -163,6 +167,41 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
     }
 }
 
+namespace {
+
+QString restoreFailed(const QString& words) { return QStringLiteral("The data could not be restored: %1").arg(words); }
+
+// The company file's logs go before the restored file takes its name: the engine would read them
+// as the new file's.
+void removeLogsOf(const QString& file) {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        const QString log = file + QLatin1String(suffix);
+        if (::unlink(QFile::encodeName(log).constData()) != 0 && errno != ENOENT)
+            throw RestoreError(75, restoreFailed(QStringLiteral("'%1' could not be removed. Move it out of the way, then restore "
+                                                                "again.").arg(QDir::toNativeSeparators(log))));
+    }
+}
+
+// Every page of `src` into the new file `target`, in one step.
+void copyPages(Database& src, const QString& target) {
+    Database dst = createLike(target, commonDbPassword(), src);
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b) throw DbError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw DbError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// Makes a rename in `file`'s folder last through a power cut.
+void syncFolderOf(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 void restoreCompany(const QString& folder, const BackupContents& backup) {
     // Whatever the outcome the copy goes, and with it the lock that kept it.
     struct RemoveTemp {
@@ -174,28 +213,38 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
     } cleanUp{backup};
     const QString target = companyDatabaseFile(folder);
     if (!QFileInfo(target).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + target);
-    const QString resized = backup.databaseFile + QStringLiteral(".pages");
-    Database src = Database::open(backup.databaseFile, commonDbPassword());
-    Database dst = Database::open(target, commonDbPassword());
-    // The engine copies page by page: a backup with pages of another size is copied to the
-    // company file's size first.
-    if (filePageSize(src) != filePageSize(dst)) {
-        try {
-            exportCopy(src, resized, commonDbPassword(), filePageSize(dst));
-            src = Database::open(resized, commonDbPassword());
-        } catch (const DbError& e) {
-            throw RestoreError(e.code(), QStringLiteral("The data could not be restored: %1").arg(e.message()));
-        }
+    const QString opened = QStringLiteral("The company is open at another desk and cannot be restored. Close it there first.");
+    // Held alone until the restored file is in place: no desk has the company open, whatever its
+    // connection is doing, and none opens it meanwhile. The company file itself is never read: a
+    // damaged one is what a restore is for.
+    const std::shared_ptr<FolderHold> alone = holdFolderAlone(folder);
+    if (!alone) throw RestoreError(70, opened);
+    try {
+        // A desk of an earlier build holds only the engine's lock.
+        if (!holdCompanyFolderAlone(folder).isOpen()) throw RestoreError(70, opened);
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("restore: '%1' is replaced unread").arg(target));  // no desk can work in it either
     }
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw RestoreError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
-    // All pages in one step, under the company file's write lock: no desk ever reads half a restore.
-    const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw RestoreError(rc, QStringLiteral("The company is being written on another desk; nothing was restored. Try again."));
-    if (rc != SQLITE_DONE)
-        throw RestoreError(rc, QStringLiteral("The data could not be restored: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    // The whole file is made new beside the company's from the backup's pages (what follows them in
+    // the backup is no page), at today's pages, and checked before it takes the company file's name.
+    const QString made = backup.databaseFile + QStringLiteral(".pages");
+    try {
+        Database src = Database::open(backup.databaseFile, commonDbPassword());
+        if (filePageSize(src) != kFilePageSize) exportCopy(src, made, commonDbPassword(), kFilePageSize);
+        else copyPages(src, made);
+        src.close();
+        Database check = Database::open(made, commonDbPassword());
+        if (check.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok") ||
+            !check.tableExists(QStringLiteral("Company")) || !check.tableExists(QStringLiteral("FinancialYear")))
+            throw RestoreError(1, restoreFailed(QStringLiteral("the copy of the backup did not pass its check; the company was left "
+                                                               "as it was.")));
+    } catch (const DbError& e) {
+        throw RestoreError(e.code(), restoreFailed(e.message()));
+    }
+    removeLogsOf(target);
+    if (!moveIntoPlace(made, target))
+        throw RestoreError(75, restoreFailed(QStringLiteral("'%1' could not be replaced.").arg(QDir::toNativeSeparators(target))));
+    syncFolderOf(target);
 }
 
 void removeAbandonedRestores(const QString& folder) {

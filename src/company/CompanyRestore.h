@@ -38,9 +38,11 @@ struct BackupContents {
 // Throws RestoreError with the message to show when the archive is damaged or not such a backup.
 BackupContents readBackup(const QString& archive, const QString& workFolder);
 
-// Puts the checked database in place of the company database of `folder`: copied page by page into
-// the company's file under the engine's write lock, so a desk that has the company open reads the
-// restored data and a failure leaves the company as it was. Removes the temporary file and its lock.
+// Puts the checked database in place of the company database of `folder`: made whole beside it at
+// today's pages, checked again, and moved into the company file's place in one rename while the
+// company is held alone, so a desk never reads half a restore and a failure leaves the company as it
+// was. The company file itself is never read: a damaged one is restored like any other. Refused in
+// words while a desk has the company open. Removes the temporary file and its lock.
 void restoreCompany(const QString& folder, const BackupContents& backup);
 
 // Removes from `folder` the copies of restores whose process ended before it could (killed midway);

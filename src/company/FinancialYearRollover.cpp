@@ -172,10 +172,11 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     if (!QDir(root).exists()) throw DbError(76, QStringLiteral("Path not found: '%1'").arg(root));
     const QString oldFile = companyDatabaseFile(oldFolder);
 
-    // Read the old year first: a folder that is not a company stops before anything is made.
+    // Read the old year first: a folder that is not a company stops before anything is made. Open, it
+    // is held until the new year is made: no desk restores or deletes it meanwhile.
     QHash<QString, QString> details;
+    Database old = openCompanyFolder(oldFolder);
     {
-        Database old = openCompanyFolder(oldFolder);
         Recordset rs = old.query(QStringLiteral("SELECT * FROM Company"));
         if (rs.next())
             for (const char* col : {"CompanyName", "address", "Address2", "city", "phone", "mobile", "email", "Website"})

@@ -362,6 +362,11 @@ void frmCompanyList::restoreMyData() {
     QTreeWidgetItem* row = LV1->currentItem();
     if (!row) return;
     const QString folder = row->text(ColPath);
+    // The desk's own company is held open by it: a restore would wait for it in vain.
+    if (CompanyDb.isOpen() && QDir::cleanPath(CompanyFolder) == QDir::cleanPath(folder)) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("The company in use cannot be restored. Close it first."));
+        return;
+    }
     // The backups are looked for where the automatic backup and the backup window put them.
     QString start;
     runGuarded([&] { start = resolveStoredPath(readDataFolderSettings(RegisterDb).backupFolder); });

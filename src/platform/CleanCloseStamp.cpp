@@ -41,6 +41,19 @@ namespace dbdetail {
 
 bool statFile(const QString& path, struct stat* st) { return ::stat(QFile::encodeName(path).constData(), st) == 0; }
 
+bool sameLogState(const struct stat& a, const struct stat& b) {
+    // Not its change time: the engine, run by the administrator, gives the log its file's owner at
+    // every open, which moves it.
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+struct stat logState(const QString& path) {
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &st) != 0) st = {};
+    return st;
+}
+
 bool sameFileState(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;

@@ -46,7 +46,9 @@ void Database::Conn::breakOff() {
 
 void Database::Conn::failed(sqlite3* handle, int rc, const QString& words) {
     if (handle && handle == db && !isDamage(rc) && !readFailed(handle)) throwFailure(handle, rc, words);
+    const bool memory = handle && handle == db && cipherShortOfMemory(handle);
     if (handle == db) breakOff();
+    if (memory) throw DbError(SQLITE_NOMEM, memoryText());
     // A file attached to the handle (last year's, say) may be the damaged one: it is the one named.
     const QString attached = handle ? failedReadFile(handle) : QString();
     const QString damaged = attached.isEmpty() ? path : attached;
@@ -56,7 +58,7 @@ void Database::Conn::failed(sqlite3* handle, int rc, const QString& words) {
 
 bool Database::Conn::unchangedSinceLeft() const {
     struct stat now{};
-    return statFile(path, &now) && sameFileState(now, left);
+    return statFile(path, &now) && sameFileState(now, left) && sameLogState(logState(path), leftLog);
 }
 
 void Database::Conn::noteBeforeWrite() {
@@ -64,7 +66,10 @@ void Database::Conn::noteBeforeWrite() {
 }
 
 void Database::Conn::noteAfterWrite() {
-    if (checked && !writtenElsewhere) statFile(path, &left);
+    if (checked && !writtenElsewhere) {
+        statFile(path, &left);
+        leftLog = logState(path);
+    }
 }
 
 namespace {

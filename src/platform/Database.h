@@ -24,6 +24,7 @@ struct sqlite3_stmt;
 namespace vantrel {
 
 class TextPool;
+class FolderHold;
 
 // A database failure: the engine's code and a message fit for the program-wide error box.
 class DbError : public Error {
@@ -109,6 +110,10 @@ private:
 struct DeskWait {
     QDeadlineTimer deadline;
     std::function<void()> pulse;
+    // Where given, a wait for another program (its lease on a file) is this: the program's shared
+    // wait, saying `what`, until `done` (called now and then, off this thread) answers true, or
+    // `until` passes (given up: false). Without it, such a wait is the pulse's.
+    std::function<bool(const QString& what, const QDeadlineTimer& until, const std::function<bool()>& done)> aside = {};
 };
 
 class Database {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <list>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 namespace vantrel {
@@ -31,27 +33,63 @@ bool isBusy(int rc);
 QString damagedText(const QString& path);
 // A page of an open file that failed its read.
 QString damagedReadText(const QString& path);
-// Whether a statement's failure means a page of the file failed its read: the engine then keeps the
-// handle in error for good (every later statement answers "out of memory").
+// Whether a statement's failure means a page of the file failed its read. Out of memory is no damage:
+// a handle whose page failed its read answers so for good, which readFailed tells apart.
 bool isDamage(int rc);
+// The engine ran short of memory: the work stopped, the file is whole.
+QString memoryText();
 // Whether a page of one of the handle's files failed its read: the engine hands that page on zeroed
 // and keeps the handle failing, in words ("SQL logic error") that do not say it.
 bool readFailed(sqlite3* db);
 // The file attached to the handle whose page failed its read; empty when none failed or the
 // handle's own did.
 QString failedReadFile(sqlite3* db);
+// Whether the cipher of one of the handle's files failed for want of memory, no page of it: the
+// handle fails from then on all the same.
+bool cipherShortOfMemory(sqlite3* db);
 // Under a password of the program's own nobody typed a wrong one: the file is at fault.
 QString refusedKeyText(const QString& path, const QString& key);
 // Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
 // its folder.
 bool writable(const QString& path, bool exists);
-// A disk that is full or a file that cannot be written, in plain words (see DatabaseErrors.cpp).
+// A disk that is full, a file that cannot be written or memory run short, in plain words (see
+// DatabaseErrors.cpp).
 struct PlainFailure {
-    int code = SQLITE_OK;  // SQLITE_FULL or SQLITE_READONLY; SQLITE_OK for any other failure
+    int code = SQLITE_OK;  // SQLITE_FULL, SQLITE_READONLY or SQLITE_NOMEM; SQLITE_OK for any other failure
     QString text;
 };
 PlainFailure plainFailure(int rc, int os, const QString& path);
 [[noreturn]] void throwFailure(sqlite3* db, int rc, const QString& words);
+
+// ---- the engine's own files (DatabaseFiles.cpp) ----
+// Holds every open and link the engine makes to the one writer's test; once, before the first open.
+bool guardEngineFiles();
+// Why the engine may not open `path` (a link on the way that the writers would not follow, a file
+// with another name, something at a log's name that is no log), in words that name it and say what
+// to do; empty when nothing stands in the way. A pipe or a socket at a log's name is removed.
+QString engineFilesRefusal(const QString& path);
+// While it lives, the engine's opens on this thread wait for another program's lease on a file as
+// `wait` says (none: as a read waits, unpainted); a lease not let go in time stops the opening.
+class LeaseWaits {
+public:
+    explicit LeaseWaits(const DeskWait* wait);
+    ~LeaseWaits();
+    LeaseWaits(const LeaseWaits&) = delete;
+    LeaseWaits& operator=(const LeaseWaits&) = delete;
+    // The file whose lease was not let go in time; empty when none.
+    QString givenUp() const;
+
+private:
+    void* before_;
+};
+QString leaseHeldText(const QString& path);
+
+// ---- folder holds (FolderHold.cpp) ----
+// The hold every connection takes on the folder of its file before the engine reads anything
+// (shared, joined by this desk's other connections there), waiting for work that holds the folder
+// alone as `wait` says. Null where the folder cannot be held (it cannot be read). Throws DbError when
+// it is held alone beyond the wait, or went from its name meanwhile (deleted).
+std::shared_ptr<FolderHold> holdFolder(const QString& folder, const DeskWait& wait);
 
 // ---- keys (DatabaseKeys.cpp) ----
 // A password stretched as a user's password is (never the shipped passwords' key of today).
@@ -59,6 +97,11 @@ QByteArray stretchedKeyText(const QString& password);
 
 // ---- clean-close stamps (CleanCloseStamp.cpp) ----
 bool statFile(const QString& path, struct stat* st);
+// The write-ahead log beside `path` as it stands; all zero when there is none.
+struct stat logState(const QString& path);
+// Whether two looks at a log found the same log, as written: the same file, size and time of its
+// last write.
+bool sameLogState(const struct stat& a, const struct stat& b);
 // Whether two looks at a file found the same file with the same size and times.
 bool sameFileState(const struct stat& a, const struct stat& b);
 // Stamps `path` after its last connection closed, when it is still the file `left` saw and no log is
@@ -93,6 +136,9 @@ struct Database::Conn {
     // Opened under a shipped password's stretched key: openChecked re-keys it. Kept here, not in a
     // set beside the connections, since a global database is closed as the program ends.
     bool olderKey = false;
+    // The holds on the folders of its file and the files attached to it, kept until it closes,
+    // whatever its handle does meanwhile (put aside after a failed read, opened afresh).
+    std::vector<std::shared_ptr<FolderHold>> holds;
 
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {
@@ -178,11 +224,13 @@ struct Database::Conn {
     [[noreturn]] void failed(sqlite3* handle, int rc, const QString& words);
 
     // Set when the file passed the full check (or was stamped clean after one) at this open. The
-    // file is stamped at the close only while it stands as the check and this connection's own
-    // writes left it (`left`): another program's write while it was open spoils the stamp for good.
+    // file is stamped at the close only while it and its log stand as the check and this
+    // connection's own writes left them (`left`, `leftLog`): another program's write into either
+    // while it was open spoils the stamp for good, since the close empties the log into the file.
     bool checked = false;
     bool writtenElsewhere = false;
     struct stat left{};
+    struct stat leftLog{};  // all zero while no log stands beside the file
     bool unchangedSinceLeft() const;
     void noteBeforeWrite();
     void noteAfterWrite();

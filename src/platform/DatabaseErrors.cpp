@@ -53,13 +53,21 @@ QString damagedReadText(const QString& path) {
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString memoryText() {
+    return QStringLiteral("There is not enough memory for this work, so it was stopped: the file is not damaged. "
+                          "Close other windows and programs, then try again.");
 }
 
 extern "C" int vantrel_cipher_failed(sqlite3* db);  // EngineFormat.c: the cipher's own state
 extern "C" const char* vantrel_cipher_failed_file(sqlite3* db);
+extern "C" int vantrel_cipher_short_of_memory(sqlite3* db);
 
 bool readFailed(sqlite3* db) { return db && vantrel_cipher_failed(db) != 0; }
+
+bool cipherShortOfMemory(sqlite3* db) { return db && vantrel_cipher_short_of_memory(db) != 0; }
 
 QString failedReadFile(sqlite3* db) {
     const char* file = db ? vantrel_cipher_failed_file(db) : nullptr;
@@ -69,6 +77,8 @@ QString failedReadFile(sqlite3* db) {
 PlainFailure plainFailure(int rc, int os, const QString& path) {
     const int primary = rc & 0xff;
     const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    // Short of memory, the engine stops the statement and keeps the file as it was.
+    if (primary == SQLITE_NOMEM) return {SQLITE_NOMEM, memoryText()};
     if (path.isEmpty()) return {};
     const QString file = QDir::toNativeSeparators(path);
     if (primary == SQLITE_FULL || (vague && (os == ENOSPC || os == EDQUOT || os == EFBIG)))

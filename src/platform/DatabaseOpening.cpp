@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -73,55 +74,11 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
         *rc = sqlite3_exec(*out, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
         if (*rc != SQLITE_OK) return false;
         if (readSchema() == SQLITE_OK) return true;
+        // Its cipher short of memory, the file was not read at all: no other size is tried.
+        if (cipherShortOfMemory(*out)) *rc = SQLITE_NOMEM;
         if (*rc != SQLITE_NOTADB && *rc != SQLITE_CORRUPT) return false;
     }
     return false;
-}
-
-// The engine opens the file, its logs and its folder by name, in a folder the desks' group can
-// write: a pipe planted at a log's name would hold the opening for good, and a device would be read
-// as a log. Every open of the engine is made without waiting and kept only for a regular file or a
-// folder (the system's own devices, its source of randomness, stay as they are).
-using EngineOpen = int (*)(const char*, int, int);
-EngineOpen engineOpen = nullptr;
-
-int openFileOrFolder(const char* path, int flags, int mode) {
-    // Only the devices the engine opens itself: a company kept under /dev (its shared memory
-    // folder) is guarded as anywhere else.
-    if (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0) return engineOpen(path, flags, mode);
-    int fd = engineOpen(path, flags | O_NONBLOCK, mode);
-    // A lease on the file (the file server's hold for a client of the share) refuses a no-wait open
-    // while its break, begun by that very open, runs: tried again until the holder lets go, or the
-    // system breaks it, as a waiting open would have waited.
-    for (int tries = 0; fd < 0 && errno == EWOULDBLOCK && tries < 6000; ++tries) {
-        ::usleep(10000);
-        fd = engineOpen(path, flags | O_NONBLOCK, mode);
-    }
-    if (fd < 0) return fd;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        errno = ENXIO;
-        return -1;
-    }
-    if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-bool engineOpensOnlyFiles() {
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
-    engineOpen = reinterpret_cast<EngineOpen>(vfs->xGetSystemCall(vfs, "open"));
-    return engineOpen && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openFileOrFolder)) == SQLITE_OK;
-}
-
-// A pipe or a socket at a log's name holds no log any process wrote: it goes before the engine looks.
-void removeNoLogBeside(const QString& path) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
-        struct stat st{};
-        if (::lstat(name.constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) ::unlink(name.constData());
-    }
 }
 
 // The page size of a log left beside `path`: a rollback journal a process did not finish, or a
@@ -148,9 +105,14 @@ int pageSizeOfLeftLog(const QString& path) {
 Database Database::open(const QString& path, const QString& key, bool create) { return openFile(path, key, create, nullptr); }
 
 Database Database::openFile(const QString& path, const QString& key, bool create, const DeskWait* wait) {
-    static const bool guarded = engineOpensOnlyFiles();
+    static const bool guarded = guardEngineFiles();
     Q_UNUSED(guarded);
-    removeNoLogBeside(path);
+    // Without a wait of its own, another desk's hold is waited for as a read waits.
+    const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}, {}};
+    const DeskWait& held = wait ? *wait : asRead;
+    // The desk holds the file's folder before anything of it is read, for as long as it has it open.
+    const std::shared_ptr<FolderHold> hold = holdFolder(QFileInfo(path).absolutePath(), held);
+    if (const QString refusal = engineFilesRefusal(path); !refusal.isEmpty()) throw DbError(SQLITE_CANTOPEN, refusal);
     const QFileInfo file(path);
     if (!create && !file.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -173,11 +135,9 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     if (create && file.isSymLink() && !file.exists()) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1': a link stands at its name.").arg(path));
     // A connection is only ever used by the thread that opened it (workers open their own), so the
     // engine's per-call lock on it is pure cost on every column read.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
-    // Without a wait of its own, another desk's hold is waited for as a read waits.
-    const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}};
-    const DeskWait& held = wait ? *wait : asRead;
+    const LeaseWaits leases(wait);
     Database db;
     int rc = SQLITE_OK;
     bool passwordKeyed = false;
@@ -187,6 +147,7 @@ Database Database::openFile(const QString& path, const QString& key, bool create
         db.c_ = std::make_shared<Conn>();
         db.c_->path = path;
         db.c_->key = key;
+        if (hold) db.c_->holds.push_back(hold);
         passwordKeyed = false;
         // A new file gets today's pages; one that is there may have today's or the older ones, and one
         // with a log left behind is read first at the log's size.
@@ -219,7 +180,11 @@ Database Database::openFile(const QString& path, const QString& key, bool create
         if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
     }
     if (rc != SQLITE_OK) {
+        if (!leases.givenUp().isEmpty()) throw DbError(SQLITE_CANTOPEN, leaseHeldText(leases.givenUp()));
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw DbError(rc, refusedKeyText(path, key));
+        // Something put in the way while the engine opened it, said as before it.
+        if ((rc & 0xff) == SQLITE_CANTOPEN)
+            if (const QString refusal = engineFilesRefusal(path); !refusal.isEmpty()) throw DbError(SQLITE_CANTOPEN, refusal);
         if (isBusy(rc)) throw DbError(rc, busyText(false));
         const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
         const PlainFailure plain = plainFailure(rc, db.c_->db ? sqlite3_system_errno(db.c_->db) : 0, path);
@@ -281,6 +246,15 @@ void attachAt(Database& db, const QString& path, const QString& schema, const QB
         sqlite3_close_v2(scratch);
     });
     db.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, QString::fromLatin1(rawKey)});
+}
+
+// Whether the check's findings hold a page it could not get for want of memory ("unable to get the
+// page. error code=7"): that says nothing of the file.
+bool checkShortOfMemory(const QString& verdict) {
+    static const QRegularExpression code(QStringLiteral("error code=(\\d+)"));
+    for (QRegularExpressionMatchIterator it = code.globalMatch(verdict); it.hasNext();)
+        if ((it.next().captured(1).toInt() & 0xff) == SQLITE_NOMEM) return true;
+    return false;
 }
 
 // Makes a rename in `path`'s folder last through a power cut.
@@ -423,8 +397,9 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
                 db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
             }
         } catch (const DbError& e) {
-            // Only the file's own fault is damage: a full or read-only disk is said as it is.
-            if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
+            // Only the file's own fault is damage: a full or read-only disk, or memory run short, is
+            // said as it is.
+            if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY || e.code() == SQLITE_NOMEM) throw;
             verdict = e.message();
         }
         // Asked of the handle as it stands: a failed read of the check put it aside.
@@ -434,6 +409,7 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         }
         if (verdict != QLatin1String("ok")) {
             db.close();
+            if (checkShortOfMemory(verdict)) throw DbError(SQLITE_NOMEM, memoryText());
             throw DbError(SQLITE_CORRUPT, damagedText(path));
         }
         if (filePageSize(db) != kFilePageSize) {
@@ -498,7 +474,9 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         // every other desk that it has the file open (openAlone).
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         db.c_->opening = nullptr;
-        // What this open leaves of the file is what the check passed, written by the engine alone.
+        // What this open leaves of the file and its log is what the check passed, written by the
+        // engine alone.
+        db.c_->leftLog = logState(path);
         if (statFile(path, &db.c_->left)) db.c_->checked = true;
         return db;
     }
@@ -538,6 +516,8 @@ void Database::attach(const QString& path, const QString& schema, const QString&
         Database other = Database::open(path, key);
         pageSize = filePageSize(other);
         if (pageSize != kFilePageSize && movePagesAlone(other, key)) pageSize = kFilePageSize;
+        // The attached file's folder is held by this connection from here on, as its own is.
+        c_->holds.insert(c_->holds.end(), other.c_->holds.begin(), other.c_->holds.end());
     }
     attachAt(*this, path, schema, rawKeyText(key), pageSize);
 }

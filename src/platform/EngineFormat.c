@@ -41,3 +41,19 @@ const char* vantrel_cipher_failed_file(sqlite3* db) {
 }
 
 int vantrel_cipher_failed(sqlite3* db) { return vantrel_cipher_failed_file(db) != 0; }
+
+/* Whether the cipher of one of the handle's files stopped because memory ran short (deriving its
+ * key, say): the handle fails from then on as after a failed read, but no page of the file failed. */
+int vantrel_cipher_short_of_memory(sqlite3* db) {
+    int i;
+    int error = SQLITE_OK;
+    if (!db) return 0;
+    sqlite3_mutex_enter(db->mutex);
+    for (i = 0; i < db->nDb && error == SQLITE_OK; i++) {
+        Btree* bt = db->aDb[i].pBt;
+        codec_ctx* ctx = bt ? (codec_ctx*)sqlcipherPagerGetCodec(sqlite3BtreePager(bt)) : 0;
+        if (ctx) error = ctx->error;
+    }
+    sqlite3_mutex_leave(db->mutex);
+    return (error & 0xff) == SQLITE_NOMEM;
+}

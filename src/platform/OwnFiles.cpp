@@ -299,6 +299,10 @@ QString closeHomeToOthers(const QString& home) {
         .arg(home);
 }
 
+int reachFolderHandle(const QString& path) { return reachFolder(path); }
+
+bool followableLink(int folder, const struct stat& link) { return followable(folder, link); }
+
 namespace {
 
 int createNewFileAt(int folder, const QByteArray& name, int mode) {

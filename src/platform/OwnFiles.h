@@ -26,6 +26,8 @@
 
 #include <optional>
 
+struct stat;
+
 namespace vantrel {
 
 // The process's file mask: nothing the program makes is open to others (007). Once at the start.
@@ -162,6 +164,15 @@ int createUniqueFile(const QString& folder, const QString& prefix, const QString
 // An existing regular file opened to read and write, never through a link (a hard link neither) and
 // without waiting on a pipe planted at its name; -1 when it is none.
 int openExistingFile(const QString& path);
+
+// ---- reaching a folder ---------------------------------------------------------------------------
+// For what opens files by their names itself (the database engine): a handle (O_PATH) on the folder
+// `path`, reached one folder at a time as the writers above reach theirs, following a link only
+// when followableLink says so; -1 with errno set when it cannot be reached.
+int reachFolderHandle(const QString& path);
+// Whether the link `link` (as lstat tells it) standing in the folder `folder` (a handle) may be
+// followed: it is this user's or the system's, or no one but the folder's owner may write there.
+bool followableLink(int folder, const struct stat& link);
 
 // ---- reading ------------------------------------------------------------------------------------
 // A name the program reads may stand where the desks' group can write (the home, a company's folder,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vantrel {
 
@@ -35,6 +36,13 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
 // and the same file on the disk with the size and change time of that close (kept in a hidden stamp
 // file beside it, ".<name>.checked").
 bool closedCleanSinceCheck(const QString& path);
+
+// Holds the folder `folder` alone, taken without waiting: no connection of this desk or another has a
+// file in it open (each holds the folder of its file from before the engine reads anything until it
+// closes, whatever its handle does), and none can open one until the hold goes but this desk's own
+// work, which joins it. For work that replaces or removes what the folder holds (a restore, a
+// deletion). Null when a connection has one open, or the folder cannot be held.
+std::shared_ptr<FolderHold> holdFolderAlone(const QString& folder);
 
 // Opens `path` under `key` and holds it alone, taken without waiting: no other connection, of this
 // desk or another, had the file open (every connection to a file that keeps a write-ahead log holds

@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace vantrel {
@@ -354,6 +356,101 @@ SqlList splitSqlList(const QString& createSql) {
     return out;
 }
 
+namespace {
+
+// Whether `sql` names `column` as a word of its own (quoted or not).
+bool namesColumn(const QString& sql, const QString& column) {
+    for (const SqlToken& t : tokenizeSql(sql))
+        if ((t.kind == SqlToken::Word || t.kind == SqlToken::Quoted) && nameOf(t).compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Whether statement text prepares on `db`: a view's or a trigger's columns are looked up only then.
+bool prepares(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
+}
+
+// Sets a view or trigger aside: dropped, with a line in the log that keeps its text.
+void setAside(Database& db, const QString& type, const QString& name, const QString& sql) {
+    db.exec(QStringLiteral("DROP %1 %2").arg(type.toUpper(), Database::quoteIdentifier(name)));
+    log(QStringLiteral("bringing '%1' up to date").arg(db.path()),
+        QStringLiteral("the %1 %2 named a column that was taken away or renamed, and was set aside: %3").arg(type, name, sql));
+}
+
+// Every view and trigger that names one of `columns` and no longer reads the file's tables (a column
+// it names went, or a rename that could not reach it) is set aside. Left in place, every statement
+// on its table would fail.
+void setAsideWhatNoLongerReads(Database& db, const QStringList& columns) {
+    struct Object {
+        QString type, name, table, sql;
+    };
+    std::vector<Object> objects;
+    for (Recordset rs = db.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('view', 'trigger') "
+                                                "AND sql IS NOT NULL ORDER BY type DESC, name"));
+         rs.next();) {
+        const Object o{rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
+        if (std::any_of(columns.begin(), columns.end(), [&](const QString& c) { return namesColumn(o.sql, c); })) objects.push_back(o);
+    }
+    sqlite3* h = db.handle();
+    for (const Object& o : objects) {
+        bool reads = true;
+        if (o.type == QLatin1String("view")) {
+            reads = prepares(h, QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(o.name));
+        } else {
+            // Each trigger alone: the statements on its table compile it, and only it.
+            db.exec(QStringLiteral("SAVEPOINT trigger_alone"));
+            const auto back = qScopeGuard([&] {
+                db.exec(QStringLiteral("ROLLBACK TO trigger_alone"));
+                db.exec(QStringLiteral("RELEASE trigger_alone"));
+            });
+            QStringList others;
+            for (Recordset rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name <> ?"),
+                                         {o.table, o.name});
+                 rs.next();)
+                others << rs.text(0);
+            for (const QString& other : others) db.exec(QStringLiteral("DROP TRIGGER ") + Database::quoteIdentifier(other));
+            QStringList sets;
+            for (Recordset rs = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {o.table}); rs.next();)
+                sets << Database::quoteIdentifier(rs.text(0)) + QStringLiteral(" = ") + Database::quoteIdentifier(rs.text(0));
+            const QString on = Database::quoteIdentifier(o.table);
+            reads = prepares(h, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(on)) &&
+                    (sets.isEmpty() || prepares(h, QStringLiteral("UPDATE %1 SET %2").arg(on, sets.join(QStringLiteral(", "))))) &&
+                    prepares(h, QStringLiteral("DELETE FROM %1").arg(on));
+        }
+        if (!reads) setAside(db, o.type, o.name, o.sql);
+    }
+}
+
+// The engine's own rename of a column, which renames it in every index, trigger and view naming it.
+// It first reads every one of them: one it cannot read (it names what is gone already) is set aside,
+// and the rename tried again.
+void renameColumnEverywhere(Database& db, const QString& table, const QString& from, const QString& to) {
+    const QString rename = QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                               .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(from), Database::quoteIdentifier(to));
+    for (;;) {
+        try {
+            db.exec(rename);
+            return;
+        } catch (const DbError& e) {
+            // "error in trigger <name>: ..." or "error in view <name> after rename: ..."
+            std::optional<std::array<QString, 3>> stopping;
+            for (Recordset rs = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('view', 'trigger')"));
+                 rs.next() && !stopping;) {
+                const QString head = QStringLiteral("error in %1 %2").arg(rs.text(0), rs.text(1));
+                if (e.message().startsWith(head + QLatin1Char(':')) || e.message().startsWith(head + QLatin1Char(' ')))
+                    stopping = std::array<QString, 3>{rs.text(0), rs.text(1), rs.text(2)};
+            }
+            if (!stopping) throw;
+            setAside(db, (*stopping)[0], (*stopping)[1], (*stopping)[2]);
+        }
+    }
+}
+
+} // namespace
+
 void Database::rebuildTable(const QString& table, const QStringList& dropColumns,
                             const QHash<QString, QString>& renameColumns,
                             const std::function<void(ColumnInfo&)>& adjust) {
@@ -362,6 +459,24 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
             if (d.compare(c, Qt::CaseInsensitive) == 0) return true;
         return false;
     };
+    Transaction whole(*this);
+    QStringList touched = dropColumns;  // the names views and triggers may still use
+    // A column renamed to a free name is renamed by the engine, which renames it in every index,
+    // trigger and view that names it, whichever table they are on; one that takes a dropped
+    // column's place is renamed below, as the table is made again.
+    QHash<QString, QString> renames;
+    {
+        QStringList names;
+        for (const ColumnInfo& c : columnInfo(table)) names << c.name;
+        for (auto it = renameColumns.begin(); it != renameColumns.end(); ++it) {
+            touched << it.key() << it.value();
+            if (!findIn(names, it.key()) || findIn(names, it.value()) || findIn(dropColumns, it.key())) {
+                renames.insert(it.key(), it.value());
+                continue;
+            }
+            renameColumnEverywhere(*this, table, it.key(), it.value());
+        }
+    }
     const std::vector<ColumnInfo> cols = columnInfo(table);
     const QVariant createSql = scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
     if (cols.empty() || !createSql.isValid()) throw DbError(SQLITE_ERROR, QStringLiteral("No such table: %1").arg(table));
@@ -375,11 +490,11 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
     QStringList from, to;
     for (const ColumnInfo& c : cols) {
         if (findIn(dropColumns, c.name)) {
-            if (!findIn(renameColumns.values(), c.name)) remake.gone.insert(c.name.toLower());
+            if (!findIn(renames.values(), c.name)) remake.gone.insert(c.name.toLower());
             continue;
         }
         ColumnInfo now = c;
-        for (auto it = renameColumns.begin(); it != renameColumns.end(); ++it)
+        for (auto it = renames.begin(); it != renames.end(); ++it)
             if (it.key().compare(c.name, Qt::CaseInsensitive) == 0) now.name = it.value();
         if (now.name != c.name) remake.renamed.insert(c.name.toLower(), now.name);
         if (adjust) adjust(now);
@@ -527,7 +642,9 @@ void Database::rebuildTable(const QString& table, const QStringList& dropColumns
         exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table});
         exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, sequence});
     }
+    setAsideWhatNoLongerReads(*this, touched);
     t.commit();
+    whole.commit();
 }
 
 } // namespace vantrel

@@ -1,12 +1,22 @@
 #include "CompanyFixture.h"
+#include "HoldingDesk.h"
 #include "Unchangeable.h"
 
 #include "company/CompanyDeletion.h"
 #include "platform/OwnFiles.h"
 
+#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vantrel;
+
+// Another desk of the tests below, in a process of its own.
+TEST(HoldingDesk, FollowsOrders) { holdingdesk::follow(); }
 
 TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
     placeCompany(dataRoot() + "/Data 1", "One");
@@ -250,4 +260,86 @@ TEST_F(CompanyHomeTest, ACutShortDeletionThatCannotBePutBackIsKept) {
     finishCutShortDeletions(RegisterDb);
     EXPECT_FALSE(QFileInfo::exists(aside));
     EXPECT_EQ(readCompanyFolder(folder).scalar("SELECT CompanyName FROM Company").toString(), QStringLiteral("One"));
+}
+
+// A desk that has the company open holds it for as long as it has it open, whatever its connection
+// is doing: at the message of a page that failed its read (its connection put aside), it still has
+// the company, which no other desk deletes meanwhile; once it closes the company, the deletion goes.
+TEST_F(CompanyHomeTest, ADeskAtItsDamageMessageStillHoldsTheCompany) {
+    const QString folder = dataRoot() + "/Data 1";
+    {
+        Database db = placeCompany(folder, "One");
+        db.execScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                      " INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount, LongNarration)"
+                      " SELECT i, '2024-07-01', i, printf('%0500d', i) FROM n; PRAGMA wal_checkpoint(TRUNCATE);");
+    }
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+    holdingdesk::Desk desk;
+    ASSERT_EQ(desk.say("open " + folder), "opened");
+    readCompanyFolder(folder).exec("UPDATE Company SET city = 'Ludhiana'");  // the desk reads afresh
+    const QString file = companyDatabaseFile(folder);
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        QByteArray tail(4 * 4096, '\0');
+        const off_t at = ::lseek(fd, 0, SEEK_END) - tail.size();
+        ASSERT_EQ(::pread(fd, tail.data(), size_t(tail.size()), at), tail.size());
+        for (char& c : tail) c = char(c ^ 0x5a);
+        ASSERT_EQ(::pwrite(fd, tail.constData(), size_t(tail.size()), at), tail.size());
+        ::close(fd);
+    }
+    const QString read = desk.say("read");
+    ASSERT_TRUE(read.startsWith("failed") && read.contains("damaged")) << read.toStdString();
+
+    try {
+        deleteCompany(RegisterDb, folder, dataRoot(), QString());
+        ADD_FAILURE() << "deleted under the desk";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "The company is open at another desk and cannot be deleted. Close it there first.");
+    }
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 1);
+
+    ASSERT_EQ(desk.say("close"), "closed");
+    EXPECT_NO_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A desk starts on a company while another desk deletes it, round after round, each side a moment
+// early or late: the company is either deleted, and the desk told so, or kept because the desk has
+// it open and saved in it. Never both: no save lands in a company deleted meanwhile.
+TEST_F(CompanyHomeTest, ADeskStartingOnACompanyBeingDeletedIsToldSo) {
+    placeCompany(home.file("model"), "Raced").close();
+    holdingdesk::Desk desk;
+    int deleted = 0, kept = 0;
+    for (int round = 1; round <= 40; ++round) {
+        SCOPED_TRACE(round);
+        const QString folder = dataRoot() + QStringLiteral("/Data %1").arg(round);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(companyDatabaseFile(home.file("model")), companyDatabaseFile(folder)));
+        RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, 'Raced', ?)", {round, "Data/Data " + QString::number(round)});
+        desk.tell("opensave " + folder);
+        QThread::usleep(QRandomGenerator::global()->bounded(6000));
+        bool gone = false;
+        try {
+            deleteCompany(RegisterDb, folder, dataRoot(), QString());
+            gone = true;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), "The company is open at another desk and cannot be deleted. Close it there first.");
+        }
+        const QString said = desk.answer();
+        if (gone) {
+            ++deleted;
+            EXPECT_TRUE(said.startsWith("refused") && said.contains("deleted at another desk")) << said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            ++kept;
+            EXPECT_EQ(said, "saved");
+            EXPECT_EQ(desk.say("close"), "closed");
+            EXPECT_EQ(readCompanyFolder(folder).scalar("SELECT COUNT(*) FROM Account WHERE AccountName = 'Saved at the other desk'").toInt(), 1);
+        }
+    }
+    std::printf("%d deleted before the desk had the company, %d kept because it had\n", deleted, kept);
+    EXPECT_GT(deleted, 0);
+    EXPECT_GT(kept, 0);
 }

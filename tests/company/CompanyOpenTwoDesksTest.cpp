@@ -3,17 +3,23 @@
 
 #include "company/CompanyRegister.h"
 #include "company/SchemaUpgrade.h"
+#include "common/Worker.h"
 #include "platform/SharedFiles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -85,7 +91,108 @@ void makeOlderCompany(const QString& file, int lines) {
     ASSERT_TRUE(QFile::rename(older, file));
 }
 
+// Another program holding a read lease on `file` (a file server's hold for a client of the share, a
+// sync tool's), in a process of its own: asked to let go, it does after `letGoAfterMs` (never: -1).
+// Its process id, or -1 where the file system takes no lease.
+int leaseHeld = -1;
+int letGoAfter = -1;
+void letLeaseGo(int) {
+    if (letGoAfter < 0) return;
+    ::usleep(useconds_t(letGoAfter) * 1000);
+    ::fcntl(leaseHeld, F_SETLEASE, F_UNLCK);
+    ::_exit(0);
+}
+pid_t holdLease(const QString& file, int letGoAfterMs) {
+    const QByteArray path = QFile::encodeName(file);
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::alarm(30);
+        letGoAfter = letGoAfterMs;
+        leaseHeld = ::open(path.constData(), O_RDONLY);
+        struct sigaction sa {};
+        sa.sa_handler = letLeaseGo;
+        ::sigaction(SIGIO, &sa, nullptr);
+        const char held = ::fcntl(leaseHeld, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool told = ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    if (!told || !held) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        return -1;
+    }
+    return holder;
+}
+
+// What the shared wait's dialog says while it shows.
+class WaitWatch {
+public:
+    WaitWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !said.contains(d->labelText())) said << d->labelText();
+        });
+        timer_.start(50);
+    }
+    QStringList said;
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
+
+// Another program holds a lease on the company file: the opening waits for it to let go in the
+// program's shared wait, which says what it waits for, and opens the company for writing once it
+// has; one that does not let go within the opening's wait is given up, and the opening says so,
+// nothing opened (not even to read).
+TEST_F(CompanyHomeTest, AnotherProgramsLeaseIsWaitedForInASharedWaitThatSaysSo) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Leased Clinic")).close();
+    const QString file = companyDatabaseFile(folder);
+    const QString waiting = QStringLiteral("Waiting for another program (a file server or a sync tool) to let go of %1...").arg(file);
+    {
+        const pid_t holder = holdLease(file, 1500);
+        if (holder < 0) GTEST_SKIP() << "this file system takes no lease";
+        const WaitWatch watch;
+        EXPECT_NO_THROW(openCompany(folder, RegisterDb, PackageDb));
+        EXPECT_EQ(watch.said, QStringList{waiting});
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was never asked to let go";
+        ASSERT_TRUE(CompanyDb.isOpen());
+        CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (9004, 'Saved once let go', 25)"));
+        CompanyDb = Database();
+    }
+    {
+        const pid_t holder = holdLease(file, -1);
+        ASSERT_GE(holder, 0);
+        const WaitWatch watch;
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            openCompanyFolder(folder, DeskWait{QDeadlineTimer(1500), {}, &Worker::waitUntil});
+            ADD_FAILURE() << "opened a file another program holds";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Could not open '%1': another program (a file server or a sync tool) holds it and did not "
+                                                  "let it go in time. Nothing was opened: try again once that program has let go of it.")
+                                       .arg(file));
+        }
+        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_EQ(watch.said, QStringList{waiting});
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    EXPECT_EQ(openCompanyFolder(folder).scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 9004")).toString(),
+              QStringLiteral("Saved once let go"));
+}
 
 // A desk opens an older company while another desk, the first to open it, moves the file to today's
 // pages and holds it alone meanwhile: the opening waits for it with the window painting (not the

@@ -1,6 +1,7 @@
 // F6 "Restore My Data" on the company list: a backup of this program comes back into the selected
 // company; anything else is refused before the company is touched.
 #include "CompanyWindowFixture.h"
+#include "HoldingDesk.h"
 #include "PlantedNames.h"
 
 #include "admin/Snapshot.h"
@@ -14,6 +15,8 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace vantrel;
@@ -40,6 +43,17 @@ void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
         zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// Flips `size` bytes at `offset` of the file in place, as a failing disk would.
+bool flipBytes(const QString& path, qint64 offset, qint64 size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    QByteArray b(size, '\0');
+    bool ok = fd >= 0 && ::pread(fd, b.data(), size_t(size), offset) == size;
+    for (char& c : b) c = char(c ^ 0x5a);
+    ok = ok && ::pwrite(fd, b.constData(), size_t(size), offset) == size;
+    if (fd >= 0) ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -306,4 +320,80 @@ TEST_F(CompanyRestoreTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough) {
         EXPECT_GE(refused, 1);
     }
     EXPECT_TRUE(QFileInfo(outside).isFile() && !QFileInfo(outside).isSymLink());
+}
+
+// A company whose file failed a read (a page of its vouchers, or its first page) is mended by
+// Restore My Data: the restored file is made whole beside it and moved into its place, the damaged
+// file never read. A desk still at its damage message has the company open, and holds it: the
+// restore is refused in words until that desk closes it, and then it restores.
+TEST_F(CompanyRestoreTest, ARestoreMendsADamagedCompanyOnceNoDeskHasItOpen) {
+    const QString file = companyDatabaseFile(folder);
+    frmCompanyList* w = openList();  // filled while the file was whole
+    const struct {
+        const char* what;
+        bool firstPage;
+        bool desk;
+    } cases[] = {
+        {"a page of the vouchers", false, false},
+        {"a page of the vouchers, a desk at its message", false, true},
+        {"the first page", true, false},
+        {"the first page, a desk at its message", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // A season of vouchers after the backup fills the file's last pages.
+            Database db = openCompanyFolder(folder);
+            db.execScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2100)"
+                                         " INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount, LongNarration)"
+                                         " SELECT i, '2024-07-01', i, printf('%0500d', i) FROM n; PRAGMA wal_checkpoint(TRUNCATE);"));
+        }
+        std::unique_ptr<holdingdesk::Desk> desk;
+        if (c.desk) {
+            desk = std::make_unique<holdingdesk::Desk>();
+            ASSERT_EQ(desk->say("open " + folder), "opened");
+            // Another desk saves: the desk reads its pages afresh from then on.
+            readCompanyFolder(folder).exec(QStringLiteral("UPDATE Company SET city = 'Ludhiana'"));
+        }
+        const qint64 size = QFileInfo(file).size();
+        ASSERT_TRUE(c.firstPage ? flipBytes(file, 1024, 64) : flipBytes(file, size - 4 * kFilePageSize, 4 * kFilePageSize));
+        EXPECT_THROW(openCompanyFolder(folder), DbError);
+        if (desk) {
+            const QString read = desk->say("read");
+            EXPECT_TRUE(read.startsWith("failed") && read.contains("damaged")) << read.toStdString();
+            const QByteArray damaged = fileHash(file);
+            dialogs.shown.clear();
+            dialogs.type(backup);
+            dialogs.answer(QMessageBox::Yes);
+            QTest::keyClick(w->list(), Qt::Key_F6);
+            EXPECT_EQ(dialogs.lastText(), "The company is open at another desk and cannot be restored. Close it there first.");
+            EXPECT_EQ(fileHash(file), damaged);
+            EXPECT_TRUE(leftovers().isEmpty());
+            ASSERT_EQ(desk->say("close"), "closed");
+        }
+        dialogs.shown.clear();
+        dialogs.type(backup);
+        dialogs.answer(QMessageBox::Yes);
+        QTest::keyClick(w->list(), Qt::Key_F6);
+        EXPECT_EQ(dialogs.lastText(), "Your data has been restored.");
+        EXPECT_EQ(vouchers(), QStringList{"1"});
+        EXPECT_EQ(openCompanyFolder(folder).scalar("PRAGMA quick_check").toString(), "ok");
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_TRUE(QDir(folder).entryList({"*.pages*"}, QDir::Files).isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->filled() && w->list()->topLevelItemCount() == 1; }));
+        w->list()->setCurrentItem(w->list()->topLevelItem(0));
+    }
+}
+
+// The desk's own open company is in use: its restore is refused in words, nothing touched.
+TEST_F(CompanyRestoreTest, TheCompanyInUseAtThisDeskIsNotRestored) {
+    frmCompanyList* w = openList();
+    CompanyDb = openCompanyFolder(folder);
+    CompanyFolder = folder;
+    const QByteArray before = fileHash(companyDatabaseFile(folder));
+    QTest::keyClick(w->list(), Qt::Key_F6);
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.lastText(), "The company in use cannot be restored. Close it first.");
+    EXPECT_EQ(fileHash(companyDatabaseFile(folder)), before);
+    EXPECT_EQ(vouchers(), QStringList{"7"});
 }

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "HoldingDesk.h"
 
 #include "accounts/AccountGroups.h"
 #include "accounts/OpeningBalances.h"
@@ -252,4 +253,33 @@ TEST_F(RolloverTest, IncomeAndExpenseSubGroupsAtAnyDepthAreNotCarried) {
             std::any_of(l.lines.begin(), l.lines.end(), [](const LedgerLine& line) { return line.remarks.startsWith(QLatin1String("Not carried")); });
         EXPECT_EQ(saysNotCarried, !k.carried);
     }
+}
+
+// The roll-over holds last year's company while it reads it, as a desk that has it open does: no
+// other desk restores or deletes it meanwhile. One that another desk is deleting is waited for, and
+// the roll-over told it was deleted, with no new year left behind.
+TEST_F(RolloverTest, TheRolloverHoldsLastYearAgainstARestoreOrADeletion) {
+    placeCompany(oldFolder(), "Roll Co").close();
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Roll Co', 'Data/Data 1')");
+    holdingdesk::Desk desk;
+    QStringList heldMeanwhile;
+    const auto asking = [&](const QString& step, int, int) {
+        if (step == QLatin1String("Checking New Masters")) heldMeanwhile << desk.say("alone " + oldFolder());
+    };
+    const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31), asking);
+    EXPECT_EQ(heldMeanwhile, QStringList{"not held"});
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(made.folder)));
+
+    const QString aside = home.file("aside");
+    ASSERT_EQ(desk.say("alone " + oldFolder()), "held");
+    desk.tell("deleteafter 300\t" + oldFolder() + "\t" + aside);
+    try {
+        rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+        ADD_FAILURE() << "rolled over a company deleted meanwhile";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("was deleted at another desk")) << e.message().toStdString();
+    }
+    EXPECT_EQ(desk.answer(), "moved");
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 2) << "only the year made before";
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 3"));
 }

@@ -5,8 +5,10 @@
 #include "books/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/Log.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <functional>
 #include <tuple>
@@ -983,4 +985,45 @@ TEST_F(SchemaUpgradeTest, AViewOrATriggerOfTheFilesOwnNamingARemadeTableStaysAnd
         reg.close();
         pkg.close();
     }
+}
+
+// An older company whose Login keeps the login's time as LoginTime, with the clinic's own trigger,
+// index and view on it and a trigger on Account reading it: the opening renames the column in every
+// one of them, so logins and new accounts work after it. A trigger naming a column the opening takes
+// away is set aside, with a line in the log that keeps its text.
+TEST_F(SchemaUpgradeTest, TheClinicsOwnTriggersAndViewsFollowARenamedColumn) {
+    makeCurrentFiles();
+    company.rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
+    company.execScript(QStringLiteral(
+        "CREATE TABLE LoginAudit (LoginNo INTEGER, At TEXT);"
+        "CREATE TRIGGER clinic_login AFTER INSERT ON Login BEGIN INSERT INTO LoginAudit VALUES (NEW.LoginNo, NEW.LoginTime); END;"
+        "CREATE INDEX clinic_login_time ON Login (LoginTime);"
+        "CREATE VIEW clinic_last_login AS SELECT UserID, MAX(LoginTime) AS Last FROM Login GROUP BY UserID;"
+        "CREATE TRIGGER clinic_account AFTER INSERT ON Account BEGIN"
+        "  UPDATE Account SET city = (SELECT MAX(LoginTime) FROM Login) WHERE AccountID = NEW.AccountID; END;"
+        "ALTER TABLE Account ADD COLUMN EntryDate TEXT;"
+        "CREATE TRIGGER clinic_entry AFTER UPDATE OF AccountName ON Account BEGIN"
+        "  UPDATE Account SET EntryDate = '2024-04-01' WHERE AccountID = NEW.AccountID; END;"
+        "INSERT INTO Login (LoginNo, UserID, LoginTime) VALUES (1, 2, '2024-04-01 09:00:00');"));
+    ASSERT_TRUE(has(company, QStringLiteral("Login"), QStringLiteral("LoginTime")));
+
+    UpgradeCompanyDatabase(company, reg, pkg);
+    ASSERT_TRUE(has(company, QStringLiteral("Login"), QStringLiteral("LoginDateTime")));
+    EXPECT_FALSE(has(company, QStringLiteral("Account"), QStringLiteral("EntryDate")));
+    // A login, as the login window writes it, and a new account.
+    EXPECT_NO_THROW(company.exec(QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginDateTime) VALUES (2, 2, '2025-04-02 10:30:00')")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT At FROM LoginAudit WHERE LoginNo = 2")).toString(), QStringLiteral("2025-04-02 10:30:00"));
+    EXPECT_NO_THROW(company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (5001, 'Asha', 25)")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT city FROM Account WHERE AccountID = 5001")).toString(), QStringLiteral("2025-04-02 10:30:00"));
+    EXPECT_NO_THROW(company.exec(QStringLiteral("UPDATE Account SET AccountName = 'Asha Rani' WHERE AccountID = 5001")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT Last FROM clinic_last_login WHERE UserID = 2")).toString(), QStringLiteral("2025-04-02 10:30:00"));
+    EXPECT_TRUE(company.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'clinic_login_time'")).toString().contains(QStringLiteral("LoginDateTime")));
+    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'clinic_entry'")).isValid());
+    QFile log(logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("the trigger clinic_entry named a column that was taken away or renamed, and was set aside: "
+                                              "CREATE TRIGGER clinic_entry AFTER UPDATE OF AccountName ON Account BEGIN")))
+        << lines.toStdString();
+    EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <sqlcipher/sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,4 +193,43 @@ TEST_F(DamagedPageTest, ADamagedPageOfAnAttachedFileIsSaidOfThatFile) {
         EXPECT_TRUE(isDamageSaid(e, path)) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QDir::toNativeSeparators(own))) << e.message().toStdString();
     }
+}
+
+// Memory run short is no damage: a read that needs more than the engine may take is said as such,
+// the file named as whole, and the connection goes on with the next read; an opening short of memory
+// says the same, never that the file is damaged.
+TEST_F(DamagedPageTest, MemoryRunShortIsSaidAsSuchAndTheConnectionKept) {
+    make(false);
+    openChecked(path, kPageKey).close();
+    Database db = openChecked(path, kPageKey);
+    sqlite3* const handle = db.handle();
+    const QString sort = QStringLiteral("SELECT Narration || Narration || Narration AS n FROM Lines ORDER BY n DESC");
+    const auto readAll = [&] {
+        int rows = 0;
+        for (Recordset rs = db.query(sort); rs.next();) ++rows;
+        return rows;
+    };
+    const QString memory = QStringLiteral("There is not enough memory for this work, so it was stopped: the file is not damaged. "
+                                          "Close other windows and programs, then try again.");
+    {
+        const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+        const auto lift = qScopeGuard([before] { sqlite3_hard_heap_limit64(before); });
+        sqlite3_hard_heap_limit64(sqlite3_memory_used() + 96 * 1024);
+        try {
+            readAll();
+            ADD_FAILURE() << "the sort found the memory it needed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), SQLITE_NOMEM);
+            EXPECT_EQ(e.message(), memory);
+        }
+        QFile::copy(path, path + QStringLiteral(".copy"));
+        try {
+            openChecked(path + QStringLiteral(".copy"), kPageKey);
+            ADD_FAILURE() << "the opening found the memory it needed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), memory);
+        }
+    }
+    EXPECT_EQ(readAll(), 4000);
+    EXPECT_EQ(db.handle(), handle) << "the connection was put aside as if the file were damaged";
 }

@@ -303,6 +303,53 @@ TEST_F(SharedUseTest, AFileWrittenByAnotherProgramWhileOpenIsCheckedInFullAtItsN
     }
 }
 
+// The close empties the log into the file: a log another program wrote into while the desk had the
+// file open (bytes of its last frame changed, or a save of a desk that keeps no stamp, as an earlier
+// build's) leaves no stamp, whether or not the desk saved after it, and the next open checks in full.
+TEST_F(SharedUseTest, ALogWrittenByAnotherProgramWhileOpenLeavesNoStamp) {
+    const auto save = [](Database& db) { db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Saved here')")); };
+    const QString wal = path + QStringLiteral("-wal");
+    const struct {
+        const char* name;
+        std::function<void()> outside;
+        bool savedAfter;
+        bool damaged;  // the changed frame reached the file
+    } cases[] = {
+        {"a save of a desk that keeps no stamp", [&] {
+             Database::open(path, QStringLiteral("k")).exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Other desk')"));
+         }, false, false},
+        {"a save of a desk that keeps no stamp, then one here", [&] {
+             Database::open(path, QStringLiteral("k")).exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Other desk')"));
+         }, true, false},
+        {"bytes of the log's last frame changed", [&] {
+             QByteArray b = fileBytes(wal);
+             ASSERT_GT(b.size(), 4096);
+             for (qsizetype i = b.size() - 600; i < b.size() - 500; ++i) b[i] = char(b[i] ^ 0x5a);
+             writeBytes(wal, b);
+         }, false, true},  // last: the file stays damaged
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        openChecked(path, QStringLiteral("k")).close();
+        ASSERT_TRUE(closedCleanSinceCheck(path));
+        {
+            Database db = openChecked(path, QStringLiteral("k"));
+            for (int i = 0; i < 5; ++i) save(db);
+            ASSERT_TRUE(QFileInfo::exists(wal));
+            k.outside();
+            if (k.savedAfter) save(db);
+        }
+        EXPECT_FALSE(closedCleanSinceCheck(path));
+        try {
+            openChecked(path, QStringLiteral("k")).close();
+            EXPECT_FALSE(k.damaged) << "the changed page was taken for sound";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(k.damaged) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+        }
+    }
+}
+
 // Bytes changed right after a clean close, the size kept: the open checks in full and refuses the
 // file, which stays as it was.
 TEST_F(SharedUseTest, ADamagedPageRightAfterACleanCloseIsRefusedUntouched) {
