@@ -1,6 +1,7 @@
 // A page of the open company's file that fails its read: the screen that read it says the file is
 // damaged and points to the backups, and the next action of every screen works on the company again.
 #include "CompanyWindowFixture.h"
+#include "FlippedBytes.h"
 
 #include "company/CompanyInformation.h"
 #include "company/CompanyRegister.h"
@@ -9,25 +10,7 @@
 
 #include <QLineEdit>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace vantrel;
-
-namespace {
-
-// Flips `size` bytes at `offset` of the file in place, as a failing disk would.
-bool flipBytes(const QString& path, qint64 offset, qint64 size) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    QByteArray b(size, '\0');
-    bool ok = fd >= 0 && ::pread(fd, b.data(), size_t(size), offset) == size;
-    for (char& c : b) c = char(c ^ 0x5a);
-    ok = ok && ::pwrite(fd, b.constData(), size_t(size), offset) == size;
-    if (fd >= 0) ::close(fd);
-    return ok;
-}
-
-} // namespace
 
 TEST_F(CompanyWindowFixture, APageThatFailsItsReadIsSaidAsDamageAndEveryScreensNextActionWorks) {
     Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "FlippedBytes.h"
 #include "HoldingDesk.h"
 #include "Unchangeable.h"
 
@@ -10,8 +11,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace vantrel;
 
@@ -278,16 +277,7 @@ TEST_F(CompanyHomeTest, ADeskAtItsDamageMessageStillHoldsTheCompany) {
     ASSERT_EQ(desk.say("open " + folder), "opened");
     readCompanyFolder(folder).exec("UPDATE Company SET city = 'Ludhiana'");  // the desk reads afresh
     const QString file = companyDatabaseFile(folder);
-    {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        QByteArray tail(4 * 4096, '\0');
-        const off_t at = ::lseek(fd, 0, SEEK_END) - tail.size();
-        ASSERT_EQ(::pread(fd, tail.data(), size_t(tail.size()), at), tail.size());
-        for (char& c : tail) c = char(c ^ 0x5a);
-        ASSERT_EQ(::pwrite(fd, tail.constData(), size_t(tail.size()), at), tail.size());
-        ::close(fd);
-    }
+    ASSERT_TRUE(flipBytes(file, QFileInfo(file).size() - 4 * 4096, 4 * 4096));
     const QString read = desk.say("read");
     ASSERT_TRUE(read.startsWith("failed") && read.contains("damaged")) << read.toStdString();
 

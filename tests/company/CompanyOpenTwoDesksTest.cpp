@@ -1,5 +1,6 @@
 // Two desks on one company: a desk opens the company while another one is in the middle of a save.
 #include "CompanyFixture.h"
+#include "Leases.h"
 
 #include "company/CompanyRegister.h"
 #include "company/SchemaUpgrade.h"
@@ -16,10 +17,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -91,45 +90,6 @@ void makeOlderCompany(const QString& file, int lines) {
     ASSERT_TRUE(QFile::rename(older, file));
 }
 
-// Another program holding a read lease on `file` (a file server's hold for a client of the share, a
-// sync tool's), in a process of its own: asked to let go, it does after `letGoAfterMs` (never: -1).
-// Its process id, or -1 where the file system takes no lease.
-int leaseHeld = -1;
-int letGoAfter = -1;
-void letLeaseGo(int) {
-    if (letGoAfter < 0) return;
-    ::usleep(useconds_t(letGoAfter) * 1000);
-    ::fcntl(leaseHeld, F_SETLEASE, F_UNLCK);
-    ::_exit(0);
-}
-pid_t holdLease(const QString& file, int letGoAfterMs) {
-    const QByteArray path = QFile::encodeName(file);
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::alarm(30);
-        letGoAfter = letGoAfterMs;
-        leaseHeld = ::open(path.constData(), O_RDONLY);
-        struct sigaction sa {};
-        sa.sa_handler = letLeaseGo;
-        ::sigaction(SIGIO, &sa, nullptr);
-        const char held = ::fcntl(leaseHeld, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
-        (void)!::write(ready[1], &held, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char held = 0;
-    const bool told = ::read(ready[0], &held, 1) == 1;
-    ::close(ready[0]);
-    if (!told || !held) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-        return -1;
-    }
-    return holder;
-}
-
 // What the shared wait's dialog says while it shows.
 class WaitWatch {
 public:
@@ -159,20 +119,18 @@ TEST_F(CompanyHomeTest, AnotherProgramsLeaseIsWaitedForInASharedWaitThatSaysSo) 
     const QString file = companyDatabaseFile(folder);
     const QString waiting = QStringLiteral("Waiting for another program (a file server or a sync tool) to let go of %1...").arg(file);
     {
-        const pid_t holder = holdLease(file, 1500);
+        const pid_t holder = leases::hold(file, 1500);
         if (holder < 0) GTEST_SKIP() << "this file system takes no lease";
         const WaitWatch watch;
         EXPECT_NO_THROW(openCompany(folder, RegisterDb, PackageDb));
         EXPECT_EQ(watch.said, QStringList{waiting});
-        int status = 0;
-        ::waitpid(holder, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was never asked to let go";
+        EXPECT_TRUE(leases::letGoWhenAsked(holder)) << "the holder was never asked to let go";
         ASSERT_TRUE(CompanyDb.isOpen());
         CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (9004, 'Saved once let go', 25)"));
         CompanyDb = Database();
     }
     {
-        const pid_t holder = holdLease(file, -1);
+        const pid_t holder = leases::hold(file, -1);
         ASSERT_GE(holder, 0);
         const WaitWatch watch;
         QElapsedTimer waited;
@@ -187,8 +145,7 @@ TEST_F(CompanyHomeTest, AnotherProgramsLeaseIsWaitedForInASharedWaitThatSaysSo) 
         }
         EXPECT_LT(waited.elapsed(), 5000);
         EXPECT_EQ(watch.said, QStringList{waiting});
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+        leases::end(holder);
     }
     EXPECT_EQ(openCompanyFolder(folder).scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 9004")).toString(),
               QStringLiteral("Saved once let go"));

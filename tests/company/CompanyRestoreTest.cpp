@@ -1,6 +1,7 @@
 // F6 "Restore My Data" on the company list: a backup of this program comes back into the selected
 // company; anything else is refused before the company is touched.
 #include "CompanyWindowFixture.h"
+#include "FlippedBytes.h"
 #include "HoldingDesk.h"
 #include "PlantedNames.h"
 
@@ -15,8 +16,6 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 using namespace vantrel;
@@ -43,17 +42,6 @@ void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
         zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
     }
     ASSERT_EQ(zip_close(z), 0);
-}
-
-// Flips `size` bytes at `offset` of the file in place, as a failing disk would.
-bool flipBytes(const QString& path, qint64 offset, qint64 size) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    QByteArray b(size, '\0');
-    bool ok = fd >= 0 && ::pread(fd, b.data(), size_t(size), offset) == size;
-    for (char& c : b) c = char(c ^ 0x5a);
-    ok = ok && ::pwrite(fd, b.constData(), size_t(size), offset) == size;
-    if (fd >= 0) ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -329,6 +317,14 @@ TEST_F(CompanyRestoreTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough) {
 TEST_F(CompanyRestoreTest, ARestoreMendsADamagedCompanyOnceNoDeskHasItOpen) {
     const QString file = companyDatabaseFile(folder);
     frmCompanyList* w = openList();  // filled while the file was whole
+    // F6 on the company, the morning's backup picked and the question answered Yes: what is said last.
+    const auto restoreByF6 = [&] {
+        dialogs.shown.clear();
+        dialogs.type(backup);
+        dialogs.answer(QMessageBox::Yes);
+        QTest::keyClick(w->list(), Qt::Key_F6);
+        return dialogs.lastText();
+    };
     const struct {
         const char* what;
         bool firstPage;
@@ -362,20 +358,12 @@ TEST_F(CompanyRestoreTest, ARestoreMendsADamagedCompanyOnceNoDeskHasItOpen) {
             const QString read = desk->say("read");
             EXPECT_TRUE(read.startsWith("failed") && read.contains("damaged")) << read.toStdString();
             const QByteArray damaged = fileHash(file);
-            dialogs.shown.clear();
-            dialogs.type(backup);
-            dialogs.answer(QMessageBox::Yes);
-            QTest::keyClick(w->list(), Qt::Key_F6);
-            EXPECT_EQ(dialogs.lastText(), "The company is open at another desk and cannot be restored. Close it there first.");
+            EXPECT_EQ(restoreByF6(), "The company is open at another desk and cannot be restored. Close it there first.");
             EXPECT_EQ(fileHash(file), damaged);
             EXPECT_TRUE(leftovers().isEmpty());
             ASSERT_EQ(desk->say("close"), "closed");
         }
-        dialogs.shown.clear();
-        dialogs.type(backup);
-        dialogs.answer(QMessageBox::Yes);
-        QTest::keyClick(w->list(), Qt::Key_F6);
-        EXPECT_EQ(dialogs.lastText(), "Your data has been restored.");
+        EXPECT_EQ(restoreByF6(), "Your data has been restored.");
         EXPECT_EQ(vouchers(), QStringList{"1"});
         EXPECT_EQ(openCompanyFolder(folder).scalar("PRAGMA quick_check").toString(), "ok");
         EXPECT_TRUE(leftovers().isEmpty());

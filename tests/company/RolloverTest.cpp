@@ -256,8 +256,9 @@ TEST_F(RolloverTest, IncomeAndExpenseSubGroupsAtAnyDepthAreNotCarried) {
 }
 
 // The roll-over holds last year's company while it reads it, as a desk that has it open does: no
-// other desk restores or deletes it meanwhile. One that another desk is deleting is waited for, and
-// the roll-over told it was deleted, with no new year left behind.
+// other desk restores or deletes it meanwhile. One that another desk holds alone is waited for: held
+// beyond the wait, the opening says so; deleted meanwhile, the roll-over is told it was deleted, with
+// no new year left behind.
 TEST_F(RolloverTest, TheRolloverHoldsLastYearAgainstARestoreOrADeletion) {
     placeCompany(oldFolder(), "Roll Co").close();
     RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Roll Co', 'Data/Data 1')");
@@ -272,6 +273,14 @@ TEST_F(RolloverTest, TheRolloverHoldsLastYearAgainstARestoreOrADeletion) {
 
     const QString aside = home.file("aside");
     ASSERT_EQ(desk.say("alone " + oldFolder()), "held");
+    // Held alone beyond an opening's wait, the opening says so.
+    try {
+        openCompanyFolder(oldFolder(), DeskWait{QDeadlineTimer(300), {}});
+        ADD_FAILURE() << "opened a company another desk holds alone";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Another desk is restoring or deleting the company in '%1', and did not finish in time. "
+                                              "Try again in a moment.").arg(oldFolder()));
+    }
     desk.tell("deleteafter 300\t" + oldFolder() + "\t" + aside);
     try {
         rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));

@@ -1,3 +1,4 @@
+#include "Leases.h"
 #include "PlantedNames.h"
 #include "TempHome.h"
 #include "platform/Database.h"
@@ -460,14 +461,6 @@ TEST_F(DatabaseTest, APipeBesideTheFileNeverHoldsTheOpening) {
     EXPECT_FALSE(pipe.heldAReader());
 }
 
-namespace {
-int leaseHeld = -1;
-void letLeaseGo(int) {
-    ::fcntl(leaseHeld, F_SETLEASE, F_UNLCK);
-    ::_exit(0);
-}
-} // namespace
-
 // A company on a share the machine serves: the file server holds a lease on the file for a client
 // of the share and lets it go when it is asked to. The desk on this machine opens the company for
 // writing once the holder let go, as it did before its opens stopped waiting on pipes, never for
@@ -477,30 +470,8 @@ TEST_F(DatabaseTest, AFileUnderAnotherHoldersLeaseOpensWhenTheHolderLetsGo) {
         Database db = make();
         db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("Cash"), 10.5});
     }
-    const QByteArray path = QFile::encodeName(dbPath);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::alarm(20);
-        leaseHeld = ::open(path.constData(), O_RDONLY);
-        struct sigaction sa {};
-        sa.sa_handler = letLeaseGo;
-        ::sigaction(SIGIO, &sa, nullptr);
-        const char held = ::fcntl(leaseHeld, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
-        (void)!::write(ready[1], &held, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    if (!held) {
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-        GTEST_SKIP() << "this file system takes no lease";
-    }
+    const pid_t holder = leases::hold(dbPath, 0);
+    if (holder < 0) GTEST_SKIP() << "this file system takes no lease";
     QElapsedTimer took;
     took.start();
     try {
@@ -513,9 +484,7 @@ TEST_F(DatabaseTest, AFileUnderAnotherHoldersLeaseOpensWhenTheHolderLetsGo) {
         ADD_FAILURE() << e.what();
     }
     EXPECT_LT(took.elapsed(), 5000);
-    int status = 0;
-    ::waitpid(holder, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was never asked to let go";
+    EXPECT_TRUE(leases::letGoWhenAsked(holder)) << "the holder was never asked to let go";
 }
 
 // A company kept in the machine's shared memory folder under /dev, which any user can write: a pipe
