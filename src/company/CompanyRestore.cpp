@@ -222,8 +222,13 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
     try {
         // A desk of an earlier build holds only the engine's lock.
         if (!holdCompanyFolderAlone(folder).isOpen()) throw RestoreError(70, opened);
-    } catch (const DbError&) {
-        logCaught(QStringLiteral("restore: '%1' is replaced unread").arg(target));  // no desk can work in it either
+    } catch (const DbError& e) {
+        // A file no desk can open (damaged, or refused: a link at its name) is held by none; its name
+        // takes the restored file all the same.
+        const int code = e.code() & 0xff;
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && code != SQLITE_CANTOPEN)
+            throw RestoreError(e.code(), restoreFailed(e.message()));
+        logCaught(QStringLiteral("restore: '%1' is replaced unread").arg(target));
     }
     // The whole file is made new beside the company's from the backup's pages (what follows them in
     // the backup is no page), at today's pages, and checked before it takes the company file's name.

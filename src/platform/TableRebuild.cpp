@@ -373,11 +373,10 @@ bool prepares(sqlite3* db, const QString& sql) {
     return rc == SQLITE_OK;
 }
 
-// Sets a view or trigger aside: dropped, with a line in the log that keeps its text.
-void setAside(Database& db, const QString& type, const QString& name, const QString& sql) {
+// Sets a view or trigger aside: dropped, with a line in the log that says why and keeps its text.
+void setAside(Database& db, const QString& type, const QString& name, const QString& sql, const QString& why) {
     db.exec(QStringLiteral("DROP %1 %2").arg(type.toUpper(), Database::quoteIdentifier(name)));
-    log(QStringLiteral("bringing '%1' up to date").arg(db.path()),
-        QStringLiteral("the %1 %2 named a column that was taken away or renamed, and was set aside: %3").arg(type, name, sql));
+    log(QStringLiteral("bringing '%1' up to date").arg(db.path()), QStringLiteral("the %1 %2 %3, and was set aside: %4").arg(type, name, why, sql));
 }
 
 // Every view and trigger that names one of `columns` and no longer reads the file's tables (a column
@@ -420,13 +419,13 @@ void setAsideWhatNoLongerReads(Database& db, const QStringList& columns) {
                     (sets.isEmpty() || prepares(h, QStringLiteral("UPDATE %1 SET %2").arg(on, sets.join(QStringLiteral(", "))))) &&
                     prepares(h, QStringLiteral("DELETE FROM %1").arg(on));
         }
-        if (!reads) setAside(db, o.type, o.name, o.sql);
+        if (!reads) setAside(db, o.type, o.name, o.sql, QStringLiteral("named a column that was taken away or renamed"));
     }
 }
 
 // The engine's own rename of a column, which renames it in every index, trigger and view naming it.
-// It first reads every one of them: one it cannot read (it names what is gone already) is set aside,
-// and the rename tried again.
+// It first reads every view and trigger of the file: one it cannot read (it names what was gone
+// already, and so never worked) is set aside, and the rename tried again.
 void renameColumnEverywhere(Database& db, const QString& table, const QString& from, const QString& to) {
     const QString rename = QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                                .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(from), Database::quoteIdentifier(to));
@@ -444,7 +443,8 @@ void renameColumnEverywhere(Database& db, const QString& table, const QString& f
                     stopping = std::array<QString, 3>{rs.text(0), rs.text(1), rs.text(2)};
             }
             if (!stopping) throw;
-            setAside(db, (*stopping)[0], (*stopping)[1], (*stopping)[2]);
+            setAside(db, (*stopping)[0], (*stopping)[1], (*stopping)[2],
+                     QStringLiteral("could not be read when %1.%2 was renamed (%3)").arg(table, from, e.message()));
         }
     }
 }

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace vantrel;
@@ -384,4 +386,32 @@ TEST_F(CompanyRestoreTest, TheCompanyInUseAtThisDeskIsNotRestored) {
     EXPECT_EQ(dialogs.lastText(), "The company in use cannot be restored. Close it first.");
     EXPECT_EQ(fileHash(companyDatabaseFile(folder)), before);
     EXPECT_EQ(vouchers(), QStringList{"7"});
+}
+
+// A desk user of the clinic's group puts a link at the company file's name to a company of another
+// desk user's own, kept outside the home: the company does not open through it, and a restore puts
+// the restored file in the link's place, never writing the file it points to.
+TEST_F(CompanyRestoreTest, ALinkAtTheCompanyFilesNameLeadsNoOpeningOrRestoreToItsTarget) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+    QTemporaryDir own;
+    ASSERT_EQ(::chmod(QFile::encodeName(own.path()).constData(), 0700), 0);
+    const QString privateFile = own.filePath(CompanyDatabaseName);
+    ASSERT_TRUE(QFile::copy(companyDatabaseFile(folder), privateFile));
+    const QByteArray kept = fileHash(privateFile);
+    const QString file = companyDatabaseFile(folder);
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(file + suffix);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    ASSERT_TRUE(planted::anotherUsersLink(privateFile, file));
+
+    try {
+        openCompanyFolder(folder).exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (8, '2024-06-02', 5)");
+        ADD_FAILURE() << "opened through the link";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("was made by another user") && e.message().contains(file)) << e.message().toStdString();
+    }
+    restoreCompany(folder, readBackup(backup, folder));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(vouchers(), QStringList{"1"});
+    EXPECT_EQ(fileHash(privateFile), kept);
+    EXPECT_EQ(QDir(own.path()).entryList(QDir::Files), QStringList{CompanyDatabaseName});
 }

@@ -990,7 +990,7 @@ TEST_F(SchemaUpgradeTest, AViewOrATriggerOfTheFilesOwnNamingARemadeTableStaysAnd
 // An older company whose Login keeps the login's time as LoginTime, with the clinic's own trigger,
 // index and view on it and a trigger on Account reading it: the opening renames the column in every
 // one of them, so logins and new accounts work after it. A trigger naming a column the opening takes
-// away is set aside, with a line in the log that keeps its text.
+// away, or a view that never read, is set aside, with a line in the log that keeps its text.
 TEST_F(SchemaUpgradeTest, TheClinicsOwnTriggersAndViewsFollowARenamedColumn) {
     makeCurrentFiles();
     company.rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
@@ -1004,6 +1004,7 @@ TEST_F(SchemaUpgradeTest, TheClinicsOwnTriggersAndViewsFollowARenamedColumn) {
         "ALTER TABLE Account ADD COLUMN EntryDate TEXT;"
         "CREATE TRIGGER clinic_entry AFTER UPDATE OF AccountName ON Account BEGIN"
         "  UPDATE Account SET EntryDate = '2024-04-01' WHERE AccountID = NEW.AccountID; END;"
+        "CREATE VIEW clinic_gone AS SELECT * FROM GoneTable;"
         "INSERT INTO Login (LoginNo, UserID, LoginTime) VALUES (1, 2, '2024-04-01 09:00:00');"));
     ASSERT_TRUE(has(company, QStringLiteral("Login"), QStringLiteral("LoginTime")));
 
@@ -1018,12 +1019,17 @@ TEST_F(SchemaUpgradeTest, TheClinicsOwnTriggersAndViewsFollowARenamedColumn) {
     EXPECT_NO_THROW(company.exec(QStringLiteral("UPDATE Account SET AccountName = 'Asha Rani' WHERE AccountID = 5001")));
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT Last FROM clinic_last_login WHERE UserID = 2")).toString(), QStringLiteral("2025-04-02 10:30:00"));
     EXPECT_TRUE(company.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'clinic_login_time'")).toString().contains(QStringLiteral("LoginDateTime")));
-    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'clinic_entry'")).isValid());
+    // Set aside: the trigger on a column taken away, and a view that never read (the engine reads
+    // every view as it renames a column).
+    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name IN ('clinic_entry', 'clinic_gone')")).isValid());
     QFile log(logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(QStringLiteral("the trigger clinic_entry named a column that was taken away or renamed, and was set aside: "
                                               "CREATE TRIGGER clinic_entry AFTER UPDATE OF AccountName ON Account BEGIN")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the view clinic_gone could not be read when Login.LoginTime was renamed")) &&
+                lines.contains(QStringLiteral("and was set aside: CREATE VIEW clinic_gone AS SELECT * FROM GoneTable")))
         << lines.toStdString();
     EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
