@@ -161,12 +161,13 @@ public:
     QStringList columns(const QString& table);
     // The columns of `table` in `schema` ("main", "temp" or an attached name), in table order.
     std::vector<ColumnInfo> columnInfo(const QString& table, const QString& schema = QStringLiteral("main"));
-    // Rebuilds a table without the dropped columns and with renamed ones (the engine has neither
-    // DROP COLUMN nor RENAME COLUMN). Every remaining column keeps its definition as the file writes
-    // it (type, key, NOT NULL, DEFAULT, UNIQUE, CHECK, ...) and the table its own constraints; rows,
-    // triggers, the counter's place and the indexes on the remaining columns are kept. A constraint or
-    // index on a dropped column goes with it (a column renamed to the dropped one's name takes its
-    // place). `adjust`, when given, may give a column (by its new name) another collation, and a
+    // Rebuilds a table without the dropped columns and with renamed ones. Every remaining column keeps
+    // its definition as the file writes it (type, key, NOT NULL, DEFAULT, UNIQUE, CHECK, ...) and the
+    // table its own constraints; rows, triggers, the counter's place and the indexes on the remaining
+    // columns are kept. A renamed column is renamed in every index, trigger and view that names it,
+    // on any table. A constraint or index on a dropped column goes with it (a column renamed to the
+    // dropped one's name takes its place); a view or trigger that names a dropped column, or that
+    // the rename could not read, is set aside with a line in the log that keeps its text. `adjust`, when given, may give a column (by its new name) another collation, and a
     // DEFAULT where it has none. A unique key that the rows would break under the new collations
     // keeps the order it had, so no row is lost and none that it took is refused afterwards.
     void rebuildTable(const QString& table, const QStringList& dropColumns,

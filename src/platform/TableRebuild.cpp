@@ -379,6 +379,36 @@ void setAside(Database& db, const QString& type, const QString& name, const QStr
     log(QStringLiteral("bringing '%1' up to date").arg(db.path()), QStringLiteral("the %1 %2 %3, and was set aside: %4").arg(type, name, why, sql));
 }
 
+// Whether the trigger `name` on `table` compiles: the statements on its table compile it, with the
+// table's other triggers out of the way for the moment.
+bool triggerReads(Database& db, const QString& name, const QString& table) {
+    db.exec(QStringLiteral("SAVEPOINT trigger_alone"));
+    bool reads = false;
+    try {
+        QStringList others;
+        for (Recordset rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name <> ?"),
+                                     {table, name});
+             rs.next();)
+            others << rs.text(0);
+        for (const QString& other : others) db.exec(QStringLiteral("DROP TRIGGER ") + Database::quoteIdentifier(other));
+        QStringList sets;
+        for (Recordset rs = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}); rs.next();)
+            sets << Database::quoteIdentifier(rs.text(0)) + QStringLiteral(" = ") + Database::quoteIdentifier(rs.text(0));
+        const QString on = Database::quoteIdentifier(table);
+        sqlite3* h = db.handle();
+        reads = prepares(h, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(on)) &&
+                (sets.isEmpty() || prepares(h, QStringLiteral("UPDATE %1 SET %2").arg(on, sets.join(QStringLiteral(", "))))) &&
+                prepares(h, QStringLiteral("DELETE FROM %1").arg(on));
+    } catch (...) {
+        db.tryExec(QStringLiteral("ROLLBACK TO trigger_alone"));
+        throw;
+    }
+    // The other triggers back, or the whole remaking fails.
+    db.exec(QStringLiteral("ROLLBACK TO trigger_alone"));
+    db.exec(QStringLiteral("RELEASE trigger_alone"));
+    return reads;
+}
+
 // Every view and trigger that names one of `columns` and no longer reads the file's tables (a column
 // it names went, or a rename that could not reach it) is set aside. Left in place, every statement
 // on its table would fail.
@@ -393,32 +423,9 @@ void setAsideWhatNoLongerReads(Database& db, const QStringList& columns) {
         const Object o{rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
         if (std::any_of(columns.begin(), columns.end(), [&](const QString& c) { return namesColumn(o.sql, c); })) objects.push_back(o);
     }
-    sqlite3* h = db.handle();
     for (const Object& o : objects) {
-        bool reads = true;
-        if (o.type == QLatin1String("view")) {
-            reads = prepares(h, QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(o.name));
-        } else {
-            // Each trigger alone: the statements on its table compile it, and only it.
-            db.exec(QStringLiteral("SAVEPOINT trigger_alone"));
-            const auto back = qScopeGuard([&] {
-                db.exec(QStringLiteral("ROLLBACK TO trigger_alone"));
-                db.exec(QStringLiteral("RELEASE trigger_alone"));
-            });
-            QStringList others;
-            for (Recordset rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name <> ?"),
-                                         {o.table, o.name});
-                 rs.next();)
-                others << rs.text(0);
-            for (const QString& other : others) db.exec(QStringLiteral("DROP TRIGGER ") + Database::quoteIdentifier(other));
-            QStringList sets;
-            for (Recordset rs = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {o.table}); rs.next();)
-                sets << Database::quoteIdentifier(rs.text(0)) + QStringLiteral(" = ") + Database::quoteIdentifier(rs.text(0));
-            const QString on = Database::quoteIdentifier(o.table);
-            reads = prepares(h, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(on)) &&
-                    (sets.isEmpty() || prepares(h, QStringLiteral("UPDATE %1 SET %2").arg(on, sets.join(QStringLiteral(", "))))) &&
-                    prepares(h, QStringLiteral("DELETE FROM %1").arg(on));
-        }
+        const bool reads = o.type == QLatin1String("view") ? prepares(db.handle(), QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(o.name))
+                                                           : triggerReads(db, o.name, o.table);
         if (!reads) setAside(db, o.type, o.name, o.sql, QStringLiteral("named a column that was taken away or renamed"));
     }
 }
