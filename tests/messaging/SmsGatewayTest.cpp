@@ -105,11 +105,9 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         {{}, true, QStringLiteral("9876543210"),
          QStringLiteral("The SMS gateway did not answer within 1 second. The SMS may have been sent: please check before sending it again."),
          true, QStringLiteral("Not confirmed: ")},
-        // It answered, but not with success: it may have sent it all the same.
+        // It answered whole, and not with success: it said no, in its own words.
         {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
-         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS may have been sent: please check before sending it "
-                        "again."),
-         true, QStringLiteral("Not confirmed: ")},
+         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS was not sent."), true},
         {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
          QStringLiteral("The mobile number \"98 76x 54\" is not valid."), false},
     };
@@ -274,8 +272,8 @@ TEST_F(SmsGatewayTest, NothingOfTheAddressBeyondItsHostReachesTheLogOrTheBox) {
 }
 
 // Each stage a gateway can fail at: "not sent" only while none of the request has left; once any
-// of it has, "may have been sent" whatever the failure, in the message and in the log; "sent" on
-// the gateway's success, told as soon as its answer is whole.
+// of it has and no whole answer came, "may have been sent" whatever the failure, in the message
+// and in the log; "sent" on the gateway's success, told as soon as its answer is whole.
 TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
     const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
     enum class Told { NotSent, MaybeSent, Sent };
@@ -331,6 +329,77 @@ TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
         EXPECT_EQ(logged, kept);
         EXPECT_FALSE(wholeLog().contains(kPassword)) << wholeLog().toStdString();
     }
+}
+
+// A gateway that answers whole and says no (a bad key, no credit, a sender not approved, too many
+// requests) did nothing: "not sent" with its words, the key it echoes blanked however it spells
+// it, in the box and in the log, for one SMS and for each of a batch. Only a gateway in between
+// that got no answer from the service in time (502, 504) cannot say what became of it.
+TEST_F(SmsGatewayTest, AGatewaysRefusalIsNotSentInItsOwnWords) {
+    const QString key = QStringLiteral("sk_live.Ab12%2FCd34Ef56Gh78");
+    const QByteArray echoed = "<p>Invalid key sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78</p>";
+    const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
+    struct Case {
+        const char* status;
+        bool maybeSent;
+    };
+    const Case cases[] = {
+        {"401 Unauthorized", false},     {"402 Payment Required", false}, {"403 Forbidden", false},
+        {"429 Too Many Requests", false}, {"503 Service Unavailable", false}, {"502 Bad Gateway", true},
+        {"504 Gateway Timeout", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        LocalHttpServer server(LocalHttpServer::response(c.status, echoed), 0);
+        const SmsGateway g{server.url(QStringLiteral("/send?apikey=%1&to=").arg(key)), QString(), QStringLiteral("&msg=")};
+        const QString told = QStringLiteral("The SMS gateway answered with status %1 (<p>Invalid key ****</p>).")
+                                 .arg(QString::fromLatin1(c.status).left(3)) +
+                             (c.maybeSent ? may : QStringLiteral(" The SMS was not sent."));
+        std::vector<SmsResult> results{sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hello"))};
+        for (const SmsResult& r : sendReminders(g, {{QStringLiteral("9876543211"), QStringLiteral("first")},
+                                                    {QStringLiteral("9876543212"), QStringLiteral("second")}}))
+            results.push_back(r);
+        EXPECT_EQ(server.requestLines().size(), 3);
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        for (const SmsResult& r : results) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.maybeSent, c.maybeSent);
+            EXPECT_EQ(r.message, told);
+            logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hello"), r);
+        }
+        Recordset rs = SmsDb.query(QStringLiteral("SELECT M2 FROM Printing1"));
+        int rows = 0;
+        for (; rs.next(); ++rows) EXPECT_EQ(rs.text(QStringLiteral("M2")), (c.maybeSent ? QStringLiteral("Not confirmed: ") : QStringLiteral("Not sent: ")) + told);
+        EXPECT_EQ(rows, 3);
+        for (const char* spelling : {"Cd34Ef56Gh78", "Ab12", "sk_live", "sk&lowbar;"})
+            EXPECT_FALSE(wholeLog().contains(QLatin1String(spelling))) << spelling;
+    }
+}
+
+// A key the gateway writes back with the names of HTML's characters, or their numbers, is the key
+// a browser shows: blanked, whatever mixture of spellings it takes. Text that only looks like a
+// name, or that no reader takes for the key, stays.
+TEST(SmsCredentials, AKeyWrittenWithHtmlNamesIsBlanked) {
+    const QString address = QStringLiteral("https://sms.example/send?apikey=sk_live.Ab12%2FCd34Ef56Gh78&reg=ab12&to=");
+    struct Case {
+        const char* spelling;
+        QString answer, kept;
+    };
+    const Case cases[] = {
+        {"names", QStringLiteral("<p>Invalid key sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78</p>"), QStringLiteral("<p>Invalid key ****</p>")},
+        {"other names of the same characters", QStringLiteral("sk&UnderBar;live&period;Ab12&sol;Cd34Ef56Gh78"), QStringLiteral("****")},
+        {"numbers without their ;", QStringLiteral("key sk&#95live&#x2e;Ab12&#47Cd34Ef56Gh78."), QStringLiteral("key ****.")},
+        {"a name among percent-encoding", QStringLiteral("sk&lowbar;live.Ab12%2fCd34Ef56Gh78"), QStringLiteral("****")},
+        {"a number and a JSON escape", QStringLiteral(R"("sk&#x5F;live&period;Ab12\/Cd34Ef56Gh78")"), QStringLiteral(R"("****")")},
+        {"in an attribute, its quotes named too", QStringLiteral("<input value=&quot;sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78&quot;>"),
+         QStringLiteral("<input value=&quot;****&quot;>")},
+        // "&reg" is an old name a reader takes without its ";": the short value stays blanked as its name's.
+        {"a short value after a name of its own", QStringLiteral("sent to=98&reg=ab12"), QStringLiteral("sent to=98&reg=****")},
+        {"no name of HTML's", QStringLiteral("sk_live.Ab12&SOL;Cd34Ef56Gh78"), QStringLiteral("sk_live.Ab12&SOL;Cd34Ef56Gh78")},
+        {"named, but another character", QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Cd34Ef56Gh78"),
+         QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Cd34Ef56Gh78")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
 }
 
 // A secret of the address is blanked in whatever spelling the gateway's answer holds it; ordinary
