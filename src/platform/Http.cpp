@@ -184,7 +184,7 @@ struct Watch {
     const std::atomic<bool>* stop = nullptr;
     std::chrono::steady_clock::time_point deadline;
     // The server's reply lines, taken only while the exchange runs (not the farewell's);
-    // `bodyWhole`, from when the whole body was taken.
+    // `afterBody`, where those that came once the whole body was taken begin.
     QByteArray replies;
     qsizetype afterBody = -1;
     bool bodyStarted = false;

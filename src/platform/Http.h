@@ -86,7 +86,7 @@ struct WatchedExchange {
     bool stopped = false;  // it did not complete: it was given up, or its whole time passed
     qint64 bodyTaken = 0;  // how much of the body the exchange took to send
     bool bodyEnded = false;  // it took the whole body and asked for more: what ends it follows
-    QByteArray replies;      // the server's reply lines (FTP, SMTP) as they came, the farewell's aside
+    QByteArray replies;      // the server's reply lines (FTP, SMTP) as they came, but the farewell's
     QByteArray afterBody;    // those of them that came once the whole body was taken
 };
 

@@ -58,6 +58,14 @@ protected:
         w->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(subject);
     }
     static void send(frmBackupEmail* w) { w->findChild<QAbstractButton*>(QStringLiteral("cmdSend"))->click(); }
+    // The mail settings of a local server, once it is ready.
+    static ::testing::AssertionResult sendThrough(const LocalSmtp& smtp) {
+        if (!smtp.ready()) return ::testing::AssertionFailure() << smtp.output().constData();
+        Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
+        Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
+        Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace
@@ -65,10 +73,7 @@ protected:
 TEST_F(BackupMailTest, EveryListedFileArrivesOverTls) {
     QTemporaryDir dir;
     LocalSmtp smtp(dir.path());
-    ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-    Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
-    Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
-    Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+    ASSERT_TRUE(sendThrough(smtp));
 
     DialogScript boxes;
     auto* w = Screens::get<frmBackupEmail>();
@@ -143,16 +148,13 @@ TEST_F(BackupMailTest, ChecksComeInTheirOrder) {
 TEST_F(BackupMailTest, ABackupTheServerRefusesIsToldNotSent) {
     QTemporaryDir dir;
     LocalSmtp smtp(dir.path(), QStringLiteral("refuse-552"));
-    ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-    Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
-    Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
-    Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+    ASSERT_TRUE(sendThrough(smtp));
     DialogScript boxes;
     auto* w = Screens::get<frmBackupEmail>();
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());
-    w->addAttachment(writeFile(QStringLiteral("A_B__C_05-03-2025_090502.zip"), 70000));
     fill(w, QStringLiteral("owner@example.org"), QStringLiteral("Day end backup"));
+    w->addAttachment(writeFile(QStringLiteral("A_B__C_06-03-2025_090502.zip"), 70000));
     send(w);
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));

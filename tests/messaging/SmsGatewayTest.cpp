@@ -376,37 +376,14 @@ TEST_F(SmsGatewayTest, AGatewaysRefusalIsNotSentInItsOwnWords) {
     }
 }
 
-// A key the gateway writes back with the names of HTML's characters, or their numbers, is the key
-// a browser shows: blanked, whatever mixture of spellings it takes. Text that only looks like a
-// name, or that no reader takes for the key, stays.
-TEST(SmsCredentials, AKeyWrittenWithHtmlNamesIsBlanked) {
-    const QString address = QStringLiteral("https://sms.example/send?apikey=sk_live.Ab12%2FCd34Ef56Gh78&reg=ab12&to=");
-    struct Case {
-        const char* spelling;
-        QString answer, kept;
-    };
-    const Case cases[] = {
-        {"names", QStringLiteral("<p>Invalid key sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78</p>"), QStringLiteral("<p>Invalid key ****</p>")},
-        {"other names of the same characters", QStringLiteral("sk&UnderBar;live&period;Ab12&sol;Cd34Ef56Gh78"), QStringLiteral("****")},
-        {"numbers without their ;", QStringLiteral("key sk&#95live&#x2e;Ab12&#47Cd34Ef56Gh78."), QStringLiteral("key ****.")},
-        {"a name among percent-encoding", QStringLiteral("sk&lowbar;live.Ab12%2fCd34Ef56Gh78"), QStringLiteral("****")},
-        {"a number and a JSON escape", QStringLiteral(R"("sk&#x5F;live&period;Ab12\/Cd34Ef56Gh78")"), QStringLiteral(R"("****")")},
-        {"in an attribute, its quotes named too", QStringLiteral("<input value=&quot;sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78&quot;>"),
-         QStringLiteral("<input value=&quot;****&quot;>")},
-        // "&reg" is an old name a reader takes without its ";": the short value stays blanked as its name's.
-        {"a short value after a name of its own", QStringLiteral("sent to=98&reg=ab12"), QStringLiteral("sent to=98&reg=****")},
-        {"no name of HTML's", QStringLiteral("sk_live.Ab12&SOL;Cd34Ef56Gh78"), QStringLiteral("sk_live.Ab12&SOL;Cd34Ef56Gh78")},
-        {"named, but another character", QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Cd34Ef56Gh78"),
-         QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Cd34Ef56Gh78")},
-    };
-    for (const Case& c : cases) EXPECT_EQ(blankCredentials(c.answer, {address}), c.kept) << c.spelling;
-}
-
-// A secret of the address is blanked in whatever spelling the gateway's answer holds it; ordinary
-// words of the answer stay, even when a short value of the address is such a word.
+// A secret of the address is blanked in whatever spelling the gateway's answer holds it (a key
+// written with the names or numbers of HTML's characters is the key a browser shows); ordinary
+// words of the answer stay, even when a short value of the address is such a word, and so does
+// text that only looks like a name of HTML's.
 TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
     const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
-                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&code=4821&to=");
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&code=4821"
+                                           "&key=sk_live.Ab12%2FXy34Ef56Gh78&reg=ab12&to=");
     struct Case {
         const char* spelling;
         QString answer, kept;
@@ -420,6 +397,16 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
         {"JSON-escaped", QStringLiteral(R"({"error":"Invalid key Ab12\/Cd34Ef56\/Gh78"})"), QStringLiteral(R"({"error":"Invalid key ****"})")},
         {"JSON \\u escapes", QStringLiteral(R"({"key":"Ab12\u002fCd34Ef56\u002FGh78"})"), QStringLiteral(R"({"key":"****"})")},
         {"HTML entities", QStringLiteral("<p>key Ab12&#47;Cd34Ef56&#x2F;Gh78</p>"), QStringLiteral("<p>key ****</p>")},
+        {"HTML names", QStringLiteral("<p>Invalid key sk&lowbar;live&period;Ab12&sol;Xy34Ef56Gh78</p>"), QStringLiteral("<p>Invalid key ****</p>")},
+        {"other HTML names of the same characters", QStringLiteral("sk&UnderBar;live&period;Ab12&sol;Xy34Ef56Gh78"), QStringLiteral("****")},
+        {"HTML numbers without their ;", QStringLiteral("key sk&#95live&#x2e;Ab12&#47Xy34Ef56Gh78."), QStringLiteral("key ****.")},
+        {"an HTML name among percent-encoding", QStringLiteral("sk&lowbar;live.Ab12%2fXy34Ef56Gh78"), QStringLiteral("****")},
+        {"an HTML number and a JSON escape", QStringLiteral(R"("sk&#x5F;live&period;Ab12\/Xy34Ef56Gh78")"), QStringLiteral(R"("****")")},
+        {"in an attribute, its quotes HTML names too", QStringLiteral("<input value=&quot;sk&lowbar;live&period;Ab12&sol;Xy34Ef56Gh78&quot;>"),
+         QStringLiteral("<input value=&quot;****&quot;>")},
+        {"no name of HTML's", QStringLiteral("sk_live.Ab12&SOL;Xy34Ef56Gh78"), QStringLiteral("sk_live.Ab12&SOL;Xy34Ef56Gh78")},
+        {"an HTML name of another character", QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Xy34Ef56Gh78"),
+         QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Xy34Ef56Gh78")},
         {"the password, form-encoded", QStringLiteral("pass=Ab12%2FCd34%2BE%3F"), QStringLiteral("pass=****")},
         {"the password in HTML", QStringLiteral("pass Ab12&#x2f;Cd34+E&#63;"), QStringLiteral("pass ****")},
         {"base64 of user:password", QStringLiteral("Authorization: Basic ") +
@@ -439,6 +426,8 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
         {"a short value as its name's", QStringLiteral("Error at route=sms&to=98"), QStringLiteral("Error at route=****&to=98")},
         {"a short value in words", QStringLiteral("sms not sent: send again later"), QStringLiteral("sms not sent: send again later")},
         {"a short value only whole", QStringLiteral("route=smsc"), QStringLiteral("route=smsc")},
+        // "&reg" is an old name an HTML reader takes without its ";": the value is blanked as its name's all the same.
+        {"a short value after a name of HTML's", QStringLiteral("sent to=98&reg=ab12"), QStringLiteral("sent to=98&reg=****")},
         // A gateway that gives its parameters back as JSON or XML.
         {"a short value as its name's, in JSON", QStringLiteral(R"({"route":"sms","pin":"x y","to":"98"})"),
          QStringLiteral(R"({"route":"****","pin":"****","to":"98"})")},

@@ -169,6 +169,17 @@ public:
                        {dir, QString::fromLatin1(mode)}),
           folder(dir) {}
 
+    // The maker's services with this file space.
+    VendorServices services() const {
+        VendorServices s;
+        s.ftpHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        s.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
+        s.ftpUser = QStringLiteral("maker");
+        s.ftpPassword = QStringLiteral("pw");
+        s.caFile = cert;
+        return s;
+    }
+
     QString folder;
 };
 
@@ -208,12 +219,7 @@ TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
         if (c.mode) {
             ASSERT_TRUE(space.ready());
         }
-        VendorServices services;
-        services.ftpHost = QStringLiteral("127.0.0.1:%1").arg(space.port);
-        services.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
-        services.ftpUser = QStringLiteral("maker");
-        services.ftpPassword = QStringLiteral("pw");
-        services.caFile = space.cert;
+        const VendorServices services = space.services();
         for (int i = 0; i < c.uploads; ++i) {
             SCOPED_TRACE(i);
             QFile::remove(space.folder + QLatin1Char('/') + name);
@@ -264,12 +270,7 @@ TEST_F(BillSendingTest, TwoDesksSendingInOneSecondLinkEachPatientToTheirOwnBill)
     QTemporaryDir dir;
     LocalFileSpace space(dir.path(), "store");
     ASSERT_TRUE(space.ready());
-    VendorServices services;
-    services.ftpHost = QStringLiteral("127.0.0.1:%1").arg(space.port);
-    services.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
-    services.ftpUser = QStringLiteral("maker");
-    services.ftpPassword = QStringLiteral("pw");
-    services.caFile = space.cert;
+    const VendorServices services = space.services();
     // Both at once, as two desks press Send PDF SMS.
     const QString pdfs[2] = {first, second};
     const QByteArray bills[2] = {"%PDF-1.4\nFirst patient, OPD 1, Rs 500", "%PDF-1.4\nSecond patient, OPD 2, Rs 900"};
