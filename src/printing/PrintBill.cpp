@@ -84,7 +84,7 @@ std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString&
     return rows;
 }
 
-int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows) {
+int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows, PrintedJob& last) {
     Recordset rs = registerDb.query(QStringLiteral("SELECT OT7, OT11, OT12, OT13 FROM Path LIMIT 1"));
     if (!rs.next()) throw DbError(3021, QStringLiteral("The register has no settings row."));
     const QString file = designReportPath(rs.text(QStringLiteral("OT7")));
@@ -97,7 +97,7 @@ int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& 
         report.setRows(withCopyTitle(rows, copyTitleOf(copy)));
         std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
         report.preparePrinter(*printer);
-        report.print(*printer);
+        last = printJob(report, *printer);
         ++printed;
     }
     return printed;
