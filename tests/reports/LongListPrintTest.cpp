@@ -25,7 +25,8 @@ protected:
 
     void SetUp() override {
         DayBookFixture::SetUp();
-        db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic'"));
+        db().exec(QStringLiteral("DELETE FROM Company"));
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
         // A busy year's cash lines, written straight into the ledger: the book reads nothing else.
         Transaction tx(db());
         for (int i = 0; i < kLines; ++i)
