@@ -65,18 +65,9 @@ void writeCopySettings(Database& registerDb, const QString& designPath, const Co
 }
 
 std::vector<ReportRow> keptStagedRows(Database& registerDb) {
-    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    auto names = std::make_shared<QStringList>();
-    for (int i = 0; i < rs.columnCount(); ++i) *names << rs.columnName(i).toUpper();
-    const std::shared_ptr<const QStringList> shared = names;
-    std::vector<ReportRow> rows;
-    while (rs.next()) {
-        std::vector<QVariant> values;
-        values.reserve(static_cast<size_t>(shared->size()));
-        for (int i = 0; i < shared->size(); ++i) values.push_back(rs.value(i));
-        rows.emplace_back(shared, std::move(values));
-    }
-    return rows;
+    QStringList every;
+    for (const QString& c : registerDb.columns(QStringLiteral("Printing"))) every << c.toUpper();
+    return readStaged(registerDb, every);
 }
 
 std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString& title) {

@@ -518,29 +518,27 @@ void Report::readStagedRows(Database& registerDb) { setRows(stagedRows(registerD
 namespace {
 
 // The header a print staged once for all its lines (staging's own table of one row), the columns
-// of it that hold a value and that `bound` names; none when nothing was staged so.
-std::shared_ptr<const ReportRow> stagedHeader(Database& registerDb, const QStringList& bound) {
+// of it that hold a value and that `wanted` names; none when nothing was staged so.
+std::shared_ptr<const ReportRow> stagedHeader(Database& registerDb, const QStringList& wanted) {
     if (!registerDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'PrintingHeader'")).isValid())
         return nullptr;
     Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM temp.PrintingHeader LIMIT 1"));
     if (!rs.next()) return nullptr;
     auto header = std::make_shared<ReportRow>();
     for (int i = 0; i < rs.columnCount(); ++i)
-        if (!rs.isNull(i) && bound.contains(rs.columnName(i).toUpper())) header->insert(rs.columnName(i), rs.value(i));
+        if (!rs.isNull(i) && wanted.contains(rs.columnName(i).toUpper())) header->insert(rs.columnName(i), rs.value(i));
     return header;
 }
 
 } // namespace
 
-std::vector<ReportRow> Report::stagedRows(Database& registerDb, const std::function<void()>& step) const {
-    // Only the staged columns the layout shows are read; a name it binds that the table lacks stays
-    // unbound, as before. Names reach the SQL only from the table's own column list. A column of the
-    // print's header is read once and shared by every row.
-    const QStringList bound = boundColumns();
-    const std::shared_ptr<const ReportRow> header = stagedHeader(registerDb, bound);
+std::vector<ReportRow> readStaged(Database& registerDb, const QStringList& wanted, const std::function<void()>& step) {
+    // Names reach the SQL only from the table's own column list. A column of the print's header is
+    // read once and shared by every row.
+    const std::shared_ptr<const ReportRow> header = stagedHeader(registerDb, wanted);
     QStringList names;
     for (const QString& c : registerDb.columns(QStringLiteral("Printing")))
-        if (bound.contains(c.toUpper()) && !(header && header->find(c.toUpper()))) names << c;
+        if (wanted.contains(c.toUpper()) && !(header && header->find(c.toUpper()))) names << c;
     std::vector<ReportRow> rows;
     if (names.isEmpty()) {
         const qint64 n = registerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong();
@@ -563,6 +561,12 @@ std::vector<ReportRow> Report::stagedRows(Database& registerDb, const std::funct
         if (step && rows.size() % kRowsAStep == 0) step();
     }
     return rows;
+}
+
+std::vector<ReportRow> Report::stagedRows(Database& registerDb, const std::function<void()>& step) const {
+    // Only the staged columns the layout shows are read; a name it binds that the table lacks stays
+    // unbound, as before.
+    return readStaged(registerDb, boundColumns(), step);
 }
 
 // Where an item stands in its band, the room its layout gives it and the room its text needs.

@@ -54,6 +54,10 @@ QString formatReportValue(const QVariant& value, const QString& format, bool bla
 // from `extras`.
 QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras = {});
 
+// The staged rows of the register database's Printing table, in staged order, with the columns
+// `wanted` names (upper-case); `step`, when given, is called now and then while they are read.
+std::vector<ReportRow> readStaged(Database& registerDb, const QStringList& wanted, const std::function<void()>& step = {});
+
 class Report {
 public:
     // Opens a report file; throws ReportError when it is missing or unreadable.
