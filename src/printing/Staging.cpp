@@ -1,10 +1,10 @@
 #include "printing/Staging.h"
 
+#include "common/Worker.h"
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
 #include "printing/DeskStaging.h"
-#include "common/Worker.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
