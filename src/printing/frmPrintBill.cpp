@@ -275,7 +275,8 @@ void frmPrintBill::GetDirectPrint() {
             printReportNow(keptReport());
         } else {
             writeCopySettings(RegisterDb, txtRPTName->text(), copies());
-            printCopiesFromSettings(RegisterDb, rows_);
+            PrintedJob last;
+            if (printCopiesFromSettings(RegisterDb, rows_, last) > 0) sayPrintedAtOnce(last);
         }
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
