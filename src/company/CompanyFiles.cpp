@@ -4,6 +4,7 @@
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
@@ -58,8 +59,10 @@ namespace {
 QString existingCompanyFile(const QString& folder) {
     const QString file = companyDatabaseFile(folder);
     // Opening a missing file would make an empty one: refuse it the way the engine would.
-    if (!QFileInfo(file).isFile())
-        throw DbError(3024, QStringLiteral("Could not find file '%1'.").arg(file));
+    if (!QFileInfo(file).isFile()) {
+        const FileFailure missing = unreadable(file, 3024, QStringLiteral("Could not find file '%1'.").arg(file));
+        throw DbError(missing.number, missing.text);
+    }
     return file;
 }
 } // namespace
@@ -102,6 +105,23 @@ qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
 QString deletedFolderMark(const QString& folder) {
     const QFileInfo f(QDir::cleanPath(folder));
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".deleted");
+}
+
+QStringList holdCompanyFolders(Database& registerDb, const QString& home) {
+    std::vector<std::pair<QString, SharedFolder>> folders{{resolveDataRoot(storedDataRoot(registerDb)), SharedFolder::DataFolder}};
+    for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
+        folders.emplace_back(resolveStoredPath(rs.text(QStringLiteral("path"))), SharedFolder::CompanyFolder);
+    // A folder inside one held already is held with it.
+    QStringList held{QDir::cleanPath(home)}, words;
+    for (const auto& [folder, kind] : folders) {
+        const bool within = std::any_of(held.cbegin(), held.cend(), [&folder = folder](const QString& h) {
+            return folder == h || folder.startsWith(h + QLatin1Char('/'));
+        });
+        if (folder.isEmpty() || within) continue;
+        held << folder;
+        words << holdSharedFolder(folder, kind);
+    }
+    return words;
 }
 
 bool removeFolder(const QString& folder) {

@@ -1,6 +1,7 @@
 // Opening a file: its key and page size found, another desk's hold waited for, the check before a
 // file is worked in, the moves to today's pages and key, and the copies made of a file.
 #include "platform/DatabaseConn.h"
+#include "platform/FileRights.h"
 #include "platform/LocalDisk.h"
 #include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
@@ -105,6 +106,8 @@ int openFileOrFolder(const char* path, int flags, int mode) {
         return -1;
     }
     if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Its logs take the group of their folder, as every file the program makes does.
+    if ((flags & O_CREAT) && S_ISREG(st.st_mode)) takeFolderGroup(fd, QFile::decodeName(path));
     return fd;
 }
 
@@ -152,8 +155,10 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     Q_UNUSED(guarded);
     removeNoLogBeside(path);
     const QFileInfo file(path);
-    if (!create && !file.isFile())
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!create && !file.isFile()) {
+        const FileFailure missing = unreadable(path, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw DbError(missing.number, missing.text);
+    }
     const bool existed = file.isFile() && file.size() > 0;
     // An empty file would be taken for a new database and written: only a create may do that.
     if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));
