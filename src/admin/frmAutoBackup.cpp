@@ -100,10 +100,7 @@ QString frmAutoBackup::makeArchive(const QStringList& alsoFreeIn) {
     QString archive;
     runGuarded([&] {
         const QString folder = autoArchiveFolder();
-        if (!makeFolders(folder)) {
-            const FileFailure missing = unreadable(folder, 76, QStringLiteral("Path not found: %1").arg(folder));
-            throw SnapshotError(missing.number, missing.text);
-        }
+        if (!makeFolders(folder)) throwUnreadable<SnapshotError>(folder, 76, QStringLiteral("Path not found: %1").arg(folder));
         const QString name = autoBackupName(Session.CurrentCompanyName, QDateTime::currentDateTime());
         const QString file = freeArchiveFileName(QStringList{folder} + alsoFreeIn, name);
         const QString target = QDir(folder).filePath(file);

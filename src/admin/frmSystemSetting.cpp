@@ -86,10 +86,7 @@ void frmSystemSetting::go() {
     const QString folder = target(L1->Row());
     if (folder.isEmpty()) return;
     runGuarded([&] {
-        if (!QFileInfo(folder).isDir()) {
-            const FileFailure missing = unreadable(folder, 76, QStringLiteral("Path not found: ") + folder + QLatin1Char(' '));
-            throw AppError(missing.number, missing.text);
-        }
+        if (!QFileInfo(folder).isDir()) throwUnreadable<AppError>(folder, 76, QStringLiteral("Path not found: ") + folder + QLatin1Char(' '));
         if (!openExternal(folder, true)) throw AppError(53, QStringLiteral("The file manager could not be started: ") + folder + QLatin1Char(' '));
     });
 }

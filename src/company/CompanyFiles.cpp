@@ -59,10 +59,7 @@ namespace {
 QString existingCompanyFile(const QString& folder) {
     const QString file = companyDatabaseFile(folder);
     // Opening a missing file would make an empty one: refuse it the way the engine would.
-    if (!QFileInfo(file).isFile()) {
-        const FileFailure missing = unreadable(file, 3024, QStringLiteral("Could not find file '%1'.").arg(file));
-        throw DbError(missing.number, missing.text);
-    }
+    if (!QFileInfo(file).isFile()) throwUnreadable<DbError>(file, 3024, QStringLiteral("Could not find file '%1'.").arg(file));
     return file;
 }
 } // namespace

@@ -30,10 +30,7 @@ QString damaged(const QString& archive) {
 }
 
 // A file that is there but this user may not read is said as such, never as missing.
-[[noreturn]] void throwMissing(const QString& file) {
-    const FileFailure missing = unreadable(file, 53, QStringLiteral("File not found: ") + file);
-    throw RestoreError(missing.number, missing.text);
-}
+[[noreturn]] void throwMissing(const QString& file) { throwUnreadable<RestoreError>(file, 53, QStringLiteral("File not found: ") + file); }
 
 const QString kCopyPrefix = QStringLiteral("restore-");
 const QString kLockSuffix = QStringLiteral(".lock");

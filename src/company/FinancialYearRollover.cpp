@@ -170,10 +170,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
 
     const QString stored = storedDataRoot(registerDb);
     const QString root = resolveDataRoot(stored);
-    if (!QDir(root).exists()) {
-        const FileFailure missing = unreadable(root, 76, QStringLiteral("Path not found: '%1'").arg(root));
-        throw DbError(missing.number, missing.text);
-    }
+    if (!QDir(root).exists()) throwUnreadable<DbError>(root, 76, QStringLiteral("Path not found: '%1'").arg(root));
     const QString oldFile = companyDatabaseFile(oldFolder);
 
     // Read the old year first: a folder that is not a company stops before anything is made.
@@ -211,10 +208,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
         if (!openNewFile(mark, markIn(staged, lock.token()))) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
         mark.close();
         const QString stagedFile = companyDatabaseFile(staged);
-        if (!copyAsNewFile(companyTemplatePath(), stagedFile)) {
-            const FileFailure missing = unreadable(companyTemplatePath(), 53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
-            throw DbError(missing.number, missing.text);
-        }
+        if (!copyAsNewFile(companyTemplatePath(), stagedFile)) throwUnreadable<DbError>(companyTemplatePath(), 53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
         nameFolder(staged, made.folder);
 
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "

@@ -155,10 +155,7 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     Q_UNUSED(guarded);
     removeNoLogBeside(path);
     const QFileInfo file(path);
-    if (!create && !file.isFile()) {
-        const FileFailure missing = unreadable(path, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
-        throw DbError(missing.number, missing.text);
-    }
+    if (!create && !file.isFile()) throwUnreadable<DbError>(path, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     const bool existed = file.isFile() && file.size() > 0;
     // An empty file would be taken for a new database and written: only a create may do that.
     if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));

@@ -184,14 +184,10 @@ QString refusedTo(const QString& path, FileUse use) {
         if ((found = refusal(at, X_OK, &r))) break;
         if (::faccessat(AT_FDCWD, encoded(at).constData(), F_OK, AT_EACCESS) != 0) return {};  // missing
     }
-    if (!found) {
-        struct stat st {};
-        const bool there = ::stat(encoded(clean).constData(), &st) == 0;
-        if (there) found = refusal(clean, use == FileUse::Write ? R_OK | W_OK : R_OK, &r);
-        // The engine writes its logs beside the file, and makes a new one there.
-        if (!found && use == FileUse::Write) found = refusal(folder, W_OK, &r);
-        if (!there && !found) return {};
-    }
+    if (!found && ::faccessat(AT_FDCWD, encoded(clean).constData(), F_OK, AT_EACCESS) == 0)
+        found = refusal(clean, use == FileUse::Write ? R_OK | W_OK : R_OK, &r);
+    // The engine writes its logs beside the file, and makes a new one there.
+    if (!found && use == FileUse::Write) found = refusal(folder, W_OK, &r);
     if (!found) return {};
     const struct stat& st = r.st;
     const uid_t me = ::geteuid();

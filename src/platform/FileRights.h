@@ -5,7 +5,7 @@
 // said as such, with whose it is and which group may use it, never taken for a missing one.
 //
 //   for (const QString& words : holdSharedFolder(home, SharedFolder::Home)) showWarning(words);
-//   if (!QFileInfo(file).isFile()) { const FileFailure f = unreadable(file, 53, "File not found: " + file); throw E(f.number, f.text); }
+//   if (!QFileInfo(file).isFile()) throwUnreadable<DbError>(file, 3024, "Could not find file '" + file + "'.");
 
 #include <QString>
 #include <QStringList>
@@ -46,5 +46,11 @@ struct FileFailure {
     QString text;
 };
 FileFailure unreadable(const QString& path, int missingNumber, const QString& missingText);
+// Throws the failure of the family `E` (a number and words) that unreadable gives.
+template <class E>
+[[noreturn]] void throwUnreadable(const QString& path, int missingNumber, const QString& missingText) {
+    const FileFailure failure = unreadable(path, missingNumber, missingText);
+    throw E(failure.number, failure.text);
+}
 
 } // namespace vantrel

@@ -256,10 +256,7 @@ void Sheet::set(int row, int column, SheetCell cell) {
 
 Sheet readFirstSheet(const QString& path) {
     QFile f;  // a pipe at the name is refused, never waited on
-    if (!openToRead(f, path)) {
-        const FileFailure missing = unreadable(path, 53, QStringLiteral("File not found"));
-        throw SheetError(missing.number, missing.text);
-    }
+    if (!openToRead(f, path)) throwUnreadable<SheetError>(path, 53, QStringLiteral("File not found"));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK")) return readXlsx(path);

@@ -215,10 +215,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
 
 ReportLayout loadReportLayout(const QString& path) {
     const QFileInfo fi(path);
-    if (path.trimmed().isEmpty() || !fi.isFile()) {
-        const FileFailure missing = unreadable(path, ReportError::FileNotFound, QStringLiteral("Report file not found: %1").arg(path));
-        throw ReportError(missing.number, missing.text);
-    }
+    if (path.trimmed().isEmpty() || !fi.isFile()) throwUnreadable<ReportError>(path, ReportError::FileNotFound, QStringLiteral("Report file not found: %1").arg(path));
     QFile f;  // a pipe swapped in at the name is refused, never waited on
     if (!openToRead(f, path))
         throw ReportError(ReportError::BadLayout,

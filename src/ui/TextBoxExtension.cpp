@@ -184,10 +184,7 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
     QPlainTextEdit* box = need();
     if (trimSpaces(fileName).isEmpty()) return;
     QFile f;  // a pipe at the name is refused, never waited on
-    if (!openToRead(f, fileName)) {
-        const FileFailure missing = unreadable(fileName, TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
-        throw TextBoxError(missing.number, missing.text);
-    }
+    if (!openToRead(f, fileName)) throwUnreadable<TextBoxError>(fileName, TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
     f.setTextModeEnabled(true);
     QStringDecoder decode(QStringDecoder::System);
     QString collected;

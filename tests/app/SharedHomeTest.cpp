@@ -236,6 +236,7 @@ TEST_F(SharedHome, AHomeThatLostItsSetGroupIdBitsGivesWhatIsMadeTheHomesGroup) {
     const QString stick = folder(QStringLiteral("stick")), home = stick + QStringLiteral("/clinic");
     ASSERT_TRUE(QDir().mkdir(stick));
     ASSERT_EQ(::chown(QFile::encodeName(stick).constData(), asha.uid, asha.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(stick).constData(), 0755), 0);
     ASSERT_TRUE(sysusers::runAs(asha, QStringLiteral("/bin/cp"), {QStringLiteral("-r"), original, home}).ok());
     shareAsTheReadmeSays(home, false);
     ASSERT_EQ(modeOf(home + QStringLiteral("/Data")) & S_ISGID, mode_t(0));
