@@ -52,10 +52,6 @@ QString groupOf(const QString& path) {
 NewCompany company(const QString& name) {
     NewCompany c;
     c.companyName = name;
-    c.city = QStringLiteral("Ludhiana");
-    c.countryText = QStringLiteral("India   {91}");
-    c.state = QStringLiteral("Punjab");
-    c.stateCode = QStringLiteral("03");
     c.startDate = QDate(2024, 4, 1);
     c.endDate = QDate(2025, 3, 31);
     c.userName = QStringLiteral("DESK");
@@ -84,7 +80,8 @@ void act(const QStringList& a) {
         db.exec(QStringLiteral("UPDATE Company SET city = ?"), {QStringLiteral("Amritsar")});
         say(QStringLiteral("log of the company: ") + groupOf(companyDatabaseFile(arg(1)) + QStringLiteral("-wal")));
     } else if (verb == QLatin1String("backup")) {
-        takeSnapshot({companyDatabaseFile(arg(1)), commonDbPassword(), arg(2), CompanyDatabaseName});
+        takeSnapshot({.sourcePath = companyDatabaseFile(arg(1)), .key = commonDbPassword(), .targetPath = arg(2), .entryName = CompanyDatabaseName,
+                      .zipPassword = {}, .form = SnapshotForm::Archive});
     } else if (verb == QLatin1String("restore")) {
         restoreCompany(arg(2), readBackup(arg(1), arg(2)));
     } else if (verb == QLatin1String("open")) {
@@ -341,7 +338,9 @@ TEST_F(SharedHome, AFileTheDeskMayNotUseIsSaidWithItsOwnerAndGroup) {
         ASSERT_EQ(told.size(), 1) << r.all().toStdString();
         EXPECT_TRUE(told.first().contains(c.said)) << told.first().toStdString() << "\n" << c.said.toStdString();
         EXPECT_FALSE(told.first().contains(QStringLiteral("not found"), Qt::CaseInsensitive) || told.first().contains(QStringLiteral("Could not find")));
-        if (c.user.uid != asha.uid) EXPECT_FALSE(told.first().contains(QStringLiteral("read-only")));
+        if (c.user.uid != asha.uid) {
+            EXPECT_FALSE(told.first().contains(QStringLiteral("read-only")));
+        }
     }
 }
 
@@ -387,7 +386,9 @@ TEST_F(SharedHome, ACompanyFolderKeptOutsideTheHomeIsClosedToOthersOrSaid) {
         const DeskRun r = desk(asha, c.actions);
         EXPECT_EQ(r.starting(QStringLiteral("failed")), QStringList()) << r.all().toStdString();
         EXPECT_EQ(r.starting(QStringLiteral("box")), c.said) << r.all().toStdString();
-        if (!c.closed.isEmpty()) EXPECT_EQ(modeOf(c.closed) & S_IRWXO, mode_t(0)) << c.closed.toStdString();
+        if (!c.closed.isEmpty()) {
+            EXPECT_EQ(modeOf(c.closed) & S_IRWXO, mode_t(0)) << c.closed.toStdString();
+        }
         EXPECT_EQ(desk(outsider, {QStringLiteral("read|") + file}).said, QStringList{(c.own ? QStringLiteral("cannot read ") : QStringLiteral("read ")) + file});
     }
 }

@@ -144,7 +144,9 @@ TEST(OwnFiles, WhatIsMadeTakesTheGroupOfItsFolderWhateverItsSetGroupIdBit) {
         ASSERT_EQ(::stat(QFile::encodeName(at(c.name)).constData(), &st), 0);
         EXPECT_EQ(st.st_gid, kGroup);
         EXPECT_EQ(st.st_mode & 0007, mode_t(0));
-        if (S_ISDIR(st.st_mode)) EXPECT_EQ(st.st_mode & 07777, mode_t(02770));
+        if (S_ISDIR(st.st_mode)) {
+            EXPECT_EQ(st.st_mode & 07777, mode_t(02770));
+        }
     }
     // Made inside a folder the program made there, as deep as it goes.
     struct stat inner {};
