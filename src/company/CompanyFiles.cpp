@@ -105,19 +105,23 @@ QString deletedFolderMark(const QString& folder) {
 }
 
 QStringList holdCompanyFolders(Database& registerDb, const QString& home) {
-    std::vector<std::pair<QString, SharedFolder>> folders{{resolveDataRoot(storedDataRoot(registerDb)), SharedFolder::DataFolder}};
-    for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
-        folders.emplace_back(resolveStoredPath(rs.text(QStringLiteral("path"))), SharedFolder::CompanyFolder);
-    // A folder inside one held already is held with it.
-    QStringList held{QDir::cleanPath(home)}, words;
-    for (const auto& [folder, kind] : folders) {
-        const bool within = std::any_of(held.cbegin(), held.cend(), [&folder = folder](const QString& h) {
-            return folder == h || folder.startsWith(h + QLatin1Char('/'));
-        });
-        if (folder.isEmpty() || within) continue;
-        held << folder;
-        words << holdSharedFolder(folder, kind);
+    // Only folders that hold the clinic's companies: a path in the register, which every desk may
+    // change, never leads a start to change another folder of a user's.
+    QStringList companies;
+    for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();) {
+        const QString folder = resolveStoredPath(rs.text(QStringLiteral("path")));
+        if (!folder.isEmpty() && QFileInfo(companyDatabaseFile(folder)).isFile()) companies << folder;
     }
+    companies.removeDuplicates();
+    const QString root = resolveDataRoot(storedDataRoot(registerDb));
+    const QString inHome = QDir::cleanPath(home) + QLatin1Char('/');
+    QStringList words;
+    // The data root is held with the company folders in it.
+    const bool rootHeld = !root.isEmpty() && !(root + QLatin1Char('/')).startsWith(inHome) &&
+                          std::any_of(companies.cbegin(), companies.cend(), [&root](const QString& c) { return QFileInfo(c).absolutePath() == root; });
+    if (rootHeld) words << holdSharedFolder(root, SharedFolder::DataFolder);
+    for (const QString& folder : companies)
+        if (!folder.startsWith(inHome) && !(rootHeld && QFileInfo(folder).absolutePath() == root)) words << holdSharedFolder(folder, SharedFolder::CompanyFolder);
     return words;
 }
 

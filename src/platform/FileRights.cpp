@@ -48,9 +48,20 @@ QString subjectOf(SharedFolder kind) {
     return {};
 }
 
-// Sets the set-group-id bit on every folder of the tree at `fd` that the desks' group may use and
-// that stands in a group of this user's; a folder of someone else's that lacks it goes into
-// `lacking`. Links are not followed.
+// How deep the program's own folders go: the whole home; a data folder and the company folders in
+// it; a company folder alone. Below them lie folders of the users' own, which the program leaves.
+int depthOf(SharedFolder kind) {
+    switch (kind) {
+    case SharedFolder::Home: return 32;
+    case SharedFolder::DataFolder: return 1;
+    case SharedFolder::CompanyFolder: return 0;
+    }
+    return 0;
+}
+
+// Sets the set-group-id bit on every folder of the tree at `fd`, down to `depth` folders below it,
+// that the desks' group may use and that stands in a group of this user's; a folder of someone
+// else's that lacks it goes into `lacking`. Links are not followed.
 void markFolders(int fd, const QString& path, int depth, QStringList& lacking, QString& firstOwner) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return;
@@ -59,7 +70,7 @@ void markFolders(int fd, const QString& path, int depth, QStringList& lacking, Q
         if (lacking.isEmpty()) firstOwner = userName(st.st_uid);
         lacking << path;
     }
-    if (depth >= 32) return;
+    if (depth <= 0) return;
     DIR* dir = ::fdopendir(::dup(fd));
     if (!dir) return;
     std::vector<QByteArray> names;
@@ -70,7 +81,7 @@ void markFolders(int fd, const QString& path, int depth, QStringList& lacking, Q
     for (const QByteArray& n : names) {
         const int sub = ::openat(::dirfd(dir), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub < 0) continue;
-        markFolders(sub, path + QLatin1Char('/') + QFile::decodeName(n), depth + 1, lacking, firstOwner);
+        markFolders(sub, path + QLatin1Char('/') + QFile::decodeName(n), depth - 1, lacking, firstOwner);
         ::close(sub);
     }
     ::closedir(dir);
@@ -156,7 +167,7 @@ QStringList holdSharedFolder(const QString& folder, SharedFolder kind) {
     }
     QStringList lacking;
     QString firstOwner;
-    markFolders(fd, path, 0, lacking, firstOwner);
+    markFolders(fd, path, depthOf(kind), lacking, firstOwner);
     ::close(fd);
     if (lacking.size() == 1)
         words << QStringLiteral("The folder %1 lacks the set-group-id bit, and only its owner (the user %2) can set it: what is "

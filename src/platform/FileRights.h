@@ -23,12 +23,13 @@ QString groupName(gid_t gid);
 
 enum class SharedFolder { Home, DataFolder, CompanyFolder };
 
-// Holds the folder tree at `folder` to the home's rule: a folder open to every user of the machine
-// is closed to them (its owner's and group's rights stay); a folder the desks' group may use gets
-// the set-group-id bit again, so that what other programs make there (the engine's logs) takes its
+// Holds the folder `folder` to the home's rule: open to every user of the machine, it is closed to
+// them (its owner's and group's rights stay); it and the program's folders in it (every folder of
+// the home, the company folders of a data folder) that the desks' group may use get the
+// set-group-id bit again, so that what other programs make there (the engine's logs) takes their
 // group. What this user does not own is left as it is and said, with the command that mends it; a
 // folder whose group this user is not in is said too (what the program makes there meanwhile is kept
-// from that group). Empty when the tree keeps the rule, or cannot be reached (its opening says so).
+// from that group). Empty when it keeps the rule, or cannot be reached (its opening says so).
 QStringList holdSharedFolder(const QString& folder, SharedFolder kind);
 
 enum class FileUse { Read, Write };

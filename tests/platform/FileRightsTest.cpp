@@ -44,6 +44,7 @@ TEST(FileRights, ASharedFolderIsClosedToOthersAndKeepsItsGroupsBit) {
         std::function<void()> lay;
         std::vector<std::pair<const char*, mode_t>> after;  // folders of the home and their rights then
         QStringList said;                                   // what the words hold, one case each
+        SharedFolder kind = SharedFolder::Home;
     };
     const Case cases[] = {
         {"the user's own, open", [&] {
@@ -75,12 +76,24 @@ TEST(FileRights, ASharedFolderIsClosedToOthersAndKeepsItsGroupsBit) {
          },
          {{"", 0770}, {"PDFs", 0750}},
          {QStringLiteral("2 folders of %1 lack the set-group-id bit").arg(home), QStringLiteral("find '%1' -type d -exec chmod g+s {} +").arg(home)}},
+        // A data folder kept elsewhere holds the company folders; what lies in them is the users'.
+        {"a data folder", [&] {
+             ASSERT_TRUE(made(home, 0770));
+             ASSERT_TRUE(made(home + QStringLiteral("/Data 1"), 0770));
+             ASSERT_TRUE(made(home + QStringLiteral("/Data 1/Scans"), 0770));
+         },
+         {{"", 02770}, {"Data 1", 02770}, {"Data 1/Scans", 0770}}, {}, SharedFolder::DataFolder},
+        {"a company folder", [&] {
+             ASSERT_TRUE(made(home, 0770));
+             ASSERT_TRUE(made(home + QStringLiteral("/Scans"), 0770));
+         },
+         {{"", 02770}, {"Scans", 0770}}, {}, SharedFolder::CompanyFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(home).removeRecursively();
         c.lay();
-        const QStringList words = holdSharedFolder(home, SharedFolder::Home);
+        const QStringList words = holdSharedFolder(home, c.kind);
         for (const auto& [folder, mode] : c.after) {
             const QString path = *folder ? home + QLatin1Char('/') + QLatin1String(folder) : home;
             EXPECT_EQ(modeOf(path), mode) << path.toStdString();
