@@ -34,9 +34,9 @@ void restrictFileMask();
 
 // Makes `path` and any missing folders above it. The program's own folders (`path` itself, and
 // `top` and every folder below it: the program home, or another folder the program keeps its files
-// in) are made 2770 with the set-group-id bit and the group of the folder they stand in, so that what
-// is made in them belongs to that group; the folders above `top` are the user's, made as the system
-// makes a user's folders (0700). A folder that is there already is never changed. False when a
+// in) are made 2770 with the set-group-id bit and the group of the folder they stand in (as
+// takeFolderGroup gives it), so that what is made in them belongs to that group; the folders above
+// `top` are the user's, made as the system makes a user's folders (0700). A folder that is there already is never changed. False when a
 // folder cannot be made.
 bool makeFolders(const QString& path, const QString& top = QString());
 // Makes the one new folder `path` as makeFolders makes the program's own; false when the name is
