@@ -71,8 +71,12 @@ void markFolders(int fd, const QString& path, int depth, QStringList& lacking, Q
         lacking << path;
     }
     if (depth <= 0) return;
-    DIR* dir = ::fdopendir(::dup(fd));
-    if (!dir) return;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0) ::close(copy);
+        return;
+    }
     std::vector<QByteArray> names;
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray n(e->d_name);
