@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
+#include "platform/FileRights.h"
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
@@ -39,7 +40,7 @@ bool archiveCopyFits(const QString& folder, const QString& fileName) {
 }
 
 QString copyArchiveInto(const QString& archive, const QString& folder) {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) throwUnreadable<SnapshotError>(folder, 76, QStringLiteral("Path not found: %1").arg(folder));
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
     // Written under a new name of its own and put in place in one step: a file of that name stands
     // until the copy does, and a link planted in a folder others share is never written through.
@@ -59,7 +60,7 @@ QString manualBackupPath(const QString& folder, const QString& name) {
                      name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||
                      name.contains(QChar(0));
     if (bad) throw SnapshotError(52, QStringLiteral("Bad file name or number"));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) throwUnreadable<SnapshotError>(folder, 76, QStringLiteral("Path not found"));
     // A name the backup could not be written under is refused here, before anything starts.
     const QString path = QDir(folder).filePath(file);
     if (!snapshotNameFits(path, SnapshotForm::DatabaseFile)) throw SnapshotError(52, QStringLiteral("Bad file name or number"));

@@ -1,6 +1,7 @@
 #include "admin/Huffman.h"
 
 #include "common/Dialogs.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 
@@ -46,8 +47,10 @@ QByteArray storedForm(const QByteArray& data) { return QByteArray("HE0\r", 4) + 
 
 QByteArray readWhole(const QString& path, const QString& source) {
     QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw HuffmanError(HuffmanError::CoderError, source, QStringLiteral("Source file does not exist"));
+    if (!info.exists() || !info.isFile()) {
+        const FileFailure missing = unreadable(path, HuffmanError::CoderError, QStringLiteral("Source file does not exist"));
+        throw HuffmanError(missing.number, source, missing.text);
+    }
     QFile f;
     if (!openToRead(f, path)) throw Error(75, QStringLiteral("Path/File access error"));
     return f.readAll();

@@ -1,6 +1,7 @@
 #include "admin/Snapshot.h"
 
 #include "platform/Database.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 #include "platform/WorkLock.h"
@@ -162,11 +163,9 @@ bool snapshotNameFits(const QString& targetPath, SnapshotForm form) {
 void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     if (!snapshotNameFits(r.targetPath, r.form))
         throw SnapshotError(52, QStringLiteral("The backup's file name is too long for its folder: %1").arg(QFileInfo(r.targetPath).fileName()));
-    if (!QFileInfo(r.sourcePath).isFile())
-        throw SnapshotError(53, QStringLiteral("File not found: %1").arg(r.sourcePath));
+    if (!QFileInfo(r.sourcePath).isFile()) throwUnreadable<SnapshotError>(r.sourcePath, 53, QStringLiteral("File not found: %1").arg(r.sourcePath));
     const QFileInfo target(r.targetPath);
-    if (!target.dir().exists())
-        throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
+    if (!target.dir().exists()) throwUnreadable<SnapshotError>(target.absolutePath(), 76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
 
     // The lock, in this user's own temporary folder, is made first and held until the work is gone;
     // it records the folder the snapshot is written in, so that a start after this process was

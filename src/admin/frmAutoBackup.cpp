@@ -14,6 +14,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 
 #include <QDateTime>
@@ -99,7 +100,7 @@ QString frmAutoBackup::makeArchive(const QStringList& alsoFreeIn) {
     QString archive;
     runGuarded([&] {
         const QString folder = autoArchiveFolder();
-        if (!makeFolders(folder)) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
+        if (!makeFolders(folder)) throwUnreadable<SnapshotError>(folder, 76, QStringLiteral("Path not found: %1").arg(folder));
         const QString name = autoBackupName(Session.CurrentCompanyName, QDateTime::currentDateTime());
         const QString file = freeArchiveFileName(QStringList{folder} + alsoFreeIn, name);
         const QString target = QDir(folder).filePath(file);

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/FileRights.h"
 #include "platform/Desktop.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -85,7 +86,7 @@ void frmSystemSetting::go() {
     const QString folder = target(L1->Row());
     if (folder.isEmpty()) return;
     runGuarded([&] {
-        if (!QFileInfo(folder).isDir()) throw AppError(76, QStringLiteral("Path not found: ") + folder + QLatin1Char(' '));
+        if (!QFileInfo(folder).isDir()) throwUnreadable<AppError>(folder, 76, QStringLiteral("Path not found: ") + folder + QLatin1Char(' '));
         if (!openExternal(folder, true)) throw AppError(53, QStringLiteral("The file manager could not be started: ") + folder + QLatin1Char(' '));
     });
 }

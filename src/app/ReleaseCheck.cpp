@@ -4,6 +4,7 @@
 #include "common/Worker.h"
 #include "messaging/Json.h"
 #include "messaging/MakerService.h"
+#include "platform/FileRights.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/OwnFiles.h"
@@ -108,7 +109,11 @@ HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
     // Only the program's own updater runs: a checked copy of the installed one, in a folder no other
     // user can write (the home's copy stands where the desks' group could swap it before it starts).
     const QString updater = readyTool(QStringLiteral("AutoUp"), QStringLiteral("AutoUp.exe"));
-    if (updater.isEmpty()) throw AppError(53, QStringLiteral("File not found: '%1'").arg(toolsFolder() + QStringLiteral("/AutoUp/AutoUp.exe")));
+    if (updater.isEmpty()) {
+        const QString installed = toolsFolder() + QStringLiteral("/AutoUp/AutoUp.exe");
+        const FileFailure missing = unreadable(installed, 53, QStringLiteral("File not found: '%1'").arg(installed));
+        throw AppError(missing.number, missing.text);
+    }
     // New files in the names' place: a link standing there is replaced, never written through.
     auto writeLine = [&h](const QString& name, const QString& line) {
         if (!replaceWithNewFile(h.home + QLatin1Char('/') + name, (line + QStringLiteral("\r\n")).toUtf8()))

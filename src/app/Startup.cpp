@@ -4,10 +4,12 @@
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyDeletion.h"
+#include "company/CompanyFiles.h"
 #include "company/CompanyRestore.h"
 #include "company/FinancialYearRollover.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/FileRights.h"
 #include "platform/LocalDisk.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
@@ -33,11 +35,15 @@ const QString kUpdaterFile = QStringLiteral("AutoUp.exe");
 // The home keeps the helper programs where its layout has them, laid in afresh from where the
 // program is installed at every start; without an installed copy at hand the home's stays. They are
 // never run from there (the desks' group may write the home): what runs is a checked copy of the
-// installed one in the user's own temporary folder (readyTool).
+// installed one in the user's own temporary folder (readyTool). So a copy another desk user laid
+// from an earlier install, which this user may not replace, stops no start.
 void layOutTools() {
-    for (const auto& [folder, target] : {std::pair{QStringLiteral("AutoUp"), kUpdaterFile}, std::pair{QStringLiteral("wa"), QStringLiteral("wa/wa.exe")}})
-        if (!installedTool(folder, QFileInfo(target).fileName()).isEmpty() && !layToolAfresh(folder, ProgramHome::file(target)))
-            throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(target)));
+    for (const auto& [folder, target] : {std::pair{QStringLiteral("AutoUp"), kUpdaterFile}, std::pair{QStringLiteral("wa"), QStringLiteral("wa/wa.exe")}}) {
+        const QString laid = ProgramHome::file(target);
+        if (installedTool(folder, QFileInfo(target).fileName()).isEmpty() || layToolAfresh(folder, laid)) continue;
+        if (!QFileInfo(laid).isFile()) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(laid));
+        log(QStringLiteral("start"), QStringLiteral("the helper '%1' is kept as it is: it could not be laid afresh").arg(laid));
+    }
 }
 
 // What a delivered installation carries, made in an empty home; files already there are kept.
@@ -100,8 +106,12 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     try {
         // Its files keep their logs beside them, which a network share cannot hold.
         requireLocalDisk(ProgramHome::path());
-        // A home without the register has never been laid out.
-        if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) layOutHome();
+        // A home without the register has never been laid out; one this user may not reach is no
+        // such home.
+        if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) {
+            if (const QString refused = refusedTo(ProgramHome::file(kRegisterFile), FileUse::Read); !refused.isEmpty()) throw AppError(70, refused);
+            layOutHome();
+        }
         layOutTools();
 
         RegisterDb = openChecked(ProgramHome::file(kRegisterFile), common);
@@ -113,11 +123,15 @@ StartupOutcome RunStartup(const StartupOptions& options) {
         showErrorBox(e);
         return StartupOutcome::End;
     }
-    const QString open = closeHomeToOthers(ProgramHome::path());
-    if (!open.isEmpty()) {
-        log(QStringLiteral("start"), open);
-        showMessageBox(QMessageBox::Warning, QString(), open);
+    // The home and every company folder the register names are the clinic's alone.
+    QStringList shared = holdSharedFolder(ProgramHome::path(), SharedFolder::Home);
+    try {
+        shared << holdCompanyFolders(RegisterDb, ProgramHome::path());
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("start: the company folders"));
     }
+    for (const QString& words : shared) log(QStringLiteral("start"), words);
+    if (!shared.isEmpty()) showMessageBox(QMessageBox::Warning, QString(), shared.join(QStringLiteral("\r\r")));
     prepareDesk();
 
     // From here on a failing step is passed over. The system date format is left alone: the

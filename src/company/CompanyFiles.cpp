@@ -4,6 +4,7 @@
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
@@ -70,7 +71,7 @@ QString existingCompanyFile(const QString& folder) {
     // that the company was deleted.
     if (!QFileInfo(file).isFile()) {
         if (deletedMeanwhile(folder)) throw deletedText(folder);
-        throw DbError(3024, QStringLiteral("Could not find file '%1'.").arg(file));
+        throwUnreadable<DbError>(file, 3024, QStringLiteral("Could not find file '%1'.").arg(file));
     }
     return file;
 }
@@ -126,6 +127,27 @@ qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
 QString deletedFolderMark(const QString& folder) {
     const QFileInfo f(QDir::cleanPath(folder));
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".deleted");
+}
+
+QStringList holdCompanyFolders(Database& registerDb, const QString& home) {
+    // Only folders that hold the clinic's companies: a path in the register, which every desk may
+    // change, never leads a start to change another folder of a user's.
+    QStringList companies;
+    for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();) {
+        const QString folder = resolveStoredPath(rs.text(QStringLiteral("path")));
+        if (!folder.isEmpty() && QFileInfo(companyDatabaseFile(folder)).isFile()) companies << folder;
+    }
+    companies.removeDuplicates();
+    const QString root = resolveDataRoot(storedDataRoot(registerDb));
+    const QString inHome = QDir::cleanPath(home) + QLatin1Char('/');
+    QStringList words;
+    // The data root is held with the company folders in it.
+    const bool rootHeld = !root.isEmpty() && !(root + QLatin1Char('/')).startsWith(inHome) &&
+                          std::any_of(companies.cbegin(), companies.cend(), [&root](const QString& c) { return QFileInfo(c).absolutePath() == root; });
+    if (rootHeld) words << holdSharedFolder(root, SharedFolder::DataFolder);
+    for (const QString& folder : companies)
+        if (!folder.startsWith(inHome) && !(rootHeld && QFileInfo(folder).absolutePath() == root)) words << holdSharedFolder(folder, SharedFolder::CompanyFolder);
+    return words;
 }
 
 bool removeFolder(const QString& folder) {

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +59,11 @@ QString deletedFolderMark(const QString& folder);
 // that is already in place is passed over). `pulse`: see UpgradeCompanyDatabase.
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait);
+
+// Holds every company folder the register names, and the data root that holds them, to the home's
+// rule (holdSharedFolder): those kept outside `home` (the home is held by itself) that hold a
+// company. The words for each that breaks it.
+QStringList holdCompanyFolders(Database& registerDb, const QString& home);
 
 // Removes a folder with everything in it; true when nothing is left. A link in it is removed
 // itself: nothing it points to is changed or removed.

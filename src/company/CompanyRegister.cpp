@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "common/Worker.h"
 #include "company/CompanyFiles.h"
+#include "platform/FileRights.h"
 #include "platform/Money.h"
 #include "platform/Dates.h"
 
@@ -28,7 +29,8 @@ QStringList scanCompanyFolders(const QString& root, const ProblemReport& report)
     QStringList found;
     const QFileInfo rootInfo(root);
     if (root.isEmpty() || !rootInfo.isDir()) {
-        if (report) report(DbError(76, QStringLiteral("Path not found: '%1'").arg(root)));
+        const FileFailure missing = unreadable(root, 76, QStringLiteral("Path not found: '%1'").arg(root));
+        if (report) report(DbError(missing.number, missing.text));
         return found;
     }
     std::vector<QString> pending{QDir::cleanPath(rootInfo.absoluteFilePath())};
@@ -37,7 +39,9 @@ QStringList scanCompanyFolders(const QString& root, const ProblemReport& report)
         pending.pop_back();
         const QFileInfo fi(folder);
         if (!fi.isReadable() || !fi.isExecutable()) {
-            if (report) report(DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder)));
+            // Another desk user's folder in a group this user is not in is said as such.
+            const QString refused = refusedTo(companyDatabaseFile(folder), FileUse::Read);
+            if (report) report(refused.isEmpty() ? DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder)) : DbError(70, refused));
             continue;
         }
         found << folder;
@@ -156,6 +160,10 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse, &Worker::waitUntil};
     Database db = openCompanyFolder(folder, wait);
     upgradeCompany(db, registerDb, packageDb, wait);
+    // A company kept outside the home may have come in open to everyone since the start.
+    const QStringList shared = holdSharedFolder(folder, SharedFolder::CompanyFolder);
+    for (const QString& words : shared) log(QStringLiteral("company opening"), words);
+    if (!shared.isEmpty()) showMessageBox(QMessageBox::Warning, QString(), shared.join(QStringLiteral("\r\r")));
     endCurrentSession();
     if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     CompanyDb = db;

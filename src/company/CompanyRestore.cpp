@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
 #include "platform/WorkLock.h"
@@ -32,6 +33,9 @@ QString damaged(const QString& archive) {
     return QStringLiteral("This backup is damaged and cannot be restored:\r") + QDir::toNativeSeparators(archive);
 }
 
+// A file that is there but this user may not read is said as such, never as missing.
+[[noreturn]] void throwMissing(const QString& file) { throwUnreadable<RestoreError>(file, 53, QStringLiteral("File not found: ") + file); }
+
 const QString kCopyPrefix = QStringLiteral("restore-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
@@ -56,7 +60,7 @@ struct EntryCloser {
 // link planted there) is refused, never written through.
 void copyDatabase(const QString& backup, const QString& target) {
     QFile in;  // a pipe swapped in at the name is refused, never waited on
-    if (!openToRead(in, backup)) throw RestoreError(53, QStringLiteral("File not found: ") + backup);
+    if (!openToRead(in, backup)) throwMissing(backup);
     QFile out;
     if (!openNewFile(out, target)) throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -75,7 +79,7 @@ void copyDatabase(const QString& backup, const QString& target) {
 // an encrypted database file may hold those four bytes by chance.
 bool startsAsZip(const QString& file) {
     QFile f;
-    if (!openToRead(f, file)) throw RestoreError(53, QStringLiteral("File not found: ") + file);
+    if (!openToRead(f, file)) throwMissing(file);
     const QByteArray head = f.read(4);
     return head == QByteArrayView("PK\x03\x04", 4) || head == QByteArrayView("PK\x05\x06", 4);
 }
@@ -88,8 +92,8 @@ void extractDatabase(const QString& archive, const QString& target) {
     if (!startsAsZip(archive)) return copyDatabase(archive, target);
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!z) throw RestoreError(err == ZIP_ER_NOENT ? 53 : 1, err == ZIP_ER_NOENT ? QStringLiteral("File not found: ") + archive
-                                                                                 : notABackup(archive));
+    if (!z && err == ZIP_ER_NOENT) throwMissing(archive);
+    if (!z) throw RestoreError(1, notABackup(archive));
     if (zip_get_num_entries(z.get(), 0) != 1) throw RestoreError(1, notABackup(archive));
     zip_stat_t st;
     zip_stat_init(&st);
@@ -119,7 +123,7 @@ void extractDatabase(const QString& archive, const QString& target) {
 } // namespace
 
 BackupContents readBackup(const QString& archive, const QString& workFolder) {
-    if (!QFileInfo(archive).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + archive);
+    if (!QFileInfo(archive).isFile()) throwMissing(archive);
     std::shared_ptr<WorkLock> lock;
     try {
         lock = std::make_shared<WorkLock>(workFolder, kCopyPrefix, kLockSuffix);
@@ -212,7 +216,7 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
         }
     } cleanUp{backup};
     const QString target = companyDatabaseFile(folder);
-    if (!QFileInfo(target).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + target);
+    if (!QFileInfo(target).isFile()) throwMissing(target);
     const QString opened = QStringLiteral("The company is open at another desk and cannot be restored. Close it there first.");
     // Held alone until the restored file is in place: no desk has the company open, whatever its
     // connection is doing, and none opens it meanwhile. The company file itself is never read: a

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/VoucherColumns.h"
 #include "company/CompanyFiles.h"
+#include "platform/FileRights.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/WorkLock.h"
@@ -169,7 +170,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
 
     const QString stored = storedDataRoot(registerDb);
     const QString root = resolveDataRoot(stored);
-    if (!QDir(root).exists()) throw DbError(76, QStringLiteral("Path not found: '%1'").arg(root));
+    if (!QDir(root).exists()) throwUnreadable<DbError>(root, 76, QStringLiteral("Path not found: '%1'").arg(root));
     const QString oldFile = companyDatabaseFile(oldFolder);
 
     // Read the old year first: a folder that is not a company stops before anything is made. Open, it
@@ -202,14 +203,13 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     try {
-        if (!lock.record(made.folder.toUtf8()) || !QDir().mkdir(staged))
+        if (!lock.record(made.folder.toUtf8()) || !makeNewFolder(staged))
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(root));
         QFile mark;  // made new: a link planted in the staged folder is never written through
         if (!openNewFile(mark, markIn(staged, lock.token()))) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
         mark.close();
         const QString stagedFile = companyDatabaseFile(staged);
-        if (!copyAsNewFile(companyTemplatePath(), stagedFile))
-            throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
+        if (!copyAsNewFile(companyTemplatePath(), stagedFile)) throwUnreadable<DbError>(companyTemplatePath(), 53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
         nameFolder(staged, made.folder);
 
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "

@@ -25,6 +25,7 @@
 #include "ipd/IpdDates.h"
 #include "opd/OpdVisitSearch.h"
 #include "opd/OpdVisit.h"
+#include "platform/FileRights.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
 #include "platform/Money.h"
@@ -1043,7 +1044,8 @@ void frmAdmission::Grid2_CellButtonClick() {
     case 4: openExternal(path); break;
     case 5:
         if (!openExternal(QFileInfo(path).absolutePath(), true))
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Folder not found: %1").arg(QFileInfo(path).absolutePath()));
+            showMessageBox(QMessageBox::Information, QString(),
+                           unreadable(QFileInfo(path).absolutePath(), 76, QStringLiteral("Folder not found: %1").arg(QFileInfo(path).absolutePath())).text);
         break;
     case 6: Grid2->RemoveItem(row); break;
     default: break;

@@ -1,6 +1,7 @@
 // The database layer's failures in the program's words: another desk busy, a damaged file, a full
 // or read-only disk.
 #include "platform/DatabaseConn.h"
+#include "platform/FileRights.h"
 #include "platform/SharedFiles.h"
 
 #include <QDir>
@@ -88,10 +89,17 @@ PlainFailure plainFailure(int rc, int os, const QString& path) {
     // let be written is called so.
     const bool refused = primary == SQLITE_READONLY || primary == SQLITE_PERM ? !writable(path, QFileInfo::exists(path))
                                                                               : vague && (os == EROFS || os == EACCES || os == EPERM);
-    if (refused)
-        return {SQLITE_READONLY, QStringLiteral("'%1' cannot be written: the file or its folder is read-only. Nothing was "
-                                                "saved: make both writable, then try again.").arg(file)};
-    return {};
+    if (!refused) return {};
+    // Another user's file or folder, or a log another desk left beside it, is no read-only one: its
+    // owner and group are what stop the desk.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString whose = refusedTo(path + QLatin1String(suffix), FileUse::Write);
+        if (!whose.isEmpty())
+            return {SQLITE_READONLY, whose + QStringLiteral(" Nothing was saved: its owner or the machine's administrator should give "
+                                                            "it and its folder to the desks' group, open to that group, then try again.")};
+    }
+    return {SQLITE_READONLY, QStringLiteral("'%1' cannot be written: the file or its folder is read-only. Nothing was "
+                                            "saved: make both writable, then try again.").arg(file)};
 }
 
 [[noreturn]] void throwFailure(sqlite3* db, int rc, const QString& words) {

@@ -121,6 +121,8 @@ int openFileOrFolder(const char* path, int flags, int mode) {
         return -1;
     }
     if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Its logs take the group of their folder, as every file the program makes does.
+    if ((flags & O_CREAT) && S_ISREG(st.st_mode)) takeFolderGroup(fd, QFile::decodeName(path));
     return fd;
 }
 

@@ -1,6 +1,7 @@
 // Opening a file: its key and page size found, another desk's hold waited for, the check before a
 // file is worked in, the moves to today's pages and key, and the copies made of a file.
 #include "platform/DatabaseConn.h"
+#include "platform/FileRights.h"
 #include "platform/LocalDisk.h"
 #include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
@@ -114,8 +115,7 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     const std::shared_ptr<FolderHold> hold = holdFolder(QFileInfo(path).absolutePath(), held);
     if (const QString refusal = engineFilesRefusal(path); !refusal.isEmpty()) throw DbError(SQLITE_CANTOPEN, refusal);
     const QFileInfo file(path);
-    if (!create && !file.isFile())
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!create && !file.isFile()) throwUnreadable<DbError>(path, SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     const bool existed = file.isFile() && file.size() > 0;
     // An empty file would be taken for a new database and written: only a create may do that.
     if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));

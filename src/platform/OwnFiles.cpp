@@ -1,6 +1,7 @@
 #include "platform/OwnFiles.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRights.h"
 #include "platform/Log.h"
 #include "platform/WorkLock.h"
 
@@ -63,11 +64,31 @@ private:
     int fd_;
 };
 
-// Sets the set-group-id bit of the folder `name` in `parent`, through a handle that refuses a link.
+// Gives what this user made a moment ago (`fd`) the group of the folder it stands in (`folder`),
+// whatever that folder's set-group-id bit says: a home copied or unpacked loses the bit, and each
+// desk's files would go to that desk's own primary group. In a folder whose group this user is not in
+// (a home from another machine), what is made takes the user's own group and is kept from it:
+// nothing new is made for a group of strangers.
+void takeGroupOf(int folder, int fd) {
+    struct stat in {}, made {};
+    if (::fstat(folder, &in) != 0 || ::fstat(fd, &made) != 0 || made.st_uid != ::geteuid()) return;
+    const bool own = isOwnGroup(in.st_gid);
+    const gid_t group = own ? in.st_gid : ::getegid();
+    const mode_t mode = own ? made.st_mode & 07777 : made.st_mode & 07777 & ~mode_t(S_ISGID | S_IRWXG);
+    if (made.st_gid != group && ::fchown(fd, uid_t(-1), group) != 0) return;
+    // A change of group may take a set-group-id bit with it.
+    if (made.st_gid != group || mode != (made.st_mode & 07777)) ::fchmod(fd, mode);
+}
+
+// Sets the set-group-id bit of the folder `name` just made in `parent`, so that what other programs
+// make in it takes its group, and gives it the group of `parent` (takeGroupOf), through a handle that
+// refuses a link.
 void shareWithGroup(int parent, const char* name) {
     const Handle folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (folder.ok() && ::fstat(folder.fd(), &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(folder.fd(), (st.st_mode & 07777) | S_ISGID);
+    if (!folder.ok() || ::fstat(folder.fd(), &st) != 0 || st.st_uid != ::geteuid()) return;
+    ::fchmod(folder.fd(), (st.st_mode & 07777) | S_ISGID);
+    takeGroupOf(parent, folder.fd());
 }
 
 // Whether a link found on the way to a folder may be followed: one of this user's or the system's,
@@ -290,13 +311,18 @@ bool makePrivateFolders(const QString& path) {
     return made.ok();
 }
 
-QString closeHomeToOthers(const QString& home) {
-    struct stat st {};
-    if (::stat(encoded(home).constData(), &st) != 0 || (st.st_mode & S_IRWXO) == 0) return {};
-    if (st.st_uid == ::geteuid() && ::chmod(encoded(home).constData(), st.st_mode & 07770) == 0) return {};
-    return QStringLiteral("The program home %1 is open to every user of this machine, and only its owner can close it. "
-                          "Its owner should take the others' rights away (chmod o-rwx).")
-        .arg(home);
+bool makeNewFolder(const QString& path) {
+    const Place place = placeOf(path);
+    if (!place.folder.ok() || ::mkdirat(place.folder.fd(), place.name.constData(), 0770) != 0) return false;
+    shareWithGroup(place.folder.fd(), place.name.constData());
+    return true;
+}
+
+void takeFolderGroup(int fd, const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+    const Handle in(::open(encoded(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (in.ok()) takeGroupOf(in.fd(), fd);
 }
 
 int reachFolderHandle(const QString& path) { return reachFolder(path); }
@@ -306,7 +332,9 @@ bool followableLink(int folder, const struct stat& link) { return followable(fol
 namespace {
 
 int createNewFileAt(int folder, const QByteArray& name, int mode) {
-    return ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (fd >= 0) takeGroupOf(folder, fd);
+    return fd;
 }
 
 } // namespace
@@ -389,7 +417,9 @@ FileInPlace::FileInPlace(const QString& path, int mode) {
     // Never more open than a file of this user's it replaces.
     mode_t m = mode_t(mode) & 0770;
     if (there && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) m &= st.st_mode;
-    if (::fchmod(fd, m) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    const bool modeSet = ::fchmod(fd, m) == 0;
+    if (modeSet) takeGroupOf(folder_, fd);
+    if (!modeSet || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlinkat(folder_, part_.constData(), 0);
         part_.clear();
@@ -525,9 +555,12 @@ bool StagedFile::place() {
     struct stat st {};
     if (::fstatat(parentFd_, fileName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
         m &= st.st_mode;
+    if (::fchmodat(folderFd_, fileName_.constData(), m, 0) != 0) return false;
+    // A rename keeps a file's group: it takes the group of the folder it goes into now.
+    if (const Handle made(::openat(folderFd_, fileName_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)); made.ok())
+        takeGroupOf(parentFd_, made.fd());
     // Into the folder the staged one was made in, whatever stands at that folder's name by now.
-    return ::fchmodat(folderFd_, fileName_.constData(), m, 0) == 0 &&
-           ::renameat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData()) == 0;
+    return ::renameat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData()) == 0;
 }
 
 void removeStagedFolder(const QString& folder) {
@@ -558,13 +591,16 @@ int regularOnly(int fd, bool toWrite = false) {
 int openToAppend(const QString& path) {
     const Place place = placeOf(path);
     if (!place.folder.ok()) return -1;
-    return regularOnly(::openat(place.folder.fd(), place.name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660), true);
+    const int fd = regularOnly(::openat(place.folder.fd(), place.name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660), true);
+    if (fd >= 0) takeGroupOf(place.folder.fd(), fd);
+    return fd;
 }
 
 int createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix, QString* path) {
     const Handle in(reachFolder(folder));
     QByteArray name;
     const int fd = in.ok() ? createRandomFile(in.fd(), encoded(prefix), encoded(suffix), O_RDWR, 0600, &name) : -1;
+    if (fd >= 0) takeGroupOf(in.fd(), fd);
     if (fd >= 0 && path) *path = QDir(folder).filePath(QFile::decodeName(name));
     return fd;
 }
@@ -820,6 +856,10 @@ bool isOwnTool(const QString& path) {
 bool layToolAfresh(const QString& toolFolder, const QString& target) {
     const std::optional<QByteArray> bytes = readInstalledTool(toolFolder, QFileInfo(target).fileName());
     if (!bytes || !makeFolders(QFileInfo(target).absolutePath())) return false;
+    // One this desk or another laid from the same install is kept: another desk user's copy is
+    // theirs, which this user may not replace.
+    struct stat st {};
+    if (::lstat(encoded(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && readWholeFile(target, bytes->size()) == bytes) return true;
     return replaceWithNewFile(target, *bytes, 0750);
 }
 

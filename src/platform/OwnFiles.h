@@ -7,8 +7,9 @@
 // time and held while the file is written: a link on the way is followed only when it is this
 // user's or the system's, or stands where no one but its owner may write, so a link another desk
 // user puts at a folder's name (before the write or during it) never leads a write out of the
-// home. What is made is open to its owner and the group of the folder it stands in (the desks of
-// one clinic share a home through one group), never to other users of the machine. Temporary files
+// home. What is made is open to its owner and the group of the folder it stands in, which the
+// program gives it whether or not the folder keeps its set-group-id bit (the desks of one clinic
+// share a home through one group), never to other users of the machine. Temporary files
 // live in a folder only their user can enter, under a name no other user can take first, and go
 // when the program ends; a helper program is run only from a checked copy of the installed one that
 // no one else can reach.
@@ -35,10 +36,14 @@ void restrictFileMask();
 
 // Makes `path` and any missing folders above it. The program's own folders (`path` itself, and
 // `top` and every folder below it: the program home, or another folder the program keeps its files
-// in) are made 2770 with the set-group-id bit, so that what is made in them belongs to their group;
-// the folders above `top` are the user's, made as the system makes a user's folders (0700). A
-// folder that is there already is never changed. False when a folder cannot be made.
+// in) are made 2770 with the set-group-id bit and the group of the folder they stand in (as
+// takeFolderGroup gives it), so that what is made in them belongs to that group; the folders above
+// `top` are the user's, made as the system makes a user's folders (0700). A folder that is there already is never changed. False when a
+// folder cannot be made.
 bool makeFolders(const QString& path, const QString& top = QString());
+// Makes the one new folder `path` as makeFolders makes the program's own; false when the name is
+// taken or it cannot be made.
+bool makeNewFolder(const QString& path);
 // Makes `path` and any missing folders above it as the user's own (0700), as the system makes a
 // user's folders (the desktop folder, say); one that is there already is never changed.
 bool makePrivateFolders(const QString& path);
@@ -46,9 +51,10 @@ bool makePrivateFolders(const QString& path);
 // at its name). False when it is no folder of this user's.
 bool closeFolderToOthers(const QString& path);
 
-// A home open to other users of the machine is closed to them (its group keeps what it has).
-// Empty when the home is closed or was closed now; otherwise the words that say it is open.
-QString closeHomeToOthers(const QString& home);
+// Gives a file this user made at `path` (through `fd`), outside the writers here (the engine's logs),
+// the group that they give what they make: the group of the folder it stands in, or, where that
+// group is not one of the user's, the user's own with the group's rights taken away.
+void takeFolderGroup(int fd, const QString& path);
 
 // ---- writing -------------------------------------------------------------------------------------
 // Makes `path` as a new empty file that no one else holds (an exclusive create that never follows a
@@ -226,7 +232,8 @@ QString installedTool(const QString& toolFolder, const QString& fileName);
 // the system, that no one else may write.
 bool isOwnTool(const QString& path);
 // Lays the installed helper `toolFolder`/`fileName` into `target` afresh (a new file moved into
-// place), where the home's layout keeps it. False when none is installed or it cannot be laid in.
+// place), where the home's layout keeps it, unless a file there holds it already (laid by this desk
+// user or another). False when none is installed or it cannot be laid in.
 bool layToolAfresh(const QString& toolFolder, const QString& target);
 // A copy of the installed helper that is safe to run: made in this run's own temporary folder
 // (which no one else can enter, so nothing can be swapped in between its check and its start),

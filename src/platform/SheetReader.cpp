@@ -2,6 +2,7 @@
 
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 
 #include <QFile>
@@ -255,7 +256,7 @@ void Sheet::set(int row, int column, SheetCell cell) {
 
 Sheet readFirstSheet(const QString& path) {
     QFile f;  // a pipe at the name is refused, never waited on
-    if (!openToRead(f, path)) throw SheetError(53, QStringLiteral("File not found"));
+    if (!openToRead(f, path)) throwUnreadable<SheetError>(path, 53, QStringLiteral("File not found"));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK")) return readXlsx(path);

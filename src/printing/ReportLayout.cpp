@@ -1,5 +1,6 @@
 #include "printing/ReportLayout.h"
 
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 
 #include <QFile>
@@ -214,8 +215,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
 
 ReportLayout loadReportLayout(const QString& path) {
     const QFileInfo fi(path);
-    if (path.trimmed().isEmpty() || !fi.isFile())
-        throw ReportError(ReportError::FileNotFound, QStringLiteral("Report file not found: %1").arg(path));
+    if (path.trimmed().isEmpty() || !fi.isFile()) throwUnreadable<ReportError>(path, ReportError::FileNotFound, QStringLiteral("Report file not found: %1").arg(path));
     QFile f;  // a pipe swapped in at the name is refused, never waited on
     if (!openToRead(f, path))
         throw ReportError(ReportError::BadLayout,

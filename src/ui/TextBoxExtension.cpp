@@ -1,6 +1,7 @@
 #include "ui/TextBoxExtension.h"
 #include "ui/InputHold.h"
 
+#include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -183,8 +184,7 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
     QPlainTextEdit* box = need();
     if (trimSpaces(fileName).isEmpty()) return;
     QFile f;  // a pipe at the name is refused, never waited on
-    if (!openToRead(f, fileName))
-        throw TextBoxError(TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
+    if (!openToRead(f, fileName)) throwUnreadable<TextBoxError>(fileName, TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
     f.setTextModeEnabled(true);
     QStringDecoder decode(QStringDecoder::System);
     QString collected;

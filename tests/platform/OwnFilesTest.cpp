@@ -102,17 +102,61 @@ TEST(OwnFiles, FoldersAndFilesAreOpenToTheOwnerAndTheGroupOnly) {
     EXPECT_EQ(ownModeOf(dir.filePath(QStringLiteral("a/plain.txt"))) & 0007, mode_t(0));
 }
 
-// A home open to others is closed to them at the start; its owner's and group's rights stay.
-TEST(OwnFiles, AHomeOpenToOthersIsClosedToThem) {
+// Whatever a writer makes takes the group of the folder it stands in, whether or not that folder
+// keeps its set-group-id bit (a home copied or unpacked loses it): folders, new files, files written
+// in a name's place, a library's staged file, the shared log and a lock file alike.
+TEST(OwnFiles, WhatIsMadeTakesTheGroupOfItsFolderWhateverItsSetGroupIdBit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder a group the test runs without";
+    const mode_t before = ::umask(022);
+    const auto back = qScopeGuard([before] { ::umask(before); });
+    restrictFileMask();
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    EXPECT_TRUE(closeHomeToOthers(dir.path()).isEmpty());
-    EXPECT_EQ(ownModeOf(dir.path()), mode_t(0750));
-    EXPECT_TRUE(closeHomeToOthers(dir.path()).isEmpty());
-    // A home of another user cannot be closed by this one: the words say so.
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(closeHomeToOthers(QStringLiteral("/tmp")).isEmpty());
+    const QString folder = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    constexpr gid_t kGroup = 65534;  // the machine's group of nobody, which the test process is not in
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid_t(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0770), 0);  // no set-group-id bit
+    const auto at = [&folder](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"Data", [](const QString& p) { return makeFolders(p); }},
+        {"Data 2", [&](const QString& p) { return makeFolders(p + QStringLiteral("/inner"), folder); }},
+        {"staged", [](const QString& p) { return makeNewFolder(p); }},
+        {"new.pdf", [](const QString& p) { const int fd = createNewFile(p); return fd >= 0 && ::close(fd) == 0; }},
+        {"opened.txt", [](const QString& p) { QFile f; return openNewFile(f, p); }},
+        {"bill.pdf", [](const QString& p) { return newFileIn(QFileInfo(p).absolutePath(), QStringLiteral("bill"), QStringLiteral(".pdf")) == p; }},
+        {"copy.txt", [&](const QString& p) { ownWrite(dir.filePath(QStringLiteral("from.txt")), "x"); return copyAsNewFile(dir.filePath(QStringLiteral("from.txt")), p); }},
+        {"placed.json", [](const QString& p) { return replaceWithNewFile(p, "{}"); }},
+        {"sheet.xlsx", [](const QString& p) {
+             StagedFile staged(p);
+             ownWrite(QFile::decodeName(staged.name()), "sheet");
+             return staged.place();
+         }},
+        {"vantrel.log", [](const QString& p) { const int fd = openToAppend(p); return fd >= 0 && ::close(fd) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make(at(c.name)));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(at(c.name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, kGroup);
+        EXPECT_EQ(st.st_mode & 0007, mode_t(0));
+        if (S_ISDIR(st.st_mode)) {
+            EXPECT_EQ(st.st_mode & 07777, mode_t(02770));
+        }
     }
+    // Made inside a folder the program made there, as deep as it goes.
+    struct stat inner {};
+    ASSERT_EQ(::stat(QFile::encodeName(at("Data 2/inner")).constData(), &inner), 0);
+    EXPECT_EQ(inner.st_gid, kGroup);
+    QString lock;
+    const int fd = createUniqueFile(folder, QStringLiteral("restore-"), QStringLiteral(".lock"), &lock);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(QFileInfo(lock).groupId(), kGroup);
 }
 
 // A name that anything holds — a file, a link to a file, a link to nowhere, a folder, a pipe — is
