@@ -1,5 +1,6 @@
 #include "messaging/frmVideos.h"
 
+#include "common/EntryBehaviours.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -27,7 +28,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
 
     cboDays = new QComboBox(this);
     cboDays->setObjectName(QStringLiteral("cboDays"));
-    cboDays->addItems(releaseNotePeriods());
+    fillList(cboDays, releaseNotePeriods());
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
     Grid = new EditGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
