@@ -1,8 +1,8 @@
 #include "accounts/frmOpeningBalances.h"
 
 #include "accounts/AccountScreens.h"
-#include "common/EntryBehaviours.h"
 #include "common/ColumnWidths.h"
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "accounts/OpeningBalances.h"
 #include "common/Dialogs.h"

@@ -2,9 +2,9 @@
 
 #include "admin/BackupRun.h"
 #include "admin/Backups.h"
-#include "common/EntryBehaviours.h"
 #include "common/Activation.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"

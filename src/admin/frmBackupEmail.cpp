@@ -1,8 +1,8 @@
 #include "admin/frmBackupEmail.h"
 
-#include "common/EntryBehaviours.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"

@@ -2,9 +2,9 @@
 
 #include "accounts/AccountScreens.h"
 #include "appointments/Reminders.h"
-#include "common/EntryBehaviours.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"

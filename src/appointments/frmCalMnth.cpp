@@ -2,8 +2,8 @@
 
 #include "appointments/MonthCalendar.h"
 #include "appointments/Reminders.h"
-#include "common/EntryBehaviours.h"
 #include "common/Activation.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "ui/Faces.h"

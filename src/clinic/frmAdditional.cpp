@@ -1,8 +1,8 @@
 #include "clinic/frmAdditional.h"
 
 #include "accounts/AccountScreens.h"
-#include "common/EntryBehaviours.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"

@@ -1,8 +1,8 @@
 #include "common/EntryBehaviours.h"
 
 #include "common/Dialogs.h"
-#include "common/NumberProposal.h"
 #include "common/GuardedAction.h"
+#include "common/NumberProposal.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"

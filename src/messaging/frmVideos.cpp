@@ -1,8 +1,8 @@
 #include "messaging/frmVideos.h"
 
-#include "common/EntryBehaviours.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"

@@ -2,10 +2,10 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "common/EntryBehaviours.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "common/EntryBehaviours.h"
 #include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"

@@ -1,8 +1,8 @@
 #include "reports/frmBankEntryRegister.h"
 
 #include "accounts/VoucherLoaders.h"
-#include "common/EntryBehaviours.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/Globals.h"
 #include "common/RowsList.h"

@@ -1,7 +1,7 @@
 #include "users/frmTimeline.h"
 
-#include "common/EntryBehaviours.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
