@@ -2,15 +2,14 @@
 // brings forward is shown restored (the question about its typing is asked in view, the keyboard in
 // it), and typing the desk confirmed by Enter is asked about before it is given up.
 #include "MainWindowFixture.h"
+#include "WardFixture.h"
 
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmPayment.h"
-#include "clinic/Wards.h"
 #include "common/Dialogs.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
 #include "common/EntryBehaviours.h"
-#include "ipd/Admission.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
 #include "opd/frmShareReports.h"
@@ -85,20 +84,8 @@ TEST_F(KeyedHeldChoicesTest, ANewBringsTheMinimisedMasterBackRestoredOnANewEntry
 // New brings it back restored and asks in view; No keeps the correction, Yes gives it up.
 TEST_F(KeyedHeldChoicesTest, TheRegistersNewAsksAboutADateTakenByEnterWithTheAdmissionInView) {
     ASSERT_REAL_PLATFORM();
-    saveWard(db(), HeldRow(), QStringLiteral("General"));
-    saveBed(db(), HeldRow(), QStringLiteral("B-1"));
-    saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
-    AdmissionEntry e;
-    e.date = QDate(2025, 6, 5);
-    e.time = QStringLiteral("10:15:00");
-    e.regdNoText = QStringLiteral("8");
-    e.name = QStringLiteral("Meena Rao");
-    e.doctor = QStringLiteral("Dr. Rao");
-    e.ward = QStringLiteral("General");
-    e.bed = QStringLiteral("B-1");
-    e.package = QStringLiteral("Delivery");
-    e.amount = e.net = e.balance = 15000;
-    const qint64 meena = saveAdmission(db(), e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition}).accountId;
+    ward::lay(db());
+    const qint64 meena = ward::admit(db(), QStringLiteral("8"), QStringLiteral("Meena Rao"), 15000).accountId;
     auto* admission = masterForEdit<frmAdmission>();
     ASSERT_NE(admission, nullptr);
     admission->LoadAdmissionForEdit(meena);
