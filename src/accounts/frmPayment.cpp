@@ -356,6 +356,8 @@ bool frmPayment::onKey(QObject* target, int key) {
 void frmPayment::cboLoadAccount() {
     runGuarded(this, [this] {
         fillList(cboAccountName, voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
+        // A line starts on the first account of its side, not on the account of the line before.
+        if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
     });
 }
 
