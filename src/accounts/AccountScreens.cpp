@@ -17,6 +17,7 @@
 #include "accounts/frmUpdateMasterBalance.h"
 #include "accounts/frmVoucherNumbering.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
@@ -40,10 +41,10 @@ bool within(QObject* target, const QWidget* box) {
     return t && (t == box || box->isAncestorOf(t));
 }
 
-void refreshCaller(const QString& tag, const QStringList& table) {
+void refreshCaller(const QWidget* master, const QString& tag, const QStringList& table) {
     if (!table.contains(tag, Qt::CaseSensitive)) return;
     try {
-        MasterRefresh::notify(tag);
+        MasterRefresh::notify(tag, rowAddedFor(master, tag));
     } catch (...) {
         // A loader that fails leaves its list as it was; closing goes on.
         logCaught(QStringLiteral("refreshing the lists of '%1'").arg(tag));
@@ -97,8 +98,8 @@ void registerAccountScreens() {
     for (const QString& kind : generalVoucherKinds())
         Documents::registerOpener(kind, [](qint64 id) {
             // The voucher loader takes no focus: an open voucher window is filled where it stands.
-            auto* open = Screens::find<frmPayment>();
-            (open ? open : Screens::get<frmPayment>())->LoadJournalVoucherForEdit(id);
+            if (auto* open = Screens::find<frmPayment>()) open->LoadJournalVoucherForEdit(id);
+            else if (auto* w = masterForEdit<frmPayment>()) w->LoadJournalVoucherForEdit(id);
         });
     for (const QString& code : bankEntryCodes())
         Documents::registerOpener(code, [](qint64 id) { Screens::get<frmBankEntry>()->LoadBankEntryForEdit(id); });

@@ -22,8 +22,9 @@ namespace vantrel {
 // Whether a key's target is `box` or one of its parts (a combo box's text).
 bool within(QObject* target, const QWidget* box);
 
-// Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table.
-void refreshCaller(const QString& tag, const QStringList& table);
+// Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table;
+// the list that asked shows the row the master added for it.
+void refreshCaller(const QWidget* master, const QString& tag, const QStringList& table);
 
 // The tab settings of an entry screen ("fraSettings", hidden until opened): a ticked box per field,
 // all ticked at first; "&Apply" ("cmdApply") makes the Tab key stop at the ticked fields only, for as

@@ -108,9 +108,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 
 void frmAccounts::LoadGroups() {
     runGuarded(this, [this] {
-        cboAccountsGroupName->clear();
-        cboAccountsGroupName->addItems(accountGroupNames(CompanyDb));
-        cboAccountsGroupName->setCurrentIndex(0);
+        fillList(cboAccountsGroupName, accountGroupNames(CompanyDb));
     });
 }
 
@@ -121,6 +119,7 @@ AccountEntry frmAccounts::entry() const {
 
 void frmAccounts::Clean() {
     for (QLineEdit* b : {txtAccountName, txtCity, txtAddress, txtPhone, txtOPBal}) b->clear();
+    shownAsLoaded(this);
 }
 
 void frmAccounts::cmdAdd_Click() {
@@ -133,6 +132,7 @@ void frmAccounts::cmdAdd_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
     txtAccountID->setText(QString::number(id));
+    masterAddedRow(this, id, txtAccountName->text());
     runGuarded(this, [&] { held_ = heldRow(CompanyDb, kAccountRows, id); });
     showGroupId(id);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
@@ -200,6 +200,7 @@ void frmAccounts::showAccount(qint64 accountId) {
     cmdAdd->setEnabled(false);
     cmdUpdate->setEnabled(true);
     cmdDelete->setEnabled(true);
+    shownAsLoaded(this);
 }
 
 void frmAccounts::LoadAccountForEdit(qint64 accountId) { showAccount(accountId); }
@@ -242,7 +243,7 @@ void frmAccounts::StartNewAccount() {
 void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
 void frmAccounts::closeEvent(QCloseEvent* e) {
-    refreshCaller(txtEntryFocus->text(), tagTable());
+    refreshCaller(this, txtEntryFocus->text(), tagTable());
     QWidget::closeEvent(e);
 }
 

@@ -169,10 +169,9 @@ void frmAccountsGroup::loaderGroup() {
 
 void frmAccountsGroup::UnderGroupLOad() {
     runGuarded(this, [this] {
-        cboUnderGroup->clear();
-        cboUnderGroup->addItem(kNoParent);
-        for (const GroupRow& r : listGroups(CompanyDb)) cboUnderGroup->addItem(r.name);
-        cboUnderGroup->setCurrentIndex(0);
+        std::vector<ListRow> rows{{kNoParent}};
+        for (const GroupRow& r : listGroups(CompanyDb)) rows.push_back({r.name});
+        fillList(cboUnderGroup, rows);
     });
 }
 
@@ -195,6 +194,7 @@ void frmAccountsGroup::L1_DblClick() {
         cmdDelete->setEnabled(true);
         txtAccountsGroupName->setFocus();
     });
+    shownAsLoaded(this);
 }
 
 void frmAccountsGroup::startNewEntry() {
@@ -204,6 +204,7 @@ void frmAccountsGroup::startNewEntry() {
     cmdAdd->setCaption(QStringLiteral("&Save"));
     fraInformation->setEnabled(true);
     txtAccountsGroupName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmAccountsGroup::cmdAdd_Click() {
@@ -222,6 +223,7 @@ void frmAccountsGroup::cmdAdd_Click() {
         } else {
             const qint64 added = addGroup(CompanyDb, e);
             txtAccountsGroupID->setText(QString::number(added));
+            masterAddedRow(this, added, e.name);
             held_ = heldRow(CompanyDb, {QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("group")}, added);
         }
     });
@@ -234,6 +236,7 @@ void frmAccountsGroup::cmdAdd_Click() {
     fraInformation->setEnabled(false);
     cmdAdd->setFocus();
     loaderGroup();
+    shownAsLoaded(this);
 }
 
 void frmAccountsGroup::cmdDelete_Click() {
@@ -258,6 +261,7 @@ void frmAccountsGroup::cmdDelete_Click() {
     cmdAdd->setCaption(QStringLiteral("&Add"));
     cmdAdd->setFocus();
     loaderGroup();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

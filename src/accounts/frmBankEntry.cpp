@@ -88,7 +88,9 @@ void frmBankEntry::buildEntryFields() {
     lblDay = named(new QLabel(this), "lblDay");
     cboAccountName1 = newList(this, "cboAccountName1", false);
     cboEntryType = newList(this, "cboEntryType", false);
-    for (const BankEntryKind& k : bankEntryKinds()) cboEntryType->addItem(k.caption);
+    QStringList kinds;
+    for (const BankEntryKind& k : bankEntryKinds()) kinds << k.caption;
+    fillList(cboEntryType, kinds);
     cboAccountName = newList(this, "cboAccountName", false);
     txtAmount = named(new QLineEdit(this), "txtAmount");
     // The grey total follows the amount and the expenses; Tab and Enter pass it by.
@@ -257,7 +259,7 @@ void frmBankEntry::connectActions() {
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes.
-    MasterRefresh::listen(QStringLiteral("BANKENTRY"), this, [this] { LoadAllRemarks(); });
+    MasterRefresh::listen(QStringLiteral("BANKENTRY"), this, [this] { LoadAllRemarks(); }, cboShortNarration);
 }
 
 void frmBankEntry::setUpKeys() {
@@ -282,7 +284,7 @@ void frmBankEntry::setUpKeys() {
 
 void frmBankEntry::loadOpening() {
     runGuarded(this, [this] {
-        cboAccountName1->addItems(bankAccountNames(CompanyDb));
+        fillList(cboAccountName1, bankAccountNames(CompanyDb));
         datepickaa(CompanyDb, {dtpDate, dtpChequeDt}, BoundFailures::Raise);
         QStringList own = bankEntryCodes();
         own.removeAll(QStringLiteral("DD Issd"));
@@ -316,11 +318,11 @@ QString frmBankEntry::accountIdOf(const QString& name, const QString& kept) {
 }
 
 void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
-    auto* master = masterForNew<frmAccounts>();
-    if (!master) return;
-    if (!group.isEmpty())
-        if (auto* box = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) box->setCurrentText(group);
-    master->setEntryFocus(tag);
+    auto* master = masterForNew<frmAccounts>([&group](frmAccounts* m) {
+        if (!group.isEmpty())
+            if (auto* box = m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) box->setCurrentText(group);
+    });
+    if (master) master->setEntryFocus(tag);
 }
 
 void frmBankEntry::cmdEdit_Click(int index) {
@@ -354,10 +356,9 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         } else if (within(target, cboAccountName)) {
             openAccountMaster(QStringLiteral("BANKENTRYACCOUNT"), {});
         } else if (within(target, cboShortNarration)) {
-            if (auto* narrations = masterForNew<frmStdNarration>()) {
-                narrations->presetEntry(cboEntryType->currentText());
+            const QString kind = cboEntryType->currentText();
+            if (auto* narrations = masterForNew<frmStdNarration>([&kind](frmStdNarration* m) { m->presetEntry(kind); }))
                 narrations->setEntryFocus(QStringLiteral("BANKENTRY"));
-            }
         } else {
             return false;
         }
@@ -428,8 +429,7 @@ void frmBankEntry::updateTotals() {
 
 void frmBankEntry::LoadAllAccount() {
     runGuarded(this, [this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(bankPartyNames(CompanyDb, cboEntryType->currentText()));
+        fillList(cboAccountName, bankPartyNames(CompanyDb, cboEntryType->currentText()));
     });
 }
 
@@ -475,28 +475,21 @@ void frmBankEntry::Lvwload() {
 
 void frmBankEntry::LoadAllChqBook() {
     runGuarded(this, [this] {
-        cboChqBookName->clear();
-        cboChqBookName->addItems(chequeBookNames(CompanyDb, cboAccountName1->currentText()));
-        cboChqBookName->setCurrentIndex(0);
+        fillList(cboChqBookName, chequeBookNames(CompanyDb, cboAccountName1->currentText()));
     });
 }
 
 void frmBankEntry::LoadAllChqNo() {
     runGuarded(this, [this] {
-        const QStringList leaves = freeChequeLeaves(CompanyDb, cboAccountName1->currentText(), cboChqBookName->currentText());
-        txtChequeNo->clear();
-        txtChequeNo->addItems(leaves);
-        txtChequeNo->setCurrentText(leaves.value(0));
+        // Filled while the box is empty: the first free leaf stands in it.
+        fillList(txtChequeNo, freeChequeLeaves(CompanyDb, cboAccountName1->currentText(), cboChqBookName->currentText()));
     });
 }
 
 void frmBankEntry::LoadAllRemarks() {
     try {
-        // The list and its text are emptied, a remark typed before included, then the kind's offered.
-        cboShortNarration->clear();
-        cboShortNarration->setCurrentText(QString());
-        cboShortNarration->addItems(narrationsFor(CompanyDb, cboEntryType->currentText()));
-        cboShortNarration->setCurrentIndex(-1);
+        // The kind's narrations are offered; a remark typed stays, one of another kind's list goes.
+        fillList(cboShortNarration, narrationsFor(CompanyDb, cboEntryType->currentText()), ListStart::None);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
         logCaught(QStringLiteral("bank entry: the earlier remarks"));

@@ -79,7 +79,7 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     txtApplyOnPercentage = namedBox(fraApplyOn, QStringLiteral("txtApplyOnPercentage"));
     cboApplyOn = new QComboBox(fraApplyOn);
     cboApplyOn->setObjectName(QStringLiteral("cboApplyOn"));
-    cboApplyOn->addItems(applyOnChoices());
+    fillList(cboApplyOn, applyOnChoices());
     auto* al = new QFormLayout(fraApplyOn);
     al->addRow(QStringLiteral("% of"), txtApplyOnPercentage);
     al->addRow(QStringLiteral("Apply On"), cboApplyOn);
@@ -206,15 +206,13 @@ void frmBillSundry::startNewEntry() {
 
 void frmBillSundry::LoadAccount() {
     runGuarded(this, [this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(postingAccountNames(CompanyDb));
+        fillList(cboAccountName, postingAccountNames(CompanyDb));
     });
 }
 
 void frmBillSundry::TaxSlabLoad() {
     runGuarded(this, [this] {
-        cboVatSlabName->clear();
-        cboVatSlabName->addItems(vatSlabNames(CompanyDb));
+        fillList(cboVatSlabName, vatSlabNames(CompanyDb));
     });
 }
 
@@ -240,6 +238,7 @@ void frmBillSundry::Clean() {
     txtPercentage->clear();
     chkGSTApplicable->setChecked(false);
     chkRoundOff->setChecked(false);
+    shownAsLoaded(this);
 }
 
 void frmBillSundry::LV1_DblClick() {
@@ -279,6 +278,7 @@ void frmBillSundry::LoadBillSundryForEdit(qint64 id) {
     txtBillSundryName->setFocus();
     cmdNew->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
+    shownAsLoaded(this);
 }
 
 void frmBillSundry::cmdNew_Click() {
@@ -308,6 +308,7 @@ void frmBillSundry::cmdNew_Click() {
     qint64 saved = 0;
     if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e, &held_); })) return;
     txtBillSundryID->setText(QString::number(saved));
+    if (id <= 0) masterAddedRow(this, saved, e.name);
     showMessageBox(QMessageBox::Information, QString(),
                    id > 0 ? QStringLiteral("BillSundry has been Updated.") : QStringLiteral("New BillSundry has been Added."));
     Clean();
@@ -341,7 +342,7 @@ void frmBillSundry::showEvent(QShowEvent* e) {
 }
 
 void frmBillSundry::closeEvent(QCloseEvent* e) {
-    refreshCaller(txtEntryFocus->text(), tagTable());
+    refreshCaller(this, txtEntryFocus->text(), tagTable());
     QWidget::closeEvent(e);
 }
 

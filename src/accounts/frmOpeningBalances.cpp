@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/ColumnWidths.h"
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "accounts/OpeningBalances.h"
 #include "common/Dialogs.h"
@@ -49,7 +50,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     auto filter = [&](int i, const char* combo, const char* box, const QString& chosen) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(combo));
-        c->addItems(kFilterColumns);
+        fillList(c, kFilterColumns);
         c->setCurrentText(chosen);
         auto* b = new QLineEdit(this);
         b->setObjectName(QLatin1String(box));

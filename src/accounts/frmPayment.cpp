@@ -139,6 +139,7 @@ QGridLayout* frmPayment::buildEntryLine() {
 QGroupBox* frmPayment::buildLineList() {
     auto* frame = new QGroupBox(QStringLiteral("Transactions"), this);
     Lvw1 = named(new EditGrid(frame), "Lvw1");
+    entryLines(Lvw1);
     Lvw1->AddColumn(QStringLiteral("ID"), 0);
     Lvw1->AddColumn(QStringLiteral("DC"), 1399, 5);
     Lvw1->AddColumn(QStringLiteral("Account Name"), 4999.74f);
@@ -238,6 +239,7 @@ void frmPayment::loadOpening() {
     txtDate->setText(typedDate(dtpDate->date()));
     Clear();
     loadnarration();
+    shownAsLoaded(this);
 }
 
 bool frmPayment::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
@@ -255,25 +257,21 @@ void frmPayment::setKind(const QString& kind) {
     txtTranType->setText(kind);
 }
 
-void frmPayment::startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
+void frmPayment::startNewEntry() {
     Clear();
     txtVoucherID->clear();
     held_ = {};
+    number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
-    setKind(kind);
-    setPickerDate(dtpDate, date);
-    txtDate->setText(typedDate(dtpDate->date()));
-    for (const VoucherEntryLine& l : lines) addLine(l);
-    DebotTotal();
-    GetVchNo();
-    txtDate->setFocus();
+    cmDelete->hide();
+    for (QLineEdit* b : {txtVchNo, txtAmount, txtLongNarration, txtAccountID}) b->clear();
+    emptyFields({cboAccountName, cboShortNarration});
+    lblBalance->clear();
+    shownAsLoaded(this);
 }
 
-void frmPayment::addJournalLines(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
-    if (updateMode()) {
-        startNewVoucher(kind, date, lines);
-        return;
-    }
+void frmPayment::startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
+    startNewEntry();
     for (const VoucherEntryLine& l : lines) addLine(l);
     takeAddedLines(kind, date);
 }
@@ -285,6 +283,8 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
     DebotTotal();
     txtDate->setFocus();
     GetVchNo();
+    // The lines another screen worked out are what the window holds, not the desk's typing.
+    shownAsLoaded(this);
 }
 
 void frmPayment::activated() {
@@ -355,17 +355,15 @@ bool frmPayment::onKey(QObject* target, int key) {
 
 void frmPayment::cboLoadAccount() {
     runGuarded(this, [this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
+        fillList(cboAccountName, voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
+        // A line starts on the first account of its side, not on the account of the line before.
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
     });
 }
 
 void frmPayment::loadnarration() {
     runGuarded(this, [this] {
-        cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, headerKind()));
-        cboShortNarration->setCurrentText(QString());
+        fillList(cboShortNarration, voucherNarrations(CompanyDb, headerKind()), ListStart::None);
     });
 }
 
@@ -481,6 +479,7 @@ void frmPayment::cmdSave_Click() {
     // The date has the focus before the message, so the window gives it back when the box closes.
     Clear();
     cmdSave->setCaption(QStringLiteral("&Save"));
+    shownAsLoaded(this);
     txtDate->setFocus();
     showMessageBox(QMessageBox::Information, QString(), e.kind + QStringLiteral(" Entry Saved"));
     txtDate->setFocus();
@@ -493,6 +492,7 @@ void frmPayment::cmDelete_Click() {
     held_ = {};
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
+    shownAsLoaded(this);
     txtDate->setFocus();
     showMessageBox(QMessageBox::Information, applicationTitle(), txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     txtDate->setFocus();
@@ -523,6 +523,7 @@ void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
         cmDelete->show();
         DebotTotal();
     });
+    shownAsLoaded(this);
     if (loaded) return;
     // Stopped part way: a new voucher of the kind shown, with nothing of another to update or delete.
     if (!linesListed) startNewVoucher(headerKind(), dtpDate->date(), {});

@@ -2,6 +2,7 @@
 // The general voucher screen: payment, receipt, journal and contra, line by line on the EditGrid.
 
 #include "accounts/VoucherEntry.h"
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ namespace vantrel {
 class EditGrid;
 class FaceButton;
 
-class frmPayment : public QWidget {
+class frmPayment : public QWidget, public NewEntryMaster {
     Q_OBJECT
 public:
     explicit frmPayment(QWidget* parent = nullptr);
@@ -37,17 +38,15 @@ public:
     // Appends a line as the journal postings of other screens do (then call DebotTotal). The amount
     // cell shows `amountText` when one is given, else the amount as "0.00".
     void addLine(const VoucherEntryLine& line, const QString& amountText = QString());
-    // Whether the screen holds a saved voucher opened for change.
-    bool modifying() const { return updateMode(); }
     // What follows lines added by another screen: the voucher's kind and date, the totals, the
     // focus in the date box and the following number of the kind.
     void takeAddedLines(const QString& kind, const QDate& date);
-    // A new voucher of this kind holding these lines, whatever the screen held before: a voucher
-    // opened for change stays as saved, never rewritten with lines another screen worked out.
+    // A new voucher of this kind holding these lines, every other box empty, whatever the screen held
+    // before: a voucher opened for change stays as saved. Another screen posting here first gets the
+    // window through masterForNew, which asks before typing is given up.
     void startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);
-    // Adds these lines to the voucher being typed and makes it a voucher of this kind and date; a
-    // voucher opened for change is left as saved and a new one is started with the lines instead.
-    void addJournalLines(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);
+    // A new voucher of the kind shown, every box empty (the long narration too).
+    void startNewEntry() override;
 
 public slots:
     void Add();

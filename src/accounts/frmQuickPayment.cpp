@@ -516,9 +516,8 @@ void frmQuickPayment::loadChoices() {
             negativeCashWarning_ = boundedInt(o.number(QStringLiteral("ON7")));
             restrictCashBank_ = o.text(QStringLiteral("AllowRestrictedEntries")) == QLatin1String("Y");
         }
-        cboBrokerName->addItem(NoAgent);
-        cboBrokerName->addItems(column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
-                                                                 " ORDER BY AccountName")));
+        fillList(cboBrokerName, QStringList{NoAgent} + column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
+                                                                                         " ORDER BY AccountName")));
         LoadCashBankAccount();
         datepickaa(CompanyDb, {dtpDate});
         // A new quick entry starts on today, whatever the company's default entry date says.
@@ -1029,31 +1028,25 @@ bool frmQuickPayment::amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const {
 }
 
 void frmQuickPayment::LoadCashBankAccount() {
-    cboAccountName1->clear();
-    cboAccountName1->addItems(column(CompanyDb, restrictCashBank_ ? QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
+    fillList(cboAccountName1, column(CompanyDb, restrictCashBank_ ? QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
                                                                                    " WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountName")
                                                                   : QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
                                                                                    " ORDER BY AccountName")));
-    if (cboAccountName1->count() > 0) cboAccountName1->setCurrentIndex(0);
 }
 
 void frmQuickPayment::LoadAllBankName() {
-    const QString typed = cboBankName->currentText();
+    // The banks named before are offered; the text stays as typed.
     runGuarded(this, [this] {
-        cboBankName->clear();
-        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT BankName FROM Voucher WHERE BankName <> ''"
-                                                               " ORDER BY BankName")));
+        fillList(cboBankName, column(CompanyDb, QStringLiteral("SELECT BankName FROM Voucher WHERE BankName <> ''"
+                                                               " ORDER BY BankName")),
+                 ListStart::None);
     });
-    cboBankName->setCurrentIndex(-1);
-    cboBankName->setEditText(typed);
 }
 
 void frmQuickPayment::LoadAllRemarks() {
     try {
-        cboShortNarration->clear();
-        cboShortNarration->addItems(narrationsFor(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt")));
-        cboShortNarration->setCurrentIndex(-1);
-        cboShortNarration->setEditText(QString());
+        fillList(cboShortNarration, narrationsFor(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt")),
+                 ListStart::None);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
         logCaught(QStringLiteral("quick entry: the earlier remarks"));
@@ -1082,12 +1075,11 @@ void frmQuickPayment::showPartyDetails() {
 }
 
 void frmQuickPayment::openAccountMaster(const QString& tag, bool cashGroup) {
-    auto* master = masterForNew<frmAccounts>();
-    if (!master) return;
-    if (cashGroup)
-        if (auto* group = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
-            group->setCurrentText(QStringLiteral("Cash-in-hand"));
-    master->setEntryFocus(tag);
+    auto* master = masterForNew<frmAccounts>([cashGroup](frmAccounts* m) {
+        if (cashGroup)
+            if (auto* group = m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) group->setCurrentText(QStringLiteral("Cash-in-hand"));
+    });
+    if (master) master->setEntryFocus(tag);
 }
 
 void frmQuickPayment::openNarrationMaster() {
@@ -1310,13 +1302,14 @@ void frmQuickPayment::cmdPrint_Click() {
     fraPrint->show();
     const bool cheque = kind() == QuickPaymentKind && txtUnderGroupID1->text() == QLatin1String("12");
     optCheque->setVisible(cheque);
-    cboPrint->clear();
+    QStringList designs;
     if (cheque && chequeDesignFound_) {
         // A design list that cannot be read is told in a plain box; the panel and the staging go on.
-        runGuarded(this, [this] {
-            for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque"))) cboPrint->addItem(d.name);
+        runGuarded(this, [&] {
+            for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque"))) designs << d.name;
         }, errorBoxWithoutIcon());
     }
+    fillList(cboPrint, designs);
     cboPrint->setVisible(cheque && chequeDesignFound_);
     (cheque ? optCheque : optVoucher)->setChecked(true);
     (cheque ? optCheque : optVoucher)->setFocus();

@@ -101,6 +101,7 @@ void frmStdNarration::startNewEntry() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtStdNarrationName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmStdNarration::loader() {
@@ -130,6 +131,7 @@ void frmStdNarration::LV1_DblClick() {
         cmdDelete->setEnabled(true);
         cmdSave->setCaption(QStringLiteral("&Update"));
     }
+    shownAsLoaded(this);
 }
 
 void frmStdNarration::cmdSave_Click() {
@@ -141,11 +143,13 @@ void frmStdNarration::cmdSave_Click() {
         }))
         return;
     txtStdNarrationID->setText(QString::number(id));
+    if (!update) masterAddedRow(this, id, txtStdNarrationName->text());
     cmdSave->setCaption(QStringLiteral("&Save"));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std. Narration has been Added"));
     loader();
     txtStdNarrationName->clear();
     txtStdNarrationName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmStdNarration::cmdDelete_Click() {
@@ -163,11 +167,12 @@ void frmStdNarration::cmdDelete_Click() {
     txtStdNarrationName->setFocus();
     cmdDelete->setEnabled(false);
     loader();
+    shownAsLoaded(this);
 }
 
 void frmStdNarration::closeEvent(QCloseEvent* e) {
     const QString tag = txtEntryFocus->text();
-    refreshCaller(tag, tagTable());
+    refreshCaller(this, tag, tagTable());
     QWidget::closeEvent(e);
 }
 

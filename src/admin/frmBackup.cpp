@@ -4,6 +4,7 @@
 #include "admin/Backups.h"
 #include "common/Activation.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -32,8 +33,10 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("BACKUP"));
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    QStringList drives;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady()) Drive1->addItem(v.rootPath());
+        if (v.isValid() && v.isReady()) drives << v.rootPath();
+    fillList(Drive1, drives);
     dirs_ = new QFileSystemModel(this);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     dirs_->setRootPath(QStringLiteral("/"));

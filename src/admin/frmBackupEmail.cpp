@@ -2,6 +2,7 @@
 
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -56,13 +57,15 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     cboFont->setObjectName(QStringLiteral("cboFont"));
     cboFont->setEditable(true);
     cboFont->setCompleter(nullptr);
-    cboFont->addItems(QFontDatabase::families());
+    fillList(cboFont, QFontDatabase::families());
     cboFont->setCurrentText(QStringLiteral("Verdana"));
     cboSize = new QComboBox(this);
     cboSize->setObjectName(QStringLiteral("cboSize"));
     cboSize->setEditable(true);
     cboSize->setCompleter(nullptr);
-    for (int s = 8; s <= 40; ++s) cboSize->addItem(QString::number(s));
+    QStringList sizes;
+    for (int s = 8; s <= 40; ++s) sizes << QString::number(s);
+    fillList(cboSize, sizes);
     cboSize->setCurrentIndex(0);
     lvAttach = new QListWidget(this);
     lvAttach->setObjectName(QStringLiteral("lvAttach"));

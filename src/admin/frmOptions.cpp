@@ -1,6 +1,7 @@
 #include "admin/frmOptions.h"
 
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -30,7 +31,7 @@ QCheckBox* namedCheck(QWidget* parent, const QString& name, const QString& capti
 QComboBox* fixedList(QWidget* parent, const QString& name, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->addItems(items);
+    fillList(c, items);
     return c;
 }
 

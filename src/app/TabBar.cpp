@@ -1,5 +1,6 @@
 #include "app/TabBar.h"
 
+#include "common/Screens.h"
 #include "ui/FaceButton.h"
 #include "ui/Faces.h"
 #include "ui/SystemColours.h"
@@ -206,8 +207,9 @@ void TabBar::tabClicked(int k) {
         const auto subs = area_->subWindowList(QMdiArea::CreationOrder);
         for (QMdiSubWindow* sub : subs) {
             if (sub->widget() && sub->widget()->objectName() == FormTabNames.at(k)) {
-                if (area_->currentSubWindow() != sub) {
-                    area_->setActiveSubWindow(sub);
+                // Brought forward as every window is: a minimised one comes back restored.
+                if (area_->currentSubWindow() != sub || sub->isMinimized()) {
+                    Screens::present(sub->widget());
                     sub->widget()->setFocus();
                 }
                 break;

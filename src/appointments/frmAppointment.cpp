@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "appointments/Appointment.h"
 #include "clinic/Doctors.h"
+#include "common/EntryBehaviours.h"
 #include "common/ImportWork.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -45,7 +46,6 @@ namespace {
 const QColor kNavy(0, 0, 128);
 const QColor kDarkRed(192, 0, 0);
 const QColor kBandBack(225, 245, 253);
-constexpr int kKeptDoctorRole = Qt::UserRole + 1;  // the entry of a stored appointment's own doctor
 
 QComboBox* freeTextBox(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
@@ -347,8 +347,9 @@ bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
 
 void frmAppointment::LoadAllDoctor() {
     runGuarded([this] {
-        cboDoctorName->clear();
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name);
+        doctors_.clear();
+        for (const IdName& d : doctorList(CompanyDb)) doctors_ << d.name;
+        fillList(cboDoctorName, doctors_);
         if (cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
     }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
 }
@@ -398,18 +399,17 @@ void frmAppointment::showStoredDoctor(const QString& name) {
         return;
     }
     doctorBeforeLoad_ = cboDoctorName->currentText();
-    cboDoctorName->addItem(name);
-    cboDoctorName->setItemData(cboDoctorName->count() - 1, true, kKeptDoctorRole);
+    keptDoctor_ = true;
+    fillList(cboDoctorName, doctors_ + QStringList{name});
     cboDoctorName->setCurrentIndex(cboDoctorName->count() - 1);
 }
 
 void frmAppointment::forgetStoredDoctor() {
-    for (int i = cboDoctorName->count() - 1; i >= 0; --i) {
-        if (!cboDoctorName->itemData(i, kKeptDoctorRole).toBool()) continue;
-        const bool shown = cboDoctorName->currentIndex() == i;
-        cboDoctorName->removeItem(i);
-        if (shown) cboDoctorName->setCurrentIndex(std::max(0, cboDoctorName->findText(doctorBeforeLoad_, Qt::MatchFixedString)));
-    }
+    if (!keptDoctor_) return;
+    keptDoctor_ = false;
+    const bool shown = cboDoctorName->currentIndex() == cboDoctorName->count() - 1;
+    fillList(cboDoctorName, doctors_);
+    if (shown) cboDoctorName->setCurrentIndex(std::max(0, cboDoctorName->findText(doctorBeforeLoad_, Qt::MatchFixedString)));
 }
 
 void frmAppointment::Clean() {

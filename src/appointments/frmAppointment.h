@@ -5,6 +5,7 @@
 #include "books/HeldRows.h"
 #include "common/NumberProposal.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -87,6 +88,8 @@ private:
     FaceButton *cmdSave, *cmdDelete, *cmdClose1;
     KeyPreview* keys_;
     NumberProposal number_;  // the number "&New" put into the box
+    QStringList doctors_;       // the doctors the list offers
+    bool keptDoctor_ = false;   // the list's last entry is a stored appointment's own doctor
     QString doctorBeforeLoad_;  // the doctor chosen before a stored appointment showed its own
     HeldRow held_;              // the stored appointment as the panel loaded or last saved it
 };

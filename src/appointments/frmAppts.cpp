@@ -4,6 +4,7 @@
 #include "appointments/Reminders.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -85,8 +86,7 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
 
 void frmAppts::LoadAllParty() {
     runGuarded([this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(reminderPartyNames(CompanyDb));
+        fillList(cboAccountName, reminderPartyNames(CompanyDb));
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
     });
 }

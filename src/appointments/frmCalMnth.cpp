@@ -3,6 +3,7 @@
 #include "appointments/MonthCalendar.h"
 #include "appointments/Reminders.h"
 #include "common/Activation.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "ui/Faces.h"
@@ -169,10 +170,14 @@ void frmCalMnth::buildBanner() {
     place(bannerLabel(picBanner, QStringLiteral("Label2(1)"), QStringLiteral("Year:"), false), 4575, 75, 465, 240);
     cboMonth = new QComboBox(picBanner);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
-    for (const char* m : kMonths) cboMonth->addItem(QString::fromLatin1(m));
+    QStringList months;
+    for (const char* m : kMonths) months << QString::fromLatin1(m);
+    fillList(cboMonth, months);
     cboYear = new QComboBox(picBanner);
     cboYear->setObjectName(QStringLiteral("cboYear"));
-    for (int y = QDate::currentDate().year(); y <= 3000; ++y) cboYear->addItem(QString::number(y));
+    QStringList years;
+    for (int y = QDate::currentDate().year(); y <= 3000; ++y) years << QString::number(y);
+    fillList(cboYear, years);
     for (QComboBox* c : {cboMonth, cboYear}) {
         c->setFont(tahoma(9, true));
         c->setStyleSheet(QStringLiteral("QComboBox { background: rgb(74, 74, 74); color: white; }"));

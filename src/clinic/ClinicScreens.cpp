@@ -40,7 +40,7 @@ void ClinicMasterScreen::setEntryFocus(const QString& tag) { txtEntryFocus->setT
 QString ClinicMasterScreen::entryFocus() const { return txtEntryFocus->text(); }
 
 void ClinicMasterScreen::closeEvent(QCloseEvent* e) {
-    refreshCaller(txtEntryFocus->text(), tags_);
+    refreshCaller(this, txtEntryFocus->text(), tags_);
     QWidget::closeEvent(e);
 }
 
@@ -78,28 +78,19 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
 ErrorBoxStyle deleteErrorBox() { return {ErrorBoxStyle::Text::Standard, QMessageBox::Information, applicationTitle()}; }
 
 frmAccounts* openAccountMaster(const QString& tag, const QString& group) {
-    frmAccounts* master = masterForNew<frmAccounts>();
-    if (!master) return nullptr;
     // Without a group of that name the master keeps the group it shows.
-    if (!group.isEmpty())
-        if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
-            if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);
-    master->setEntryFocus(tag);
+    frmAccounts* master = masterForNew<frmAccounts>([&group](frmAccounts* m) {
+        if (!group.isEmpty())
+            if (auto* groups = m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
+                if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);
+    });
+    if (master) master->setEntryFocus(tag);
     return master;
 }
 
 qint64 selectedKey(QTreeWidget* list) {
     QTreeWidgetItem* item = list->currentItem();
     return item ? item->text(0).toLongLong() : 0;
-}
-
-void selectOrAdd(QComboBox* box, const QString& text) {
-    int i = box->findText(text);
-    if (i < 0 && !text.isEmpty()) {
-        box->addItem(text);
-        i = box->count() - 1;
-    }
-    box->setCurrentIndex(i);
 }
 
 void registerClinicScreens() {

@@ -55,9 +55,6 @@ frmAccounts* openAccountMaster(const QString& tag, const QString& group = {});
 
 // The key a report list's selected row holds in its first column; 0 when none is selected.
 qint64 selectedKey(QTreeWidget* list);
-// Selects `text` in a pick-list; a stored name the list no longer offers is added, so that a
-// modify does not silently drop it.
-void selectOrAdd(QComboBox* box, const QString& text);
 
 void registerClinicScreens();
 

@@ -41,11 +41,11 @@ QString seriesKind(bool opd, bool ipd) {
     return QStringLiteral("Both");
 }
 
-QStringList seriesAccountNames(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (25, 23)"
+std::vector<IdName> seriesAccounts(Database& db) {
+    std::vector<IdName> out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (25, 23)"
                                            " ORDER BY AccountName COLLATE NOCASE"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
 

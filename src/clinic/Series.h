@@ -31,8 +31,8 @@ enum class SeriesUse { Opd, Ipd, All };
 const MasterShape& seriesShape();
 // The kind the two ticks give: both or neither "Both", else the one ticked.
 QString seriesKind(bool opd, bool ipd);
-// The income accounts a series can credit (groups 25 and 23), by name.
-QStringList seriesAccountNames(Database& db);
+// The income accounts a series can credit (groups 25 and 23), in the order of their names.
+std::vector<IdName> seriesAccounts(Database& db);
 
 qint64 saveSeries(Database& db, const HeldRow& row, const SeriesEntry& entry);
 // Refused while a document or a doctor-wise rate names the series.

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -22,10 +23,12 @@ frmAdditional::frmAdditional(QWidget* parent)
     : ClinicMasterScreen(QStringLiteral("frmAdditional"), QStringLiteral("ADDITIONAL FIELDS"), {}, parent) {
     cboMasterType = new QComboBox(this);
     cboMasterType->setObjectName(QStringLiteral("cboMasterType"));
-    cboMasterType->addItems(additionalMasterTypes());
+    fillList(cboMasterType, additionalMasterTypes());
     cboNoOfFields = new QComboBox(this);
     cboNoOfFields->setObjectName(QStringLiteral("cboNoOfFields"));
-    for (int i = 0; i <= kMaxAdditionalFields; ++i) cboNoOfFields->addItem(QString::number(i));
+    QStringList counts;
+    for (int i = 0; i <= kMaxAdditionalFields; ++i) counts << QString::number(i);
+    fillList(cboNoOfFields, counts);
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Apply"));
     cmdclose = pictureButton(QStringLiteral("cmdclose"), ButtonPicture::Close, QStringLiteral("Close"));
     auto* form = new QFormLayout;

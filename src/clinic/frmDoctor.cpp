@@ -76,6 +76,7 @@ void frmDoctor::Clean() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtDoctorName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmDoctor::cmdSave_Click() {
@@ -85,6 +86,7 @@ void frmDoctor::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? HeldRow() : heldForBox(txtAccountID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
     txtAccountID->setText(QString::number(id));
+    if (newMode) masterAddedRow(this, id, e.name);
     showMessageBox(QMessageBox::Information, applicationTitle(),
                    newMode ? QStringLiteral("Doctor has been Added") : QStringLiteral("Doctor has been Updated"));
     Clean();
@@ -126,6 +128,7 @@ void frmDoctor::LoadDoctorForEdit(qint64 accountId) {
     cmdDelete->setEnabled(true);
     cmdSave->setCaption(QStringLiteral("&Update"));
     txtDoctorName->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

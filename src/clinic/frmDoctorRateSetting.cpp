@@ -117,22 +117,14 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
 void frmDoctorRateSetting::LoadAllDoctor() {
     runGuarded(
         this,
-        [this] {
-            cboAccountName->clear();
-            for (const IdName& d : doctorList(CompanyDb)) cboAccountName->addItem(d.name, d.id);
-            cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
-        },
+        [this] { fillList(cboAccountName, keyedRows(doctorList(CompanyDb))); },
         errorBoxWithoutIcon());
 }
 
 void frmDoctorRateSetting::LoadAllSeries() {
     runGuarded(
         this,
-        [this] {
-            cboSaleTypeName->clear();
-            for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
-            cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() > 0 ? 0 : -1);
-        },
+        [this] { fillList(cboSaleTypeName, keyedRows(seriesList(CompanyDb, SeriesUse::Opd))); },
         errorBoxWithoutIcon());
 }
 

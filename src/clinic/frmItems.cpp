@@ -130,7 +130,7 @@ frmItems::frmItems(QWidget* parent)
                          QStringLiteral("txtEvening"), QStringLiteral("txtNoon"), QStringLiteral("cboDosageRemarks"),
                          QStringLiteral("txtDuration"), QStringLiteral("txtDisease"), QStringLiteral("cmdSave")});
     keys->setEscape([this] { close(); });
-    MasterRefresh::listen(QStringLiteral("Items"), this, [this] { LoadAllItemCompany(); });
+    MasterRefresh::listen(QStringLiteral("Items"), this, [this] { LoadAllItemCompany(); }, cboItemCompanyName);
     for (QComboBox* list : {cboMedicineType, cboItemCompanyName}) dropListOnFocus(list);
     cmdDelete->setEnabled(false);
     resize(900, 600);
@@ -156,9 +156,7 @@ bool frmItems::eventFilter(QObject* watched, QEvent* event) {
 
 void frmItems::LoadAllItemCompany() {
     runGuarded(this, [this] {
-        cboItemCompanyName->clear();
-        for (const IdName& c : itemCompanyList(CompanyDb)) cboItemCompanyName->addItem(c.name, c.id);
-        cboItemCompanyName->setCurrentIndex(cboItemCompanyName->count() > 0 ? 0 : -1);
+        fillList(cboItemCompanyName, keyedRows(itemCompanyList(CompanyDb)));
     });
 }
 
@@ -189,6 +187,7 @@ void frmItems::Clean() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtItemName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmItems::startNewEntry() {
@@ -220,6 +219,7 @@ void frmItems::cmdSave_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? HeldRow() : heldForBox(txtItemID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
     txtItemID->setText(QString::number(id));
+    if (newMode) masterAddedRow(this, id, e.name);
     lastSaved_ = e.name;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Medicine Master has been Added"));
     Lv1Load();
@@ -263,6 +263,7 @@ void frmItems::LoadItemForEdit(qint64 id) {
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     txtItemName->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

@@ -102,12 +102,14 @@ void NameMasterScreen::cmdNew_Click() {
         }, errorBoxWithoutIcon()))
         return;
     txtID->setText(QString::number(id));
+    if (newMode) masterAddedRow(this, id, txtName->text());
     cmdNew->setCaption(QStringLiteral("&Save"));
     showMessageBox(QMessageBox::Information, applicationTitle(), newMode ? texts_.added : texts_.kind + QStringLiteral(" has been Updated"));
     loader();
     txtName->clear();
     cmdDelete->setEnabled(false);
     txtName->setFocus();
+    shownAsLoaded(this);
 }
 
 void NameMasterScreen::startNewEntry() {
@@ -117,6 +119,7 @@ void NameMasterScreen::startNewEntry() {
     cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtName->setFocus();
+    shownAsLoaded(this);
 }
 
 void NameMasterScreen::cmdDelete_Click() {
@@ -131,6 +134,7 @@ void NameMasterScreen::cmdDelete_Click() {
     cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     loader();
+    shownAsLoaded(this);
 }
 
 void NameMasterScreen::Grid_DblClick() {
@@ -150,6 +154,7 @@ void NameMasterScreen::LoadForEdit(qint64 key) {
     cmdNew->setCaption(QStringLiteral("&Update"));
     // The company master opens its row in place: the focus stays where the double-click left it.
     if (texts_.kind != QLatin1String("ItemCompany")) txtName->setFocus();
+    shownAsLoaded(this);
 }
 
 frmWard::frmWard(QWidget* parent)

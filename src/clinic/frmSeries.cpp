@@ -74,7 +74,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     connect(cmdDoctorAdd, &FaceButton::clicked, this, [] { openAccountMaster(QStringLiteral("Series")); });
     // The first account of the chosen name, opened without a tag.
     connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { editAccountNamed(this, cboAccountName->currentText()); });
-    MasterRefresh::listen(QStringLiteral("Series"), this, [this] { AccountLoad(); });
+    MasterRefresh::listen(QStringLiteral("Series"), this, [this] { AccountLoad(); }, cboAccountName);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (e->key() == Qt::Key_F3 && target == cboAccountName) {
@@ -103,9 +103,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
 
 void frmSeries::AccountLoad() {
     runGuarded(this, [this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(seriesAccountNames(CompanyDb));
-        cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
     });
 }
 
@@ -126,6 +124,7 @@ bool frmSeries::save(qint64 id) {
     if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon()))
         return false;
     txtSeriesID->setText(QString::number(key));
+    if (id <= 0) masterAddedRow(this, key, e.name);
     showMessageBox(QMessageBox::Information, applicationTitle(),
                    id > 0 ? QStringLiteral("Series has been Updated") : QStringLiteral("New Series has been Added"));
     return true;
@@ -140,6 +139,7 @@ void frmSeries::backToIdle() {
     cmdAdd->setEnabled(true);
     cmdAdd->setCaption(QStringLiteral("&New"));
     cmdAdd->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmSeries::cmdAdd_Click() {
@@ -163,6 +163,7 @@ void frmSeries::startNewEntry() {
     cmdAdd->setEnabled(true);
     cmdAdd->setCaption(QStringLiteral("&Save"));
     txtSeriesName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmSeries::cmdUpdate_Click() {
@@ -206,6 +207,7 @@ void frmSeries::LoadSeriesForEdit(qint64 id) {
     cmdUpdate->setEnabled(true);
     cmdDelete->setEnabled(true);
     txtSeriesName->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

@@ -57,7 +57,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     connect(cmdSave, &FaceButton::clicked, this, &frmServicesHead::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmServicesHead::cmdDelete_Click);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmServicesHead::Lv1_DblClick);
-    MasterRefresh::listen(QStringLiteral("Service"), this, [this] { AccountLoad(); });
+    MasterRefresh::listen(QStringLiteral("Service"), this, [this] { AccountLoad(); }, cboAccountName);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (e->key() == Qt::Key_F3 && target == cboAccountName) {
             openAccountMaster(QStringLiteral("Service"));
@@ -80,9 +80,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
 
 void frmServicesHead::AccountLoad() {
     runGuarded(this, [this] {
-        cboAccountName->clear();
-        cboAccountName->addItems(seriesAccountNames(CompanyDb));
-        cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
     });
 }
 
@@ -103,6 +101,7 @@ void frmServicesHead::CleanBox() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtServiceName->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmServicesHead::cmdSave_Click() {
@@ -114,6 +113,7 @@ void frmServicesHead::cmdSave_Click() {
         }, errorBoxWithoutIcon()))
         return;
     txtServiceID->setText(QString::number(id));
+    if (newMode) masterAddedRow(this, id, txtServiceName->text());
     showMessageBox(QMessageBox::Information, QString(),
                    newMode ? QStringLiteral("New Service has been Added") : QStringLiteral("Service has been Updated"));
     CleanBox();
@@ -157,6 +157,7 @@ void frmServicesHead::LoadServiceHeadForEdit(qint64 id) {
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     txtServiceName->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/GuardedAction.h"
+#include "common/NumberProposal.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -10,9 +11,11 @@
 #include "platform/TextLength.h"
 #include "ui/EditGrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -23,13 +26,17 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -405,6 +412,113 @@ private:
     bool told_ = false;   // refused in words since it was last typed or left
 };
 
+// ---- what a window shows ----
+const char* const kEntryLines = "vantrel.entryLines";
+const char* const kTagBox = "txtEntryFocus";
+
+// What a window showed when it loaded or started its entry, control by control.
+class ShownState : public QObject {
+public:
+    using QObject::QObject;
+    QHash<const QObject*, QString> values;
+};
+
+bool explicitlyHidden(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
+QString linesOf(const QWidget* list) {
+    QStringList cells;
+    if (const auto* grid = qobject_cast<const EditGrid*>(list)) {
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c) cells << grid->CellText(r, c);
+        return cells.join(QChar(0x1F));
+    }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(list); view && view->model()) {
+        const QAbstractItemModel* m = view->model();
+        // Rows in a tree are read to their depth: a line's own lines count too.
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent); ++r) {
+                for (int c = 0; c < m->columnCount(parent); ++c) cells << m->index(r, c, parent).data().toString();
+                walk(m->index(r, 0, parent));
+            }
+        };
+        walk({});
+    }
+    return cells.join(QChar(0x1F));
+}
+
+// Every control of `window` that shows what the desk types or picks, with what it shows. Not the
+// caller tag a master's opener writes, not a box hidden by itself or one nobody can type into, and
+// not the screens of a main window: each holds its own.
+QHash<const QObject*, QString> shownValues(const QWidget* window) {
+    QHash<const QObject*, QString> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (screenOf(w) != window || explicitlyHidden(w)) continue;
+        if (w->property(kEntryLines).toBool()) {
+            out.insert(w, linesOf(w));
+        } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            // A combo's or a date's own box stands for its owner.
+            if (box->isReadOnly() || box->objectName() == QLatin1String(kTagBox) || qobject_cast<QComboBox*>(box->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                continue;
+            out.insert(w, box->text());
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            out.insert(w, list->currentText());
+        } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+            out.insert(w, date->dateTime().toString(Qt::ISODateWithMs));
+        } else if (auto* note = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!note->isReadOnly()) out.insert(w, note->toPlainText());
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            if (!rich->isReadOnly()) out.insert(w, rich->toPlainText());
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            out.insert(w, static_cast<QAbstractButton*>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    return out;
+}
+
+// A number the screen proposed in a box is the screen's, not the desk's.
+bool showsProposal(const QObject* control) {
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    if (!box) return false;
+    const QVariant proposed = box->property(NumberProposal::kProposedProperty);
+    return proposed.isValid() && !box->text().isEmpty() && box->text() == proposed.toString();
+}
+
+// ---- rows a master added ----
+// The row a master added and the caller tag it stood under then.
+class AddedRow : public QObject {
+public:
+    using QObject::QObject;
+    QString tag;
+    ListRow row;
+};
+
+QString tagOf(const QWidget* master) {
+    const auto* box = master->findChild<QLineEdit*>(QLatin1String(kTagBox));
+    return box ? box->text() : QString();
+}
+
+void forgetAddedRow(QWidget* master) { delete helperOf<AddedRow>(master); }
+
+// The list that asked a master for a row, and the row, while the opener's refresh runs.
+struct AskedRow {
+    QPointer<const QObject> list;
+    ListRow row;
+};
+std::vector<AskedRow>& askedRows() {
+    static std::vector<AskedRow> rows;
+    return rows;
+}
+
+int rowOfKey(const QComboBox* list, const QVariant& key) {
+    for (int i = 0; i < list->count(); ++i)
+        if (const QVariant k = list->itemData(i); k.isValid() && k == key) return i;
+    return -1;
+}
+int rowOfText(const QComboBox* list, const QString& text) {
+    return text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
 // Runs the opener's refresh once when the master closes still holding the opener's tag.
 class MasterWatch : public QObject {
 public:
@@ -414,10 +528,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Close) return false;
-        auto* box = master_->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"));
+        auto* box = master_->findChild<QLineEdit*>(QLatin1String(kTagBox));
         if (opener_ && box && box->text() == tag_) {
             try {
-                refresh_();
+                refreshAfterMaster(opener_, rowAddedFor(master_, tag_), refresh_);
             } catch (...) {
                 // A list that cannot be loaded stays as it was; the master closes in any case.
                 logCaught(QStringLiteral("refreshing the list behind '%1'").arg(tag_));
@@ -510,6 +624,67 @@ void completeFromList(QComboBox* typed) {
     auto* completion = new TypedCompletion(typed);
     typed->installEventFilter(completion);
     typed->lineEdit()->installEventFilter(completion);
+}
+
+void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start) {
+    if (!list) return;
+    const int index = list->currentIndex();
+    const QString text = list->currentText();
+    const QVariant key = index >= 0 ? list->itemData(index) : QVariant();
+    // What the list shows: one of its entries, text typed into it, or nothing (a list filled the
+    // first time, a typed list left empty; a pick-only list showing none of its entries holds that).
+    const bool entryShown = index >= 0 && list->itemText(index) == text;
+    const bool typed = !entryShown && list->isEditable() && !text.isEmpty();
+    const bool nothingShown = text.isEmpty() && (list->count() == 0 || list->isEditable());
+    const bool keyed = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.key.isValid(); });
+    const ListRow* added = nullptr;
+    for (const AskedRow& a : askedRows())
+        if (a.list == list) added = &a.row;
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const ListRow& r : rows) list->addItem(r.name, r.key);
+        int at = -1;
+        bool gone = false;
+        // The added row by its key among keyed rows, by its name in a list of texts.
+        if (added) at = keyed ? rowOfKey(list, added->key) : rowOfText(list, added->name);
+        if (at < 0 && entryShown) {
+            at = key.isValid() ? rowOfKey(list, key) : rowOfText(list, text);
+            // A name a loaded row stored, which the keyed rows never offered, stays beside them.
+            if (at < 0 && !key.isValid() && keyed && !text.isEmpty()) {
+                list->addItem(text);
+                at = list->count() - 1;
+            }
+            gone = at < 0;
+        }
+        if (at < 0 && typed) at = rowOfText(list, text);
+        if (at < 0 && (nothingShown || gone) && start == ListStart::First && list->count() > 0) at = 0;
+        list->setCurrentIndex(at);
+        // A typed list keeps the text typed into it when no entry stands for it.
+        if (at < 0 && list->isEditable()) list->setEditText(typed ? text : QString());
+    }
+    if (list->currentIndex() != index || list->currentText() != text || list->currentData() != key)
+        emit list->currentIndexChanged(list->currentIndex());
+    if (list->currentText() != text) {
+        emit list->currentTextChanged(list->currentText());
+        if (list->isEditable()) emit list->editTextChanged(list->currentText());
+    }
+}
+
+void fillList(QComboBox* list, const QStringList& names, ListStart start) {
+    std::vector<ListRow> rows;
+    rows.reserve(names.size());
+    for (const QString& n : names) rows.push_back({n, {}});
+    fillList(list, rows, start);
+}
+
+void selectOrAdd(QComboBox* list, const QString& text) {
+    int i = list->findText(text);
+    if (i < 0 && !text.isEmpty()) {
+        list->addItem(text);
+        i = list->count() - 1;
+    }
+    list->setCurrentIndex(i);
 }
 
 bool pickText(QComboBox* list, const QString& text) {
@@ -637,26 +812,70 @@ QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
 bool readyNewEntry(QWidget* master, bool wasOpen) {
     // "Add new" adds: a master left open on a row for editing would otherwise save over that row.
     auto* n = dynamic_cast<NewEntryMaster*>(master);
-    if (!n || !wasOpen) return true;
+    if (!n) return true;
+    if (!wasOpen) {
+        shownAsLoaded(master);
+        return true;
+    }
     if (holdsTyping(master) && !askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) return false;
     n->startNewEntry();
+    forgetAddedRow(master);
+    shownAsLoaded(master);
     return true;
 }
 
+void shownAsLoaded(QWidget* window) {
+    if (!window) return;
+    auto* state = helperOf<ShownState>(window);
+    if (!state) state = new ShownState(window);
+    state->values = shownValues(window);
+}
+
+void entryLines(QWidget* list) {
+    if (list) list->setProperty(kEntryLines, true);
+}
+
 bool holdsTyping(const QWidget* window) {
-    for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        if (!box->isModified() || box->text().isEmpty()) continue;
-        // A list's box showing one of its own entries holds a choice, which the next entry makes again.
-        if (const auto* list = qobject_cast<const QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
-            if (list->findText(box->text(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
+    if (!window) return false;
+    const ShownState* state = helperOf<ShownState>(const_cast<QWidget*>(window));
+    const QHash<const QObject*, QString> now = shownValues(window);
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        // A control made since shows typing only when it holds something.
+        const QString then = state ? state->values.value(it.key()) : QString();
+        const bool known = state && state->values.contains(it.key());
+        if (it.value() == then || showsProposal(it.key())) continue;
+        if (!known && (it.value().isEmpty() || it.value() == QLatin1String("0"))) continue;
         return true;
     }
-    // A note or a narration the desk typed in a box of several lines (its load resets the mark).
-    for (const QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
-        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
-    for (const QTextEdit* box : window->findChildren<QTextEdit*>())
-        if (!box->isReadOnly() && box->document()->isModified() && !box->toPlainText().isEmpty()) return true;
     return false;
+}
+
+void masterAddedRow(QWidget* master, const QVariant& key, const QString& name) {
+    if (!master) return;
+    auto* added = helperOf<AddedRow>(master);
+    if (!added) added = new AddedRow(master);
+    added->tag = tagOf(master);
+    added->row = {name, key};
+}
+
+ListRow rowAddedFor(const QWidget* master, const QString& tag) {
+    const AddedRow* added = master ? helperOf<AddedRow>(const_cast<QWidget*>(master)) : nullptr;
+    if (!added || tag.isEmpty() || added->tag != tag) return {};
+    return added->row;
+}
+
+void refreshAfterMaster(const QObject* list, const ListRow& added, const std::function<void()>& refresh) {
+    if (!refresh) return;
+    const bool asked = list && (added.key.isValid() || !added.name.isEmpty());
+    if (asked) askedRows().push_back({list, added});
+    // The row is the asking list's for this refresh only, however the loader ends.
+    struct Done {
+        bool asked;
+        ~Done() {
+            if (asked) askedRows().pop_back();
+        }
+    } done{asked};
+    refresh();
 }
 
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh,
@@ -665,13 +884,16 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
     if (!readyNewEntry(m, wasOpen)) return m;  // kept as it stands: its own entry is not touched
-    if (preset) preset(m);
+    if (preset) {
+        preset(m);
+        shownAsLoaded(m);
+    }
     return openMaster(opener, m, tag, std::move(refresh));
 }
 
 QWidget* openMaster(QWidget* opener, QWidget* m, const QString& tag, std::function<void()> refresh) {
     if (!m) return nullptr;
-    if (auto* box = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
+    if (auto* box = m->findChild<QLineEdit*>(QLatin1String(kTagBox))) box->setText(tag);
     // The last opener's tag counts: earlier refreshes waiting on this master are dropped.
     while (MasterWatch* old = helperOf<MasterWatch>(m)) {
         m->removeEventFilter(old);

@@ -13,6 +13,7 @@
 //   cboGender = pickOnlyList(this, "cboGender", {"Male", "Female"});   // item 0 selected
 //   cboRemarks = typedList(this, "cboRemarks");              // typed text replaces the shown text
 //   pickText(cboDoctorName, storedName);                     // false when it is not an item
+//   fillList(cboDoctorName, rows);                           // a refill keeps the entry shown
 //   dropListOnFocus(cboDoctorName);                          // its list drops open on entry
 //   amountBox(txtDiscount);                                  // 2.345 becomes 2.35 when the box is left
 //   masterOnF3(cboDoctorName, "frmDoctor", "OPD", [this] { LoadAllDoctor(); });
@@ -28,10 +29,12 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -84,6 +87,32 @@ void completeFromList(QComboBox* typed);
 // Shows `text`. A pick-only list takes only one of its items (letter case as in the list) and
 // returns false, unchanged, for any other text; empty text shows no item. A typed list takes any text.
 bool pickText(QComboBox* list, const QString& text);
+
+// A row a list offers: the name it shows and the key of its row (none in a list of texts).
+struct ListRow {
+    QString name;
+    QVariant key{};
+};
+enum class ListStart { First, None };
+// The one way a list is filled or refilled, in the rows' order. What the list showed stays shown: the
+// entry of the same key (under its name now), in a list of texts the same text, in a typed list the
+// text as typed, and a name a loaded row stored that keyed rows never offered (selectOrAdd). When a
+// master this window opened for the list added a row (masterAddedRow), that row is shown. A list filled
+// the first time, a typed list left empty, and a list whose entry the rows no longer hold (another
+// bank's cheque books) show `start`. Signals go out only when what the list shows changed.
+void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start = ListStart::First);
+void fillList(QComboBox* list, const QStringList& names, ListStart start = ListStart::First);
+// Rows with a `name` and an `id`, as a list offers them.
+template <class Rows>
+std::vector<ListRow> keyedRows(const Rows& rows) {
+    std::vector<ListRow> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) out.push_back({r.name, QVariant::fromValue(qint64(r.id))});
+    return out;
+}
+// Shows the stored name of a loaded row; a name the list no longer offers is added to it, so that a
+// modify does not silently drop it.
+void selectOrAdd(QComboBox* list, const QString& text);
 
 // ---- text -----------------------------------------------------------------------------------------
 // Every word's first letter in capitals and its other letters small; blanks kept as they are.
@@ -147,15 +176,31 @@ public:
     virtual ~NewEntryMaster() = default;
     virtual void startNewEntry() = 0;
 };
-// Whether a box of `window` holds text the desk typed (not text a load put there, nor a list's own
-// entry its box shows).
+// What `window` shows now is what it loaded, or the new entry it started: every load and every start
+// of a new entry ends with it (the one opener's readying included).
+void shownAsLoaded(QWidget* window);
+// The rows of `list` (an EditGrid or a list view) are the lines of its window's entry: what they
+// hold is part of what the window shows.
+void entryLines(QWidget* list);
+// Whether `window` shows anything other than what it loaded or started with: a box, a list's entry,
+// a date, a tick, a note, a line of its entry. Text that Enter wrote back (a date completed, a name
+// put in capitals) is typing as much as text still in its box.
 bool holdsTyping(const QWidget* window);
+// A master's save added the row `key` (named `name`): when the master closes under the tag its
+// opener wrote, the opener's list shows that row (fillList). A new entry forgets it.
+void masterAddedRow(QWidget* master, const QVariant& key, const QString& name);
+// The row `master` added under `tag`, the tag it closes with; an invalid key when it added none.
+ListRow rowAddedFor(const QWidget* master, const QString& tag);
+// Runs `refresh`, a loader of the opener's lists, as a closing master's refresh: `list`, the list the
+// opener asked the master for, shows `added` when the loader fills it.
+void refreshAfterMaster(const QObject* list, const ListRow& added, const std::function<void()>& refresh);
 
 // Shows the master screen `master` (loading it when needed) on a new entry (a NewEntryMaster already
-// open starts one, asking first, "Do You Want to Cancel Entry?", when its boxes hold typing; No keeps
+// open starts one, asking first, "Do You Want to Cancel Entry?", when it holds typing; No keeps
 // the window as it stands), runs `preset` on it, then writes `tag`
 // into its hidden txtEntryFocus. When that master closes still holding the tag, `refresh` runs once,
-// provided `opener` still exists; a later openMaster of the same master takes the refresh over.
+// provided `opener` still exists; a later openMaster of the same master takes the refresh over. The
+// opener is the list the master is opened for: it shows the row the master added (fillList).
 // Returns the master, or nullptr when no screen of that name is registered. Do not also listen
 // under the same tag through MasterRefresh, or the list loads twice.
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh = {},
@@ -169,12 +214,16 @@ QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::f
 bool readyNewEntry(QWidget* master, bool wasOpen);
 // The master screen T, got through the screen registry and ready for a new entry; nullptr also when
 // the desk chose to keep the master's own entry (it is shown, nothing else may be done to it).
+// `preset` (a group chosen, a kind) is part of the new entry it starts.
 template <class T>
-T* masterForNew() {
+T* masterForNew(const std::function<void(T*)>& preset = {}) {
     static_assert(std::is_base_of_v<NewEntryMaster, T>, "a window opened for a new row says how it starts one");
     const bool wasOpen = Screens::find<T>() != nullptr;
     T* master = Screens::get<T>();
-    return master && readyNewEntry(master, wasOpen) ? master : nullptr;
+    if (!master || !readyNewEntry(master, wasOpen)) return nullptr;
+    if (preset) preset(master);
+    shownAsLoaded(master);
+    return master;
 }
 // The master screen T, got through the screen registry to load a saved row for editing (its own
 // Load...ForEdit, which leaves whatever it held); nullptr when the gate refuses it.

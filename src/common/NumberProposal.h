@@ -11,13 +11,18 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QVariant>
 
 namespace vantrel {
 
 class NumberProposal {
 public:
+    // The box's property holding the proposal: a box showing it holds nothing the desk typed.
+    static constexpr const char* kProposedProperty = "vantrel.proposedNumber";
+
     void propose(QLineEdit* box, const QString& number) {
         proposed_ = number;
+        box->setProperty(kProposedProperty, number);
         box->setText(number);
     }
     void propose(QLineEdit* box, qint64 number) { propose(box, QString::number(number)); }
@@ -30,6 +35,7 @@ public:
     // The box shows the number saved; the proposal is spent.
     void showSaved(QLineEdit* box, const QString& number) {
         proposed_.clear();
+        box->setProperty(kProposedProperty, QVariant());
         box->setText(number);
     }
     void showSaved(QLineEdit* box, qint64 number) { showSaved(box, QString::number(number)); }

@@ -1,6 +1,7 @@
 #include "common/Screens.h"
 
 #include "common/ColumnWidths.h"
+#include "common/EntryBehaviours.h"
 
 #include <QApplication>
 #include <QHash>
@@ -117,6 +118,8 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     } else {
         w->show();
     }
+    // What a screen shows once opened is what it started with: typing is what differs from it.
+    shownAsLoaded(w);
 }
 
 void Screens::showChild(QWidget* w) {
@@ -127,11 +130,17 @@ void Screens::showChild(QWidget* w) {
 
 void Screens::present(QWidget* w) {
     if (!w) return;
+    // A window brought forward is one the desk can see and answer: a minimised one is restored.
+    const auto restore = [](QWidget* frame) {
+        if (frame->isMinimized()) frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    };
     if (QMdiSubWindow* sub = frameOf(w)) {
+        restore(sub);
         sub->show();
         w->show();
         if (QMdiArea* area = mainArea()) area->setActiveSubWindow(sub);
     } else {
+        restore(w);
         w->show();
         w->raise();
         w->activateWindow();

@@ -1,5 +1,6 @@
 #include "company/frmCompany.h"
 
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Session.h"
@@ -74,12 +75,12 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboState->setEditable(true);
     cboState->setInsertPolicy(QComboBox::NoInsert);
     cboState->setCompleter(nullptr);  // a suggestion list: any text may be typed, none is completed
-    cboState->addItems(stateNames().mid(0, companyInfoStateCount));
+    fillList(cboState, stateNames().mid(0, companyInfoStateCount));
     cboState->lineEdit()->setObjectName(QStringLiteral("cboStateText"));
     txtSubName = box(left, QStringLiteral("txtSubName"));
     cboCountry = new QComboBox(left);
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
-    cboCountry->addItems(countryEntries());
+    fillList(cboCountry, countryEntries());
     // No country until the company's is loaded: a load that stops before it leaves none chosen.
     cboCountry->setCurrentIndex(-1);
     txtMobile = box(left, QStringLiteral("txtMobile"));

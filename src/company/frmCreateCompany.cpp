@@ -101,14 +101,14 @@ void frmCreateCompany::buildBasicDetails(QHBoxLayout* columns) {
     txtPinCode = namedBox(basic, QStringLiteral("txtPinCode"));
     cboCountry = new QComboBox(basic);
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
-    cboCountry->addItems(countryEntries());
+    fillList(cboCountry, countryEntries());
     cboState = new QComboBox(basic);
     cboState->setObjectName(QStringLiteral("cboState"));
     cboState->setEditable(true);
     cboState->setInsertPolicy(QComboBox::NoInsert);
     cboState->setCompleter(nullptr);
     cboState->lineEdit()->setObjectName(QStringLiteral("cboStateText"));
-    cboState->addItems(stateNames());
+    fillList(cboState, stateNames(), ListStart::None);
     cboState->setCurrentIndex(-1);
     cboState->setEditText(QString());
     txtStateCode = namedBox(basic, QStringLiteral("txtStateCode"));

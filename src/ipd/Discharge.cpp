@@ -279,11 +279,11 @@ PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVouch
 
 qint64 nextDischargeVchNo(Database& db) { return proposedNumber(db, {kDischargeKind}); }
 
-QStringList dischargeBankAccounts(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (12, 28) OR AccountsGroupID IN"
+std::vector<IdName> dischargeBankAccounts(Database& db) {
+    std::vector<IdName> out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (12, 28) OR AccountsGroupID IN"
                                            " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12, 28)) ORDER BY AccountName"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
 

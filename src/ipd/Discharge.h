@@ -10,6 +10,7 @@
 //   const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
 
 #include "books/HeldRows.h"
+#include "clinic/ClinicMaster.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
@@ -100,7 +101,7 @@ struct SavedDischarge {
 // The number a new discharge is shown: one more than the highest VchNo of the discharges (1 for none).
 qint64 nextDischargeVchNo(Database& db);
 // The accounts the payment pickers offer: groups 12 and 28 and the groups directly under them.
-QStringList dischargeBankAccounts(Database& db);
+std::vector<IdName> dischargeBankAccounts(Database& db);
 
 // The screen's checks of an entry, in their order: an empty patient name ("Party Name is not
 // Valid"), an empty slip number ("Enter Slip No."), a card, e-wallet or cheque amount above 0 without

@@ -1,6 +1,7 @@
 #include "ipd/PatientRegister.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
@@ -119,7 +120,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     lblClose1->installEventFilter(this);
     cboSearch = named(new QComboBox(fraSearch), "cboSearch");
     cboSearch1 = named(new QComboBox(fraSearch), "cboSearch1");
-    for (QComboBox* c : {cboSearch, cboSearch1}) c->addItems(shape.searchFields);
+    for (QComboBox* c : {cboSearch, cboSearch1}) fillList(c, shape.searchFields);
     txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
     txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
     cmdSearch1 = named(newScreenButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");

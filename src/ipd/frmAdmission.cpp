@@ -305,6 +305,7 @@ QGroupBox* frmAdmission::buildTreatmentBox() {
 void frmAdmission::buildAttachmentFrame() {
     fraAttachements = named(new QFrame(this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
+    entryLines(Grid2);
     // Widths in twips act as proportions once the columns are fitted to the grid.
     Grid2->AddColumn(QStringLiteral("id"), 0, 4, kGridNumber);
     Grid2->AddColumn(QStringLiteral("Title"), 1300, 4);
@@ -473,6 +474,7 @@ void frmAdmission::loadLists() {
     }
     txtDate->setText(typedDate(dtpDate->date()));
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmAdmission::buildAdditionalFrame() {
@@ -541,10 +543,9 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
 void frmAdmission::LoadAllDoctor() {
     runGuarded(this, [this] {
         // The statement first: a list that cannot be read keeps its entries.
-        const std::vector<IdName> doctors = doctorList(CompanyDb);
-        cboDoctorName->clear();
-        cboDoctorName->addItem(NotApplicable, 0);
-        for (const IdName& d : doctors) cboDoctorName->addItem(d.name, d.id);
+        std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
+        for (const ListRow& d : keyedRows(doctorList(CompanyDb))) rows.push_back(d);
+        fillList(cboDoctorName, rows);
     }, errorBoxWithoutIcon());
 }
 
@@ -553,33 +554,27 @@ void frmAdmission::LoadAllTreatmentBy() {
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
-        cboTreatmentBy->clear();
-        cboTreatmentBy->addItem(NotApplicable, 0);
-        while (rs.next()) cboTreatmentBy->addItem(rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID")));
+        std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
+        while (rs.next()) rows.push_back({rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID"))});
+        fillList(cboTreatmentBy, rows);
     }, errorBoxWithoutIcon());
 }
 
 void frmAdmission::LoadAllWardName() {
     runGuarded(this, [this] {
-        const std::vector<IdName> wards = wardList(CompanyDb);
-        cboWardName->clear();
-        for (const IdName& w : wards) cboWardName->addItem(w.name, w.id);
+        fillList(cboWardName, keyedRows(wardList(CompanyDb)));
     });
 }
 
 void frmAdmission::LoadAllBedName() {
     runGuarded(this, [this] {
-        const std::vector<IdName> beds = bedList(CompanyDb);
-        cboBedName->clear();
-        for (const IdName& b : beds) cboBedName->addItem(b.name, b.id);
+        fillList(cboBedName, keyedRows(bedList(CompanyDb)));
     });
 }
 
 void frmAdmission::LoadAllService() {
     runGuarded(this, [this] {
-        const std::vector<ServiceHeadRow> packages = serviceHeadList(CompanyDb);
-        cboPackageName->clear();
-        for (const ServiceHeadRow& sh : packages) cboPackageName->addItem(sh.name, sh.id);
+        fillList(cboPackageName, keyedRows(serviceHeadList(CompanyDb)));
     });
 }
 
@@ -600,11 +595,9 @@ void frmAdmission::LoadCompletionList(QComboBox* box) {
                                                           " AND IFNULL(%1, '') <> '' ORDER BY 1")
                                                .arg(column),
                                            {kPatientGroup});
-            const QString keep = box->currentText();
-            box->clear();
-            while (rs.next()) box->addItem(rs.text(QStringLiteral("V")));
-            box->setCurrentIndex(-1);
-            box->setEditText(keep);
+            QStringList earlier;
+            while (rs.next()) earlier << rs.text(QStringLiteral("V"));
+            fillList(box, earlier, ListStart::None);
         }
     }, errorBoxWithoutIcon());
 }
@@ -642,33 +635,33 @@ void frmAdmission::cmdEdit_Click(int index) {
     // reloads its own list here when it closes (the doctor opened for editing excepted).
     runGuarded(this, [&] {
         switch (index) {
-        case 0: openMaster(this, QStringLiteral("frmDoctor"), kCallerTag, [this] { LoadAllDoctor(); }); break;
+        case 0: openMaster(cboDoctorName, QStringLiteral("frmDoctor"), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
             if (const auto a = findAccountByName(CompanyDb, cboDoctorName->currentText()))
                 Screens::get<frmDoctor>()->LoadDoctorForEdit(a->accountId);
             break;
-        case 2: openMaster(this, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
+        case 2: openMaster(cboWardName, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
             if (const auto w = findWard(CompanyDb, cboWardName->currentText()))
                 if (auto* m = masterForEdit<frmWard>()) {
                     m->LoadWardForEdit(w->id);
-                    openMaster(this, m, kCallerTag, [this] { LoadAllWardName(); });
+                    openMaster(cboWardName, m, kCallerTag, [this] { LoadAllWardName(); });
                 }
             break;
-        case 4: openMaster(this, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); }); break;
+        case 4: openMaster(cboBedName, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); }); break;
         case 5:
             if (const auto b = findBed(CompanyDb, cboBedName->currentText()))
                 if (auto* m = masterForEdit<frmBed>()) {
                     m->LoadBedForEdit(b->id);
-                    openMaster(this, m, kCallerTag, [this] { LoadAllBedName(); });
+                    openMaster(cboBedName, m, kCallerTag, [this] { LoadAllBedName(); });
                 }
             break;
-        case 6: openMaster(this, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
+        case 6: openMaster(cboPackageName, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
             if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText()))
                 if (auto* m = masterForEdit<frmServicesHead>()) {
                     m->LoadServiceHeadForEdit(sh->id);
-                    openMaster(this, m, kCallerTag, [this] { LoadAllService(); });
+                    openMaster(cboPackageName, m, kCallerTag, [this] { LoadAllService(); });
                 }
             break;
         case 8: addAttachmentRow(); break;
@@ -734,10 +727,10 @@ bool frmAdmission::onKey(QObject* target, int key) {
         (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
         w = w->parentWidget();
     if (key == Qt::Key_F3) {
-        if (w == cboWardName) openMaster(this, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); });
-        else if (w == cboBedName) openMaster(this, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); });
+        if (w == cboWardName) openMaster(cboWardName, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); });
+        else if (w == cboBedName) openMaster(cboBedName, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); });
         else if (w == cboTreatmentBy)
-            openMaster(this, QStringLiteral("frmAccounts"), kCallerTag, [this] { LoadAllTreatmentBy(); });
+            openMaster(cboTreatmentBy, QStringLiteral("frmAccounts"), kCallerTag, [this] { LoadAllTreatmentBy(); });
         else return false;
         return true;
     }
@@ -866,6 +859,7 @@ void frmAdmission::CleanBox() {
     setButtonCaption(cmdSave, QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmAdmission::startNewEntry() { CleanBox(); }
@@ -943,6 +937,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         GetUserPositionModify(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmAdmission::browse(Browse where) {

@@ -344,7 +344,7 @@ void frmDischarge::setUpKeys() {
     date.rules = kIpdDateRules;
     date.next = dtpDischargeTime;
     typedDateBox(txtDate, dtpDate, date);
-    for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
+    for (int i = 0; i < kBankTags.size(); ++i) MasterRefresh::listen(kBankTags[i], this, [this] { LoadBankLoad(); }, bankPickers()[i]);
 }
 
 void frmDischarge::loadOpening() {
@@ -374,8 +374,7 @@ void frmDischarge::setPanels(bool enabled) {
 
 void frmDischarge::LoadAllAccount() {
     const QSignalBlocker quiet(cboAccountName);
-    cboAccountName->clear();
-    cboAccountName->addItems(admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
+    fillList(cboAccountName, admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
 }
 
 QList<QComboBox*> frmDischarge::bankPickers() const {
@@ -383,11 +382,8 @@ QList<QComboBox*> frmDischarge::bankPickers() const {
 }
 
 void frmDischarge::LoadBankLoad() {
-    const QStringList banks = dischargeBankAccounts(CompanyDb);
-    for (QComboBox* c : bankPickers()) {
-        c->clear();
-        c->addItems(banks);
-    }
+    const std::vector<ListRow> banks = keyedRows(dischargeBankAccounts(CompanyDb));
+    for (QComboBox* c : bankPickers()) fillList(c, banks);
 }
 
 bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
@@ -676,7 +672,13 @@ void frmDischarge::CleanBox() {
     showPhoto(QString());
     loadedName_.clear();
     cmdNew->setFocus();
+    // A new discharge offers the first patient still admitted (what the boxes showed of the last stays).
+    {
+        const QSignalBlocker quiet(cboAccountName);
+        cboAccountName->setEditText(QString());
+    }
     runGuarded(this, [this] { LoadAllAccount(); });
+    shownAsLoaded(this);
 }
 
 void frmDischarge::startAfresh() {
@@ -701,8 +703,7 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     const bool header = runGuarded(this, [&] {
         showSavedDate(dtpDate, in->date, txtDate);
         const QSignalBlocker quiet(cboAccountName);
-        cboAccountName->clear();
-        cboAccountName->addItems(admittedPatientNames(CompanyDb, {}));
+        fillList(cboAccountName, admittedPatientNames(CompanyDb, {}));
         if (cboAccountName->findText(in->patientName) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
     });
     if (!header) {
@@ -757,6 +758,7 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
         GetUserPositionModify(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

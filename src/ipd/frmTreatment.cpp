@@ -283,9 +283,8 @@ void frmTreatment::LoadAllItem() { lines_->loadItems(); }
 void frmTreatment::LoadAllBillSundry() { lines_->loadBillSundries(); }
 
 void frmTreatment::LoadAllAccount() {
-    cboAccountName->clear();
     // A reopened bill may belong to a discharged patient; a new one only to a patient still admitted.
-    cboAccountName->addItems(admittedPatientNames(CompanyDb, updateMode() ? QString() : QStringLiteral("Active")));
+    fillList(cboAccountName, admittedPatientNames(CompanyDb, updateMode() ? QString() : QStringLiteral("Active")));
 }
 
 void frmTreatment::beginNewBill() {
@@ -310,12 +309,12 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == boxes_.item || target == boxes_.item->lineEdit())) {
-        openMasterForNew<frmServicesHead>(this, kMasterTag, [this] { LoadAllItem(); });
+        openMasterForNew<frmServicesHead>(boxes_.item, kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == boxes_.sundry || target == boxes_.sundry->lineEdit())) {
         // Straight into Save mode, as a bill's F3 always opened it.
-        if (QWidget* m = openMasterForNew<frmBillSundry>(this, kMasterTag, [this] { LoadAllBillSundry(); }))
+        if (QWidget* m = openMasterForNew<frmBillSundry>(boxes_.sundry, kMasterTag, [this] { LoadAllBillSundry(); }))
             static_cast<frmBillSundry*>(m)->StartNew();
         return true;
     }
@@ -356,6 +355,7 @@ void frmTreatment::CleanBox() {
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdNew->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmTreatment::startNewEntry() { CleanBox(); }
@@ -467,6 +467,7 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
         GetUserPositionModify(CompanyDb, RightArea::Items, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

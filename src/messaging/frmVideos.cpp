@@ -2,6 +2,7 @@
 
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
@@ -27,7 +28,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
 
     cboDays = new QComboBox(this);
     cboDays->setObjectName(QStringLiteral("cboDays"));
-    cboDays->addItems(releaseNotePeriods());
+    fillList(cboDays, releaseNotePeriods());
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
     Grid = new EditGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));

@@ -6,6 +6,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/BillPaging.h"
@@ -166,6 +167,9 @@ void connectBillPaging(QWidget* window, const BillPagingButtons& b, const QStrin
 
 BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts)
     : QObject(window), window_(window), b_(boxes), empty_(empty), amounts_(amounts) {
+    // The bill's lines and charges are what its window holds, as much as its boxes.
+    entryLines(b_.lines);
+    entryLines(b_.charges);
     QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, this, [this] { takeLineBack(); });
     // Every key released in the discount amount re-derives the net; a net typed over is remembered.
     onKeyRelease(b_.discountAmt, [this] {
@@ -233,14 +237,12 @@ bool BillLinesEditor::remove(QObject* target) {
     return true;
 }
 
-void BillLinesEditor::loadItems() {
-    b_.item->clear();
-    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) b_.item->addItem(s.name, s.id);
-}
+void BillLinesEditor::loadItems() { fillList(b_.item, keyedRows(serviceHeadList(CompanyDb))); }
 
 void BillLinesEditor::loadBillSundries() {
-    b_.sundry->clear();
-    for (const BillSundryRow& s : listBillSundries(CompanyDb)) b_.sundry->addItem(s.entry.name, s.id);
+    std::vector<ListRow> rows;
+    for (const BillSundryRow& s : listBillSundries(CompanyDb)) rows.push_back({s.entry.name, s.id});
+    fillList(b_.sundry, rows);
 }
 
 void BillLinesEditor::addLine() {

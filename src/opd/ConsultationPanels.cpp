@@ -48,12 +48,6 @@ namespace vantrel {
 
 namespace {
 
-void fill(QComboBox* c, const QStringList& names) {
-    c->clear();
-    c->addItems(names);
-    if (c->count() > 0) c->setCurrentIndex(0);
-}
-
 bool focusTo(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
@@ -376,9 +370,9 @@ bool PrescriptionPanel::onKey(QObject* target, int key) {
 }
 
 void PrescriptionPanel::LoadAllItem() {
-    cboItemName->clear();
-    for (const auto& [id, name] : medicineNames(CompanyDb)) cboItemName->addItem(name, id);
-    if (cboItemName->count() > 0) cboItemName->setCurrentIndex(0);
+    std::vector<ListRow> rows;
+    for (const auto& [id, name] : medicineNames(CompanyDb)) rows.push_back({name, id});
+    fillList(cboItemName, rows);
 }
 
 std::vector<PrescriptionLine> PrescriptionPanel::lines() const {
@@ -683,20 +677,15 @@ bool ChargesPanel::onKey(QObject* target, int key) {
     return false;
 }
 
-void ChargesPanel::LoadAllService() {
-    cboServiceName->clear();
-    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboServiceName->addItem(s.name, s.id);
-    if (cboServiceName->count() > 0) cboServiceName->setCurrentIndex(0);
-}
+void ChargesPanel::LoadAllService() { fillList(cboServiceName, keyedRows(serviceHeadList(CompanyDb))); }
 void ChargesPanel::LoadAllBank() {
     const QStringList names = bankTypeAccountNames(CompanyDb);
-    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fill(c, names);
+    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fillList(c, names);
 }
 void ChargesPanel::LoadAllPaymetMode() {
     // No credit account stands chosen until the desk picks one: an unpaid rest is never put on the
     // account that happens to come first.
-    fill(cboPaymentMode, creditAccountNames(CompanyDb));
-    cboPaymentMode->setCurrentIndex(-1);
+    fillList(cboPaymentMode, creditAccountNames(CompanyDb), ListStart::None);
 }
 
 void ChargesPanel::forgetCreditAccount() { cboPaymentMode->setCurrentIndex(-1); }

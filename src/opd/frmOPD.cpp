@@ -483,6 +483,7 @@ void frmOPD::loadOpening() {
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmOPD::buildAdditionalFrame() {
@@ -528,11 +529,8 @@ void frmOPD::LoadNoOfAdditionalField() {
 
 void frmOPD::LoadAllAddOT(int index) {
     runGuarded(this, [this, index] {
-        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::additional(index), true);
-        cboVA[index]->clear();
-        cboVA[index]->addItems(earlier);
-        // The first (smallest) earlier value stands as the field's text.
-        if (!earlier.isEmpty()) cboVA[index]->setCurrentIndex(0);
+        // The first (smallest) earlier value stands as the text of an empty field.
+        fillList(cboVA[index], opdEarlierValues(CompanyDb, voucherColumns::additional(index), true));
     });
 }
 
@@ -556,28 +554,20 @@ void frmOPD::startAfresh() {
 
 void frmOPD::startNewEntry() { startAfresh(); }
 
-// A list refilled from the masters shows its first entry, as the desk expects after adding one.
+// A list refilled after a master closes keeps the entry the visit holds, or shows the one added for it.
 void frmOPD::LoadAllSeries() {
-    runGuarded(this, [this] {
-        cboSaleTypeName->clear();
-        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
-        cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() ? 0 : -1);
-    }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { fillList(cboSaleTypeName, keyedRows(seriesList(CompanyDb, SeriesUse::Opd))); }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllDoctor() {
-    runGuarded(this, [this] {
-        cboDoctorName->clear();
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        cboDoctorName->setCurrentIndex(cboDoctorName->count() ? 0 : -1);
-    }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { fillList(cboDoctorName, keyedRows(doctorList(CompanyDb))); }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllTerms() {
     runGuarded(this, [this] {
-        cboPartyName->clear();
-        for (const IdName& a : paymentModes(CompanyDb)) cboPartyName->addItem(a.name, a.id);
-        cboPartyName->setCurrentIndex(cboPartyName->count() ? 0 : -1);
+        const bool first = cboPartyName->count() == 0;
+        fillList(cboPartyName, keyedRows(paymentModes(CompanyDb)));
+        if (!first) return;
         // Cash is the payment mode unless the desk picks another; a cash account the list does not
         // hold is said, and the first mode stays.
         Recordset cash = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
@@ -586,32 +576,23 @@ void frmOPD::LoadAllTerms() {
 }
 
 void frmOPD::LoadAllBlodGroup() {
-    runGuarded(this, [this] {
-        cboBloodGroup->clear();
-        cboBloodGroup->addItems(opdEarlierValues(CompanyDb, QStringLiteral("BloodGroup")));
-        cboBloodGroup->setCurrentIndex(cboBloodGroup->count() ? 0 : -1);
-    }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { fillList(cboBloodGroup, opdEarlierValues(CompanyDb, QStringLiteral("BloodGroup"))); }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllDepartment() {
-    runGuarded(this, [this] {
-        cboDepartment->clear();
-        cboDepartment->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Department));
-        cboDepartment->setCurrentIndex(-1);  // offered, none taken
-    }, errorBoxWithoutIcon());
+    // Offered, none taken.
+    runGuarded(this, [this] { fillList(cboDepartment, opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Department), ListStart::None); },
+               errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllRemarks() {
-    // The remarks of earlier visits, the box emptied with its list.
-    cboRemarks->clear();
-    cboRemarks->setEditText(QString());
+    // The remarks of earlier visits; what the box holds stays.
     try {
-        cboRemarks->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true));
+        fillList(cboRemarks, opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true), ListStart::None);
     } catch (const std::exception&) {
         // What could not be read is left out, without a word to the desk.
         logCaught(QStringLiteral("OPD: the earlier remarks"));
     }
-    cboRemarks->setCurrentIndex(-1);
 }
 
 void frmOPD::Clean() {
@@ -627,6 +608,7 @@ void frmOPD::Clean() {
     cmdDelete->setEnabled(false);
     cmdSave->setCaption(QStringLiteral("&Save"));
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
@@ -679,7 +661,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
 
 void frmOPD::closeEvent(QCloseEvent* e) {
     // Only the consultation screens' tag: their lists of pending visits take the visits saved here.
-    refreshCaller(txtEntryFocus->text(), {QStringLiteral("PATIENT")});
+    refreshCaller(this, txtEntryFocus->text(), {QStringLiteral("PATIENT")});
     QWidget::closeEvent(e);
 }
 
@@ -901,6 +883,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 bool frmOPD::showVisit(const OpdVisit& v) {
@@ -988,8 +971,10 @@ void frmOPD::cmdSave_Click() {
     txtDoctorID->setText(numberText(ids.doctorId));
     txtPartyID->setText(numberText(ids.paymentId));
     OpdVisit v = visitFromScreen();
+    const bool newVisit = !updateMode();
     SavedVisit saved;
     if (!runGuarded(this, [&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); }, errorBoxWithoutIcon())) return;
+    if (newVisit) masterAddedRow(this, saved.voucherId, v.patientName);
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.
     txtVoucherID->setText(numberText(saved.voucherId));

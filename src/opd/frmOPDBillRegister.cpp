@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "common/EntryBehaviours.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
@@ -81,8 +82,8 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch1 = new QComboBox(this);
     cboSearch1->setObjectName(QStringLiteral("cboSearch1"));
-    cboSearch->addItems(opdRegisterSearchChoices());
-    cboSearch1->addItems(opdRegisterSearchChoices());
+    fillList(cboSearch, opdRegisterSearchChoices());
+    fillList(cboSearch1, opdRegisterSearchChoices());
     cboSearch1->setCurrentIndex(1);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));

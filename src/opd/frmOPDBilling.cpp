@@ -87,7 +87,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     txtBillNo->installEventFilter(this);
     // The service master opened here with F3 reloads the services when it closes (the other-charges
     // master refreshes no list of this window).
-    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] { LoadAllItem(); });
+    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] { LoadAllItem(); }, b.item);
 
     resize(1120, 640);
     // Each step of the opening reports its own failure and the opening goes on.
@@ -117,16 +117,12 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
 }
 
 void frmOPDBilling::LoadAllDoctor() {
-    cboDoctorName->clear();
-    runGuarded(this, [this] {
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-    }, errorBoxWithoutIcon());
+    runGuarded(this, [this] { fillList(cboDoctorName, keyedRows(doctorList(CompanyDb))); }, errorBoxWithoutIcon());
 }
 
 void frmOPDBilling::LoadAllPaymentMode() {
-    cboAccountName->clear();
     runGuarded(this, [this] {
-        cboAccountName->addItems(opdPaymentModes(CompanyDb));
+        fillList(cboAccountName, opdPaymentModes(CompanyDb));
         // The cash account is chosen in place of the first mode; one that is no payment mode cannot be.
         const QVariant cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
         if (!cash.isValid()) return;
@@ -137,10 +133,11 @@ void frmOPDBilling::LoadAllPaymentMode() {
 }
 
 void frmOPDBilling::LoadAllSeries() {
-    cboSeriesName->clear();
     runGuarded(this, [this] {
+        std::vector<SeriesRow> series;
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All))
-            if (s.kind == QLatin1String("Both") || s.kind == QLatin1String("OPD") || s.kind == QLatin1String("IPD")) cboSeriesName->addItem(s.name, s.id);
+            if (s.kind == QLatin1String("Both") || s.kind == QLatin1String("OPD") || s.kind == QLatin1String("IPD")) series.push_back(s);
+        fillList(cboSeriesName, keyedRows(series));
     }, errorBoxWithoutIcon());
 }
 

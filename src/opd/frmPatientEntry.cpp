@@ -415,12 +415,13 @@ void frmPatientEntry::setUpKeys() {
     keys->setEnterOrder(PrescriptionPanel::enterOrder());
     keys->setEscape([this] { GetCloseFrom(); });
 
-    MasterRefresh::listen(QStringLiteral("PATIENT"), this, [this] { LoadAllOPDRecord(); });
-    MasterRefresh::listen(QStringLiteral("PATIENTENTRY"), this, [this] { rx_->LoadAllItem(); });
-    MasterRefresh::listen(QStringLiteral("PatientEntry"), this, [this] { money_->LoadAllService(); });
-    for (const char* tag : {"PATIENTCARD", "PATIENTEWALLET", "PATIENTBANK"})
-        MasterRefresh::listen(QString::fromLatin1(tag), this, [this] { money_->LoadAllBank(); });
-    MasterRefresh::listen(QStringLiteral("PATIENTCREDIT"), this, [this] { money_->LoadAllPaymetMode(); });
+    MasterRefresh::listen(QStringLiteral("PATIENT"), this, [this] { LoadAllOPDRecord(); }, cboOPDNoDetail);
+    MasterRefresh::listen(QStringLiteral("PATIENTENTRY"), this, [this] { rx_->LoadAllItem(); }, rx_->cboItemName);
+    MasterRefresh::listen(QStringLiteral("PatientEntry"), this, [this] { money_->LoadAllService(); }, money_->cboServiceName);
+    for (const auto& [tag, list] : {std::pair{"PATIENTCARD", money_->cboCardAccountName1}, std::pair{"PATIENTEWALLET", money_->cboeWalletAccountName},
+                                    std::pair{"PATIENTBANK", money_->cboBankAccountName}})
+        MasterRefresh::listen(QString::fromLatin1(tag), this, [this] { money_->LoadAllBank(); }, list);
+    MasterRefresh::listen(QStringLiteral("PATIENTCREDIT"), this, [this] { money_->LoadAllPaymetMode(); }, money_->cboPaymentMode);
 }
 
 void frmPatientEntry::loadOpening() {
@@ -477,10 +478,9 @@ void frmPatientEntry::LoadAllOPDRecord() {
     runGuarded(this, [this] {
         const auto entries = updateMode() ? visitEntries(CompanyDb, wholeValue(txtStockID->text()))
                                           : visitEntries(CompanyDb);
-        cboOPDNoDetail->clear();
-        cboOPDNoDetail->addItem(kNoVisit, 0);
-        for (const VisitEntry& e : entries) cboOPDNoDetail->addItem(e.line, e.voucherId);
-        cboOPDNoDetail->setCurrentIndex(0);
+        std::vector<ListRow> rows{{kNoVisit, QVariant::fromValue(qint64(0))}};
+        for (const VisitEntry& e : entries) rows.push_back({e.line, e.voucherId});
+        fillList(cboOPDNoDetail, rows);
     });
 }
 
@@ -503,6 +503,8 @@ void frmPatientEntry::CleanBox() {
     copiedFrom_ = 0;
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    // A new consultation takes no visit until the desk picks one.
+    cboOPDNoDetail->setCurrentIndex(0);
     LoadAllOPDRecord();
 }
 

@@ -337,9 +337,9 @@ void frmPatientEntry22::LoadAllOPDRecord() {
         // The list keeps its entries in the order of their text, letter case ignored.
         std::stable_sort(entries.begin(), entries.end(),
                          [](const VisitEntry& a, const VisitEntry& b) { return a.line.compare(b.line, Qt::CaseInsensitive) < 0; });
-        cboOPDNoDetail->clear();
-        for (const VisitEntry& e : entries) cboOPDNoDetail->addItem(e.line, e.voucherId);
-        cboOPDNoDetail->setCurrentIndex(0);
+        std::vector<ListRow> rows;
+        for (const VisitEntry& e : entries) rows.push_back({e.line, e.voucherId});
+        fillList(cboOPDNoDetail, rows);
     });
 }
 
@@ -385,6 +385,7 @@ void frmPatientEntry22::CleanBox() {
     loaded_.reset();
     for (QLineEdit* e : {txtVoucherID, txtVchNo, txtStockID}) e->clear();
     LoadAllOPDRecord();
+    cboOPDNoDetail->setCurrentIndex(0);
 }
 
 Consultation frmPatientEntry22::consultation() const {

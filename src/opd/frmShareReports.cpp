@@ -5,6 +5,7 @@
 #include "accounts/frmPayment.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
+#include "common/EntryBehaviours.h"
 #include "common/ImportWork.h"
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
@@ -136,7 +137,7 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     // The list shows every column it has.
     resize(1010, 560);
     runGuarded(this, [this] {
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+        fillList(cboDoctorName, keyedRows(doctorList(CompanyDb)));
     });
     if (commission_) {
         // From the first day of the year to the latest voucher date.
@@ -240,8 +241,9 @@ void ShareReportWindow::lblPost_Click() {
         }))
         return;
     if (!journal) return;
-    // Added to the voucher being typed; a voucher open for change is left as saved (a new one starts).
-    Screens::get<frmPayment>()->addJournalLines(journal->kind, journal->date, journal->lines);
+    // A new journal, as the voucher window's New starts one: typing it holds is given up only when
+    // the desk says so, and nothing of the voucher it held comes along.
+    if (auto* pay = masterForNew<frmPayment>()) pay->startNewVoucher(journal->kind, journal->date, journal->lines);
 }
 
 frmCommissionReport::frmCommissionReport(QWidget* parent)

@@ -33,7 +33,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     };
     txtDesignName = static_cast<QLineEdit*>(named(new QLineEdit, "txtDesignName"));
     cboTransactionType = static_cast<QComboBox*>(named(new QComboBox, "cboTransactionType"));
-    cboTransactionType->addItems(designKinds());
+    fillList(cboTransactionType, designKinds());
     txtPath = static_cast<QLineEdit*>(named(new QLineEdit, "txtPath"));
     cmdBrowse = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Browse RPT"), nullptr), "cmdBrowse"));
     chkSetDefault = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("Show this By Default")), "chkSetDefault"));

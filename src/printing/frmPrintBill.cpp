@@ -195,8 +195,10 @@ void frmPrintBill::loadformat() {
         rows_ = keptStagedRows(RegisterDb);
         const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
         QSignalBlocker block(cboFormat);
-        cboFormat->clear();
-        for (const DesignRow& d : designs) cboFormat->addItem(d.name);
+        QStringList names;
+        for (const DesignRow& d : designs) names << d.name;
+        // Each bill starts on the first design of its kind.
+        fillList(cboFormat, names);
         if (!designs.empty()) cboFormat->setCurrentIndex(0);
     }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
     formatlocation();

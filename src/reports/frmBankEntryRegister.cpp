@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherLoaders.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/Globals.h"
 #include "common/RowsList.h"
@@ -47,7 +48,7 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     cboAccountName1->setMinimumWidth(200);
     cboEntryType = new QComboBox(this);
     cboEntryType->setObjectName(QStringLiteral("cboEntryType"));
-    cboEntryType->addItems(bankRegisterEntryChoices());
+    fillList(cboEntryType, bankRegisterEntryChoices());
     cboEntryType->setCurrentIndex(0);
     choice->addWidget(new QLabel(QStringLiteral("Select Bank"), this));
     choice->addWidget(cboAccountName1);
@@ -84,10 +85,10 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
 
 void frmBankEntryRegister::LoadAllBank() {
     guarded([this] {
-        cboAccountName1->clear();
-        cboAccountName1->addItem(kAllBanks);
         const std::vector<AccountChoice> banks = bankRegisterBanks(CompanyDb);
-        for (const AccountChoice& a : banks) cboAccountName1->addItem(a.name, a.id);
+        std::vector<ListRow> rows{{kAllBanks}};
+        for (const ListRow& a : keyedRows(banks)) rows.push_back(a);
+        fillList(cboAccountName1, rows);
         // The whole list is chosen once a bank follows it; alone it stays unchosen and lists nothing.
         cboAccountName1->setCurrentIndex(banks.empty() ? -1 : 0);
     });

@@ -1,6 +1,7 @@
 #include "reports/frmCashBankBook.h"
 
 #include "accounts/VoucherLoaders.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/RowsList.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -80,8 +81,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
 
 void frmCashBankBook::cboLoadAllAccount() {
     guarded([this] {
-        cboAccountName->clear();
-        for (const AccountChoice& a : cashBankAccounts(CompanyDb)) cboAccountName->addItem(a.name, a.id);
+        fillList(cboAccountName, keyedRows(cashBankAccounts(CompanyDb)));
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
     }, errorBoxWithoutIcon());
 }

@@ -192,7 +192,9 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     runGuarded([&] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup ORDER BY AccountsGroupName"));
-        while (rs.next()) cboAccountName->addItem(rs.text(QStringLiteral("AccountsGroupName")));
+        QStringList groups;
+        while (rs.next()) groups << rs.text(QStringLiteral("AccountsGroupName"));
+        fillList(cboAccountName, groups);
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});

@@ -422,13 +422,12 @@ void frmLogBook::buildKeys() {
 }
 
 void frmLogBook::LoadAllAccount() {
-    cboAccountName->clear();
+    QStringList names;
     runGuarded([&] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID"));
-        QStringList names;
         while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
-        cboAccountName->addItems(names);
     });
+    fillList(cboAccountName, names);
 }
 
 void frmLogBook::setView(int view) {

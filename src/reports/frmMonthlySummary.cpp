@@ -47,8 +47,7 @@ frmMonthlySummary::frmMonthlySummary(QWidget* parent)
 
 void frmMonthlySummary::LaodAllAccount() {
     guarded([this] {
-        cboSearch->clear();
-        for (const AccountChoice& a : allAccounts(CompanyDb)) cboSearch->addItem(a.name, a.id);
+        fillList(cboSearch, keyedRows(allAccounts(CompanyDb)));
         if (cboSearch->count() > 0) cboSearch->setCurrentIndex(0);
     });
 }

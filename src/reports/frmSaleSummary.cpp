@@ -42,8 +42,7 @@ namespace {
 QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    c->setCurrentIndex(0);
+    fillList(c, items);
     return c;
 }
 

@@ -50,13 +50,12 @@ const std::vector<std::pair<int, Qt::Alignment>> kInterestListSides{{2, Qt::Alig
 QString sumText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
 void loadAccountNames(QComboBox* box) {
-    box->clear();
+    QStringList names;
     runGuarded([&] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
-        QStringList names;
         while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
-        box->addItems(names);
     });
+    fillList(box, names);
 }
 
 // Both pickers bounded to the year and set to the latest voucher date (today without one).
@@ -281,9 +280,10 @@ void frmSimpleInterest::lblPost_Click() {
         const double net = interestTotals(calc_->sheet, ticks()).net();
         const VoucherEntryLine party = interestPartyLine(CompanyDb, calc_->accountId, net);
         const QString amount = interestJournalAmountText(net);
-        auto* pay = Screens::get<frmPayment>();
-        // A voucher opened for change stays as saved: the journal starts a new one.
-        if (pay->modifying()) pay->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, {});
+        // A new journal, as the voucher window's New starts one: typing it holds is given up only
+        // when the desk says so, and nothing of the voucher it held comes along.
+        auto* pay = masterForNew<frmPayment>();
+        if (!pay) return;
         pay->addLine(party, amount);
         pay->addLine(interestAccountLine(CompanyDb, net), amount);
         pay->takeAddedLines(QStringLiteral("Journal"), calc_->period.to);

@@ -1,6 +1,7 @@
 #include "users/frmTimeline.h"
 
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/PeriodBoxes.h"
@@ -187,9 +188,7 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTimeline::loadChoices(QComboBox* box, const QString& first, int column) {
-    box->clear();
-    box->addItem(first);
-    box->addItems(timeLineValues(CompanyDb, static_cast<TimeLineColumn>(column)));
+    fillList(box, QStringList{first} + timeLineValues(CompanyDb, static_cast<TimeLineColumn>(column)));
     box->setCurrentIndex(0);
 }
 

@@ -1,5 +1,6 @@
 #include "users/frmUsers.h"
 
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Session.h"
@@ -139,10 +140,9 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
 }
 
 void frmUsers::LoadAllPosition() {
-    cboPosition->clear();
-    runGuarded([&] {
-        cboPosition->addItems(allPositionNames(CompanyDb));
-    });
+    QStringList positions;
+    runGuarded([&] { positions = allPositionNames(CompanyDb); });
+    fillList(cboPosition, positions);
 }
 
 void frmUsers::Lv1Load() {
@@ -171,8 +171,7 @@ void frmUsers::LV1_DblClick() {
         held_ = u.held;
         txtUserName->setText(u.userName);
         // A position no longer offered (or "SUPER USER", which has no rows) is shown as it is.
-        if (cboPosition->findText(u.position, Qt::MatchExactly) < 0) cboPosition->addItem(u.position);
-        cboPosition->setCurrentIndex(cboPosition->findText(u.position, Qt::MatchExactly));
+        selectOrAdd(cboPosition, u.position);
         // Only hashes are stored: the box stays empty, and an empty box keeps the password.
         txtPassword->clear();
         txtPassword->setEchoMode(QLineEdit::Password);

@@ -703,9 +703,9 @@ TEST_F(VoucherScreensTest, AReopenedBankEntryShowsItsStoredTotal) {
     expectBooksBalanced(db());
 }
 
-// A key in the kind box of a new bank entry empties the remarks box and offers the kind's narrations
-// again; an entry reopened for change keeps its remark.
-TEST_F(VoucherScreensTest, AKeyInTheKindBoxOfANewBankEntryEmptiesAndRefillsTheRemarks) {
+// A key in the kind box of a new bank entry offers the kind's narrations again: a remark typed stays,
+// a narration of another kind's list goes; an entry reopened for change keeps its remark.
+TEST_F(VoucherScreensTest, AKeyInTheKindBoxOfANewBankEntryRefillsTheRemarksKeepingATypedOne) {
     db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES"
                              " (1, 'Transfer to supplier', 'Online Transfer'), (2, 'Cheque for rent', 'Cheque Issued')"));
     auto* w = Screens::get<frmBankEntry>(false);
@@ -724,7 +724,16 @@ TEST_F(VoucherScreensTest, AKeyInTheKindBoxOfANewBankEntryEmptiesAndRefillsTheRe
     s.press(Qt::Key_End);  // the last kind, the one shown
     ASSERT_TRUE(QTest::qWaitFor([&] { return offered() == QStringList{QStringLiteral("Transfer to supplier")}; }, 2000)) << offered().join('|').toStdString();
     EXPECT_EQ(kind->currentText(), QStringLiteral("Online Transfer"));
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("paid by neft"));
+    // The kind's own narration picked, then another kind: that list does not hold it.
+    remarks->setCurrentIndex(0);
+    ASSERT_EQ(remarks->currentText(), QStringLiteral("Transfer to supplier"));
+    kind->setCurrentText(QStringLiteral("Cheque Issued"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered() != QStringList{QStringLiteral("Transfer to supplier")}; }, 2000));
     EXPECT_EQ(remarks->currentText(), QString());
+    kind->setCurrentText(QStringLiteral("Online Transfer"));
 
     BankEntryInput in;
     in.caption = QStringLiteral("Online Transfer");

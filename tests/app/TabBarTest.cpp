@@ -60,9 +60,12 @@ TEST_F(MainWindowTest, TabsFollowTheChildWindowsInLoadOrder) {
     EXPECT_EQ(bar->tabs().at(0)->BackColor(), oleRgb(255, 255, 255));
     EXPECT_EQ(bar->tabs().at(0)->FontStyle(), 0);
 
-    // A click on a tab brings its window to the front and moves the highlight.
+    // A click on a tab brings its window to the front, restored when it was minimised, and moves the
+    // highlight.
+    a->parentWidget()->showMinimized();
     QTest::mouseClick(bar->tabs().at(0), Qt::LeftButton);
     EXPECT_EQ(main->mdiArea()->currentSubWindow()->widget(), a);
+    EXPECT_FALSE(a->parentWidget()->isMinimized());
     EXPECT_TRUE(bar->tabs().at(0)->property("highlighted").toBool());
     EXPECT_FALSE(bar->tabs().at(2)->property("highlighted").toBool());
     // As drawn: the highlight's face moved with it, and a tab that kept its look kept its face.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -106,6 +107,43 @@ TEST_F(ScreenRegistryTest, AChildWindowKeepsItsOwnSizeUnlessAListWithoutDesigned
         } else {
             EXPECT_GT(w->width(), 600);
             EXPECT_LE(shownColumnsWidth(list), list->viewport()->width());
+        }
+    }
+}
+
+// A screen got again for the desk (a list's New, a master's F3) is shown restored: minimised, it
+// would be readied, and asked about, as a title bar. A window of its own that was maximised comes
+// back maximised.
+TEST_F(ScreenRegistryTest, AScreenGotAgainIsShownRestoredFromMinimised) {
+    Screens::registerScreen<frmSample>();
+    QMdiArea area;
+    area.resize(1366, 700);
+    area.show();
+    for (const bool child : {true, false}) {
+        SCOPED_TRACE(child ? "a child window" : "a window of its own");
+        Screens::setMainArea(child ? Screens::MainArea([&area](bool) { return &area; }) : Screens::MainArea());
+        for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+            frmSample* w = Screens::get<frmSample>();
+            ASSERT_TRUE(w);
+            QWidget* frame = child ? w->parentWidget() : w;
+            ASSERT_EQ(child, qobject_cast<QMdiSubWindow*>(frame) != nullptr);
+            frame->setWindowState(before);
+            frame->showMinimized();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(frame->isMinimized());
+            EXPECT_EQ(Screens::get<frmSample>(), w);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(frame->isMinimized());
+            EXPECT_TRUE(frame->isVisible());
+            if (!child) EXPECT_EQ(frame->isMaximized(), before == Qt::WindowMaximized);
+            if (child) EXPECT_EQ(area.activeSubWindow(), frame);
+            // Shown by name, the same.
+            frame->showMinimized();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Screens::show(QStringLiteral("frmSample")), w);
+            EXPECT_FALSE(frame->isMinimized());
+            Screens::close(w);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 }

@@ -3,6 +3,7 @@
 // new entry (the row it held is never saved over), and typing it holds is given up only when the desk
 // says so at "Do You Want to Cancel Entry?" (No keeps the window as it stands).
 #include "DialogScript.h"
+#include "ScreenDriver.h"
 #include "EveryDocumentFixture.h"
 #include "IpdScreenFixture.h"
 
@@ -32,10 +33,12 @@
 #include "ui/FaceButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -270,6 +273,106 @@ TEST_F(AddNewPathsTest, TypingInABoxOfSeveralLinesIsAskedAboutBeforeANewEntry) {
         boxes.shown.clear();
         c.take();
         EXPECT_TRUE(boxes.texts().isEmpty());
+    }
+    closeAll();
+}
+
+// Typing the desk has confirmed by Enter is typing still: the screen wrote it back (lines entered
+// into a bill, a name put in capitals, a date completed), so no box's own mark is left, yet the path's
+// New asks before it gives the typing up.
+TEST_F(AddNewPathsTest, TypingTakenByEnterIsAskedAboutBeforeANewEntry) {
+    const QString other = admitted(8, QStringLiteral("Meena Rao"));
+    const qint64 discharge = saveDischarge(db(), settling(other), user()).voucherId;
+    // Enter pressed in the box that has the focus after what it holds is replaced by `text`.
+    const auto typeAndEnter = [](const QString& text) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!box) {
+            if (auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget())) box = list->lineEdit();
+        }
+        ASSERT_NE(box, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("no focus"));
+        if (!text.isNull()) {
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const auto lines = [](QWidget* w) { return w->findChild<QTreeWidget*>(QStringLiteral("Lv1")); };
+    const struct {
+        const char* label;
+        std::function<QWidget*()> type;  // leaves the window holding what the desk typed and Enter took
+        std::function<bool(QWidget*)> holds;
+        std::function<void()> take;
+    } cases[] = {
+        {"two lines of a new treatment bill",
+         [&] {
+             auto* t = Screens::get<frmTreatment>();
+             t->beginNewBill();
+             ScreenDriver d(t);
+             for (const auto& [item, qty, rate] : {std::tuple{"Dressing", "2", "150"}, std::tuple{"Lab Test", "1", "350"}}) {
+                 d.focus(QStringLiteral("cboItemName"));
+                 typeAndEnter(QLatin1String(item));
+                 typeAndEnter(QString());                  // the description
+                 typeAndEnter(QLatin1String(qty));
+                 typeAndEnter(QLatin1String(rate));
+                 for (int i = 0; i < 4; ++i) typeAndEnter(QString());  // basic, discount %, discount, net: the line
+             }
+             return static_cast<QWidget*>(t);
+         },
+         [&](QWidget* w) { return lines(w) && lines(w)->topLevelItemCount() == 2; },
+         [] { click(opener<frmTreatmentRegister>(), "cmdNew"); }},
+        {"a new visit's name put in capitals",
+         [&] {
+             auto* v = Screens::get<frmOPD>();
+             ScreenDriver d(v);
+             d.focus(QStringLiteral("txtPatientName"));
+             typeAndEnter(QStringLiteral("meena kumari"));
+             return static_cast<QWidget*>(v);
+         },
+         [](QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtPatientName"))->text() == QLatin1String("Meena Kumari"); },
+         [] { openNewVisit(); }},
+        {"a reopened discharge's date corrected",
+         [&] {
+             auto* w = masterForEdit<frmDischarge>();
+             w->LoadDischargeForEdit(discharge);
+             ScreenDriver d(w);
+             d.focus(QStringLiteral("txtDate"));
+             typeAndEnter(QStringLiteral("10-06-2025"));
+             return static_cast<QWidget*>(w);
+         },
+         [](QWidget* w) {
+             return captionIs(w, "cmdNew", "&Update") && w->findChild<QLineEdit*>(QStringLiteral("txtDate"))->text() == QLatin1String("10-06-2025");
+         },
+         [] { click(opener<frmDischargeList>(), "cmdNew"); }},
+        {"a reopened admission's date corrected",
+         [&] {
+             auto* w = masterForEdit<frmAdmission>();
+             w->LoadAdmissionForEdit(ids.accountId);
+             ScreenDriver d(w);
+             d.focus(QStringLiteral("txtDate"));
+             typeAndEnter(QStringLiteral("06-06-2025"));
+             return static_cast<QWidget*>(w);
+         },
+         [](QWidget* w) {
+             return captionIs(w, "cmdSave", "&Update") && w->findChild<QLineEdit*>(QStringLiteral("txtDate"))->text() == QLatin1String("06-06-2025");
+         },
+         [] { click(opener<frmAdmissionList>(), "cmdNew"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        closeAll();
+        QWidget* w = c.type();
+        ASSERT_TRUE(c.holds(w)) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        boxes.shown.clear();
+        boxes.answer(QMessageBox::No);
+        c.take();
+        EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+        EXPECT_TRUE(c.holds(w)) << "No keeps the window as it stands";
+        boxes.shown.clear();
+        boxes.answer(QMessageBox::Yes);
+        c.take();
+        EXPECT_EQ(boxes.texts(), QStringList{kCancelEntry});
+        EXPECT_FALSE(c.holds(w));
     }
     closeAll();
 }

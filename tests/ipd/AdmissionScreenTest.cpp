@@ -231,8 +231,9 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
         ASSERT_TRUE(QTest::qWaitFor([&] { return m.isNull() || !m->isVisible(); }));
     };
 
-    // The package master, for a new package: tagged for this screen, and the new package is listed
-    // once it closes; the package box then shows the first package, the other boxes keep theirs.
+    // The package master, for a new package: tagged for this screen, and a package another desk made
+    // meanwhile is listed once it closes; every box keeps what it showed.
+    const QString package = s->cboPackageName->currentText();
     QTest::mouseClick(button(6), Qt::LeftButton);
     QWidget* services = Screens::find(QStringLiteral("frmServicesHead"));
     ASSERT_NE(services, nullptr);
@@ -241,7 +242,7 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     EXPECT_EQ(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), -1);
     closeMaster(QStringLiteral("frmServicesHead"));
     EXPECT_GE(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), 0);
-    EXPECT_EQ(s->cboPackageName->currentIndex(), 0);
+    EXPECT_EQ(s->cboPackageName->currentText(), package);
     EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-2"));
     EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
 
@@ -265,7 +266,7 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     saveBed(db(), HeldRow(), QStringLiteral("B-3"));
     closeMaster(QStringLiteral("frmBed"));
     EXPECT_GE(s->cboBedName->findText(QStringLiteral("B-3")), 0);
-    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-1"));  // the reloaded list's first bed
+    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-2"));  // the bed chosen, not the reloaded list's first
     EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
 
     // The doctor shown, for editing: no tag is written.

@@ -384,7 +384,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         saveBillSundry(db(), HeldRow(), oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);
-    EXPECT_EQ(sundries->currentIndex(), 0);  // the reloaded list shows its first entry
+    EXPECT_EQ(sundries->currentText(), sundry);  // the reloaded list keeps the charge chosen: none was added for it
     t->close();
 
     auto* s = new frmDischarge;
@@ -399,14 +399,20 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
                            QStringLiteral("DischargeeWallet")};
     for (int i = 0; i < pickers.size(); ++i) {
         const QString wallet = QStringLiteral("A%1 Wallet").arg(i);  // listed before "Card Bank"
+        QStringList shown;
+        for (const QString& p : pickers) shown << s->findChild<QComboBox*>(p)->currentText();
         openAndClose(dd, pickers[i], QStringLiteral("frmAccounts"), tags[i], [&] {
             auto* groups = Screens::find(QStringLiteral("frmAccounts"))->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"));
             EXPECT_EQ(groups->currentText(), QStringLiteral("Bank Accounts"));
             account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), wallet, 12, 0, QStringLiteral("D"), 0);
         });
-        // Every picker is refilled and shows the first account again.
-        for (const QString& p : pickers) EXPECT_EQ(s->findChild<QComboBox*>(p)->currentText(), QStringLiteral("A0 Wallet")) << p.toStdString();
-        s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"))->setCurrentText(QStringLiteral("Card Bank"));
+        // Every picker is refilled and offers the new account; each keeps the account it showed (the
+        // account was not added through the master the picker opened).
+        for (int j = 0; j < pickers.size(); ++j) {
+            auto* picker = s->findChild<QComboBox*>(pickers[j]);
+            EXPECT_GE(picker->findText(wallet), 0) << pickers[j].toStdString();
+            EXPECT_EQ(picker->currentText(), shown[j]) << pickers[j].toStdString();
+        }
     }
     s->close();
 }

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(KeyedOpdListsTest, RemarksEmptyOnEveryEntryAndADoubleClickBelowTheDayListOpensItsSelectedRow) {
+TEST_F(KeyedOpdListsTest, RemarksKeepTypingOnEveryEntryAndADoubleClickBelowTheDayListOpensItsSelectedRow) {
     ASSERT_REAL_PLATFORM();
     for (const auto& [patient, remarks] : {std::pair{"Asha Verma", "Review in a week"}, std::pair{"Mohan Das", "Fasting sample"}}) {
         const qint64 id = visit(QLatin1String(patient), 7, QStringLiteral("P-7"));
@@ -54,13 +54,13 @@ TEST_F(KeyedOpdListsTest, RemarksEmptyOnEveryEntryAndADoubleClickBelowTheDayList
     EXPECT_EQ(walkKeys(win, w, {{"dental", Qt::Key_Return, Qt::NoModifier, "cboBloodGroup"},
                                 {nullptr, Qt::Key_Return, Qt::NoModifier, "cboMarital"}}),
               QStringList());
-    // Back in the remarks: the box is empty, its list the earlier remarks.
+    // Back in the remarks: its list the earlier remarks again, what was typed still in the box.
     clickInto(w, "cboRemarks");
     ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("cboRemarks")));
-    EXPECT_TRUE(remarks->currentText().isEmpty());
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("dental"));
     EXPECT_EQ(remarks->count(), 2);
     EXPECT_EQ(walkKeys(win, w, {{nullptr, Qt::Key_Return, Qt::NoModifier, "txtTemprature"}}), QStringList());
-    EXPECT_TRUE(remarks->currentText().isEmpty());
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("dental"));
     // Back in the department: what was typed is still there.
     clickInto(w, "cboDepartment");
     ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("cboDepartment")));

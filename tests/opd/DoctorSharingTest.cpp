@@ -11,6 +11,7 @@
 #include "books/HeldRows.h"
 #include "opd/BillLines.h"
 #include "opd/DoctorSharing.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -168,9 +169,9 @@ TEST_F(DoctorSharingTest, PrintRowsCarryTheListAndHeader) {
 }
 
 // The commission window posts the total its box shows for the doctor whose rows it lists, dated the
-// To date they were listed for, into the voucher being typed, whatever the boxes were moved to
-// since; a negative total makes an empty journal of that date.
-TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVoucherBeingTyped) {
+// To date they were listed for, as a new journal, whatever the boxes were moved to since; a negative
+// total makes an empty journal of that date.
+TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorInANewJournal) {
     createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
     RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
     DialogScript dialogs;
@@ -215,12 +216,9 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVouche
         EXPECT_EQ(rows(), journal);
         EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
         EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
-        // Posted again while that voucher is being typed: the lines are added after its own.
+        // Posted again with nothing typed since: a new journal of the same lines, not the lines twice.
         click("lblPost");
-        EXPECT_EQ(rows(), journal + QLatin1Char(';') + journal);
-        grid->RemoveRow(3);
-        grid->RemoveRow(2);
-        pay->DebotTotal();
+        EXPECT_EQ(rows(), journal);
         pay->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Journal Entry Saved"));
         const qint64 v = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal'"));
@@ -239,6 +237,72 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheListedDoctorAndAddsToTheVouche
         EXPECT_EQ(rows(), QString());
         EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), posted);
         EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
+    }
+    Screens::resetForTests();
+    RegisterDb.close();
+    expectBooksBalanced(db());
+}
+
+// The Post opens the voucher window as its New does: a saved journal being changed there (its
+// narration typed on) is asked about, No keeps it as it stands, Yes gives it up; the commission
+// journal starts with every box empty, so its save carries no other voucher's narration, and the
+// voucher the window held keeps its own.
+TEST_F(DoctorSharingTest, ThePostStartsANewJournalAskingBeforeTypingIsGivenUp) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    VoucherEntry fee;
+    fee.kind = QStringLiteral("Journal");
+    fee.vchNo = 1;
+    fee.date = QDate(2025, 6, 15);
+    fee.longNarration = QStringLiteral("Visiting fee for June");
+    fee.lines = {{rao, QStringLiteral("C"), QStringLiteral("Dr. Rao"), 800, {}}, {14, QStringLiteral("D"), {}, 800, {}}};
+    const qint64 feeId = saveVoucherEntry(db(), fee, user());
+    const QString kCancelEntry = QStringLiteral("Do You Want to Cancel Entry?");
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "the saved journal's narration typed on" : "the saved journal only looked at");
+        DialogScript dialogs;
+        auto* pay = masterForEdit<frmPayment>();
+        pay->LoadJournalVoucherForEdit(feeId);
+        auto* narration = pay->findChild<QLineEdit*>(QStringLiteral("txtLongNarration"));
+        auto* lines = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+        ASSERT_EQ(narration->text(), fee.longNarration);
+        if (typed) {
+            narration->setFocus();
+            narration->end(false);
+            QTest::keyClicks(narration, QStringLiteral(" (paid late)"));
+            QTest::keyClick(narration, Qt::Key_Return);
+        }
+        const QString shown = narration->text();
+        auto* w = Screens::get<frmProfitReport>();
+        auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        doctor->setCurrentIndex(doctor->findData(rao));
+        w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->setText(QStringLiteral("500"));
+        const auto post = [w] { emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#")); };
+        if (typed) {
+            dialogs.answer(QMessageBox::No);
+            post();
+            EXPECT_EQ(dialogs.texts(), QStringList{kCancelEntry});
+            EXPECT_EQ(narration->text(), shown);
+            EXPECT_EQ(lines->Rows(), 2);
+            EXPECT_EQ(lines->CellText(0, 3) + lines->CellText(0, 4), QStringLiteral("800.00"));
+            dialogs.shown.clear();
+            dialogs.answer(QMessageBox::Yes);
+        }
+        post();
+        EXPECT_EQ(dialogs.texts(), typed ? QStringList{kCancelEntry} : QStringList());
+        EXPECT_EQ(Screens::find<frmPayment>(), pay);
+        EXPECT_TRUE(narration->text().isEmpty()) << narration->text().toStdString();
+        ASSERT_EQ(lines->Rows(), 2);
+        EXPECT_EQ(lines->CellText(0, 0), QString::number(rao));
+        EXPECT_EQ(lines->CellText(0, 4), QStringLiteral("500.00"));
+        pay->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Journal Entry Saved"));
+        const qint64 journal = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal'"));
+        EXPECT_NE(journal, feeId);
+        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(LongNarration, '') FROM Voucher WHERE VoucherID = ?"), {journal}), QString());
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {journal, rao}), -500);
+        EXPECT_EQ(text(QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {feeId}), fee.longNarration);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {feeId, rao}), -800);
     }
     Screens::resetForTests();
     RegisterDb.close();

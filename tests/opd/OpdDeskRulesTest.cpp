@@ -253,9 +253,9 @@ TEST_F(OpdDeskRulesTest, EachBoxLeftAsProposedTakesItsNumberAtTheSaveWhateverThe
     expectBooksBalanced(db());
 }
 
-// The remarks box empties with its list whenever a new visit enters it; the department box keeps
-// what was typed, and neither takes an offered value by itself.
-TEST_F(OpdDeskRulesTest, TheRemarksBoxEmptiesWithItsListTheDepartmentKeepsTypedText) {
+// The remarks list is filled again whenever a new visit enters its box, and the department's while
+// its box is empty: each keeps what was typed, and neither takes an offered value by itself.
+TEST_F(OpdDeskRulesTest, TheRemarksAndTheDepartmentKeepTypedTextWhenTheirListsAreFilledAgain) {
     for (const char* remark : {"Review", "Follow up"}) {
         OpdVisit v = visit(QLatin1String(remark));
         v.remarks = QLatin1String(remark);
@@ -278,7 +278,7 @@ TEST_F(OpdDeskRulesTest, TheRemarksBoxEmptiesWithItsListTheDepartmentKeepsTypedT
         QTest::qWait(20);
     }
     EXPECT_EQ(items(remarks), (QStringList{"Follow up", "Review"}));
-    EXPECT_TRUE(remarks->currentText().isEmpty());
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("Typed here"));
     EXPECT_EQ(items(department), QStringList{"ENT"});
     EXPECT_EQ(department->currentText(), QStringLiteral("Typed here"));
 }

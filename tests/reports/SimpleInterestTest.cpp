@@ -266,13 +266,22 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     const auto asked = boxes.shown.size();
     emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 2);  // a new voucher, not the one opened for change
-    // A voucher being typed takes the lines after its own, without a question; a second click adds two more.
+    // Posted again with nothing typed since: the window starts the journal afresh, without a question.
     emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
-    ASSERT_EQ(grid->Rows(), 4);
+    ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(boxes.shown.size(), asked) << "nothing is asked";
-    grid->RemoveRow(3);
-    grid->RemoveRow(2);
-    pay->DebotTotal();
+    // A narration typed on it is typing: the post asks first, and No keeps the window as it stands.
+    auto* narration = pay->findChild<QLineEdit*>(QStringLiteral("txtLongNarration"));
+    QTest::keyClicks(narration, QStringLiteral("Interest to April"));
+    QTest::keyClick(narration, Qt::Key_Return);
+    boxes.answer(QMessageBox::No);
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
+    EXPECT_EQ(narration->text(), QStringLiteral("Interest to April"));
+    boxes.answer(QMessageBox::Yes);
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+    EXPECT_TRUE(narration->text().isEmpty());
+    ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD580"));
     EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C580"));
     EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
