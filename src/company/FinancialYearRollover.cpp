@@ -172,10 +172,13 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     if (!QDir(root).exists()) throw DbError(76, QStringLiteral("Path not found: '%1'").arg(root));
     const QString oldFile = companyDatabaseFile(oldFolder);
 
-    // Read the old year first: a folder that is not a company stops before anything is made.
+    // Read the old year first: a folder that is not a company stops before anything is made. The
+    // roll-over writes in it (its accounts' stamps), so it is brought up to date first, as its own
+    // opening would: an older file never opened here takes its first opening's mends before that.
     QHash<QString, QString> details;
     {
         Database old = openCompanyFolder(oldFolder);
+        upgradeCompany(old, registerDb, packageDb);
         Recordset rs = old.query(QStringLiteral("SELECT * FROM Company"));
         if (rs.next())
             for (const char* col : {"CompanyName", "address", "Address2", "city", "phone", "mobile", "email", "Website"})
