@@ -7,6 +7,7 @@
 #include "platform/Dates.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
@@ -35,21 +36,22 @@ QString om6For(const QString& code, const QString& chequeNo, const QString& narr
     return chequeNo + narration;
 }
 
-// The leaf a cheque issued from a book takes: its book and leaf of the bank, 0 when the book or the
-// number is none of the bank's.
+// The leaf a cheque issued from a book takes: its book and leaf of the bank (by the bank's id), 0
+// when the book or the number is none of the bank's.
 struct ChequeLeaf {
     QVariant bookId, statusId;
 };
-ChequeLeaf chequeLeaf(Database& db, const QString& bankName, const QString& bookName, const QString& chequeNo) {
-    ChequeLeaf leaf;
-    leaf.bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? AND AccountName = ?"
-                                           " ORDER BY rowid LIMIT 1"),
-                            {bookName, bankName});
-    if (!leaf.bookId.isValid()) leaf.bookId = 0;
+ChequeLeaf chequeLeaf(Database& db, qint64 bankId, const QString& bookName, const QString& chequeNo) {
+    ChequeLeaf leaf{0, QVariant()};
+    const NameMatch book =
+        oneNamed(db, {QStringLiteral("ChequeBook"), QStringLiteral("ChequeBookID"), QStringLiteral("BookName"), QStringLiteral("AccountID = ?"), {bankId}},
+                 bookName);
+    if (!book.row) return leaf;
+    leaf.bookId = book.row->key;
     if (!chequeNo.isEmpty()) {
-        leaf.statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
-                                                 " AND AccountName = ? AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
-                                  {bookName, bankName, chequeNo});
+        leaf.statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE ChequeBookID = ?"
+                                                 " AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
+                                  {book.row->key, chequeNo});
         if (!leaf.statusId.isValid()) leaf.statusId = 0;
     }
     return leaf;
@@ -115,23 +117,26 @@ QStringList bankPartyNames(Database& db, const QString& caption) {
                           : QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IS NOT 11 ORDER BY AccountName"));
 }
 
-QStringList chequeBookNames(Database& db, const QString& bankName) {
-    return QStringList{kNA} + column(db, QStringLiteral("SELECT BookName FROM ChequeBook WHERE AccountName = ? ORDER BY BookName"),
-                                     {bankName});
+std::vector<ChequeBookChoice> chequeBooks(Database& db, qint64 bankId) {
+    std::vector<ChequeBookChoice> out{{0, kNA}};
+    Recordset rs = db.query(QStringLiteral("SELECT ChequeBookID, BookName FROM ChequeBook WHERE AccountID = ? ORDER BY BookName, ChequeBookID"),
+                            {bankId});
+    while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
+    return out;
 }
 
-QStringList freeChequeLeaves(Database& db, const QString& bankName, const QString& bookName) {
-    return column(db, QStringLiteral("SELECT s.ChequeNumber FROM ChequeStatus s WHERE s.BookName = ? AND s.AccountName = ?"
+QStringList freeChequeLeaves(Database& db, qint64 bookId) {
+    return column(db, QStringLiteral("SELECT s.ChequeNumber FROM ChequeStatus s WHERE s.ChequeBookID = ?"
                                      " AND NOT EXISTS (SELECT 1 FROM Voucher v WHERE v.ChequeStatusID = s.ChequeStatusID)"
                                      " ORDER BY s.ChequeNumber"),
-                  {bookName, bankName});
+                  {bookId});
 }
 
-QString duplicateChequeWarning(Database& db, const QString& bankName, const QString& chequeNo) {
+QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo) {
     if (chequeNo.isEmpty()) return {};
     Recordset rs = db.query(QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE TransactionType = 'Chq Issd'"
-                                           " AND AccountName = ? AND ChequeNo = ? ORDER BY VoucherID LIMIT 1"),
-                            {bankName, chequeNo});
+                                           " AND AccountID = ? AND ChequeNo = ? ORDER BY VoucherID LIMIT 1"),
+                            {bankId, chequeNo});
     if (!rs.next()) return {};
     return QStringLiteral("Cheque No. %1 has been already punched\rParty : %2\rDate : %3")
         .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate"))));
@@ -156,15 +161,15 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const QDate chequeDate = kind->chequeFrame ? typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt")) : QDate();
     const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
     const QString bookName = kind->chequeBookFrame && !in.bookName.isEmpty() ? in.bookName : kNA;
-    const AccountRef bank = resolveAccountOf(db, in.bankName, voucherId, QStringLiteral("cboAccountName1"));
-    const AccountRef party = resolveAccountOf(db, in.partyName, voucherId, QStringLiteral("cboAccountName"));
+    const AccountRef bank = resolveAccountOf(db, in.bankName, in.bankId, voucherId, QStringLiteral("cboAccountName1"));
+    const AccountRef party = resolveAccountOf(db, in.partyName, in.partyId, voucherId, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
 
     VoucherDocument d;
     d.header = {kind->code, 0, in.date, in.narration, user, {}};
     d.header.userOnLines = false;  // the user is kept on the Voucher row only
     ChequeLeaf leaf;
-    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) leaf = chequeLeaf(db, bank.name, bookName, chequeNo);
+    if (kind->code == QLatin1String("Chq Issd") && bookName != kNA) leaf = chequeLeaf(db, bank.id, bookName, chequeNo);
     d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
                       {QStringLiteral("ChequeNo"), chequeNo},
                       {QStringLiteral("ChequeDate"), chequeDate.isValid() ? QVariant(isoDate(chequeDate)) : QVariant()},

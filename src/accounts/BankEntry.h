@@ -35,10 +35,16 @@ inline constexpr qint64 BankChargesAccount = 7;
 
 QStringList bankAccountNames(Database& db);                          // groups 12, 28, 20
 QStringList bankPartyNames(Database& db, const QString& caption);    // by the kind's party rule
-QStringList chequeBookNames(Database& db, const QString& bankName);  // "N.A." first
-QStringList freeChequeLeaves(Database& db, const QString& bankName, const QString& bookName);
+// A bank's cheque books and their leaves are found by the bank's id and the book's, never by a name
+// an older file's twin bank or book may share.
+struct ChequeBookChoice {
+    qint64 id = 0;  // 0 for "N.A."
+    QString name;
+};
+std::vector<ChequeBookChoice> chequeBooks(Database& db, qint64 bankId);  // "N.A." first
+QStringList freeChequeLeaves(Database& db, qint64 bookId);
 // The message when this bank already issued a cheque of that number; empty otherwise.
-QString duplicateChequeWarning(Database& db, const QString& bankName, const QString& chequeNo);
+QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo);
 
 // What the screen's boxes hold at the save; amounts as typed.
 struct BankEntryInput {
@@ -53,7 +59,7 @@ struct BankEntryInput {
     QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty; refused when it is no date
     QString bookName = QStringLiteral("N.A.");
     QString narration;
-    qint64 bankId = 0, partyId = 0;  // as saved; the save itself goes by the names
+    qint64 bankId = 0, partyId = 0;  // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
     HeldRow held;                    // the saved entry as the loader read it
 };
 

@@ -66,6 +66,7 @@ struct QuickEntryInput {
     bool takeNumber = false;
     QString cashName;           // "Payment Mode": the cash or bank account
     QString partyName;
+    qint64 cashId = 0, partyId = 0;  // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
     QString amount;             // total, discount included
     QString discount;
     QString cashAmount;         // empty: total less discount
@@ -87,8 +88,9 @@ struct QuickParty {
     bool billByBill = false;
     qint64 groupId = 0;
 };
-// On a reopened entry (`voucherId`) a name means the account the entry posts to (resolveAccountOf).
-QuickParty quickParty(Database& db, const QString& typedName, const QString& focus = QStringLiteral("txtAccountName"),
+// `picked` is the account the box holds (picked from the list, or as saved); on a reopened entry
+// (`voucherId`) a name means the account the entry posts to (resolveAccountOf).
+QuickParty quickParty(Database& db, const QString& typedName, qint64 picked, const QString& focus = QStringLiteral("txtAccountName"),
                       qint64 voucherId = 0);
 
 // The texts the save writes into OM6 of the party and cash rows, of the discount row, and into the

@@ -81,9 +81,18 @@ std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const 
     return documentLineAccount(db, voucherId, typed, true);
 }
 
-AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId, const QString& focus) {
+std::optional<AccountRef> heldAccount(Database& db, const QString& typed, qint64 picked, qint64 voucherId) {
+    // The id the box holds, while the box shows its name or the name the document saved it under.
+    if (picked > 0) {
+        if (const std::optional<QString> name = storedName(db, accountNames(), picked); name && *name == typed) return AccountRef{picked, *name};
+        if (const std::optional<AccountRef> own = documentAccount(db, voucherId, typed); own && own->id == picked) return own;
+    }
     // The name the document's own line shows means its account, however renamed since.
-    if (const std::optional<AccountRef> own = documentAccount(db, voucherId, typed)) return *own;
+    return documentAccount(db, voucherId, typed);
+}
+
+AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 picked, qint64 voucherId, const QString& focus) {
+    if (const std::optional<AccountRef> held = heldAccount(db, typed, picked, voucherId)) return *held;
     // Any other name is the account spelt so, else the one of the name by the rule: a list pick of
     // an older file's twin posts to that twin, not to the one the document held.
     const NameMatch found = oneNamed(db, accountNames(), typed);
@@ -92,6 +101,14 @@ AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId
     if (found.several == 0)
         if (const std::optional<AccountRef> own = documentLineAccount(db, voucherId, typed, false)) return *own;
     return resolveAccount(db, typed, focus);
+}
+
+qint64 heldAccountId(Database& db, const QString& shown, qint64 kept, qint64 voucherId) {
+    try {
+        return resolveAccountOf(db, shown, kept, voucherId).id;
+    } catch (const PostingRefused&) {
+        return kept;  // a name that is no account (or several): the box keeps what it held
+    }
 }
 
 double lineAmount(const QString& typed) {

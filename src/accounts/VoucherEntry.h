@@ -49,16 +49,25 @@ struct AccountRef {
     QString name;
 };
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
-// The account a name in a box of a reopened document means: the one the saved document posts to
-// under that name as it shows it (spelt so, letter case included), however renamed since (a new
-// account given the old name does not take the document's lines); else the account spelt as typed,
-// else the one of the name by the rule (resolveAccount: a list pick of an older file's twin posts to
-// that twin, whichever twin the document held); a name no account has any more, typed in other
-// letters, is the document's line of that name; else refused. `voucherId` 0 is a new document.
-AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 voucherId,
+// The account a box of a document means. `picked` is the id the box holds: the account picked from
+// its list, or the one the reopened document (`voucherId`, 0 for a new one) saved. A pick is the id
+// picked: while the box shows that account's name (spelt so, letter case included), or the name the
+// document's own line shows it under however renamed since, it is that account, and no copied name
+// outranks it. Otherwise the name decides: the account the saved document posts to under the name
+// spelt as typed (a new account given the old name does not take the document's lines); else the
+// account spelt as typed, else the one of the name by the rule (resolveAccount: a list pick of an
+// older file's twin posts to that twin, whichever twin the document held); a name no account has
+// any more, typed in other letters, is the document's line of that name; else refused.
+AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 picked, qint64 voucherId,
                             const QString& focus = QStringLiteral("cboAccountName"));
-// The first step of that: the account the saved document posts to under the name spelt as typed.
+// The first steps of that: the account picked while it agrees with the box, else the account the
+// saved document posts to under the name spelt as typed; none where the name must decide.
+std::optional<AccountRef> heldAccount(Database& db, const QString& typed, qint64 picked, qint64 voucherId);
+// The account the saved document posts to under the name spelt as typed.
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed);
+// The id a box's hidden id holds once the desk leaves the box: `kept` while it still means the name
+// shown (resolveAccountOf), else the account the name gives; `kept` too where the name gives none.
+qint64 heldAccountId(Database& db, const QString& shown, qint64 kept, qint64 voucherId);
 
 // A typed line amount, read as typedAmount reads it ("150abc" is 150, "abc" 0; "1,000" is refused);
 // blank is refused too.

@@ -256,6 +256,8 @@ void frmBankEntry::connectActions() {
     connect(txtAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboEntryType, &QComboBox::currentTextChanged, this, &frmBankEntry::updateTotals);
+    connect(cboAccountName1, &QComboBox::activated, this, [this] { accountPicked(cboAccountName1, txtAccountID1); });
+    connect(cboAccountName, &QComboBox::activated, this, [this] { accountPicked(cboAccountName, txtAccountID); });
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes.
@@ -306,16 +308,20 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString frmBankEntry::accountIdOf(const QString& name, const QString& kept) {
-    // A name that is no account leaves the box as it was.
+QString frmBankEntry::accountIdOf(const QString& name, const QString& kept, bool picked) const {
+    // The id the box holds while it still means the name shown (a reopened entry's own account,
+    // however renamed since); else the account of the name; a name that is no account leaves it.
+    // A pick is the account picked, whatever name the reopened entry saved.
     QString id = kept;
     try {
-        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = QString::number(a->accountId);
+        id = QString::number(heldAccountId(CompanyDb, name, picked ? 0 : wholeValue(kept), picked || !updateMode() ? 0 : held_.id));
     } catch (const std::exception&) {
         logCaught(QStringLiteral("bank entry: looking up an account"));
     }
     return id;
 }
+
+void frmBankEntry::accountPicked(QComboBox* box, QLineEdit* id) { id->setText(accountIdOf(box->currentText(), id->text(), true)); }
 
 void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
     auto* master = masterForNew<frmAccounts>([&group](frmAccounts* m) {
@@ -401,7 +407,10 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     } else if (within(target, txtChequeNo)) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
             QString warning;
-            runGuarded(this, [&] { warning = duplicateChequeWarning(CompanyDb, cboAccountName1->currentText(), txtChequeNo->currentText()); });
+            runGuarded(this, [&] {
+                const qint64 bank = wholeValue(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
+                warning = duplicateChequeWarning(CompanyDb, bank, txtChequeNo->currentText());
+            });
             if (!warning.isEmpty()) {
                 showMessageBox(QMessageBox::Information, QString(), warning);
                 go(txtChequeNo);
@@ -475,14 +484,14 @@ void frmBankEntry::Lvwload() {
 
 void frmBankEntry::LoadAllChqBook() {
     runGuarded(this, [this] {
-        fillList(cboChqBookName, chequeBookNames(CompanyDb, cboAccountName1->currentText()));
+        fillList(cboChqBookName, keyedRows(chequeBooks(CompanyDb, wholeValue(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text())))));
     });
 }
 
 void frmBankEntry::LoadAllChqNo() {
     runGuarded(this, [this] {
         // Filled while the box is empty: the first free leaf stands in it.
-        fillList(txtChequeNo, freeChequeLeaves(CompanyDb, cboAccountName1->currentText(), cboChqBookName->currentText()));
+        fillList(txtChequeNo, freeChequeLeaves(CompanyDb, cboChqBookName->currentData().toLongLong()));
     });
 }
 
@@ -514,6 +523,8 @@ BankEntryInput frmBankEntry::input() const {
     in.chequeDate = txtChequeDt->text();
     in.bookName = cboChqBookName->currentText().isEmpty() ? QStringLiteral("N.A.") : cboChqBookName->currentText();
     in.narration = cboShortNarration->currentText();
+    in.bankId = wholeValue(txtAccountID1->text());
+    in.partyId = wholeValue(txtAccountID->text());
     return in;
 }
 

@@ -75,7 +75,8 @@ private:
     BankEntryInput input() const;
     void stepDay(int days);
     void openAccountMaster(const QString& tag, const QString& group);
-    static QString accountIdOf(const QString& name, const QString& kept);
+    QString accountIdOf(const QString& name, const QString& kept, bool picked = false) const;
+    void accountPicked(QComboBox* box, QLineEdit* id);
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;

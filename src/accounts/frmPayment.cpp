@@ -196,6 +196,7 @@ void frmPayment::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmPayment::cmdSave_Click);
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
+    connect(cboAccountName, &QComboBox::activated, this, [this] { takeAccountId(true); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // Openers name the kind after the header: the narrations follow, whoever opened the window.
     connect(txtTranType, &QLineEdit::textChanged, this, [this] { loadnarration(); });
@@ -287,6 +288,17 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
     shownAsLoaded(this);
 }
 
+void frmPayment::takeAccountId(bool picked) {
+    // A pick is the account picked, whatever name the reopened voucher's line saved.
+    const qint64 kept = txtAccountID->text().toLongLong();
+    try {
+        txtAccountID->setText(QString::number(
+            heldAccountId(CompanyDb, cboAccountName->currentText(), picked ? 0 : kept, picked || !updateMode() ? 0 : held_.id)));
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("payment: the account left unresolved"));
+    }
+}
+
 void frmPayment::activated() {
     if (CompanyDb.isOpen()) loadnarration();
 }
@@ -295,12 +307,9 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) GetVchNo();
     // Its list dropping or open is no leaving of the box.
     if (watched == cboAccountName && leavesField(cboAccountName, event) && !cboAccountName->currentText().isEmpty()) {
-        try {
-            txtAccountID->setText(QString::number(resolveAccount(CompanyDb, cboAccountName->currentText()).id));
-        } catch (const PostingRefused&) {
-            // Add refuses the name with its message; leaving the box is not stopped.
-            logCaught(QStringLiteral("payment: the account left unresolved"));
-        }
+        // The account the box holds while it still means the name shown (a reopened line's own,
+        // however renamed since), else the one of the name; Add refuses a name that is none.
+        takeAccountId(false);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -397,7 +406,7 @@ void frmPayment::Add() {
         // The line keeps the name as it was typed; the account is found by it in any letter case.
         const QString typed = cboAccountName->currentText();
         // On a reopened voucher a name it shows means its own account, whatever was renamed since.
-        const AccountRef a = resolveAccountOf(CompanyDb, typed, updateMode() ? held_.id : 0);
+        const AccountRef a = resolveAccountOf(CompanyDb, typed, txtAccountID->text().toLongLong(), updateMode() ? held_.id : 0);
         checkOtherSide(lines_, typed, cboDC->currentText());
         txtAccountID->setText(QString::number(a.id));
         addLine({a.id, cboDC->currentText(), typed, amount, cboShortNarration->currentText()});

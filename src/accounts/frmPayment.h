@@ -82,6 +82,7 @@ private:
     // The kind word of the header ("Payment" for "PAYMENT"): account lists, narrations and numbers follow it.
     QString headerKind() const;
     void activated();
+    void takeAccountId(bool picked);
 
     QLabel* lblHeader;
     QLineEdit* txtDate;

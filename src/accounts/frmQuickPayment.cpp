@@ -22,6 +22,7 @@
 #include "platform/Http.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
 #include "platform/SheetReader.h"
 #include "printing/Designs.h"
@@ -482,6 +483,7 @@ void frmQuickPayment::connectActions() {
     // Every change of the name refilters the party list, those the screen makes itself included.
     connect(txtAccountName, &QLineEdit::textChanged, this, &frmQuickPayment::LvLoadAccount);
     connect(txtTranType, &QLineEdit::textChanged, this, &frmQuickPayment::kindChanged);
+    connect(cboAccountName1, &QComboBox::activated, this, [this] { GETAccount1ID(true); });
     connect(cboBankName->lineEdit(), &QLineEdit::textEdited, this, &frmQuickPayment::completeBankName);
     // The weekday follows only a date accepted by Enter in the date box.
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
@@ -613,12 +615,15 @@ void frmQuickPayment::kindChanged() { lblHeader->setText(kind().toUpper()); }
 
 void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmount->text()) - Val(txtDiscountAmount->text()))); }
 
-void frmQuickPayment::GETAccount1ID() {
-    // A name that is no account leaves the account taken before.
-    runGuarded(this, [this] {
-        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
+void frmQuickPayment::GETAccount1ID(bool picked) {
+    // The account the box holds while it still means the name shown (a reopened entry's own,
+    // however renamed since), else the one of the name: a pick is the account picked. A name that
+    // is no account leaves the account taken before.
+    runGuarded(this, [this, picked] {
+        const qint64 kept = txtAccountID1->text().toLongLong();
+        const qint64 id = heldAccountId(CompanyDb, cboAccountName1->currentText(), picked ? 0 : kept, picked || !updateMode() ? 0 : held_.id);
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
-                                       {a ? QVariant(a->key) : QVariant()});
+                                       {id});
         if (!rs.next()) return;
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
@@ -650,15 +655,12 @@ void frmQuickPayment::LvLoadAccount() {
     runGuarded(this, [this] {
         LvAccount->setRedraw(false);
         LvAccount->Clear();
+        const LikeCondition typed = prefixCondition(QStringLiteral("AccountName"), txtAccountName->text());
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, Address2,"
                                                       " phone, mobile, OT21, ITPAN, OT22, OT23, COALESCE(Amount1, 0) AS B"
-                                                      " FROM Account WHERE AccountName LIKE ?"
-                                                      " ESCAPE '\\' AND AccountID <> ? ORDER BY AccountName"),
-                                       {QString(txtAccountName->text()).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                                .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                                                .replace(QLatin1Char('_'), QStringLiteral("\\_"))
-                                            + QLatin1Char('%'),
-                                        txtAccountID1->text().toLongLong()});
+                                                      " FROM Account WHERE %1 AND AccountID <> ? ORDER BY AccountName")
+                                           .arg(typed.sql),
+                                       {typed.param, txtAccountID1->text().toLongLong()});
         while (rs.next()) {
             QStringList cells;
             for (const char* c : {"AccountID", "AccountName", "AccountsGroupName", "city", "OT20"}) cells << rs.text(QLatin1String(c));
@@ -678,7 +680,8 @@ bool frmQuickPayment::GetAccountID() {
     QuickParty p;
     try {
         // On a reopened entry its name means the party the entry posts to, whatever was renamed since.
-        p = quickParty(CompanyDb, txtAccountName->text(), QStringLiteral("txtAccountName"), updateMode() ? held_.id : 0);
+        p = quickParty(CompanyDb, txtAccountName->text(), txtAccountID->text().toLongLong(), QStringLiteral("txtAccountName"),
+                       updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("quick entry: looking up the party"));
         return false;  // nothing found: the party taken before stays
@@ -1164,6 +1167,8 @@ QuickEntryInput frmQuickPayment::input() const {
     in.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     in.cashName = cboAccountName1->currentText();
     in.partyName = txtAccountName->text();
+    in.cashId = txtAccountID1->text().toLongLong();
+    in.partyId = txtAccountID->text().toLongLong();
     in.amount = txtAmount->text();
     in.discount = txtDiscountAmount->text();
     in.remarks = cboShortNarration->currentText();
@@ -1411,7 +1416,9 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     txtVchNo->setText(in->vchNo);
     txtDiscountAmount->setText(in->discount);
     txtAmount->setText(in->amount);
+    txtAccountID1->setText(QString::number(in->cashId));
     cboAccountName1->setCurrentText(in->cashName);
+    txtAccountID->setText(QString::number(in->partyId));
     txtAccountName->setText(in->partyName);
     GetAccountID();
     txtPaymentAmount->setText(in->cashAmount);

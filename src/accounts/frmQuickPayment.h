@@ -85,7 +85,7 @@ private:
     void LvLoadAccount();
     void Grid2Load();
     void addAttachmentRow(const QString& title, const QString& path);
-    void GETAccount1ID();
+    void GETAccount1ID(bool picked = false);
     void GetPartyBalance1();
     void layOutDayList(bool cash);
     bool GetAccountID();

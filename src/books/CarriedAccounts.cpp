@@ -3,9 +3,11 @@
 #include "books/BookRules.h"
 #include "platform/Names.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 #include <QVariant>
+#include <QtEndian>
 
 namespace vantrel {
 
@@ -25,6 +27,15 @@ bool oldKeepsStamps(Database& newYear) {
     while (old.next())
         if (old.text(QStringLiteral("name")).compare(kMadeStampColumn, Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+// The stamp an account made before the stamps takes at its first roll-over: worked out from its id
+// and its name in last year's file, so that every copy of that file (a backup from before the
+// roll-over restored, then rolled over again) gives the same row the same stamp again.
+qint64 stampOf(qint64 id, const QString& name) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArray::number(id) + '\n' + nameFold(name).toUtf8());
+    return qFromLittleEndian<qint64>(h.result().constData());
 }
 
 } // namespace
@@ -53,7 +64,8 @@ bool carriesLastYearsBalance(Database& db, qint64 accountId, const LastYearFile&
     std::optional<Database> last = lastYear ? lastYear() : std::nullopt;
     if (!last) return false;
     const QString unstamped = hasColumn(*last, kMadeStampColumn) ? QStringLiteral(" AND %1 IS NULL").arg(kMadeStampColumn) : QString();
-    return last->scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?") + unstamped, {accountId}).isValid();
+    if (last->scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?") + unstamped, {accountId}).isValid()) return true;
+    return lastYearPairs(db, *last, {accountId}).paired.count(accountId) > 0;
 }
 
 LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<qint64>& ids) {
@@ -93,12 +105,16 @@ LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<
             continue;
         }
         const bool stampHere = !it->stamp.isNull(), stampThere = !last->stamp.isNull();
-        bool same = false;
-        if (stampHere || stampThere) same = stampHere && stampThere && it->stamp.toLongLong() == last->stamp.toLongLong();
-        else same = sameName(last->name, it->name);
+        // Two stamps tell two rows apart. Where one side has none (last year restored from a backup
+        // taken before the roll-over stamped it, a year an earlier build rolled over), the record
+        // decides as before the stamps: last year's id, and the name, as either year has it now or
+        // as last year had it when the roll-over stamped the row.
+        const bool same = stampHere && stampThere
+                              ? it->stamp.toLongLong() == last->stamp.toLongLong()
+                              : sameName(last->name, it->name) || (stampHere && it->stamp.toLongLong() == stampOf(it->lastId, last->name));
         if (same) {
             out.paired.emplace(it.key(), LastYearAccount{it->lastId, it->carried});
-        } else if (stampHere || stampThere) {
+        } else if (stampHere && stampThere) {
             out.lost.emplace(it.key(), QStringLiteral("Not paired with last year: last year's file gives its id to %1").arg(quotedName(last->name)));
         } else {
             out.lost.emplace(it.key(), QStringLiteral("Cannot be paired with last year: last year's account of its id is %1, and no record "
@@ -115,7 +131,11 @@ std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Datab
 
 void stampLastYearsAccounts(Database& newYear) {
     if (!oldKeepsStamps(newYear)) newYear.exec(QStringLiteral("ALTER TABLE old.Account ADD COLUMN %1 INTEGER").arg(kMadeStampColumn));
-    newYear.exec(QStringLiteral("UPDATE old.Account SET %1 = random() WHERE %1 IS NULL").arg(kMadeStampColumn));
+    std::vector<std::pair<qint64, qint64>> stamps;  // rowid, stamp
+    Recordset rs = newYear.query(QStringLiteral("SELECT rowid, AccountID, AccountName FROM old.Account WHERE %1 IS NULL").arg(kMadeStampColumn));
+    while (rs.next()) stamps.emplace_back(rs.integer(0), stampOf(rs.integer(1), rs.text(2)));
+    for (const auto& [row, stamp] : stamps)
+        newYear.exec(QStringLiteral("UPDATE old.Account SET %1 = ? WHERE rowid = ?").arg(kMadeStampColumn), {stamp, row});
 }
 
 void recordCarriedAccounts(Database& newYear) {

@@ -6,10 +6,13 @@
 // keeps, from the moment it is made, a stamp no save changes (Account.MadeStamp); the roll-over
 // records in each account it carries the id and that stamp the account had last year (LastYearID,
 // LastYearStamp). A pairing holds while last year's row of that id still bears the stamp, whatever
-// either year renamed. An account made since records none and has no last year, whatever id it took.
-// Where a stamp was never kept (a file rolled over before the record was kept, by an earlier build),
-// an account is paired with last year's row of its id only while the two bear one name (letter case
-// and outer blanks aside); the first roll-over of this build stamps last year's unstamped accounts.
+// either year renamed: two stamps tell two rows apart. An account made since records none and has no
+// last year, whatever id it took. Where either side bears no stamp (a file rolled over before the
+// record was kept, by an earlier build; last year restored from a backup taken before the roll-over
+// stamped it), an account is paired with last year's row of its id only while the two bear one name
+// (letter case and outer blanks aside), or last year's row still bears the name the roll-over stamped
+// it under. The first roll-over of this build stamps last year's unstamped accounts, each by its id
+// and name, so that a copy of last year rolled over again gives each row the stamp it had.
 // Where a pairing that was made is lost, or cannot be made, the account has no last year and the
 // books say so in words (LastYearPairs::lost).
 //
@@ -73,8 +76,9 @@ LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<
 std::unordered_map<qint64, LastYearAccount> lastYearAccounts(Database& db, Database& lastYear, const std::vector<qint64>& ids = {});
 
 // The roll-over's first step in last year's file (attached to the new year's as "old"), before its
-// accounts are copied: every account made before the stamps were kept takes one now, so that the
-// record below pairs by stamp from the first year after an upgrade on, whatever either year renames.
+// accounts are copied: every account made before the stamps were kept takes one now, worked out from
+// its id and name, so that the record below pairs by stamp from the first year after an upgrade on,
+// whatever either year renames.
 void stampLastYearsAccounts(Database& newYear);
 // The roll-over's record, in the new year's file whose Account rows it has just copied from the
 // attached file "old".

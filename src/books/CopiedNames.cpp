@@ -37,17 +37,11 @@ void keepAccountOnPatients(Database& db, qint64 accountId, const QString& name) 
 
 namespace {
 
-// The one doctor a row's DoctorName names: spelt as given, else the only one by the name rule.
+// The one doctor a row's DoctorName names: spelt as given, else the only one by the rule.
 NameCondition doctorOfRow(qint64 doctorsGroup) {
-    const NameCondition same = sameNameColumns(QStringLiteral("a.AccountName"), QStringLiteral("Voucher.DoctorName"));
-    NameCondition c{QStringLiteral("COALESCE((SELECT CASE WHEN COUNT(*) = 1 THEN MIN(a.AccountID) END FROM Account a"
-                                   " WHERE a.AccountsGroupID = ? AND a.AccountName = Voucher.DoctorName COLLATE BINARY),"
-                                   " (SELECT CASE WHEN COUNT(*) = 1 THEN MIN(a.AccountID) END FROM Account a"
-                                   " WHERE a.AccountsGroupID = ? AND %1))")
-                        .arg(same.sql),
-                    {doctorsGroup, doctorsGroup}};
-    c.params.insert(c.params.end(), same.params.begin(), same.params.end());
-    return c;
+    return keyNamedBy({QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("AccountsGroupID = ?"),
+                       {doctorsGroup}},
+                      QStringLiteral("Voucher.DoctorName"));
 }
 
 const QString kWithoutDoctorId = QStringLiteral("IFNULL(DoctorID, 0) = 0 AND IFNULL(DoctorName, '') <> ''");

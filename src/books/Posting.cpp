@@ -197,10 +197,11 @@ void checkChosenNames(Database& db, const VoucherDocument& doc, const QHash<qint
     for (const PostingLine& l : doc.lines) {
         const QString chosen = l.accountName();
         if (chosen.isEmpty() || sameName(chosen, accounts.value(l.accountId()).name)) continue;
-        const bool stored = rewritten != 0 &&
-                            db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND AccountName = ?"),
-                                      {rewritten, l.accountId(), chosen})
-                                .isValid();
+        const NameCondition named = sameNameCondition(QStringLiteral("AccountName"), chosen);
+        Params p{rewritten, l.accountId()};
+        p.insert(p.end(), named.params.begin(), named.params.end());
+        const bool stored =
+            rewritten != 0 && db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND ") + named.sql, p).isValid();
         if (!stored)
             throw PostingRefused(QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose "
                                                 "the account again.")
@@ -225,9 +226,9 @@ qint64 proposedNumber(Database& db, const NumberRule& rule) {
         sql += QStringLiteral(" AND EntryDate = ?");
         p.push_back(isoDate(*rule.day));
     }
-    if (rule.series) {
-        sql += QStringLiteral(" AND SaleTypeName = ?");
-        p.push_back(*rule.series);
+    if (rule.seriesId) {
+        sql += QStringLiteral(" AND SaleTypeID = ?");
+        p.push_back(*rule.seriesId);
     }
     const QVariant highest = db.scalar(sql, p);
     return numberAfter(highest, rule.kind, rule.column);

@@ -162,17 +162,18 @@ void requireHeldVoucher(Database& db, const HeldRow& voucher, RowUse use);
 void checkVoucher(Database& db, const VoucherDocument& doc);
 
 // How a document kind numbers its vouchers: one sequence per kind (TransactionType), and within it
-// per series (SaleTypeName) and/or per day (EntryDate) where the document numbers so. The number is
-// the column VchNo unless the rule names another (the OPD number is ON1).
+// per series (by its id, SaleTypeID: an older file's twin series number apart) and/or per day
+// (EntryDate) where the document numbers so. The number is the column VchNo unless the rule names
+// another (the OPD number is ON1).
 //
-//   proposedNumber(db, {kOpdKind, series})                          // a slip number, per series
-//   takeNumber(db, {kOpdKind, series, day, QStringLiteral("ON1")})  // the OPD number, per series and day
+//   proposedNumber(db, {kOpdKind, seriesId})                          // a slip number, per series
+//   takeNumber(db, {kOpdKind, seriesId, day, QStringLiteral("ON1")})  // the OPD number, per series and day
 struct NumberRule {
-    NumberRule(QString kind, std::optional<QString> series = {}, std::optional<QDate> day = {},
+    NumberRule(QString kind, std::optional<qint64> seriesId = {}, std::optional<QDate> day = {},
                QString column = QStringLiteral("VchNo"))
-        : kind(std::move(kind)), series(std::move(series)), day(day), column(std::move(column)) {}
+        : kind(std::move(kind)), seriesId(seriesId), day(day), column(std::move(column)) {}
     QString kind;
-    std::optional<QString> series;
+    std::optional<qint64> seriesId;
     std::optional<QDate> day;
     QString column;
 };

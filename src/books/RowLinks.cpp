@@ -82,6 +82,9 @@ const std::vector<RowLink>& rowLinks() {
         {"Account", "PayeeID", "Account", R::Released, kNotAdmitted},
         {"Appointment", "DoctorID", "Account", R::Released},
         {"Reminder", "AccountID", "Account", R::Released},
+        // An older file's cheque books and leaves, by their bank.
+        {"ChequeBook", "AccountID", "Account", R::Released},
+        {"ChequeStatus", "AccountID", "Account", R::Released},
         {"Barcode", "ItemID", "Account", R::OwnRows, "OT2 = 'Admission'"},
         {"Account", "LastYearID", "Account", R::OtherYear},
 
@@ -135,6 +138,7 @@ const std::vector<RowLink>& rowLinks() {
         {"TimeLine", "LoginNo", "Login", R::NeverDeleted},
         {"Voucher", "ChequeBookID", "ChequeBook", R::NeverDeleted},
         {"Voucher", "ChequeStatusID", "ChequeStatus", R::NeverDeleted},
+        {"ChequeStatus", "ChequeBookID", "ChequeBook", R::NeverDeleted},
         {"BillSundry", "VatSlabID", "VatSlab", R::NeverDeleted},
         {"Items", "VatSlabID", "VatSlab", R::NeverDeleted},
         {"Ref", "RefID", "Ref", R::NeverDeleted},

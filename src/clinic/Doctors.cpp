@@ -105,7 +105,13 @@ std::optional<IdName> findDoctor(Database& db, const QString& name, const QStrin
     return IdName{d->key, d->name};
 }
 
-std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const QString& focus) {
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, qint64 picked, const QString& focus) {
+    // The doctor the box holds, while it shows his name: a pick is the doctor picked.
+    if (picked > 0 &&
+        db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ? AND AccountName = ? COLLATE BINARY"),
+                  {picked, kDoctorsGroup, name})
+            .isValid())
+        return IdName{picked, name};
     if (voucherId != 0) {
         const QVariant saved = db.scalar(QStringLiteral("SELECT a.AccountID FROM Voucher v JOIN Account a ON a.AccountID = v.DoctorID"
                                                         " WHERE v.VoucherID = ? AND v.DoctorName = ? COLLATE BINARY AND a.AccountsGroupID = ?"),

@@ -53,10 +53,11 @@ std::vector<IdName> doctorList(Database& db);
 // The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
 // refused in words, naming `focus`.
 std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
-// The doctor a saved document (`voucherId`, 0 for a new one) names: while its box shows the name
-// the document saved, the doctor it saved, however renamed since (a namesake made later takes
-// nothing of his); else findDoctor.
-std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const QString& focus = {});
+// The doctor a document's box means (`voucherId` 0 for a new document). `picked` is the doctor the
+// box holds (picked from the list, or as the document saved him): a pick is the doctor picked while
+// the box shows his name. Else, while the box shows the name the document saved, the doctor it saved,
+// however renamed since (a namesake made later takes nothing of his); else findDoctor.
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, qint64 picked, const QString& focus = {});
 // The doctor list screen: doctors whose name, city and phone begin with what the three texts match as
 // search patterns (patternStartCondition; letter case ignored), by name. An empty city or phone hides
 // nobody: a doctor saved without them stays on the one screen that opens him.

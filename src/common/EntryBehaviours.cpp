@@ -197,6 +197,7 @@ private:
                 return true;
             }
         } else if (printable || key == Qt::Key_Home || key == Qt::Key_End) {
+            chosen_ = chosen_ || plain;
             return false;  // the list's own search by letters, and its ends
         }
         // Any other key is the box's, as if no list were open: the list closes and the key reaches
@@ -229,12 +230,18 @@ private:
         view_->scrollTo(at);
     }
 
-    // A typed list keeps its text unless the arrows or the typed text chose an entry.
+    // A typed list keeps its text unless the arrows or the typed text chose an entry. An entry the
+    // desk chose is picked, as the platform's own list says of a click: Enter through the list
+    // without choosing picks nothing.
     void take() {
         const QModelIndex at = view_->currentIndex();
         if (!at.isValid() || (list_->lineEdit() && !chosen_)) return;
         list_->setCurrentIndex(at.row());
         if (list_->lineEdit()) list_->setEditText(list_->itemText(at.row()));
+        if (chosen_) {
+            Q_EMIT list_->activated(at.row());
+            Q_EMIT list_->textActivated(list_->itemText(at.row()));
+        }
     }
 
     QComboBox* list_;
@@ -242,7 +249,7 @@ private:
     double widthFactor_;
     bool entered_ = false;  // the combo has had the focus since it was last left
     bool typed_ = false;    // the box's text was typed since the combo was entered
-    bool chosen_ = false;   // the arrows or the typed text highlighted the entry, since the list opened
+    bool chosen_ = false;   // the arrows, letters or the typed text highlighted the entry, since the list opened
 };
 
 // A typed list completes what is typed to the first item, in list order, that begins with it (letter

@@ -174,9 +174,12 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     const QString oldFile = companyDatabaseFile(oldFolder);
 
     // Read the old year first: a folder that is not a company stops before anything is made. Open, it
-    // is held until the new year is made: no desk restores or deletes it meanwhile.
+    // is held until the new year is made: no desk restores or deletes it meanwhile. The roll-over
+    // writes in it (its accounts' stamps), so it is brought up to date first, as its own opening
+    // would: an older file never opened here takes its first opening's mends before that.
     QHash<QString, QString> details;
     Database old = openCompanyFolder(oldFolder);
+    upgradeCompany(old, registerDb, packageDb);
     {
         Recordset rs = old.query(QStringLiteral("SELECT * FROM Company"));
         if (rs.next())

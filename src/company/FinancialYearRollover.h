@@ -25,9 +25,10 @@ const QStringList& rolloverMasterTables();
 using RolloverProgress = std::function<void(const QString& message, int done, int total)>;
 
 // Rolls the company in `oldFolder` over to the year `start`..`end` (taken as they stand), recorded in
-// `registerDb`; the new file is upgraded together with `registerDb` and `packageDb`. Ends the session
-// first. All or nothing: on any failure (it throws) neither the new register row nor the new folder
-// stays, and the old year is only read; a process killed midway leaves it to removeAbandonedYears.
+// `registerDb`; the new file, and first the old one, are upgraded together with `registerDb` and
+// `packageDb`. Ends the session first. All or nothing: on any failure (it throws) neither the new
+// register row nor the new folder stays, and the old year keeps its balances and documents as they
+// were; a process killed midway leaves it to removeAbandonedYears.
 RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress = {});
 

@@ -5,6 +5,7 @@
 #include "books/MonthTotals.h"
 
 #include "company/SchemaRows.h"
+#include "company/SchemaUpgrade.h"
 #include "company/SchemaText.h"
 #include "platform/OwnFiles.h"
 
@@ -220,7 +221,10 @@ void createDatabase(const QString& path, const QString& key, DbKind kind) {
         for (const QString& t : stampedTables(kind)) db.exec(stampTriggerSql(t));
         if (kind == DbKind::Company) db.exec(madeStampTriggerSql());
         insertFixedRows(db, kind);
-        if (kind == DbKind::Company) buildMonthTotals(db);
+        if (kind == DbKind::Company) {
+            buildMonthTotals(db);
+            recordFirstOpening(db);  // born in this layout: no older file's mends are due
+        }
         tx.commit();
     } catch (...) {
         // A half-made file would pass for a good one at the next start.

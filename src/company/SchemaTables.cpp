@@ -77,8 +77,8 @@ Pack: PackID I, PackName, OM1 M, RowStamp I
 Reminder: ReminderID I, AccountID I, AccountName, Subject, ReminderDate D, Notes M, Completed
 VatSlab: VatSlabID I, VatSlabName, TaxCategory, SGSTPercentage R, CGSTPercentage R, IGSTPercentage R,
   SpecialCess R, AsPer
-ChequeBook: ChequeBookID I, BookName, AccountName
-ChequeStatus: ChequeStatusID I, BookName, AccountName, ChequeNumber
+ChequeBook: ChequeBookID I, BookName, AccountName, AccountID I
+ChequeStatus: ChequeStatusID I, BookName, AccountName, ChequeNumber, AccountID I, ChequeBookID I
 TradingSettings: TitleID I, TitleName, Side, GPRatio R, AccountID I, AccountName
 ClosingStock: Month, ClosingStockValue R
 Tran: Date D, PostType, AccountID I, DC, Amount R
@@ -130,13 +130,13 @@ wa: t1, wanumber, M1 M, Msg M
 // carries what the trial balance adds for the days of a month begun. The accounts in list order
 // carry what the final accounts read of them, the signed opening the grouped trial balance adds by
 // group too (a first report after login would otherwise read every account's row). A visit's next OPD number
-// (the day's highest in its series) is one step down its own index: without it the engine, knowing
-// no row counts, reads every visit of the series at each save.
+// (the day's highest in its series, by the series' id) is one step down its own index: without it the
+// engine, knowing no row counts, reads every visit of the series at each save.
 const char* const companyIndexes = R"(
 unique Voucher(VoucherID)
 Voucher(TransactionType, EntryDate, VchNo, VoucherID)
-Voucher(TransactionType, EntryDate, SaleTypeName, ON1)
-Voucher(TransactionType, SaleTypeName, VchNo)
+Voucher(TransactionType, EntryDate, SaleTypeID, ON1)
+Voucher(TransactionType, SaleTypeID, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate, ON5, Amount1, TranType)
 Ledger(AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration, AccountName, Amount)

@@ -7,10 +7,12 @@
 #include "books/RowLinks.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
+#include "platform/Names.h"
 #include "printing/DeskStaging.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -343,6 +345,30 @@ void createIndex(Database& db, const IndexDef& index) {
     }
 }
 
+void placeChequeLeaves(Database& db, DbKind kind) {
+    const QString books = QStringLiteral("ChequeBook"), leaves = QStringLiteral("ChequeStatus"), bank = QStringLiteral("AccountID"),
+                  book = QStringLiteral("ChequeBookID");
+    const NameLookup accounts{QStringLiteral("Account"), QStringLiteral("AccountID"), QStringLiteral("AccountName")};
+    if (db.tableExists(books) && !hasColumn(db, books, bank)) {
+        addColumns(db, kind, books, {bank});
+        const NameCondition named = keyNamedBy(accounts, QStringLiteral("ChequeBook.AccountName"));
+        db.exec(QStringLiteral("UPDATE ChequeBook SET AccountID = %1").arg(named.sql), named.params);
+    }
+    if (!db.tableExists(leaves)) return;
+    if (!hasColumn(db, leaves, bank)) {
+        addColumns(db, kind, leaves, {bank});
+        const NameCondition named = keyNamedBy(accounts, QStringLiteral("ChequeStatus.AccountName"));
+        db.exec(QStringLiteral("UPDATE ChequeStatus SET AccountID = %1").arg(named.sql), named.params);
+    }
+    if (!hasColumn(db, leaves, book)) {
+        addColumns(db, kind, leaves, {book});
+        if (!db.tableExists(books)) return;
+        const NameCondition named = keyNamedBy({books, book, QStringLiteral("BookName"), QStringLiteral("AccountID = ChequeStatus.AccountID")},
+                                               QStringLiteral("ChequeStatus.BookName"));
+        db.exec(QStringLiteral("UPDATE ChequeStatus SET ChequeBookID = %1 WHERE AccountID IS NOT NULL").arg(named.sql), named.params);
+    }
+}
+
 void renameLoginTime(Database& db) {
     const QString table = QStringLiteral("Login");
     if (!db.tableExists(table) || !hasColumn(db, table, QStringLiteral("LoginTime"))) return;
@@ -362,6 +388,13 @@ void AddPatientGroup(Database& db) {
     db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, Tag, "
                            "UnderGroupID, UnderGroup) VALUES (?, ?, ?, ?, ?, ?)"),
             {56, QStringLiteral("Patient"), QStringLiteral("N"), QStringLiteral("N"), parentId, parentName});
+}
+
+void recordFirstOpening(Database& company) {
+    company.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (OpenedAt TEXT)").arg(Database::quoteIdentifier(kFirstOpeningTable)));
+    if (!company.scalar(QStringLiteral("SELECT 1 FROM %1").arg(Database::quoteIdentifier(kFirstOpeningTable))).isValid())
+        company.exec(QStringLiteral("INSERT INTO %1 (OpenedAt) VALUES (?)").arg(Database::quoteIdentifier(kFirstOpeningTable)),
+                     {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
 QString busyOpeningText() {
@@ -454,28 +487,45 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
            });
     add(c, C, QStringLiteral("Inventory"), {"Specification"});
-    // A file from before deletes let go of the ids they freed still keeps some, which the next row
-    // given such an id would take over: emptied once, as the file takes the column of this layout.
+    // An older file's first opening here mends it once, and records that it did in a table of its
+    // own: no column a later step or a roll-over adds ever passes for that opening. A file without
+    // the record that has both columns below was opened by a build that mended it before the record
+    // was kept. The columns come only once the record stands, so a mend that fails is tried again.
     const QString lastYear = QStringLiteral("LastYearID");
-    change(c, [lastYear](const FileLayout& f) { return f.lacksAny(QStringLiteral("Account"), {lastYear}); },
-           [&c, lastYear] {
-               if (!hasColumn(c, QStringLiteral("Account"), lastYear)) releaseDanglingLinks(c);
-           });
-    add(c, C, QStringLiteral("Account"), {lastYear});
-    // Documents that name their doctor only by name (older files) take the id of the one doctor of
-    // that name, before any rename here can pass the name to another doctor. Once, with the older
-    // file's first open (the account stamps below come with it): a name not placed then is never
-    // handed later to a doctor made since, or to the twin a rename leaves alone with it.
-    constexpr qint64 doctorsGroup = 55;  // the group SchemaRows makes for the doctors
+    const QString account = QStringLiteral("Account");
     change(c,
-           [&c](const FileLayout& f) {
-               return f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorID")) &&
-                      f.hasColumn(QStringLiteral("Voucher"), QStringLiteral("DoctorName")) && f.has(QStringLiteral("Account")) &&
-                      f.lacksAny(QStringLiteral("Account"), {kMadeStampColumn}) && doctorIdsWaiting(c, doctorsGroup);
+           [account, lastYear](const FileLayout& f) {
+               return !f.has(kFirstOpeningTable) && f.lacksAny(account, {lastYear, kLastYearStampColumn});
            },
-           [&c] { fillDoctorIds(c, doctorsGroup); });
+           [&c, account, lastYear] {
+               if (c.tableExists(kFirstOpeningTable)) return;
+               // A file from before deletes let go of the ids they freed still keeps some, which the
+               // next row given such an id would take over: emptied.
+               if (!hasColumn(c, account, lastYear)) releaseDanglingLinks(c);
+               // Documents that name their doctor only by name take the id of the one doctor of that
+               // name, before any rename here can pass the name to another doctor: a name not placed
+               // now is never handed later to a doctor made since, or to the twin a rename leaves alone.
+               constexpr qint64 doctorsGroup = 55;  // the group SchemaRows makes for the doctors
+               if (!hasColumn(c, account, kLastYearStampColumn) && hasColumn(c, QStringLiteral("Voucher"), QStringLiteral("DoctorID")) &&
+                   hasColumn(c, QStringLiteral("Voucher"), QStringLiteral("DoctorName")))
+                   fillDoctorIds(c, doctorsGroup);
+               recordFirstOpening(c);
+           });
+    // Cheque books and leaves point at their bank, and a leaf at its book, by id: an older file's twin
+    // banks (or books) no longer share them. Placed once, as the columns come: a name that names no
+    // bank or book, or several, stays unplaced.
+    change(c,
+           [](const FileLayout& f) {
+               return f.lacksAny(QStringLiteral("ChequeBook"), {QStringLiteral("AccountID")}) ||
+                      f.lacksAny(QStringLiteral("ChequeStatus"), {QStringLiteral("AccountID"), QStringLiteral("ChequeBookID")});
+           },
+           [&c, C] { placeChequeLeaves(c, C); });
     // An account is known across years by the stamp it was made with; rows made before keep none.
-    add(c, C, QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
+    change(c,
+           [account, lastYear](const FileLayout& f) {
+               return f.has(kFirstOpeningTable) && f.lacksAny(account, {lastYear, kMadeStampColumn, kLastYearStampColumn});
+           },
+           [&c, C, account, lastYear] { addColumns(c, C, account, {lastYear, kMadeStampColumn, kLastYearStampColumn}); });
     change(c, [&c](const FileLayout& f) { return f.hasColumn(QStringLiteral("Account"), kMadeStampColumn) && !hasMadeStampTrigger(c); },
            [&c] { c.exec(madeStampTriggerSql()); });
     // Each document and master row carries a stamp that its saves compare; a row inserted without
@@ -496,8 +546,11 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     // Indexes over the folded text of a number column: the engine of earlier builds wrote an entry
     // from a whole number's text ("20") and read the row back as 20.0, so such a file failed the full
     // check and a look-up through the index could miss the row. The plain indexes below take their place.
+    // Visits number by their series' id, no longer by its name: the indexes by name go.
     for (const QString retired : {QStringLiteral("ix_Account_AccountsGroupID_RegdNo_folded"),
-                                  QStringLiteral("ix_Voucher_TransactionType_VchNo_folded")})
+                                  QStringLiteral("ix_Voucher_TransactionType_VchNo_folded"),
+                                  QStringLiteral("ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1"),
+                                  QStringLiteral("ix_Voucher_TransactionType_SaleTypeName_VchNo")})
         change(c, [retired](const FileLayout& f) { return f.hasIndex(retired); },
                [&c, retired] { c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoteIdentifier(retired))); });
     for (const IndexDef& index : catalogueIndexes(C)) {

@@ -35,6 +35,11 @@ QString busyOpeningText();
 // tables made before the rule are made again under it. Throws DbError when one cannot be.
 void UpgradeSharedDatabase(Database& db, DbKind kind);
 
+// The record, in a company file, that it had the mends an older file takes once at its first opening
+// here, or that this build made it: a table of its own, which no other step or roll-over adds.
+inline const QString kFirstOpeningTable = QStringLiteral("FirstOpening");
+void recordFirstOpening(Database& company);
+
 // Adds account group 56 "Patient" under group 2 when no group 56 exists. Throws on a database error.
 void AddPatientGroup(Database& company);
 

@@ -34,14 +34,15 @@ struct ResolvedBill {
     qint64 seriesAccountId = 0;
 };
 
-// A reopened bill (`voucherId`) keeps the payment account and the doctor it names under the names it shows.
+// A pick is the account or doctor picked; a reopened bill (`voucherId`) keeps the payment account and
+// the doctor it names under the names it shows.
 ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0) {
     ResolvedBill r;
     r.bill = in;
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
-    if (const std::optional<AccountRef> own = documentAccount(db, voucherId, in.paymentMode)) {
+    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.paymentId, voucherId)) {
         r.paymentId = own->id;
         r.paymentName = own->name;
     } else {
@@ -60,7 +61,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     r.seriesAccountId = series->accountId;
 
     if (!in.doctorName.trimmed().isEmpty()) {
-        const auto doctor = documentDoctor(db, voucherId, in.doctorName, QStringLiteral("cboDoctorName"));
+        const auto doctor = documentDoctor(db, voucherId, in.doctorName, in.doctorId, QStringLiteral("cboDoctorName"));
         if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
         r.doctorId = doctor->id;
     }
@@ -223,6 +224,8 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));
     b.doctorName = rs.text(QStringLiteral("DoctorName"));
     b.paymentMode = rs.text(QStringLiteral("AccountName"));
+    b.doctorId = rs.integer(QStringLiteral("DoctorID"));
+    b.paymentId = rs.integer(QStringLiteral("AccountID"));
     b.narration = rs.text(QStringLiteral("LongNarration"));
     for (int i = 0; i < 10; ++i) b.additional << rs.text(voucherColumns::additional(i));
     b.lines = readBillLines(db, voucherId);

@@ -48,12 +48,12 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
     a.series = *series;
     if (!v.doctorName.isEmpty()) {
-        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, QStringLiteral("cboDoctorName"));
+        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, v.doctorId, QStringLiteral("cboDoctorName"));
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }
-    // A reopened visit's payment mode is the account it posts to, however renamed since.
-    if (const std::optional<AccountRef> own = documentAccount(db, v.voucherId, v.paymentMode)) {
+    // The payment mode picked; a reopened visit's is the account it posts to, however renamed since.
+    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.paymentId, v.voucherId)) {
         a.payment.accountId = own->id;
         a.payment.name = own->name;
         return a;
@@ -99,27 +99,27 @@ Taken takenAtSave(const OpdVisit& v) {
 // The numbers and the patient a saved visit holds, so a modify that keeps them is not checked again.
 struct StoredVisit {
     qint64 stockId = 0;
-    qint64 vchNo = 0, opdNo = 0, patientId = 0;
-    QString series, patientId1;
+    qint64 vchNo = 0, opdNo = 0, patientId = 0, seriesId = 0;
+    QString patientId1;
     QDate date;
 };
 
 // A typed number is the visit's own: refused when another visit of the series holds the slip
 // number, or the OPD number on the same day. Run inside the save's write lock.
-void requireNumbersFree(Database& db, const OpdVisit& v, const QString& series, const SavedVisit& n, const Taken& taken,
+void requireNumbersFree(Database& db, const OpdVisit& v, const SeriesRow& series, const SavedVisit& n, const Taken& taken,
                         const std::optional<StoredVisit>& stored) {
-    const bool slipKept = stored && stored->vchNo == n.vchNo && stored->series == series;
+    const bool slipKept = stored && stored->vchNo == n.vchNo && stored->seriesId == series.id;
     if (!taken.slipNo && !slipKept &&
-        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND VchNo = ? AND VoucherID <> ? LIMIT 1"),
-                  {kOpdKind, series, n.vchNo, v.voucherId})
+        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeID = ? AND VchNo = ? AND VoucherID <> ? LIMIT 1"),
+                  {kOpdKind, series.id, n.vchNo, v.voucherId})
             .isValid())
-        throw refused(QStringLiteral("Vch No. %1 is already used in the series %2").arg(n.vchNo).arg(series), QStringLiteral("txtVchNo"));
-    const bool opdKept = stored && stored->opdNo == n.opdNo && stored->series == series && stored->date == v.date;
+        throw refused(QStringLiteral("Vch No. %1 is already used in the series %2").arg(n.vchNo).arg(series.name), QStringLiteral("txtVchNo"));
+    const bool opdKept = stored && stored->opdNo == n.opdNo && stored->seriesId == series.id && stored->date == v.date;
     if (!taken.opdNo && !opdKept &&
-        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND EntryDate = ? AND %1 = ?"
+        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeID = ? AND EntryDate = ? AND %1 = ?"
                                  " AND VoucherID <> ? LIMIT 1")
                       .arg(visitCol::OpdNo),
-                  {kOpdKind, series, v.date, n.opdNo, v.voucherId})
+                  {kOpdKind, series.id, v.date, n.opdNo, v.voucherId})
             .isValid())
         throw refused(QStringLiteral("OPD No. %1 is already used on %2").arg(n.opdNo).arg(typedDate(v.date)), QStringLiteral("txtOPDNo"));
 }
@@ -266,12 +266,20 @@ QString patientIdPrefix(Database& db) {
 
 QString patientIdText(const QString& prefix, qint64 patientId) { return prefix + QString::number(patientId); }
 
-NumberRule opdSlipNumbering(const QString& seriesName) { return {kOpdKind, seriesName}; }
-NumberRule opdNoNumbering(const QDate& date, const QString& seriesName) { return {kOpdKind, seriesName, date, visitCol::OpdNo}; }
+NumberRule opdSlipNumbering(qint64 seriesId) { return {kOpdKind, seriesId}; }
+NumberRule opdNoNumbering(const QDate& date, qint64 seriesId) { return {kOpdKind, seriesId, date, visitCol::OpdNo}; }
 
-qint64 nextOpdSlipNo(Database& db, const QString& seriesName) { return proposedNumber(db, opdSlipNumbering(seriesName)); }
+namespace {
+// The series a box names (the one spelt so, else the one of the name); 0, which no visit keeps, for none.
+qint64 seriesNamed(Database& db, const QString& seriesName) {
+    const std::optional<SeriesRow> s = findSeries(db, seriesName, QStringLiteral("cboSaleTypeName"));
+    return s ? s->id : 0;
+}
+} // namespace
+
+qint64 nextOpdSlipNo(Database& db, const QString& seriesName) { return proposedNumber(db, opdSlipNumbering(seriesNamed(db, seriesName))); }
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
-    return proposedNumber(db, opdNoNumbering(date, seriesName));
+    return proposedNumber(db, opdNoNumbering(date, seriesNamed(db, seriesName)));
 }
 
 qint64 nextPatientId(Database& db) {
@@ -307,21 +315,21 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     SavedVisit n;
     std::optional<StoredVisit> stored;
     if (!isNew) {
-        Recordset old = db.query(QStringLiteral("SELECT %1, VchNo, %2, SaleTypeName, EntryDate, %3, %4 FROM Voucher"
+        Recordset old = db.query(QStringLiteral("SELECT %1, VchNo, %2, SaleTypeID, EntryDate, %3, %4 FROM Voucher"
                                                 " WHERE VoucherID = ? AND TransactionType = ?")
                                      .arg(visitCol::Consultation, visitCol::OpdNo, patientCol::Id, patientCol::IdText),
                                  {v.voucherId, kOpdKind});
         if (!old.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
         // A consultation's link is kept whatever the screen held.
         stored = StoredVisit{old.integer(visitCol::Consultation), old.integer(QStringLiteral("VchNo")), old.integer(visitCol::OpdNo),
-                             old.integer(patientCol::Id), old.text(QStringLiteral("SaleTypeName")), old.text(patientCol::IdText),
+                             old.integer(patientCol::Id), old.integer(QStringLiteral("SaleTypeID")), old.text(patientCol::IdText),
                              old.date(QStringLiteral("EntryDate"))};
     }
     const qint64 stockId = stored ? stored->stockId : 0;
     const Taken taken = takenAtSave(v);
-    n.vchNo = taken.slipNo ? takeNumber(db, opdSlipNumbering(acc.series.name)) : typedSlipNo(v.vchNo);
-    n.opdNo = taken.opdNo ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : typedOpdNo(v.opdNo);
-    requireNumbersFree(db, v, acc.series.name, n, taken, stored);
+    n.vchNo = taken.slipNo ? takeNumber(db, opdSlipNumbering(acc.series.id)) : typedSlipNo(v.vchNo);
+    n.opdNo = taken.opdNo ? takeNumber(db, opdNoNumbering(v.date, acc.series.id)) : typedOpdNo(v.opdNo);
+    requireNumbersFree(db, v, acc.series, n, taken, stored);
     resolvePatient(db, v, taken, stored, n);
 
     const VoucherDocument doc = visitDocument(v, acc, amt, n, stockId, user);

@@ -61,7 +61,9 @@ struct OpdVisit {
     QString fee;            // as typed
     QString discount;       // as typed; blank is 0
     QStringList additional; // up to ten additional fields (OT11..OT20)
-    // What a saved visit holds besides (the loader fills them; the save looks the names up again).
+    // What a saved visit holds besides (the loader fills them). The doctor and the payment mode are
+    // those the boxes hold, as saved or as picked since: the save takes them while the boxes show
+    // their names (clinic/Doctors.h documentDoctor, accounts/VoucherEntry.h heldAccount), else the names.
     qint64 seriesId = 0, doctorId = 0, paymentId = 0, stockId = 0;
     // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
     // without an activity row; the books' checks stay.
@@ -107,10 +109,12 @@ void logOpdPrint(Database& db, const HeldRow& visit, const OpdVisit& shown, cons
 // The visit as saved, for modification; nullopt when there is no such OPD visit.
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
 
-// How visits number: the slip number (VchNo) per series, the OPD number (ON1) per series and day.
-NumberRule opdSlipNumbering(const QString& seriesName);
-NumberRule opdNoNumbering(const QDate& date, const QString& seriesName);
-// The next numbers a screen proposes, 1 more than the highest stored in their scope.
+// How visits number: the slip number (VchNo) per series, the OPD number (ON1) per series and day,
+// the series by its id.
+NumberRule opdSlipNumbering(qint64 seriesId);
+NumberRule opdNoNumbering(const QDate& date, qint64 seriesId);
+// The next numbers a screen proposes, 1 more than the highest stored in their scope (the series the
+// name gives by the names rule).
 qint64 nextOpdSlipNo(Database& db, const QString& seriesName);
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName);
 qint64 nextPatientId(Database& db);

@@ -432,6 +432,9 @@ void frmOPD::setUpFields() {
 }
 
 void frmOPD::connectActions() {
+    // A pick from the doctor or payment list is the row picked, whatever name the visit saved.
+    connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { txtDoctorID->setText(numberText(cboDoctorName->itemData(i).toLongLong())); });
+    connect(cboPartyName, &QComboBox::activated, this, [this](int i) { txtPartyID->setText(numberText(cboPartyName->itemData(i).toLongLong())); });
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
@@ -649,9 +652,12 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
             }, errorBoxWithoutIcon());
             GetSeriesRate();
         } else if (watched == cboDoctorName) {
+            // The doctor the box holds while it shows his name (a reopened visit's own, however
+            // renamed since), else the one of the name.
             runGuarded(this, [this] {
-                const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText(), QStringLiteral("cboDoctorName"));
-                if (!id.isEmpty()) txtDoctorID->setText(id);
+                if (const auto d = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
+                                                  wholeValue(txtDoctorID->text()), QStringLiteral("cboDoctorName")))
+                    txtDoctorID->setText(numberText(d->id));
             }, errorBoxWithoutIcon());
             if (!updateMode()) GetDoctorWiseRate();
         }
@@ -839,7 +845,8 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.patientNoText = txtPatientID->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
-    v.doctorId = wholeValue(txtDoctorID->text());  // the slip reads the doctor by it; the save by name
+    v.doctorId = wholeValue(txtDoctorID->text());  // as saved or picked: taken while the box shows his name
+    v.paymentId = wholeValue(txtPartyID->text());
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -1017,7 +1024,8 @@ void frmOPD::cmdPrint_Click() {
     // doctor's gives none, never the doctor the list showed before.
     qint64 doctorId = 0;
     runGuarded(this, [&] {
-        if (const auto doctor = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(), QStringLiteral("cboDoctorName")))
+        if (const auto doctor = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
+                                               wholeValue(txtDoctorID->text()), QStringLiteral("cboDoctorName")))
             doctorId = doctor->id;
     }, errorBoxWithoutIcon());
     txtDoctorID->setText(numberText(doctorId));

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
+#include "accounts/VoucherEntry.h"
 #include "company/FrontDeskOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "common/EntryBehaviours.h"
@@ -75,6 +76,15 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* e : {b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net}) selectAllOnFocus(e);
     dropListOnFocus(b.item);
 
+    // A pick from the doctor or payment list is the row picked, whatever name the bill saved.
+    connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { doctorId_ = cboDoctorName->itemData(i).toLongLong(); });
+    connect(cboAccountName, &QComboBox::activated, this, [this](int i) {
+        try {
+            paymentId_ = heldAccountId(CompanyDb, cboAccountName->itemText(i), 0, 0);
+        } catch (const DbError&) {
+            logCaught(QStringLiteral("OPD bill: the payment mode picked"));
+        }
+    });
     connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBilling::cmdPrint_Click);
@@ -474,6 +484,8 @@ OpdBillInput frmOPDBilling::bill() const {
     b.bloodGroup = txtBloodGroup->text();
     b.doctorName = cboDoctorName->currentText();
     b.paymentMode = cboAccountName->currentText();
+    b.doctorId = doctorId_;
+    b.paymentId = paymentId_;
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
     b.lines = lines_->lines();
@@ -488,6 +500,7 @@ void frmOPDBilling::CleanBox() {
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
     held_ = {};
+    doctorId_ = paymentId_ = 0;
     vchNo_ = 0;
     number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -612,6 +625,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     const bool header = runGuarded(this, [&] {
         voucherId_ = voucherId;
         held_ = b->held;
+        doctorId_ = b->doctorId;
+        paymentId_ = b->paymentId;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);
         if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));

@@ -54,6 +54,19 @@ NameCondition sameNameColumns(const QString& a, const QString& b) {
     return {QStringLiteral("casefold(trim(%1, ?)) = casefold(trim(%2, ?)) COLLATE BINARY").arg(a, b), {blanks(), blanks()}};
 }
 
+NameCondition keyNamedBy(const NameLookup& w, const QString& nameColumn) {
+    for (const QString& n : {w.table, w.key, w.column}) Database::requireIdentifier(n);
+    const QString one = QStringLiteral("(SELECT CASE WHEN COUNT(*) = 1 THEN MIN(named.%1) END FROM %2 named WHERE %3%4)")
+                            .arg(w.key, Database::quoteIdentifier(w.table), w.condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(w.condition));
+    const NameCondition same = sameNameColumns(QStringLiteral("named.") + w.column, nameColumn);
+    NameCondition c{QStringLiteral("COALESCE(%1, %2)")
+                        .arg(one.arg(QStringLiteral("named.%1 = %2 COLLATE BINARY").arg(w.column, nameColumn)), one.arg(same.sql)),
+                    w.params};
+    c.params.insert(c.params.end(), w.params.begin(), w.params.end());
+    c.params.insert(c.params.end(), same.params.begin(), same.params.end());
+    return c;
+}
+
 NameCondition foldedName(const QString& column) { return {QStringLiteral("casefold(trim(%1, ?))").arg(column), {blanks()}}; }
 
 std::optional<QString> storedName(Database& db, const NameLookup& w, qint64 key) {

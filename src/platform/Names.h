@@ -60,6 +60,11 @@ struct NameMatch {
 };
 NameMatch oneNamed(Database& db, const NameLookup& where, const QString& name);
 
+// SQL for the key of the one row of `where` that a name column of an outer row (`nameColumn`, as the
+// outer statement spells it) names: the one spelt so, else the one of the name by the rule; NULL for
+// none or several. The condition of `where` reads the row looked in (it may name the outer row too).
+NameCondition keyNamedBy(const NameLookup& where, const QString& nameColumn);
+
 // The name the row of `key` has as stored (letter for letter); none when there is no such row.
 std::optional<QString> storedName(Database& db, const NameLookup& where, qint64 key);
 

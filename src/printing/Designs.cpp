@@ -1,6 +1,7 @@
 #include "printing/Designs.h"
 
 #include "platform/Database.h"
+#include "platform/Names.h"
 #include "platform/OwnFiles.h"
 #include "platform/SearchPatterns.h"
 #include "platform/ProgramHome.h"
@@ -75,10 +76,8 @@ std::optional<DesignRow> loadDesign(Database& db, qint64 id) {
 }
 
 std::optional<DesignRow> designByTitle(Database& db, const QString& title) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Design WHERE DesignName = ? ORDER BY rowid LIMIT 1"),
-                            {title});
-    if (!rs.next()) return std::nullopt;
-    return rowOf(rs);
+    const NameMatch found = oneNamed(db, {QStringLiteral("Design"), QStringLiteral("DesignID"), QStringLiteral("DesignName")}, title);
+    return found.row ? loadDesign(db, found.row->key) : std::nullopt;
 }
 
 qint64 nextDesignId(Database& db) {

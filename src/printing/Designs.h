@@ -31,7 +31,8 @@ std::vector<DesignRow> listDesigns(Database& registerDb, const QString& titlePre
 // The designs of one kind in title order, as the print bill window offers them.
 std::vector<DesignRow> designsOfKind(Database& registerDb, const QString& kind);
 std::optional<DesignRow> loadDesign(Database& registerDb, qint64 id);
-// The first design with this title (any kind, any letter case).
+// The design of this title (any kind): the one spelt so, else the one of the title by the names rule;
+// none where the title names several.
 std::optional<DesignRow> designByTitle(Database& registerDb, const QString& title);
 qint64 nextDesignId(Database& registerDb);
 // Writes the design in one transaction and returns its id: id 0 adds it under a new id taken inside

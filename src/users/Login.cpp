@@ -80,7 +80,7 @@ LoginThrottle& LoginThrottle::shared() {
 
 qint64 LoginThrottle::pauseFor(Database& db, const QString& name) const {
     if (!db.tableExists(kFailuresTable)) return 0;
-    Recordset rs = db.query(QStringLiteral("SELECT Failures, LastAt FROM LoginFailures WHERE UserName = ?"), {name});
+    Recordset rs = db.query(QStringLiteral("SELECT Failures, LastAt FROM LoginFailures WHERE UserName = ? COLLATE BINARY"), {name});
     if (!rs.next()) return 0;
     const qint64 count = rs.value(0).toLongLong();
     // A clock set back counts as a quiet spell too: no count outlives its spell.
@@ -108,7 +108,7 @@ void LoginThrottle::failed(Database& db, const QString& name) {
 }
 
 void LoginThrottle::succeeded(Database& db, const QString& name) {
-    if (db.tableExists(kFailuresTable)) db.exec(QStringLiteral("DELETE FROM LoginFailures WHERE UserName = ?"), {name});
+    if (db.tableExists(kFailuresTable)) db.exec(QStringLiteral("DELETE FROM LoginFailures WHERE UserName = ? COLLATE BINARY"), {name});
 }
 
 qint64 nextLoginNo(Database& db) {

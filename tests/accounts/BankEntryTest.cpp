@@ -18,9 +18,10 @@ protected:
         AccountsFixture::SetUp();
         account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
         account(101, QStringLiteral("City Bank"), 12, 0, QStringLiteral("D"), 0);
-        db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (5, 'SB-1', 'State Bank')"));
+        db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName, AccountID) VALUES (5, 'SB-1', 'State Bank', 100)"));
         for (int leaf = 1; leaf <= 3; ++leaf)
-            db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber) VALUES (?, 'SB-1', 'State Bank', ?)"),
+            db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber, AccountID, ChequeBookID)"
+                                     " VALUES (?, 'SB-1', 'State Bank', ?, 100, 5)"),
                       {10 + leaf, QStringLiteral("00010%1").arg(leaf)});
     }
     static BankEntryInput entry(const QString& caption, const QString& party, const QString& amount, const QString& expenses = {}) {
@@ -83,7 +84,7 @@ TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
     in.bookName = QStringLiteral("SB-1");
     in.chequeNo = QStringLiteral("000102");
     in.chequeDate = QStringLiteral("05-06-2025");
-    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 3);
+    EXPECT_EQ(freeChequeLeaves(db(), 5).size(), 3);
     const qint64 id = saveBankEntry(db(), in, {});
     Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
     ASSERT_TRUE(v.next());
@@ -96,11 +97,11 @@ TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
     EXPECT_EQ(v.number(QStringLiteral("TotalAmount")), 500);
     EXPECT_EQ(v.text(QStringLiteral("LongNarration")), QStringLiteral("rent"));
     EXPECT_EQ(text(QStringLiteral("SELECT OM6 FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}), QStringLiteral("Chq No. 000102,rent"));
-    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")),
+    EXPECT_EQ(freeChequeLeaves(db(), 5),
               (QStringList{QStringLiteral("000101"), QStringLiteral("000103")}));
-    EXPECT_EQ(duplicateChequeWarning(db(), QStringLiteral("State Bank"), QStringLiteral("000102")),
+    EXPECT_EQ(duplicateChequeWarning(db(), 100, QStringLiteral("000102")),
               QStringLiteral("Cheque No. 000102 has been already punched\rParty : Discount\rDate : 01-06-2025"));
-    EXPECT_EQ(duplicateChequeWarning(db(), QStringLiteral("City Bank"), QStringLiteral("000102")), QString());
+    EXPECT_EQ(duplicateChequeWarning(db(), 101, QStringLiteral("000102")), QString());
 
     const auto loaded = loadBankEntry(db(), id);
     ASSERT_TRUE(loaded);
@@ -108,10 +109,10 @@ TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
     EXPECT_EQ(loaded->chequeDate, QStringLiteral("05-06-2025"));
     EXPECT_EQ(loaded->bookName, QStringLiteral("SB-1"));
     saveBankEntry(db(), *loaded, {}, HeldRow::asItStands(id));  // a resave unchanged keeps the leaf and the rows
-    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 2);
+    EXPECT_EQ(freeChequeLeaves(db(), 5).size(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
     deleteBankEntry(db(), HeldRow::asItStands(id));
-    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 3);
+    EXPECT_EQ(freeChequeLeaves(db(), 5).size(), 3);
     expectBooksBalanced(db());
 }
 

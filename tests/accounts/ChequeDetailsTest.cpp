@@ -31,11 +31,11 @@ protected:
         if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
             db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
         // Both banks keep a book called SB-1, each with its own leaves 100001 to 100003.
-        db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (5, 'SB-1', 'State Bank'),"
-                                 " (6, 'SB-1', 'City Bank')"));
+        db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName, AccountID) VALUES (5, 'SB-1', 'State Bank', 100),"
+                                 " (6, 'SB-1', 'City Bank', 101)"));
         for (int leaf = 1; leaf <= 3; ++leaf)
-            db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber)"
-                                     " VALUES (?, 'SB-1', 'State Bank', ?), (?, 'SB-1', 'City Bank', ?)"),
+            db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber, AccountID, ChequeBookID)"
+                                     " VALUES (?, 'SB-1', 'State Bank', ?, 100, 5), (?, 'SB-1', 'City Bank', ?, 101, 6)"),
                       {10 + leaf, QStringLiteral("10000%1").arg(leaf), 20 + leaf, QStringLiteral("10000%1").arg(leaf)});
         const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
@@ -323,8 +323,8 @@ TEST_F(ChequeDetailsTest, AChequePrintsItsChequeDate) {
 // same name is that bank's own, and an entry changed keeps its own leaf.
 TEST_F(ChequeDetailsTest, TwoDesksCannotIssueOneChequeLeaf) {
     Database other = Database::open(db().path(), QStringLiteral("k"));
-    const QString leaf = freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0);
-    ASSERT_EQ(freeChequeLeaves(other, QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0), leaf);
+    const QString leaf = freeChequeLeaves(db(), 5).value(0);
+    ASSERT_EQ(freeChequeLeaves(other, 5).value(0), leaf);
     BankEntryInput in = bankEntry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"));
     in.chequeNo = leaf;
     const qint64 first = saveBankEntry(db(), in, {});
@@ -347,7 +347,7 @@ TEST_F(ChequeDetailsTest, TwoDesksCannotIssueOneChequeLeaf) {
     second.bankName = QStringLiteral("City Bank");
     const qint64 city = saveBankEntry(other, second, {});
     EXPECT_EQ(count(QStringLiteral("SELECT ChequeStatusID FROM Voucher WHERE VoucherID = ?"), {city}), 21);
-    EXPECT_EQ(freeChequeLeaves(other, QStringLiteral("State Bank"), QStringLiteral("SB-1")).value(0), QStringLiteral("100002"));
+    EXPECT_EQ(freeChequeLeaves(other, 5).value(0), QStringLiteral("100002"));
     other.close();
     expectBooksBalanced(db());
 }

@@ -24,6 +24,7 @@
 #include "clinic/ShortCodes.h"
 #include "clinic/Wards.h"
 #include "company/SchemaCatalogue.h"
+#include "company/SchemaUpgrade.h"
 #include "opd/BillLines.h"
 #include "reports/GroupBalanceList.h"
 #include "reports/LedgerQuery.h"
@@ -262,9 +263,9 @@ TEST_F(OlderFileTwinsTest, AReopenedEntryMovedToTheOtherTwinPostsToTheOnePicked)
         v.date = QDate(2025, 6, 2);
         v.lines = {{701, QStringLiteral("D"), party, 500, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 500, {}}};
         const qint64 voucher = saveVoucherEntry(db(), v, desk);
-        EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), voucher).id, 700);
-        EXPECT_EQ(resolveAccountOf(db(), party, voucher).id, 701);
-        EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), voucher); }),
+        EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), 0, voucher).id, 700);
+        EXPECT_EQ(resolveAccountOf(db(), party, 0, voucher).id, 701);
+        EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), 0, voucher); }),
                   QStringLiteral("\"ravi kumar\" matches 2 accounts; type the name as it is spelt"));
 
         // A bank payment of 500 to the twin, reopened and given "Ravi Kumar" and the other bank.
@@ -377,6 +378,56 @@ TEST_F(OlderFileTwinsTest, AGroupsBalanceListKeepsItsTwinGroupOut) {
     EXPECT_EQ(listed(QStringLiteral("customers")), QString());
     account(812, QStringLiteral("Ramesh"), 16, 50, QStringLiteral("D"), 50);
     EXPECT_EQ(listed(QStringLiteral("customers")), QStringLiteral("Ramesh 50"));
+}
+
+// An older file's twin banks "State Bank" and "STATE BANK" each keep a cheque book "Book A" with
+// its leaf 100001, named by the bank's name only (a third book names no bank). Brought up to date,
+// each book and leaf is its own bank's: issuing STATE BANK's 100001 offers its book and leaf once
+// and takes them; State Bank's own 100001 still issues, and only each bank's own cheque warns.
+TEST_F(OlderFileTwinsTest, TwinBanksKeepTheirOwnChequeBooksAndLeaves) {
+    account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+    account(102, QStringLiteral("STATE BANK"), 12, 0, QStringLiteral("D"), 0);
+    account(600, QStringLiteral("Landlord"), 16, 0, QStringLiteral("D"), 0);
+    db().rebuildTable(QStringLiteral("ChequeBook"), {QStringLiteral("AccountID")});
+    db().rebuildTable(QStringLiteral("ChequeStatus"), {QStringLiteral("AccountID"), QStringLiteral("ChequeBookID")});
+    db().execScript(QStringLiteral(
+        "INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'State Bank'), (2, 'Book A', 'STATE BANK'),"
+        " (3, 'Book A', 'Old Bank');"
+        "INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber) VALUES (11, 'Book A', 'State Bank', '100001'),"
+        " (21, 'Book A', 'STATE BANK', '100001'), (22, 'BOOK A', 'STATE BANK', '100002'), (31, 'Book A', 'Old Bank', '100001');"));
+    Database none;
+    UpgradeCompanyDatabase(db(), none, none);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ChequeBookID || ':' || IFNULL(AccountID, '-'), ',') FROM ChequeBook")),
+              QStringLiteral("1:100,2:102,3:-"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ChequeStatusID || ':' || IFNULL(AccountID, '-') || ':' || IFNULL(ChequeBookID, '-'), ',')"
+                                  " FROM ChequeStatus")),
+              QStringLiteral("11:100:1,21:102:2,22:102:2,31:-:-"));
+
+    const std::vector<ChequeBookChoice> books = chequeBooks(db(), 102);
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[1].id, 2);
+    EXPECT_EQ(freeChequeLeaves(db(), 2), (QStringList{QStringLiteral("100001"), QStringLiteral("100002")}));
+    BankEntryInput in;
+    in.caption = QStringLiteral("Cheque Issued");
+    in.date = QDate(2025, 6, 2);
+    in.bankName = QStringLiteral("STATE BANK");
+    in.partyName = QStringLiteral("Landlord");
+    in.amount = QStringLiteral("500");
+    in.bookName = QStringLiteral("Book A");
+    in.chequeNo = QStringLiteral("100001");
+    const qint64 twin = saveBankEntry(db(), in, loggedInUser());
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountID || ':' || ChequeBookID || ':' || ChequeStatusID FROM Voucher WHERE VoucherID = ?"), {twin}),
+              QStringLiteral("102:2:21"));
+    EXPECT_EQ(freeChequeLeaves(db(), 1), QStringList{QStringLiteral("100001")});
+    EXPECT_EQ(duplicateChequeWarning(db(), 100, QStringLiteral("100001")), QString());
+    EXPECT_TRUE(duplicateChequeWarning(db(), 102, QStringLiteral("100001")).startsWith(QStringLiteral("Cheque No. 100001 has been already punched")));
+
+    in.bankName = QStringLiteral("State Bank");
+    qint64 own = 0;
+    EXPECT_EQ(refusal([&] { own = saveBankEntry(db(), in, loggedInUser()); }), QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountID || ':' || ChequeBookID || ':' || ChequeStatusID FROM Voucher WHERE VoucherID = ?"), {own}),
+              QStringLiteral("100:1:11"));
+    expectBooksBalanced(db());
 }
 
 } // namespace

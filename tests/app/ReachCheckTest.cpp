@@ -109,3 +109,54 @@ TEST(ReachCheck, APlantThatMissesOrOverreachesFailsTheCheck) {
         EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << c.plant << "\n" << out.toStdString();
     }
 }
+
+// The names rule finds an equality, IN or LIKE on any column the catalogue declares case-blind, read
+// from the catalogue itself. Each of its named exceptions spares only the comparison it names at its
+// place: the excepted statement passes there, and a name compared in that same place still fails.
+TEST(ReachCheck, TheNamesRulesExceptionsSpareOnlyTheirOwnComparison) {
+    const struct {
+        const char* path;
+        const char* excepted;  // a statement the exception spares there
+        const char* planted;   // a case-blind comparison of a name planted at the same place
+    } cases[] = {
+        {"src/opd/Visits.cpp", "q(\"SELECT 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND Status IN (?)\");",
+         "q(\"SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ?\");"},
+        {"src/opd/OpdVisit.cpp", "q(\"SELECT PatientID FROM Patient WHERE PatientID1 = ?\");",
+         "q(\"SELECT PatientID FROM Patient WHERE PatientID1 = ? AND PatientName = ?\");"},
+        {"src/ipd/Admission.cpp", "q(\"DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?\");",
+         "q(\"SELECT 1 FROM Barcode b JOIN Account a ON a.AccountID = b.ItemID WHERE b.OT2 = ? AND a.AccountName = ?\");"},
+        {"src/clinic/Series.cpp", "q(\"SELECT * FROM SaleType WHERE OT1 IN ('Both', 'OPD')\");",
+         "q(\"SELECT * FROM SaleType WHERE OT1 IN ('Both', 'OPD') AND SaleTypeName = ?\");"},
+        {"src/accounts/DepreciationPosting.cpp", "q(\"SELECT 1 FROM Ledger WHERE AccountID = ? AND OT5 = ?\");",
+         "q(\"SELECT 1 FROM Ledger WHERE OT5 = ? AND AccountName = ?\");"},
+        {"src/reports/CumulativeInterest.cpp", "q(\"SELECT 1 FROM Ledger WHERE AccountID = ? AND ShortNarration = ?\");",
+         "q(\"SELECT 1 FROM Ledger WHERE ShortNarration = ? AND AccountName = ?\");"},
+        {"src/messaging/SmsTemplates.cpp", "q(\"SELECT * FROM BillSundry WHERE BillSundryName = ?\");",
+         "q(\"SELECT * FROM BillSundry WHERE BillSundryName = ? AND AccountName = ?\");"},
+        {"src/printing/BillSending.cpp", "q(\"SELECT Value FROM VendorSecret WHERE Name = ?\");",
+         "q(\"SELECT Value FROM VendorSecret WHERE Value = ?\");"},
+        {"src/books/MonthTotals.cpp", "k(\"AccountID = %1 AND Month = %2 AND Book = %3\");",
+         "k(\"SELECT 1 FROM Ref WHERE Month = %2 AND AccountName = %3\");"},
+        {"src/reports/AccountStatement.cpp", "q(\"SELECT 1 FROM Ref r JOIN Ref a ON a.RefNo = r.RefNo WHERE r.DC = 'D'\");",
+         "q(\"SELECT 1 FROM Ref r WHERE r.DC = 'D' AND r.AccountName = ?\");"},
+        {"src/accounts/BankEntry.cpp", "q(\"SELECT 1 FROM ChequeStatus WHERE ChequeBookID = ? AND ChequeNumber = ?\");",
+         "q(\"SELECT 1 FROM ChequeStatus WHERE ChequeNumber = ? AND BookName = ?\");"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ReachTree tree;
+        for (const char* f : {"scripts/reach/names-rule.rule", "scripts/reach/names-rule.plant", "src/company/SchemaTables.cpp"}) {
+            const QString to = tree.dir.filePath(QString::fromLatin1(f));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/") + QString::fromLatin1(f), to));
+        }
+        const QByteArray excepted = QByteArray("void e() {\n    ") + c.excepted + "\n}\n";
+        tree.write(c.path, excepted.constData());
+        auto [code, out] = tree.run();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        tree.write(c.path, (excepted + "void p() {\n    " + c.planted + "\n}\n").constData());
+        std::tie(code, out) = tree.run();
+        EXPECT_EQ(code, 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("%1:5: names-rule").arg(QLatin1String(c.path)))) << out.toStdString();
+    }
+}

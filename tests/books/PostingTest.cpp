@@ -128,34 +128,39 @@ TEST_F(PostingTest, ANumberTakenAtPostingFollowsTheHighestOfItsKind) {
     }
 }
 
-// Each rule reads the highest number of its own scope: the kind, then the series and the day where
-// the rule names them, in VchNo or the column it names.
+// Each rule reads the highest number of its own scope: the kind, then the series (by its id: an
+// older file's twin series "GENERAL" numbers apart from "General") and the day where the rule names
+// them, in VchNo or the column it names.
 TEST_F(PostingTest, NumberRulesReadTheHighestOfTheirOwnScope) {
-    struct Row { const char* kind; const char* series; QDate day; QVariant vchNo; QVariant on1; };
+    struct Row { const char* kind; qint64 series; const char* seriesName; QDate day; QVariant vchNo; QVariant on1; };
     const QDate d1(2025, 6, 1), d2(2025, 6, 2);
+    const qint64 general = 1, special = 2, twin = 3;
     const Row stored[] = {
-        {"OPD Entry", "General", d1, 4, 2},  {"OPD Entry", "General", d1, 5, 3},  {"OPD Entry", "General", d2, 9, 1},
-        {"OPD Entry", "Special", d1, 12, 7}, {"OPD Entry", "Special", d2, 2, 11}, {"Quick Payment", "", d1, 3, {}},
-        {"Quick Payment", "", d2, 6.0, {}},  {"Quick Payment", "", d2, QVariant(), {}}, {"Receipt", "", d1, 20, {}},
+        {"OPD Entry", general, "General", d1, 4, 2},  {"OPD Entry", general, "General", d1, 5, 3},  {"OPD Entry", general, "General", d2, 9, 1},
+        {"OPD Entry", special, "Special", d1, 12, 7}, {"OPD Entry", special, "Special", d2, 2, 11}, {"OPD Entry", twin, "GENERAL", d1, 30, 20},
+        {"Quick Payment", 0, "", d1, 3, {}},          {"Quick Payment", 0, "", d2, 6.0, {}},        {"Quick Payment", 0, "", d2, QVariant(), {}},
+        {"Receipt", 0, "", d1, 20, {}},
     };
     qint64 id = 0;
     for (const Row& r : stored)
         db().insert(QStringLiteral("Voucher"), {{QStringLiteral("VoucherID"), ++id},
                                                 {QStringLiteral("TransactionType"), QLatin1String(r.kind)},
-                                                {QStringLiteral("SaleTypeName"), QLatin1String(r.series)},
+                                                {QStringLiteral("SaleTypeID"), r.series ? QVariant(r.series) : QVariant()},
+                                                {QStringLiteral("SaleTypeName"), QLatin1String(r.seriesName)},
                                                 {QStringLiteral("EntryDate"), r.day},
                                                 {QStringLiteral("VchNo"), r.vchNo},
                                                 {QStringLiteral("ON1"), r.on1}});
-    const QString opd = QStringLiteral("OPD Entry"), quick = QStringLiteral("Quick Payment");
-    const QString general = QStringLiteral("General"), special = QStringLiteral("Special"), on1 = QStringLiteral("ON1");
+    const QString opd = QStringLiteral("OPD Entry"), quick = QStringLiteral("Quick Payment"), on1 = QStringLiteral("ON1");
     const struct { const char* what; NumberRule rule; qint64 next; } cases[] = {
-        {"the kind", {opd}, 13},
+        {"the kind", {opd}, 31},
         {"the series", {opd, general}, 10},
         {"another series", {opd, special}, 13},
+        {"the twin series", {opd, twin}, 31},
         {"a series' day", {opd, general, d1}, 6},
         {"the OPD number of a series' day", {opd, general, d1, on1}, 4},
         {"the OPD number of another day", {opd, special, d2, on1}, 12},
         {"a day with nothing of the series", {opd, general, QDate(2025, 6, 3), on1}, 1},
+        {"a series no visit has", {opd, 4}, 1},
         {"the day of another kind", {quick, std::nullopt, d2}, 7},
         {"that kind throughout", {quick}, 7},
         {"a kind with no voucher", {QStringLiteral("Journal")}, 1},

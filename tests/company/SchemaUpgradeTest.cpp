@@ -350,8 +350,8 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     const char* const accountsInListOrder = balances[std::size(balances) - 1];
     // A visit's next OPD number, the day's highest of its series, goes straight to the day's entries of
     // the series (not through every visit of the series).
-    const char* const nextOpdNo = "SELECT MAX(ON1) FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeName = ?";
-    const QString toTheDay = QStringLiteral("(TransactionType=? AND EntryDate=? AND SaleTypeName=?)");
+    const char* const nextOpdNo = "SELECT MAX(ON1) FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeID = ?";
+    const QString toTheDay = QStringLiteral("(TransactionType=? AND EntryDate=? AND SaleTypeID=?)");
     const auto hasIndex = [](Database& db, const char* name) {
         return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromUtf8(name)}).isValid();
     };
@@ -396,10 +396,16 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
         EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded again: " << plan(company, sql).toStdString();
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName"));
 
-    // A file of the layout before the OPD number's index gains it.
-    company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1;"));
+    // A file of the layouts before the OPD number's index, and before it went by the series' id, gains it.
+    company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeID_ON1;"
+                                      "DROP INDEX ix_Voucher_TransactionType_SaleTypeID_VchNo;"
+                                      "CREATE INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1"
+                                      " ON Voucher (TransactionType, EntryDate, SaleTypeName, ON1);"
+                                      "CREATE INDEX ix_Voucher_TransactionType_SaleTypeName_VchNo ON Voucher (TransactionType, SaleTypeName, VchNo);"));
     UpgradeCompanyDatabase(company, reg, pkg);
     EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "upgraded: " << plan(company, nextOpdNo).toStdString();
+    EXPECT_FALSE(hasIndex(company, "ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1"));
+    EXPECT_FALSE(hasIndex(company, "ix_Voucher_TransactionType_SaleTypeName_VchNo"));
 }
 
 // A file of the layout before month totals gets them, made from its lines; one holding a line no
@@ -880,6 +886,7 @@ TEST_F(SchemaUpgradeTest, AKeyOfTheFilesOwnWhoseRowsDifferOnlyByCaseKeepsItsOrde
 // log-in's user), those that name a row are kept, and the names beside them stay.
 TEST_F(SchemaUpgradeTest, AnOlderFileLetsGoOfTheIdsOfRowsDeletedBefore) {
     makeCurrentFiles();
+    company.exec(QStringLiteral("DROP TABLE %1").arg(kFirstOpeningTable));  // never opened here
     company.rebuildTable(QStringLiteral("Account"), {QStringLiteral("LastYearID")});
     company.execScript(QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Dr. Rao', 55);"
@@ -897,27 +904,41 @@ TEST_F(SchemaUpgradeTest, AnOlderFileLetsGoOfTheIdsOfRowsDeletedBefore) {
 }
 
 // Documents of an older file that name their doctor without an id take the id of the one doctor of
-// that name once, as the file is brought up to date. A name it could not place (no doctor of it, or
-// two) stays unplaced at later opens, when a new doctor may bear it or a twin's rename leave one.
+// that name once, as the file is brought up to date, whether or not a roll-over from the company
+// list gave its accounts the stamp column before that first opening. A name it could not place (no
+// doctor of it, or two) stays unplaced at later opens, when a new doctor may bear it or a twin's
+// rename leave one: the opening recorded itself.
 TEST_F(SchemaUpgradeTest, AnOlderFilesDocumentsTakeTheirDoctorsIdOnce) {
-    makeCurrentFiles();
-    // An older file's accounts keep no stamp of their making.
-    const QString trigger = company.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%MadeStamp%'")).toString();
-    company.exec(QStringLiteral("DROP TRIGGER %1").arg(Database::quoteIdentifier(trigger)));
-    company.rebuildTable(QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
-    company.execScript(QStringLiteral(
-        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Dr. Rao', 55), (901, 'Dr. Roy', 55), (902, 'Dr. Roy', 55);"
-        "INSERT INTO Voucher (VoucherID, TransactionType, DoctorName) VALUES (1, 'OPD Entry', 'dr. rao'), (2, 'OPD Entry', 'Dr. Roy'),"
-        " (3, 'OPD Entry', 'Dr. Sen');"));
-    const auto doctors = [&] {
-        return company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || IFNULL(NULLIF(DoctorID, 0), '-'), ',') FROM Voucher")).toString();
-    };
-    UpgradeCompanyDatabase(company, reg, pkg);
-    EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
-    company.exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Roy Jr' WHERE AccountID = 902"));
-    company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (903, 'Dr. Sen', 55)"));
-    UpgradeCompanyDatabase(company, reg, pkg);
-    EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
+    for (const bool stampedByRollOver : {false, true}) {
+        SCOPED_TRACE(stampedByRollOver ? "stamp column added by a roll-over" : "no stamp column");
+        TempHome where;
+        makeCurrentFiles(where);
+        // An older file's accounts keep no stamp of their making, and the file no record of an opening here.
+        const QString trigger =
+            company.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%MadeStamp%'")).toString();
+        company.exec(QStringLiteral("DROP TRIGGER %1").arg(Database::quoteIdentifier(trigger)));
+        company.exec(QStringLiteral("DROP TABLE %1").arg(kFirstOpeningTable));
+        company.rebuildTable(QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
+        if (stampedByRollOver) company.exec(QStringLiteral("ALTER TABLE Account ADD COLUMN %1 INTEGER").arg(kMadeStampColumn));
+        company.execScript(QStringLiteral(
+            "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Dr. Rao', 55), (901, 'Dr. Roy', 55), (902, 'Dr. Roy', 55);"
+            "INSERT INTO Voucher (VoucherID, TransactionType, DoctorName) VALUES (1, 'OPD Entry', 'dr. rao'), (2, 'OPD Entry', 'Dr. Roy'),"
+            " (3, 'OPD Entry', 'Dr. Sen');"));
+        const auto doctors = [&] {
+            return company.scalar(QStringLiteral("SELECT group_concat(VoucherID || ':' || IFNULL(NULLIF(DoctorID, 0), '-'), ',') FROM Voucher"))
+                .toString();
+        };
+        UpgradeCompanyDatabase(company, reg, pkg);
+        EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
+        EXPECT_TRUE(company.tableExists(kFirstOpeningTable));
+        company.exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Roy Jr' WHERE AccountID = 902"));
+        company.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (903, 'Dr. Sen', 55)"));
+        UpgradeCompanyDatabase(company, reg, pkg);
+        EXPECT_EQ(doctors(), QStringLiteral("1:900,2:-,3:-"));
+        company.close();
+        reg.close();
+        pkg.close();
+    }
 }
 
 // An older file takes the rows' stamps at its opening: its rows keep none until saved again, and are

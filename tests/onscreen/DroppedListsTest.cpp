@@ -227,7 +227,8 @@ TEST_F(DroppedListsTest, TheVoucherBankAndQuickEntryBoxes) {
     ASSERT_REAL_PLATFORM();
     saveNarration(db(), HeldRow(), QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
     saveNarration(db(), HeldRow(), QStringLiteral("Cheque for rent"), QStringLiteral("Cheque Issued"));
-    db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
+    db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName, AccountID)"
+                             " SELECT 1, 'Book A', AccountName, AccountID FROM Account WHERE AccountName = 'City Bank'"));
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Mehta Agencies"), 50, 0, QStringLiteral("D"), 0);
     const auto voucher = opened<frmPayment>([](frmPayment* w) { w->setKind(QStringLiteral("Payment")); });
     const auto bank = opened<frmBankEntry>();

@@ -4,6 +4,7 @@
 // service head, ward and bed. Then the books hold together.
 #include "OnScreenFixture.h"
 
+#include "accounts/BankEntry.h"
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmQuickPayment.h"
 #include "clinic/AdditionalFields.h"
@@ -11,8 +12,10 @@
 #include "clinic/frmServicesHead.h"
 #include "opd/frmOPD.h"
 
+#include "common/LoginUser.h"
 #include "platform/Dates.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -145,10 +148,11 @@ TEST_F(KeyedDeskEntriesTest, AChequeIssuedFromTheBankEntry) {
     ASSERT_REAL_PLATFORM();
     saveNarration(db(), HeldRow(), QStringLiteral("Rent for the month"), QStringLiteral("Cheque Issued"));
     saveNarration(db(), HeldRow(), QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
-    db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
+    db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName, AccountID)"
+                             " SELECT 1, 'Book A', AccountName, AccountID FROM Account WHERE AccountName = 'City Bank'"));
     for (int leaf : {100201, 100202})
-        db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber)"
-                                 " VALUES (?, 'Book A', 'City Bank', ?)"),
+        db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber, AccountID, ChequeBookID)"
+                                 " SELECT ?, 'Book A', AccountName, ?, AccountID, 1 FROM ChequeBook WHERE ChequeBookID = 1"),
                   {leaf - 100200, leaf});
     const QByteArray fifth = dayAndMonth(5);
     auto* w = Screens::get<frmBankEntry>(false);
@@ -211,6 +215,55 @@ TEST_F(KeyedDeskEntriesTest, AServiceHeadAWardAndABed) {
         EXPECT_TRUE(waitForFocusIn(w, QLatin1String(m.rows.front().field)));  // ready for the following one
         Screens::close(w);
     }
+}
+
+// Another desk renames the party of a saved bank payment and makes a new account of his old name.
+// Reopened, the entry's party box still shows "Ravi Kumar". Enter through its dropped list keeps the
+// entry on his account; picking "Ravi Kumar" by the arrows moves it to the new account, and Enter on
+// Update saves it there.
+TEST_F(KeyedDeskEntriesTest, ABankEntryReopenedAndGivenTheNamesakePickedFromItsList) {
+    ASSERT_REAL_PLATFORM();
+    const qint64 ravi = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(ravi, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
+    BankEntryInput in;
+    in.caption = QStringLiteral("Online Transfer");
+    in.date = thisMonths(5);
+    in.bankName = QStringLiteral("City Bank");
+    in.partyName = QStringLiteral("Ravi Kumar");
+    in.amount = QStringLiteral("500");
+    const qint64 entries[] = {saveBankEntry(db(), in, loggedInUser()), saveBankEntry(db(), in, loggedInUser())};
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Ravi Kumar (Delhi)' WHERE AccountID = ?"), {ravi});
+    const qint64 namesake = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(namesake, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
+
+    auto* w = Screens::get<frmBankEntry>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    auto* party = child<QComboBox>(w, "cboAccountName");
+    const KeyedStep pick[] = {{nullptr, Qt::Key_Down, Qt::NoModifier, "cboAccountName"},
+                              {nullptr, Qt::Key_Up, Qt::NoModifier, "cboAccountName"},
+                              {nullptr, Qt::Key_Return, Qt::NoModifier, "txtAmount"}};
+    const struct {
+        const char* label;
+        qint64 entry;
+        std::vector<KeyedStep> keys;
+        qint64 postsTo;
+    } desks[] = {{"passed through", entries[0], {pick[2]}, ravi}, {"picked", entries[1], {std::begin(pick), std::end(pick)}, namesake}};
+    for (const auto& d : desks) {
+        SCOPED_TRACE(d.label);
+        w->LoadBankEntryForEdit(d.entry);
+        ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+        party->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([party] { return listOpen(party); }, 3000));
+        EXPECT_EQ(walkKeys(win, w, d.keys), QStringList());
+        if (HasFailure()) return;
+        EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+        child(w, "cmdSave")->setFocus(Qt::OtherFocusReason);
+        saveAndAnswer(win, w, {QStringLiteral("Online Trf Entry Saved")}, {Qt::Key_Return});
+        EXPECT_EQ(number(QStringLiteral("SELECT PartyID FROM Voucher WHERE VoucherID = ?"), {d.entry}), d.postsTo);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {d.entry, d.postsTo}), 1);
+    }
+    expectBooksBalanced(db());
 }
 
 } // namespace

@@ -223,16 +223,29 @@ TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheOneSpeltAsTyped) {
     expectBooksBalanced(db());
 }
 
-// Another desk renames the bill's doctor and makes a new doctor of his old name: the bill, reopened
-// and saved as it shows, stays with its own doctor.
+// Another desk renames the bill's doctor and its payment mode and makes a new doctor and a new
+// account of their old names: the bill, reopened and saved as it shows, stays with its own; the
+// namesakes picked from the lists, whose names the boxes then show alike, it takes them.
 TEST_F(OpdBillTest, AReopenedBillKeepsItsDoctorThroughARenameAndANamesake) {
     const SavedOpdBill s = saveOpdBill(db(), bill(), user());
     db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao Kulkarni' WHERE AccountID = ?"), {rao});
-    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
-    const OpdBillInput again = *loadOpdBill(db(), s.voucherId);
+    const qint64 namesake = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash (Old)' WHERE AccountID = 1"));
+    const qint64 newCash = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(newCash, QStringLiteral("Cash"), 11, 0, QStringLiteral("D"), 0);
+    OpdBillInput again = *loadOpdBill(db(), s.voucherId);
     ASSERT_EQ(again.doctorName, QStringLiteral("Dr. Rao"));
+    ASSERT_EQ(again.paymentMode, QStringLiteral("Cash"));
     rewriteOpdBill(db(), again.held, again, user());
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), rao);
+    EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 1);
+    again = *loadOpdBill(db(), s.voucherId);
+    again.doctorId = namesake;
+    again.paymentId = newCash;
+    rewriteOpdBill(db(), again.held, again, user());
+    EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), namesake);
+    EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), newCash);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {s.voucherId, newCash}), 1);
     expectBooksBalanced(db());
 }
 

@@ -460,6 +460,7 @@ TEST_F(OpdVisitTest, APatientNumberIsNeverGivenToASecondPerson) {
 // and saved as it shows, stays with its own doctor; a doctor picked anew is the one of that name.
 TEST_F(OpdVisitTest, AReopenedVisitKeepsItsDoctorThroughARenameAndANamesake) {
     const SavedVisit s = saveOpdVisit(db(), visit(), desk());
+    const SavedVisit other = saveOpdVisit(db(), visit(QStringLiteral("Meena")), desk());
     db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao Kulkarni' WHERE AccountID = ?"), {doctor});
     const qint64 namesake = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
     OpdVisit again = *loadOpdVisit(db(), s.voucherId);
@@ -470,5 +471,48 @@ TEST_F(OpdVisitTest, AReopenedVisitKeepsItsDoctorThroughARenameAndANamesake) {
     moved.doctorName = QStringLiteral("DR. RAO");
     saveOpdVisit(db(), moved, desk());
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), namesake);
+    // Picked from the list, whose box then shows the name the visit saved, the namesake is taken too.
+    OpdVisit picked = *loadOpdVisit(db(), other.voucherId);
+    ASSERT_EQ(picked.doctorId, doctor);
+    ASSERT_EQ(picked.doctorName, QStringLiteral("Dr. Rao"));
+    picked.doctorId = namesake;
+    saveOpdVisit(db(), picked, desk());
+    EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {other.voucherId}), namesake);
+    expectBooksBalanced(db());
+}
+
+// An older file's twin series "General" and "GENERAL" (made before the series master refused twins),
+// and twin doctors "Dr. Rao" and "DR. RAO": each series numbers its own visits, by its id, and a visit
+// takes the series and the doctor spelt as it names them.
+TEST_F(OpdVisitTest, TwinSeriesNumberTheirVisitsApart) {
+    const qint64 twin = db().nextNumber(QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"));
+    db().exec(QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, AccountID, AccountName, OT1, ON1)"
+                             " SELECT ?, 'GENERAL', AccountID, AccountName, OT1, ON1 FROM SaleType WHERE SaleTypeName = 'General'"),
+              {twin});
+    const qint64 twinDoctor = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(twinDoctor, QStringLiteral("DR. RAO"), 55, 0, QStringLiteral("C"), 0);
+    for (int i = 0; i < 3; ++i) saveOpdVisit(db(), visit(), desk());
+    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("General")), 4);
+    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("GENERAL")), 1);
+    EXPECT_EQ(nextOpdNo(db(), QDate(2025, 6, 1), QStringLiteral("GENERAL")), 1);
+
+    OpdVisit v = visit(QStringLiteral("Meena"));
+    v.seriesName = QStringLiteral("GENERAL");
+    v.doctorName = QStringLiteral("DR. RAO");
+    v.takeNumbers = false;
+    v.vchNo = QStringLiteral("2");  // a number "General" holds is the twin's to give too
+    v.opdNo = QStringLiteral("2");
+    const SavedVisit s = saveOpdVisit(db(), v, desk());
+    Recordset r = db().query(QStringLiteral("SELECT SaleTypeID, VchNo, ON1, DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.integer(0), twin);
+    EXPECT_EQ(r.integer(1), 2);
+    EXPECT_EQ(r.integer(2), 2);
+    EXPECT_EQ(r.integer(3), twinDoctor);
+    // Within its own series a number held is still refused.
+    v.patientName = QStringLiteral("Kiran");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), QStringLiteral("Vch No. 2 is already used in the series GENERAL"));
+    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("General")), 4);
+    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("GENERAL")), 3);
     expectBooksBalanced(db());
 }

@@ -13,10 +13,13 @@
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "company/FinancialYearRollover.h"
+#include "company/SchemaUpgrade.h"
 #include "ipd/Admission.h"
+#include "opd/DoctorSharing.h"
 #include "reports/LedgerQuery.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace vantrel;
 
@@ -40,8 +43,9 @@ protected:
 
     // Last year (2024-25), as the older build's file stands: "Asha Verma" (1,500.00 Dr.), a cash box
     // (1,244.50 Dr.), a supplier, a bank, a doctor with an opening, and a patient in bed who owes
-    // 10,000.00. Then the roll-over into 2025-26.
-    void rollOver(OlderStamps stamps, RolledBy by) {
+    // 10,000.00; `more` adds to it. Then the roll-over into 2025-26, with a backup of last year taken
+    // just before it where `backup` names one.
+    void rollOver(OlderStamps stamps, RolledBy by, const QString& backup = {}, const std::function<void(Database&)>& more = {}) {
         oldFolder = dataRoot() + QStringLiteral("/Data 1");
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Shanti Clinic"));
@@ -70,13 +74,17 @@ protected:
             e.advance = 5000;
             e.balance = 10000;
             patient = saveAdmission(old, e, desk()).accountId;
-            // What the older build left: no stamp on any account, or no column for one.
+            if (more) more(old);
+            // What the older build left: no record of an opening here, no stamp on any account, or
+            // no column for one.
+            old.exec(QStringLiteral("DROP TABLE %1").arg(kFirstOpeningTable));
             old.exec(QStringLiteral("UPDATE Account SET MadeStamp = NULL"));
             if (stamps == OlderStamps::NoColumn) {
                 old.exec(QStringLiteral("DROP TRIGGER made_Account"));
-                old.exec(QStringLiteral("ALTER TABLE Account DROP COLUMN MadeStamp"));
+                old.rebuildTable(QStringLiteral("Account"), {kMadeStampColumn, kLastYearStampColumn});
             }
         }
+        if (!backup.isEmpty()) ASSERT_TRUE(QFile::copy(companyDatabaseFile(oldFolder), backup));
         const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder, QDate(2025, 4, 1), QDate(2026, 3, 31));
         lastYear = Database::open(companyDatabaseFile(oldFolder), commonDbPassword());
         thisYear = Database::open(companyDatabaseFile(made.folder), commonDbPassword());
@@ -88,6 +96,45 @@ protected:
     }
 
     LedgerPeriod reachingBack() { return {QDate(2025, 3, 1), QDate(2025, 4, 30), Book::Main, &lastYear, QDate(2025, 4, 1)}; }
+
+    void restoreLastYear(const QString& backup) {
+        lastYear.close();
+        const QString file = companyDatabaseFile(oldFolder);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::copy(backup, file));
+        lastYear = Database::open(file, commonDbPassword());
+    }
+
+    // Every account of `year` carried from last year is paired with it, and Asha's closing there,
+    // with the late bill, is 1,750.00.
+    void expectEveryAccountPaired(Database& year) {
+        const CarriedClosing picked = carriedClosing(year, lastYear);
+        EXPECT_TRUE(picked.unpaired.isEmpty()) << (picked.unpaired.isEmpty() ? std::string() : picked.unpaired.begin().value().toStdString());
+        EXPECT_DOUBLE_EQ(picked.closing.value(asha), 1750);
+        EXPECT_DOUBLE_EQ(picked.closing.value(cashBox), 1244.50);
+        EXPECT_DOUBLE_EQ(picked.closing.value(patient), 10000);
+    }
+
+    // Last year restored from the backup taken before the roll-over (its accounts bear no stamp
+    // again), nothing renamed, a late bill of 250.00 Dr. to Asha there: this year pairs every account
+    // by its id and name, picks the closing and shows the bill reaching back. Rolled over a second
+    // time (the wrong row picked in the company list), last year's accounts take again the stamps the
+    // first roll-over gave them: this year stays paired, and the second new year carries the closing.
+    void expectRestoredYearStaysPaired(OlderStamps stamps) {
+        const QString backup = home.file(QStringLiteral("before-roll-over.mdb"));
+        rollOver(stamps, RolledBy::ThisBuild, backup);
+        restoreLastYear(backup);
+        line(lastYear, 8, asha, QStringLiteral("2025-03-25"), 250);
+        expectEveryAccountPaired(thisYear);
+        const AccountLedger l = accountLedger(thisYear, asha, reachingBack());
+        EXPECT_TRUE(std::any_of(l.lines.begin(), l.lines.end(), [](const LedgerLine& x) { return x.lastYear && x.amount == 250; }));
+
+        const RolledYear again = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder, QDate(2025, 4, 1), QDate(2026, 3, 31));
+        Database second = Database::open(companyDatabaseFile(again.folder), commonDbPassword());
+        expectEveryAccountPaired(thisYear);
+        expectEveryAccountPaired(second);
+        EXPECT_DOUBLE_EQ(second.scalar(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = ?"), {asha}).toDouble(), 1750);
+    }
 
     // Asha's spelling corrected in one year, a late bill of 250.00 Dr. in last year: her account is
     // paired with last year's, its closing (1,750.00) is what the opening balances pick, and the
@@ -201,6 +248,34 @@ TEST_F(UpgradedYearsTest, NoMasterDeletesABalanceCarriedByAnEarlierBuildsRollOve
     rollOver(OlderStamps::Empty, RolledBy::EarlierBuild);
     ASSERT_FALSE(carriedAccountsRecorded(thisYear));
     expectCarriedKept();
+}
+
+TEST_F(UpgradedYearsTest, ALastYearRestoredFromBeforeTheRollOverStaysPairedThroughASecondRollOver) {
+    expectRestoredYearStaysPaired(OlderStamps::Empty);
+}
+
+TEST_F(UpgradedYearsTest, ALastYearWithoutTheStampColumnRestoredFromBeforeTheRollOverStaysPaired) {
+    expectRestoredYearStaysPaired(OlderStamps::NoColumn);
+}
+
+// An older year rolled over from the company list before this build ever opened it: the roll-over
+// brings it up to date first, with its first opening's mends, so its visit that names "Dr. Rao" only
+// by name takes his id. Opened afterwards, last year lists the visit in his sharing report and keeps
+// him from a delete.
+TEST_F(UpgradedYearsTest, AYearRolledOverBeforeItsFirstOpeningGivesItsVisitsTheirDoctor) {
+    rollOver(OlderStamps::NoColumn, RolledBy::ThisBuild, {}, [](Database& old) {
+        old.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, EntryDate, DoctorName, PatientName, TotalAmount)"
+                                " VALUES (500, 'OPD Entry', 1, '2025-03-10', 'Dr. Rao', 'Ravi', 300)"));
+    });
+    lastYear.close();
+    Database opened = openCompanyFolder(oldFolder);
+    upgradeCompany(opened, RegisterDb, PackageDb);
+    EXPECT_EQ(opened.scalar(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = 500")).toLongLong(), doctor);
+    const ShareReport shares = doctorSharingReport(opened, doctor, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    ASSERT_EQ(shares.rows.size(), 1u);
+    EXPECT_EQ(shares.rows.front().voucherId, 500);
+    EXPECT_NE(refusal([&] { deleteDoctor(opened, HeldRow::asItStands(doctor)); }), QString());
+    EXPECT_TRUE(loadAccount(opened, doctor));
 }
 
 } // namespace
