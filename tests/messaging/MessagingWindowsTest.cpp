@@ -524,3 +524,38 @@ TEST_F(MessagingWindowsTest, AHugeAnswerToFeedbackNeitherStallsTheWindowNorFills
     delete w;
 }
 
+
+// The service's texts of a page's length (a title or a release's notes of a megabyte) show in the
+// lists as a cell can show them, said as cut: every paint of the window would stall on them whole.
+// A video's link stays whole, as it is what opens.
+TEST_F(MessagingWindowsTest, AServicesHugeTextsShowCutInTheLists) {
+    setInternetConnectedForTests(true);
+    const QByteArray huge(1024 * 1024, 't');
+    const QString cut = QString(300, QLatin1Char('t')) + QStringLiteral("... (cut: 1048576 characters in all)");
+    const QByteArray link = "https://video.example/watch?v=" + QByteArray(400, 'v');
+    LocalHttpServer videos(LocalHttpServer::response(
+        "200 OK", "[{\"id\":3,\"serialno\":2,\"title\":\"" + huge + "\",\"videolink\":\"" + link + "\"}]"));
+    Settings::set(QStringLiteral("Service/Address"), videos.address());
+    auto* list = new frmYoutubeVideo;
+    {
+        ScreenDriver d(list);
+        ASSERT_TRUE(d.active());
+        click(list, "cmdRefresh");
+        auto* grid = child<EditGrid>(list, "Grid");
+        ASSERT_EQ(grid->Rows(), 1);
+        EXPECT_EQ(grid->CellText(0, 1), cut);
+        EXPECT_EQ(grid->CellText(0, 2), QString::fromLatin1(link));
+    }
+    delete list;
+
+    LocalHttpServer notes(LocalHttpServer::response(
+        "200 OK", "[{\"releaseid\":\"7\",\"releasedate\":\"2026-03-24\",\"version\":\"250324\",\"title\":\"" + huge +
+                      "\",\"whatsnew\":\"" + huge + "\"}]"));
+    Settings::set(QStringLiteral("Service/Address"), notes.address());
+    auto* w = new frmVideos;
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    click(w, "cmdRefresh");
+    EXPECT_EQ(gridRows(child<EditGrid>(w, "Grid")), QStringLiteral("7|250324|") + cut + QStringLiteral("\n7||") + cut);
+    delete w;
+}
