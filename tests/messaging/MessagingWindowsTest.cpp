@@ -530,32 +530,22 @@ TEST_F(MessagingWindowsTest, AHugeAnswerToFeedbackNeitherStallsTheWindowNorFills
 // A video's link stays whole, as it is what opens.
 TEST_F(MessagingWindowsTest, AServicesHugeTextsShowCutInTheLists) {
     setInternetConnectedForTests(true);
+    // The rows a window lists once refreshed from a service that answers `list`.
+    auto listed = [this](QWidget* w, const QByteArray& list) {
+        LocalHttpServer service(LocalHttpServer::response("200 OK", list));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        const std::unique_ptr<QWidget> shown(w);
+        ScreenDriver d(w);
+        EXPECT_TRUE(d.active());
+        click(w, "cmdRefresh");
+        return gridRows(child<EditGrid>(w, "Grid"));
+    };
     const QByteArray huge(1024 * 1024, 't');
     const QString cut = QString(300, QLatin1Char('t')) + QStringLiteral("... (cut: 1048576 characters in all)");
     const QByteArray link = "https://video.example/watch?v=" + QByteArray(400, 'v');
-    LocalHttpServer videos(LocalHttpServer::response(
-        "200 OK", "[{\"id\":3,\"serialno\":2,\"title\":\"" + huge + "\",\"videolink\":\"" + link + "\"}]"));
-    Settings::set(QStringLiteral("Service/Address"), videos.address());
-    auto* list = new frmYoutubeVideo;
-    {
-        ScreenDriver d(list);
-        ASSERT_TRUE(d.active());
-        click(list, "cmdRefresh");
-        auto* grid = child<EditGrid>(list, "Grid");
-        ASSERT_EQ(grid->Rows(), 1);
-        EXPECT_EQ(grid->CellText(0, 1), cut);
-        EXPECT_EQ(grid->CellText(0, 2), QString::fromLatin1(link));
-    }
-    delete list;
-
-    LocalHttpServer notes(LocalHttpServer::response(
-        "200 OK", "[{\"releaseid\":\"7\",\"releasedate\":\"2026-03-24\",\"version\":\"250324\",\"title\":\"" + huge +
-                      "\",\"whatsnew\":\"" + huge + "\"}]"));
-    Settings::set(QStringLiteral("Service/Address"), notes.address());
-    auto* w = new frmVideos;
-    ScreenDriver d(w);
-    ASSERT_TRUE(d.active());
-    click(w, "cmdRefresh");
-    EXPECT_EQ(gridRows(child<EditGrid>(w, "Grid")), QStringLiteral("7|250324|") + cut + QStringLiteral("\n7||") + cut);
-    delete w;
+    EXPECT_EQ(listed(new frmYoutubeVideo, "[{\"id\":3,\"serialno\":2,\"title\":\"" + huge + "\",\"videolink\":\"" + link + "\"}]"),
+              QStringLiteral("2|") + cut + QLatin1Char('|') + QString::fromLatin1(link) + QLatin1Char('|'));
+    EXPECT_EQ(listed(new frmVideos, "[{\"releaseid\":\"7\",\"releasedate\":\"2026-03-24\",\"version\":\"250324\",\"title\":\"" + huge +
+                                        "\",\"whatsnew\":\"" + huge + "\"}]"),
+              QStringLiteral("7|250324|") + cut + QStringLiteral("\n7||") + cut);
 }
