@@ -82,12 +82,13 @@ void frmVideos::B2bload() {
         for (const ReleaseNote& n : notes) {
             const int row = Grid->AddItem(n.releaseid);
             Grid->setRowFontBold(row, true);
-            Grid->setCellText(row, 1, n.version);
-            Grid->setCellText(row, 2, n.title);
+            // The service's texts, as much of each as a cell can show: a page of them would stall every paint.
+            Grid->setCellText(row, 1, serviceWords(n.version));
+            Grid->setCellText(row, 2, serviceWords(n.title));
             if (n.whatsnew.isEmpty()) continue;
             const int more = Grid->AddItem(n.releaseid);
             Grid->setRowBackColor(more, 0xFFFFFF);
-            Grid->setCellText(more, 2, n.whatsnew);
+            Grid->setCellText(more, 2, serviceWords(n.whatsnew));
         }
         Grid->setRedraw(true);
         Grid->Refresh();

@@ -75,7 +75,8 @@ void frmYoutubeVideo::GridLoad() {
         Grid->Clear();
         for (const HelpVideo& v : videos) {
             const int row = Grid->AddItem(v.serialNo);
-            Grid->setCellText(row, 1, v.title);
+            // The service's title, as much of it as a cell can show; the link stays whole, as it is opened.
+            Grid->setCellText(row, 1, serviceWords(v.title));
             Grid->setCellText(row, 2, v.link);
         }
         Grid->setRedraw(true);

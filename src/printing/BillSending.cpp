@@ -249,7 +249,8 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     const Delivery delivery = judgeDelivery(x.bodyTaken > 0, refused, x.code == CURLE_OK && held == size);
     if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
     if (delivery != Delivery::Sent) {
-        const QString why = refused              ? serviceWords(end.words)
+        // The server's words may repeat the login: the maker's password never reaches the desk.
+        const QString why = refused              ? serviceWords(blankCredentials(end.words, {services.ftpPassword}))
                             : x.code != CURLE_OK ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)))
                             : held < 0           ? QStringLiteral("it did not say how much of it it holds")
                                                  : QStringLiteral("it holds %1 of the %2 bytes").arg(held).arg(size);

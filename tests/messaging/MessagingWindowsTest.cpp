@@ -524,3 +524,28 @@ TEST_F(MessagingWindowsTest, AHugeAnswerToFeedbackNeitherStallsTheWindowNorFills
     delete w;
 }
 
+
+// The service's texts of a page's length (a title or a release's notes of a megabyte) show in the
+// lists as a cell can show them, said as cut: every paint of the window would stall on them whole.
+// A video's link stays whole, as it is what opens.
+TEST_F(MessagingWindowsTest, AServicesHugeTextsShowCutInTheLists) {
+    setInternetConnectedForTests(true);
+    // The rows a window lists once refreshed from a service that answers `list`.
+    auto listed = [this](QWidget* w, const QByteArray& list) {
+        LocalHttpServer service(LocalHttpServer::response("200 OK", list));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        const std::unique_ptr<QWidget> shown(w);
+        ScreenDriver d(w);
+        EXPECT_TRUE(d.active());
+        click(w, "cmdRefresh");
+        return gridRows(child<EditGrid>(w, "Grid"));
+    };
+    const QByteArray huge(1024 * 1024, 't');
+    const QString cut = QString(300, QLatin1Char('t')) + QStringLiteral("... (cut: 1048576 characters in all)");
+    const QByteArray link = "https://video.example/watch?v=" + QByteArray(400, 'v');
+    EXPECT_EQ(listed(new frmYoutubeVideo, "[{\"id\":3,\"serialno\":2,\"title\":\"" + huge + "\",\"videolink\":\"" + link + "\"}]"),
+              QStringLiteral("2|") + cut + QLatin1Char('|') + QString::fromLatin1(link) + QLatin1Char('|'));
+    EXPECT_EQ(listed(new frmVideos, "[{\"releaseid\":\"7\",\"releasedate\":\"2026-03-24\",\"version\":\"250324\",\"title\":\"" + huge +
+                                        "\",\"whatsnew\":\"" + huge + "\"}]"),
+              QStringLiteral("7|250324|") + cut + QStringLiteral("\n7||") + cut);
+}

@@ -175,7 +175,7 @@ public:
         s.ftpHost = QStringLiteral("127.0.0.1:%1").arg(port);
         s.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
         s.ftpUser = QStringLiteral("maker");
-        s.ftpPassword = QStringLiteral("pw");
+        s.ftpPassword = QStringLiteral("Fs-Pass-2026");
         s.caFile = cert;
         return s;
     }
@@ -210,6 +210,9 @@ TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
         {"confirmed, how much is kept unknown", "no-size", unconfirmed, bill.size()},
         {"taken whole and refused", "refuse-store",
          notPut + QStringLiteral("552 Requested file action aborted: exceeded storage allocation)"), 0},
+        // Its words shown, the login they repeat blanked.
+        {"taken whole and refused, the login repeated", "refuse-store-echo",
+         notPut + QStringLiteral("552-No room left 552 Quota full for the login maker:****)"), 0},
         {"confirmed, twice", "store", QString(), bill.size(), 2},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@
 # password is refused, nothing is taken; "take-then-close": kept whole, then the connection is
 # closed without a confirmation; "keep-part": only the first half is kept, and confirmed all the
 # same; "no-size": kept and confirmed, but SIZE is not known; "refuse-store": the file is taken
-# whole and refused (no room), nothing kept. SIZE answers how many bytes a kept file holds.
+# whole and refused (no room), nothing kept; "refuse-store-echo": likewise, in two lines that repeat
+# the login. SIZE answers how many bytes a kept file holds.
 import os
 import select
 import socket
@@ -63,6 +64,7 @@ def session(control):
     """One client's commands, until it quits or goes; False when the server is to stop."""
     reader = control.makefile("rb")
     data_listener = None
+    login = ""
 
     def reply(line):
         control.sendall(line.encode() + b"\r\n")
@@ -81,6 +83,7 @@ def session(control):
         elif verb == "USER":
             reply("331 password please")
         elif verb == "PASS":
+            login = words[1] if len(words) > 1 else ""
             reply("530 login incorrect" if tls and mode == "refuse-login" else "230 logged in")
         elif verb in ("PBSZ", "PROT", "TYPE"):
             reply("200 ok")
@@ -107,6 +110,9 @@ def session(control):
             data.close()
             if mode == "refuse-store":
                 reply("552 Requested file action aborted: exceeded storage allocation")
+                continue
+            if mode == "refuse-store-echo":
+                reply("552-No room left\r\n552 Quota full for the login maker:%s" % login)
                 continue
             if mode == "keep-part":
                 kept = kept[:len(kept) // 2]
