@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 using namespace vantrel;
 
@@ -301,6 +302,56 @@ TEST_F(PrintSchedulerTest, APrintThatDidNotHappenIsSaid) {
         EXPECT_EQ(boxes.texts(), QStringList{c.said});
         if (queue != QLatin1String("goner")) EXPECT_EQ(scheduler.pending(queue), c.waiting);
         EXPECT_EQ(scheduler.completed(queue), 0);
+    }
+}
+
+// A printer whose painting starts only after `starting` ran: the queue changes after the program
+// asked the service about it and before the job reaches it.
+class LatePrinter : public QPrinter {
+public:
+    explicit LatePrinter(std::function<void()> starting) : QPrinter(QPrinter::HighResolution), starting_(std::move(starting)) {}
+    QPaintEngine* paintEngine() const override {
+        if (starting_) std::exchange(starting_, nullptr)();
+        return QPrinter::paintEngine();
+    }
+
+private:
+    mutable std::function<void()> starting_;
+};
+
+// A queue removed, or closed to prints, between the program's question and the job: the service's
+// refusal of the job is said, and nothing printed looks like a print.
+TEST_F(PrintSchedulerTest, AQueueThatGoesWhileThePrintIsMadeIsSaid) {
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+    struct Case {
+        const char* queue;
+        std::function<bool(const QString&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"removed", [&](const QString& q) { return scheduler.remove(q); }},
+        {"closing", [&](const QString& q) { return scheduler.reject(q, QStringLiteral("service visit")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QLatin1String(c.queue);
+        ASSERT_TRUE(scheduler.addQueue(queue));
+        boxes.shown.clear();
+        bool changed = false;
+        frmPrint1::printerFactory() = [&] {
+            auto p = std::make_unique<LatePrinter>([&] { changed = c.meanwhile(queue); });
+            p->setPrinterName(queue);
+            return p;
+        };
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        ASSERT_TRUE(changed) << scheduler.lastAdmin().toStdString();
+        ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char(';')).toStdString();
+        EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 482\r The printer \"%1\" refused the print (").arg(queue)))
+            << boxes.lastText().toStdString();
+        EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("): nothing was printed."))) << boxes.lastText().toStdString();
+        EXPECT_EQ(scheduler.completed(queue) + scheduler.pending(queue), 0);
     }
 }
 
