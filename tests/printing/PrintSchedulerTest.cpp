@@ -11,6 +11,7 @@
 #include "printing/frmPrint1.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -353,6 +354,82 @@ TEST_F(PrintSchedulerTest, AQueueThatGoesWhileThePrintIsMadeIsSaid) {
         EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("): nothing was printed."))) << boxes.lastText().toStdString();
         EXPECT_EQ(scheduler.completed(queue) + scheduler.pending(queue), 0);
     }
+}
+
+// A long list's Print from its preview: the window keeps painting while the pages go to the
+// printer, and every page goes.
+TEST_F(PrintSchedulerTest, ALongListPrintsWhileTheWindowPaints) {
+    stageList(12000);
+    previewReport(layout("Wide", kWideListLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
+    const int pages = w->CRViewer1->report().pageCount();
+    ASSERT_GT(pages, 300);
+    const QString file = home.file(QStringLiteral("long.pdf"));
+    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+    frmPrint1::printerFactory() = [file] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFileName(file);
+        return p;
+    };
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(5);
+    clock.start();
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    longest = std::max(longest, clock.elapsed() - last);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(pdfWords::pdfPages(file).size(), static_cast<size_t>(pages));
+    EXPECT_LT(longest, 600) << "ms the window's thread ran nothing";
+}
+
+// The page settings chosen and accepted, then looked at again and closed with Cancel: the paper the
+// desk chose stands, and is said.
+TEST_F(PrintSchedulerTest, PrinterSetupKeepsAPaperChosenBeforeACancelledLook) {
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("plain")));
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    auto* poll = new QTimer;
+    int looks = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [&looks, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
+            if (looks == 2) {
+                poll->deleteLater();
+                QTest::keyClick(d, Qt::Key_Return);
+            } else {
+                QMetaObject::invokeMethod(d->findChild<QPushButton*>(QStringLiteral("properties")), "click", Qt::QueuedConnection);
+            }
+            return;
+        }
+        auto* sizes = modal->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        if (!sizes) return;
+        ++looks;
+        if (looks == 1) {
+            for (int i = 0; i < sizes->count(); ++i)
+                if (sizes->itemData(i).value<QPageSize>().id() == QPageSize::Letter) sizes->setCurrentIndex(i);
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else {
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    poll->start(50);
+    QTest::mouseClick(w->cmdPrinterSetup, Qt::LeftButton);
+    ASSERT_EQ(looks, 2);
+    const QString printed = scheduler.printed(QStringLiteral("plain"));
+    ASSERT_FALSE(printed.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    const std::vector<pdfWords::PdfPage> pages = pdfWords::pdfPages(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(std::min(pages[0].width, pages[0].height), 215.9, 1) << "Letter";
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("This report is laid out on A5 landscape (210 x 148 mm); it prints on "
+                                                        "US Letter landscape (279 x 216 mm), the paper chosen in Printer Setup.")});
 }
 
 } // namespace
