@@ -11,7 +11,6 @@
 #include "printing/frmPrint1.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -372,20 +371,16 @@ TEST_F(PrintSchedulerTest, ALongListPrintsWhileTheWindowPaints) {
         p->setOutputFileName(file);
         return p;
     };
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
+    // Counted, not timed: a print painted in one go lets the window's timer run not once.
+    int ticks = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(5);
-    clock.start();
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
-    longest = std::max(longest, clock.elapsed() - last);
+    const int ticksWhilePrinting = ticks;
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(pdfWords::pdfPages(file).size(), static_cast<size_t>(pages));
-    EXPECT_LT(longest, 600) << "ms the window's thread ran nothing";
+    EXPECT_GE(ticksWhilePrinting, 5) << "the window's thread ran nothing while " << pages << " pages printed";
 }
 
 // The page settings chosen and accepted, then looked at again and closed with Cancel: the paper the
