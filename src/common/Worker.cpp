@@ -268,12 +268,16 @@ WaitingWork::~WaitingWork() {
 }
 
 void WaitingWork::step() {
+    pulse();
+    if (*stop_) throw WorkGivenUp(what_);
+}
+
+void WaitingWork::pulse() {
     // A few times a second is enough to paint and to hear Escape.
     if (hold_ && sincePulse_.elapsed() >= 30) {
         InputHold::pulse();
         sincePulse_.restart();
     }
-    if (*stop_) throw WorkGivenUp(what_);
 }
 
 } // namespace vantrel

@@ -161,6 +161,9 @@ public:
     WaitingWork& operator=(const WaitingWork&) = delete;
 
     void step();
+    // Keeps the windows painting, as step() does, but never gives the work up: for work whose part
+    // done can no longer be withdrawn (pages already handed to a printer).
+    void pulse();
     template <class R>
     R run(std::function<R(const std::function<void()>& step)> task) {
         struct Outcome {

@@ -1,5 +1,6 @@
 #include "printing/PrintJob.h"
 
+#include "common/Worker.h"
 #include "printing/PrintQueue.h"
 #include "printing/ReportEngine.h"
 
@@ -14,10 +15,14 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <optional>
 
 namespace vantrel {
 
 namespace {
+
+// A print of this many pages or more goes to the printer in the shared wait.
+constexpr int kLongPrintPages = 100;
 
 QString nothingPrinted(const QString& what) { return what + QStringLiteral(": nothing was printed."); }
 
@@ -91,7 +96,12 @@ PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage, bo
         throw ReportError(ReportError::PrinterError,
                           nothingPrinted(QStringLiteral("The printer did not take the paper of this report, %1; it is set to %2")
                                              .arg(paperWords(wanted), paperWords(printer.pageLayout()))));
-    job.scale = report.print(printer, currentPage);
+    // The window keeps painting; Escape gives nothing up, for pages handed over cannot be taken back.
+    std::optional<WaitingWork> wait;
+    if (report.pageCount() >= kLongPrintPages) wait.emplace(QStringLiteral("Printing..."), QStringLiteral("The print"));
+    job.scale = report.print(printer, currentPage, [&] {
+        if (wait) wait->pulse();
+    });
     if (queue) {
         // The printer's end() handed the job to the service on this thread: its answer is the last one here.
         const QString refused = jobRefusal();
@@ -143,6 +153,8 @@ private:
         // Once a window: shown again, it holds what the desk chose in it before.
         if (shown_.contains(settings)) return;
         shown_ << QPointer<QObject>(settings);
+        // A later look closed with Cancel keeps what was accepted before; the dialog prints that.
+        connect(static_cast<QDialog*>(settings), &QDialog::accepted, this, [this, settings] { accepted_ << QPointer<QObject>(settings); });
         if (auto* sizes = settings->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
             for (int i = 0; i < sizes->count(); ++i)
                 if (sizes->itemData(i).value<QPageSize>().isEquivalentTo(paper_.pageSize())) {
@@ -156,6 +168,9 @@ private:
     QPrintDialog& dialog_;
     QPageLayout paper_;
     QList<QPointer<QObject>> shown_;
+
+public:
+    QList<QPointer<QObject>> accepted_;
 };
 
 PageSettingsWatch::PageSettingsWatch(QPrintDialog& dialog, const Report& report)
@@ -169,9 +184,10 @@ PageSettingsWatch::~PageSettingsWatch() {
 }
 
 bool PageSettingsWatch::deskChosePaper() const {
-    // The dialog keeps its page settings once the desk accepted them; rejected ones it drops.
+    // The dialog keeps its page settings once the desk accepted them, though a later look was
+    // cancelled; never-accepted ones it drops.
     for (const QObject* child : dialog_.children())
-        if (filter_->isPageSettings(child) && static_cast<const QDialog*>(child)->result() == QDialog::Accepted) return true;
+        if (filter_->isPageSettings(child) && filter_->accepted_.contains(child)) return true;
     return false;
 }
 

@@ -1405,7 +1405,7 @@ double mmPerUnit(QPageLayout::Unit unit) {
 
 } // namespace
 
-QRectF Report::inkOf(const std::vector<int>& pages) const {
+QRectF Report::inkOf(const std::vector<int>& pages, const std::function<void()>& step) const {
     // Each page painted on a small picture of the paper, a quarter millimetre a dot: where it marks.
     constexpr int kDotsPerMm = 4;
     QSizeF mm = layout_.pageSize.size(QPageSize::Millimeter);
@@ -1415,6 +1415,7 @@ QRectF Report::inkOf(const std::vector<int>& pages) const {
     img.setDotsPerMeterY(kDotsPerMm * 1000);
     int left = img.width(), top = img.height(), right = -1, bottom = -1;
     for (const int page : pages) {
+        if (step) step();
         img.fill(Qt::white);
         QPainter p(&img);
         paintPage(p, page, kDotsPerMm);
@@ -1437,7 +1438,7 @@ QRectF Report::inkOf(const std::vector<int>& pages) const {
         .adjusted(-kCellPad, -kCellPad, kCellPad, kCellPad);
 }
 
-Report::Placement Report::placementOn(const QPrinter& printer, const std::vector<int>& pages) const {
+Report::Placement Report::placementOn(const QPrinter& printer, const std::vector<int>& pages, const std::function<void()>& step) const {
     const QPageLayout paper = printer.pageLayout();
     const QRectF printable = paper.fullRect(QPageLayout::Millimeter).marginsRemoved(paper.minimumMargins() * mmPerUnit(paper.units()));
     QSizeF own = layout_.pageSize.size(QPageSize::Millimeter);
@@ -1447,7 +1448,7 @@ Report::Placement Report::placementOn(const QPrinter& printer, const std::vector
     constexpr double kSlack = 0.01;
     QRectF marks = QRectF(QPointF(0, 0), own).marginsRemoved(layout_.margins);
     if (printable.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(marks)) return {};
-    marks = inkOf(pages);
+    marks = inkOf(pages, step);
     if (marks.isEmpty() || printable.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(marks)) return {};
     // Moved in as little as it takes, and made smaller only when it is larger than the printable area.
     Placement at;
@@ -1460,7 +1461,7 @@ Report::Placement Report::placementOn(const QPrinter& printer, const std::vector
     return at;
 }
 
-double Report::print(QPrinter& printer, int currentPage) const {
+double Report::print(QPrinter& printer, int currentPage, const std::function<void()>& step) const {
     printer.setFullPage(true);
     std::vector<int> chosen;
     if (printer.printRange() == QPrinter::CurrentPage) {
@@ -1480,7 +1481,7 @@ double Report::print(QPrinter& printer, int currentPage) const {
     const bool collate = printer.collateCopies();
     if (!printer.isValid())
         throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
-    const Placement at = placementOn(printer, chosen);
+    const Placement at = placementOn(printer, chosen, step);
     QPainter p;
     if (!p.begin(&printer))
         throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
@@ -1488,6 +1489,7 @@ double Report::print(QPrinter& printer, int currentPage) const {
     bool first = true;
     for (int outer = 0; outer < (collate ? copies : static_cast<int>(chosen.size())); ++outer)
         for (int inner = 0; inner < (collate ? static_cast<int>(chosen.size()) : copies); ++inner) {
+            if (step) step();
             if (!first) printer.newPage();
             first = false;
             p.save();

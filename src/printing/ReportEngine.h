@@ -93,8 +93,8 @@ public:
     // page, a range, or `currentPage` (0-based), in the order it is set to; throws ReportError on a printer failure or when no
     // page of the report is in the range. What the pages mark is kept within the area the printer's
     // paper can be printed on: moved in, and made smaller only when larger than it. Returns the share
-    // of its size the page printed at (1: as laid out).
-    double print(QPrinter& printer, int currentPage = 0) const;
+    // of its size the page printed at (1: as laid out). `step`, when given, is called before each page.
+    double print(QPrinter& printer, int currentPage = 0, const std::function<void()>& step = {}) const;
     // Sets the printer to the layout's paper and orientation, one copy of every page.
     void preparePrinter(QPrinter& printer) const;
     // Sets the printer to the layout's paper and orientation again, its copies and pages kept.
@@ -171,8 +171,8 @@ private:
     struct Placement {
         double scale = 1, dx = 0, dy = 0;
     };
-    Placement placementOn(const QPrinter& printer, const std::vector<int>& pages) const;
-    QRectF inkOf(const std::vector<int>& pages) const;  // mm, on the layout's paper
+    Placement placementOn(const QPrinter& printer, const std::vector<int>& pages, const std::function<void()>& step) const;
+    QRectF inkOf(const std::vector<int>& pages, const std::function<void()>& step) const;  // mm, on the layout's paper
     void paginate();
     ItemRoom roomOf(const LayoutBand& band, int item, const ReportRow& row, const QHash<QString, QString>& extras) const;
     Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, const FlowRoom& room) const;

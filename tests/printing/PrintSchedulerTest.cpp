@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 using namespace vantrel;
 
@@ -302,6 +303,128 @@ TEST_F(PrintSchedulerTest, APrintThatDidNotHappenIsSaid) {
         if (queue != QLatin1String("goner")) EXPECT_EQ(scheduler.pending(queue), c.waiting);
         EXPECT_EQ(scheduler.completed(queue), 0);
     }
+}
+
+// A printer whose painting starts only after `starting` ran: the queue changes after the program
+// asked the service about it and before the job reaches it.
+class LatePrinter : public QPrinter {
+public:
+    explicit LatePrinter(std::function<void()> starting) : QPrinter(QPrinter::HighResolution), starting_(std::move(starting)) {}
+    QPaintEngine* paintEngine() const override {
+        if (starting_) std::exchange(starting_, nullptr)();
+        return QPrinter::paintEngine();
+    }
+
+private:
+    mutable std::function<void()> starting_;
+};
+
+// A queue removed, or closed to prints, between the program's question and the job: the service's
+// refusal of the job is said, and nothing printed looks like a print.
+TEST_F(PrintSchedulerTest, AQueueThatGoesWhileThePrintIsMadeIsSaid) {
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+    struct Case {
+        const char* queue;
+        std::function<bool(const QString&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"removed", [&](const QString& q) { return scheduler.remove(q); }},
+        {"closing", [&](const QString& q) { return scheduler.reject(q, QStringLiteral("service visit")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QLatin1String(c.queue);
+        ASSERT_TRUE(scheduler.addQueue(queue));
+        boxes.shown.clear();
+        bool changed = false;
+        frmPrint1::printerFactory() = [&] {
+            auto p = std::make_unique<LatePrinter>([&] { changed = c.meanwhile(queue); });
+            p->setPrinterName(queue);
+            return p;
+        };
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        ASSERT_TRUE(changed) << scheduler.lastAdmin().toStdString();
+        ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char(';')).toStdString();
+        EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 482\r The printer \"%1\" refused the print (").arg(queue)))
+            << boxes.lastText().toStdString();
+        EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("): nothing was printed."))) << boxes.lastText().toStdString();
+        EXPECT_EQ(scheduler.completed(queue) + scheduler.pending(queue), 0);
+    }
+}
+
+// A long list's Print from its preview: the window keeps painting while the pages go to the
+// printer, and every page goes.
+TEST_F(PrintSchedulerTest, ALongListPrintsWhileTheWindowPaints) {
+    stageList(12000);
+    previewReport(layout("Wide", kWideListLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
+    const int pages = w->CRViewer1->report().pageCount();
+    ASSERT_GT(pages, 300);
+    const QString file = home.file(QStringLiteral("long.pdf"));
+    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+    frmPrint1::printerFactory() = [file] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFileName(file);
+        return p;
+    };
+    // Counted, not timed: a print painted in one go lets the window's timer run not once.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(5);
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const int ticksWhilePrinting = ticks;
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(pdfWords::pdfPages(file).size(), static_cast<size_t>(pages));
+    EXPECT_GE(ticksWhilePrinting, 5) << "the window's thread ran nothing while " << pages << " pages printed";
+}
+
+// The page settings chosen and accepted, then looked at again and closed with Cancel: the paper the
+// desk chose stands, and is said.
+TEST_F(PrintSchedulerTest, PrinterSetupKeepsAPaperChosenBeforeACancelledLook) {
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("plain")));
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    auto* poll = new QTimer;
+    int looks = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [&looks, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
+            if (looks == 2) {
+                poll->deleteLater();
+                QTest::keyClick(d, Qt::Key_Return);
+            } else {
+                QMetaObject::invokeMethod(d->findChild<QPushButton*>(QStringLiteral("properties")), "click", Qt::QueuedConnection);
+            }
+            return;
+        }
+        auto* sizes = modal->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        if (!sizes) return;
+        ++looks;
+        if (looks == 1) {
+            for (int i = 0; i < sizes->count(); ++i)
+                if (sizes->itemData(i).value<QPageSize>().id() == QPageSize::Letter) sizes->setCurrentIndex(i);
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else {
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    poll->start(50);
+    QTest::mouseClick(w->cmdPrinterSetup, Qt::LeftButton);
+    ASSERT_EQ(looks, 2);
+    const QString printed = scheduler.printed(QStringLiteral("plain"));
+    ASSERT_FALSE(printed.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    const std::vector<pdfWords::PdfPage> pages = pdfWords::pdfPages(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(std::min(pages[0].width, pages[0].height), 215.9, 1) << "Letter";
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("This report is laid out on A5 landscape (210 x 148 mm); it prints on "
+                                                        "US Letter landscape (279 x 216 mm), the paper chosen in Printer Setup.")});
 }
 
 } // namespace
