@@ -16,12 +16,12 @@ class GridTable;
 // The focused cell's shown column: the current column, or the row's first in row mode.
 int focusedColumn(const EditGrid* grid);
 
-// A column's heading, which a reader speaks with every cell of the column.
-class HeaderCell : public QAccessibleInterface {
+// A part of the grid that is no widget of its own: a heading or a cell of a shown column (its
+// position among the shown columns), without children.
+class GridPart : public QAccessibleInterface {
 public:
-    HeaderCell(EditGrid* grid, int shownColumn) : grid_(grid), column_(shownColumn) {}
+    GridPart(EditGrid* grid, int shownColumn) : grid_(grid), column_(shownColumn) {}
 
-    bool isValid() const override { return grid_ && index() >= 0; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
@@ -29,10 +29,25 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    // The column index of the shown column.
+    int index() const;
+
+    QPointer<EditGrid> grid_;
+    int column_;
+};
+
+// A column's heading, which a reader speaks with every cell of the column.
+class HeaderCell : public GridPart {
+public:
+    using GridPart::GridPart;
+
+    bool isValid() const override { return grid_ && index() >= 0; }
     QString text(QAccessible::Text t) const override {
         return isValid() && t == QAccessible::Name ? grid_->ColHeading(index()) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) return {};
         QRect r;
@@ -43,27 +58,14 @@ public:
     }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override { return {}; }
-
-private:
-    int index() const;
-
-    QPointer<EditGrid> grid_;
-    int column_;
 };
 
-// One cell: a display row and a shown column (its position among the shown columns).
-class AccessibleCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell: a display row and a shown column.
+class AccessibleCell : public GridPart, public QAccessibleTableCellInterface {
 public:
-    AccessibleCell(EditGrid* grid, int row, int shownColumn) : grid_(grid), row_(row), column_(shownColumn) {}
+    AccessibleCell(EditGrid* grid, int row, int shownColumn) : GridPart(grid, shownColumn), row_(row) {}
 
     bool isValid() const override { return grid_ && row_ < grid_->Rows() && index() >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
         return grid_->CellText(row_, index());
@@ -109,12 +111,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    // The column index of the shown column.
-    int index() const;
-
-    QPointer<EditGrid> grid_;
     int row_;
-    int column_;
 };
 
 // The grid's shown columns, left to right, as column indexes. A column of no width (a row's key)
@@ -139,8 +136,7 @@ int focusedColumn(const EditGrid* grid) {
     return shown >= 0 || grid->Col() >= 0 ? shown : 0;
 }
 
-int AccessibleCell::index() const { return shownColumnAt(grid_, column_); }
-int HeaderCell::index() const { return shownColumnAt(grid_, column_); }
+int GridPart::index() const { return shownColumnAt(grid_, column_); }
 
 class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
