@@ -1,6 +1,6 @@
 // The voucher window's lines and the bank entry's day list as a screen reader hears them while the
 // desk works them by keys: each cell with its column's heading, the arrows moving the cell the reader
-// is told of, a row ticked for the cheque print readerLog as ticked. The reader's events reach a program
+// is told of, a row ticked for the cheque print heard as ticked. The reader's events reach a program
 // only while the platform's accessibility is switched on, as a running screen reader switches it on:
 // these tests run on an accessibility bus of their own (the ReaderEvents entry of the suite) and stand
 // aside, saying why, anywhere else.
