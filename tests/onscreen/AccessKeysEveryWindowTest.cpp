@@ -136,17 +136,7 @@ protected:
 
 TEST_P(AccessKeysEveryWindowTest, ASharedKeyMovesTheFocusAndAKeyOfOneControlClicksIt) {
     ASSERT_REAL_PLATFORM();
-    DialogScript answers(QMessageBox::No);
-    RealWindow win(main);
-    ASSERT_TRUE(win.active());
-    ASSERT_GT(names.size(), 100);
-    int windows = 0;
-    for (qsizetype n = GetParam(); n < names.size(); n += kShards) {
-        const QString& name = names[n];
-        SCOPED_TRACE(name.toStdString());
-        QWidget* w = open(name);
-        ASSERT_NE(w, nullptr);
-        ++windows;
+    const int windows = sweep(GetParam(), kShards, [this](const QString& name, QWidget* w) {
         checkSharedKeys(w, QStringLiteral("as opened"));
         w = open(name);  // as it opens, whatever the keys did
         ASSERT_NE(w, nullptr);
@@ -195,8 +185,7 @@ TEST_P(AccessKeysEveryWindowTest, ASharedKeyMovesTheFocusAndAKeyOfOneControlClic
                 checkUniqueKey(again, it->second.first());
             }
         }
-    }
-    reset();
+    });
     shared.removeDuplicates();
     std::cout << "shard " << GetParam() << ": " << windows << " windows, " << uniqueChecked << " keys of one control, shared: "
               << shared.join(QStringLiteral(", ")).toStdString() << '\n';

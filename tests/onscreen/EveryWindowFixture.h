@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <functional>
+
 class EveryWindowFixture : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -95,6 +97,32 @@ protected:
             RealWindow::settle(60);
         }
         return w;
+    }
+
+    // Each window of shard `shard` of `shards`, opened afresh with every question answered No, handed
+    // to `check`; the sweep stops at a window that does not open or a fatal failure. Returns how many
+    // windows were checked.
+    int sweep(int shard, int shards, const std::function<void(const QString&, QWidget*)>& check) {
+        using namespace vantrel;
+        DialogScript answers(QMessageBox::No);
+        RealWindow win(main);
+        const bool active = win.active();
+        EXPECT_TRUE(active);
+        EXPECT_GT(names.size(), 100);
+        if (!active || names.size() <= 100) return 0;
+        int windows = 0;
+        for (qsizetype n = shard; n < names.size(); n += shards) {
+            const QString& name = names[n];
+            SCOPED_TRACE(name.toStdString());
+            QWidget* w = open(name);
+            EXPECT_NE(w, nullptr);
+            if (!w) break;
+            ++windows;
+            check(name, w);
+            if (::testing::Test::HasFatalFailure()) break;
+        }
+        reset();
+        return windows;
     }
 
     QStringList names;

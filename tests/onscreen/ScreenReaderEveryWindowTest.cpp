@@ -148,22 +148,11 @@ protected:
 
 TEST_P(ScreenReaderEveryWindowTest, EveryControlHasANameOfItsOwnAndTabReachesIt) {
     ASSERT_REAL_PLATFORM();
-    DialogScript answers(QMessageBox::No);
-    RealWindow win(main);
-    ASSERT_TRUE(win.active());
-    ASSERT_GT(names.size(), 100);
-    int windows = 0;
-    for (qsizetype n = GetParam(); n < names.size(); n += kShards) {
-        const QString& name = names[n];
-        SCOPED_TRACE(name.toStdString());
-        QWidget* w = open(name);
-        ASSERT_NE(w, nullptr);
-        ++windows;
+    const int windows = sweep(GetParam(), kShards, [this](const QString& name, QWidget* w) {
         checkNames(w);
         checkGrids(w);
         checkTab(w, name);
-    }
-    reset();
+    });
     std::cout << "shard " << GetParam() << ": " << windows << " windows, " << named << " controls named, " << grids << " grids with rows\n";
     EXPECT_GT(named, 100);
 }
