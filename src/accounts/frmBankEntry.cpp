@@ -142,8 +142,9 @@ void frmBankEntry::buildOptionalFrames() {
 void frmBankEntry::buildMasterButtons() {
     for (int i = 0; i < 4; ++i) {
         // Small picture buttons: a new account (0, 2) and the named account for editing (1, 3).
-        cmdEdit[static_cast<size_t>(i)] = i % 2 ? newPictureButton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit Account"), this)
-                                                : newPictureButton(QStyle::SP_FileIcon, QStringLiteral("New Account"), this);
+        const QString account = i < 2 ? QStringLiteral(" Bank Account") : QStringLiteral(" Party Account");
+        cmdEdit[static_cast<size_t>(i)] = i % 2 ? newPictureButton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit") + account, this)
+                                                : newPictureButton(QStyle::SP_FileIcon, QStringLiteral("New") + account, this);
         cmdEdit[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
         cmdEdit[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
         connect(cmdEdit[static_cast<size_t>(i)], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
@@ -211,6 +212,7 @@ void frmBankEntry::buildPrintFrame() {
 
 void frmBankEntry::buildVoucherList(QLayout* entryGrid, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
+    Lv1->setAccessibleName(QStringLiteral("Day List"));
     Lv1->setRowCheckBoxes(true);
     for (const char* h : {"ID", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.", "Remarks"})
         Lv1->AddColumn(QLatin1String(h), 1500);

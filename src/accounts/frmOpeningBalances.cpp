@@ -15,6 +15,7 @@
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,6 +62,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     std::tie(cboSearch, txtSearch) = filter(0, "cboSearch", "txtSearch", QStringLiteral("AccountName"));
     std::tie(cboSearch1, txtSearch1) = filter(1, "cboSearch1", "txtSearch1", QStringLiteral("Group"));
     std::tie(cboSearch2, txtSearch2) = filter(2, "cboSearch2", "txtSearch2", QStringLiteral("Address"));
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}, {cboSearch2, txtSearch2}});
 
     Grid = new EditGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));

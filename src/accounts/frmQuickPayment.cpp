@@ -393,6 +393,7 @@ void frmQuickPayment::buildAttachmentPanel() {
 
 void frmQuickPayment::buildVoucherList(QLayout* entryLine, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
+    Lv1->setAccessibleName(QStringLiteral("Day List"));
     Lv1->setRowCheckBoxes(true);
     const char* headings[] = {"VoucherID", "Rec. No.", "Account", "Ch No.", "Ch Dt.", "Bank", "Total Amt.", "Dis Amt.", "Cash Amt.", "Remarks"};
     for (int c = 0; c < 10; ++c) Lv1->AddColumn(QLatin1String(headings[c]), 1300, c >= 6 && c <= 8 ? AlignRight : AlignLeft);

@@ -57,7 +57,11 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     fitGridColumns(LV1, 3800 + 2500);
     // Two search boxes stand beside the list; they filter nothing.
     auto* searches = new QHBoxLayout;
-    for (const char* name : {"txtSearch", "txtSearch1"}) searches->addWidget(namedBox(frame, QLatin1String(name)));
+    for (const auto& [name, column] : {std::pair{"txtSearch", "Narration"}, std::pair{"txtSearch1", "Entry"}}) {
+        QLineEdit* box = namedBox(frame, QLatin1String(name));
+        box->setAccessibleName(QStringLiteral("Search ") + QLatin1String(column));
+        searches->addWidget(box);
+    }
     auto* fl = new QVBoxLayout(frame);
     fl->addWidget(new QLabel(QStringLiteral("Double Click on any item salt to Update or delete"), frame));
     fl->addLayout(searches);

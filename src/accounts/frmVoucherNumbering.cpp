@@ -32,6 +32,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     txtVoucherNumbering->setReadOnly(true);
     cboVoucherNumbering = pickOnlyList(this, "cboVoucherNumbering", numberingMethods(), -1);
     cboVoucherNumbering->setEnabled(false);
+    cboVoucherNumbering->setAccessibleName(QStringLiteral("New Voucher Numbering"));
     cmdChange = newScreenButton(QStringLiteral("Change"), this);
     cmdChange->setObjectName(QStringLiteral("cmdChange"));
     cmdOK = newScreenButton(QStringLiteral("OK"), this);

@@ -46,6 +46,7 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->setHeaderHidden(true);
     Text1 = namedBox(this, QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Backup file name"));
     Command1 = newScreenButton(QStringLiteral("&Save"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     FaceButton2 = newScreenButton(QStringLiteral("&Close"), this);

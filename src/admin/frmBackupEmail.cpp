@@ -67,6 +67,10 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     for (int s = 8; s <= 40; ++s) sizes << QString::number(s);
     fillList(cboSize, sizes);
     cboSize->setCurrentIndex(0);
+    // The caption "Email Body" stands by the font row; it names the body.
+    txtBody->setAccessibleName(QStringLiteral("Email Body"));
+    cboFont->setAccessibleName(QStringLiteral("Font"));
+    cboSize->setAccessibleName(QStringLiteral("Font Size"));
     lvAttach = new QListWidget(this);
     lvAttach->setObjectName(QStringLiteral("lvAttach"));
     cmdAdd = newScreenButton(QStringLiteral("&Add"), this);

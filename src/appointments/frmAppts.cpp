@@ -36,7 +36,6 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     txtNotes = new QPlainTextEdit(fraCreateAccount);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
-    txtNotes->setTabChangesFocus(true);
     dtpReminderDate = datePicker(fraCreateAccount, QStringLiteral("dtpReminderDate"));
     chkCompleted = new QCheckBox(QStringLiteral("Completed"), fraCreateAccount);
     chkCompleted->setObjectName(QStringLiteral("chkCompleted"));

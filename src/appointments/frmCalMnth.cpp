@@ -8,6 +8,7 @@
 #include "common/GuardedAction.h"
 #include "ui/Faces.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -166,8 +167,10 @@ void frmCalMnth::buildBanner() {
     Image1->setScaledContents(true);
     place(Image1, 75, 75, 315, 315);
     place(bannerLabel(picBanner, QStringLiteral("lblBanner"), QStringLiteral("Calendar"), true), 450, 75, 840, 240);
-    place(bannerLabel(picBanner, QStringLiteral("Label2(0)"), QStringLiteral(" View month:"), false), 1275, 75, 1140, 240);
-    place(bannerLabel(picBanner, QStringLiteral("Label2(1)"), QStringLiteral("Year:"), false), 4575, 75, 465, 240);
+    QLabel* monthCaption = bannerLabel(picBanner, QStringLiteral("Label2(0)"), QStringLiteral(" View month:"), false);
+    QLabel* yearCaption = bannerLabel(picBanner, QStringLiteral("Label2(1)"), QStringLiteral("Year:"), false);
+    place(monthCaption, 1275, 75, 1140, 240);
+    place(yearCaption, 4575, 75, 465, 240);
     cboMonth = new QComboBox(picBanner);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     QStringList months;
@@ -178,6 +181,8 @@ void frmCalMnth::buildBanner() {
     QStringList years;
     for (int y = QDate::currentDate().year(); y <= 3000; ++y) years << QString::number(y);
     fillList(cboYear, years);
+    tieCaption(monthCaption, cboMonth);
+    tieCaption(yearCaption, cboYear);
     for (QComboBox* c : {cboMonth, cboYear}) {
         c->setFont(tahoma(9, true));
         c->setStyleSheet(QStringLiteral("QComboBox { background: rgb(74, 74, 74); color: white; }"));
@@ -188,6 +193,7 @@ void frmCalMnth::buildBanner() {
     // The tabs only mark the month view; choosing another tab does nothing.
     tbsMain = new QTabBar(picBanner);
     tbsMain->setObjectName(QStringLiteral("tbsMain"));
+    tbsMain->setAccessibleName(QStringLiteral("View"));
     for (const char* t : {"Day", "Week", "Month", "List"}) tbsMain->addTab(QString::fromLatin1(t));
     tbsMain->setCurrentIndex(2);
     tbsMain->setExpanding(false);
@@ -221,6 +227,7 @@ void frmCalMnth::buildCells() {
             place(number, 15, 15, 315, 240);
             auto* text = new QPlainTextEdit(box);
             text->setObjectName(QStringLiteral("txt%1(%2)").arg(day).arg(r));
+            text->setAccessibleName(QStringLiteral("%1, week %2").arg(day).arg(r + 1));
             text->setReadOnly(true);
             text->setFrameShape(QFrame::NoFrame);
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -26,6 +26,7 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
     dtp1 = datePicker(this, QStringLiteral("dtp1"));
     txtDiary = new QPlainTextEdit(this);
     txtDiary->setObjectName(QStringLiteral("txtDiary"));
+    txtDiary->setAccessibleName(QStringLiteral("Diary"));
     cmdnew = newScreenButton(QStringLiteral("&Save Diary"), this);
     cmdnew->setObjectName(QStringLiteral("cmdnew"));
     FaceButton1 = newScreenButton(QStringLiteral("&Close/Cancel"), this);

@@ -141,6 +141,7 @@ PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const 
     }
 
     LvSearch = new QTreeWidget(this);
+    LvSearch->setAccessibleName(QStringLiteral("Search Results"));
     LvSearch->setObjectName(QStringLiteral("LvSearch"));
     LvSearch->setRootIsDecorated(false);
     LvSearch->setAlternatingRowColors(true);

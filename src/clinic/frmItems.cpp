@@ -97,6 +97,7 @@ frmItems::frmItems(QWidget* parent)
                                      std::pair{"Company", txtSearch2}, std::pair{"Disease", txtSearch3}, std::pair{"Count", txtCount}}) {
         search->addWidget(new QLabel(QLatin1String(caption), this), 0, column);
         search->addWidget(b, 1, column++);
+        if (b != txtCount) b->setAccessibleName(QStringLiteral("Search ") + QLatin1String(caption));
     }
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("MEDICINE MASTER")));

@@ -4,6 +4,8 @@
 #include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "ui/FaceButton.h"
+#include "ui/PickListAccessible.h"
+#include "ui/SpokenNames.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -29,6 +31,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(new StarPasswordStyle(QStyleFactory::create(style()->name())));
     // A button acts on what its screen shows: a date typed, a cell edited, and not yet confirmed.
     FaceButton::setBeforeActing([](FaceButton* b) { return takeWhatIsTyped(screenOf(b)); });
+    // Before any list is made: a reader already listening asks for lists as their screens fill them.
+    installPickListAccessibility();
 }
 
 Application::~Application() {
@@ -37,6 +41,9 @@ Application::~Application() {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        // Every window (a screen inside the main window too) speaks its controls by their captions
+        // and takes Tab as the platform does from the moment it is shown.
+        if (event->type() == QEvent::Show && receiver->isWidgetType()) prepareShown(static_cast<QWidget*>(receiver));
         return QApplication::notify(receiver, event);
     } catch (...) {
         const Failure f = currentFailure();

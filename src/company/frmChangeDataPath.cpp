@@ -36,6 +36,7 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     g1->addWidget(txtpath, 2, 0);
     auto* Command1 = newScreenButton(QStringLiteral("Select New Path"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAccessibleName(QStringLiteral("Select New Data Path"));
     g1->addWidget(Command1, 2, 1);
     g1->addWidget(namedLabel(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
     g1->addWidget(namedLabel(Frame1, QStringLiteral("Label7"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
@@ -50,6 +51,7 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     g2->addWidget(txtbackuppath, 1, 0);
     auto* Command2 = newScreenButton(QStringLiteral("Select New Path"), Frame2);
     Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAccessibleName(QStringLiteral("Select New Backup Path"));
     g2->addWidget(Command2, 1, 1);
     Check1 = new QCheckBox(QStringLiteral("Enable Automatic Backup"), Frame2);
     Check1->setObjectName(QStringLiteral("Check1"));

@@ -6,6 +6,7 @@
 #include "common/SharedRoutines.h"
 #include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
+#include "ui/SpokenNames.h"
 #include "ui/SystemColours.h"
 
 #include <QCheckBox>
@@ -174,6 +175,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
             l->setObjectName(name);
             l->setGeometry(x, y, l->fontMetrics().horizontalAdvance(text) + 2, 22);
             x = l->geometry().right() + 3;
+            return l;
         };
         auto field = [&](const QString& text, const QString& name) {
             auto* e = new QLineEdit(text, data);
@@ -182,10 +184,12 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
             x = e->geometry().right() + 3;
             return e;
         };
-        piece(letter + QLatin1Char(':'), QStringLiteral("lbl") + letter);
+        QLabel* caption = piece(letter + QLatin1Char(':'), QStringLiteral("lbl") + letter);
         box = field(value, QStringLiteral("txt") + letter);
+        tieCaption(caption, box);
         piece(QStringLiteral("/255 ("), QStringLiteral("lbl") + letter + QStringLiteral("Of"));
         pbox = field(pct, QStringLiteral("txt") + letter + QStringLiteral("p"));
+        pbox->setAccessibleName(letter + QStringLiteral(" %"));
         piece(QStringLiteral(")%"), QStringLiteral("lbl") + letter + QStringLiteral("Pct"));
         data->resize(std::max(data->width(), x), std::max(data->height(), y + 24));
     };
@@ -198,6 +202,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     txtHEX_ = new QLineEdit(QStringLiteral("FF0000"), data);
     txtHEX_->setObjectName(QStringLiteral("txtHEX"));
     txtHEX_->setGeometry(34, 74, 70, 22);
+    tieCaption(label2, txtHEX_);
     data->resize(data->width(), std::max(data->height(), 98));
 
     chkBold_ = new QCheckBox(QStringLiteral("Font Bold"), this);

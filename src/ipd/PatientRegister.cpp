@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -123,6 +124,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     for (QComboBox* c : {cboSearch, cboSearch1}) fillList(c, shape.searchFields);
     txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
     txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}});
     cmdSearch1 = named(newScreenButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
     sg->addWidget(lblClose1, 0, 0, 1, 2);
     sg->addWidget(cboSearch, 1, 0);

@@ -179,7 +179,6 @@ QWidget* frmAdmission::buildFields() {
     txtBalAmt = named(new QLineEdit(this), "txtBalAmt");
     txtNotes = named(new QPlainTextEdit(this), "txtNotes");
     txtNotes->setMaximumHeight(60);
-    txtNotes->setTabChangesFocus(true);
     // The notes take 50 characters, as the typed boxes do; what goes past them is not taken.
     connect(txtNotes, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = txtNotes->toPlainText();

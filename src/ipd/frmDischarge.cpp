@@ -28,6 +28,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -147,6 +148,8 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     dropListOnFocus(cboAccountName);
     cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
     txtDoctorName = box(fraParty, "txtDoctorName", true);
+    cmdSearch->setAccessibleName(QStringLiteral("Search Patient"));
+    txtDoctorName->setAccessibleName(QStringLiteral("Doctor Name"));
     const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},
                                                 {QStringLiteral("Time"), dtpDischargeTime},
                                                 {QStringLiteral("Vch No."), txtPurchaseBillNo},
@@ -159,7 +162,9 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     }
     // The weekday label beside the date's caption; this screen leaves it empty.
     auto* dateCaption = new QHBoxLayout;
-    dateCaption->addWidget(new QLabel(party[0].first, fraParty));
+    auto* dateLabel = new QLabel(party[0].first, fraParty);
+    tieCaption(dateLabel, txtDate);
+    dateCaption->addWidget(dateLabel);
     dateCaption->addWidget(named(new QLabel(fraParty), "lblDay"));
     dateCaption->addStretch();
     g->addLayout(dateCaption, 1, 0);
@@ -180,12 +185,13 @@ void frmDischarge::buildDischargeDetails(QHBoxLayout* panels) {
     txtNetBal = box(fra1, "txtNetBal", true);
     txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
     cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
+    cmdPaymentOptions->setAccessibleName(QStringLiteral("Payment Options"));
+    txtDays->setAccessibleName(QStringLiteral("Days"));
     txtBalanceAmt1 = box(fra1, "txtBalanceAmt1");  // a remainder typed over is saved as typed
     // 12-digit amounts with paise show whole.
     for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
     txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
-    txtLongNarration->setTabChangesFocus(true);  // Tab leaves the narration as it leaves every other box
     const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
                                                   {QStringLiteral("Balance Amt"), txtBalanceAmt}, {QStringLiteral("Discount Amt"), txtDiscount},
                                                   {QStringLiteral("Net Balance"), txtNetBal},     {QStringLiteral("Rect Amt"), txtReceiptAmt},

@@ -172,6 +172,8 @@ void frmTreatment::buildHead(QVBoxLayout* root) {
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     cmdEdit2 = billPictureButton(fraMain, "cmdEdit(2)", ButtonPicture::Search, QStringLiteral("Search"));
     txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
+    // The second row repeats the caption of the patient list above it.
+    txtStudent1->setAccessibleName(QStringLiteral("Patient Name, details"));
     txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
     txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
     auto* dateRow = new QHBoxLayout;

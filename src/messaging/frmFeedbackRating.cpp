@@ -45,6 +45,7 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 6; ++i) {
         ImgRate[i] = new QToolButton(this);
         ImgRate[i]->setObjectName(QStringLiteral("ImgRate(%1)").arg(i));
+        ImgRate[i]->setAccessibleName(QStringLiteral("Rating %1").arg(i));  // the stars show no words
         ImgRate[i]->setText(kUnlit);
         ImgRate[i]->setAutoRaise(true);
         QFont f = ImgRate[i]->font();

@@ -72,8 +72,11 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     fraDates->setObjectName(QStringLiteral("fraDates"));
     auto* dates = new QHBoxLayout(fraDates);
     dates->setContentsMargins(0, 0, 0, 0);
-    dates->addWidget(datePicker(fraDates, QStringLiteral("DTPicker1")));
-    dates->addWidget(datePicker(fraDates, QStringLiteral("DTPicker2")));
+    for (int i = 1; i <= 2; ++i) {
+        QDateEdit* picker = datePicker(fraDates, QStringLiteral("DTPicker%1").arg(i));
+        picker->setAccessibleName(QStringLiteral("Date picker %1").arg(i));
+        dates->addWidget(picker);
+    }
     dates->addStretch(1);
 
     auto* outer = new QVBoxLayout(this);

@@ -120,6 +120,7 @@ QTreeWidget* billLinesList(QWidget* parent) {
                            QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
                           {0, 9, 10});
     for (int c = 3; c <= 8; ++c) l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    l->setAccessibleName(QStringLiteral("Bill Lines"));
     return l;
 }
 
@@ -130,6 +131,7 @@ QTreeWidget* billChargesList(QWidget* parent, const QString& accountIdHead) {
                           {0, 4, 5});
     l->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     l->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    l->setAccessibleName(QStringLiteral("Charges"));
     return l;
 }
 

@@ -325,6 +325,7 @@ PrescriptionPanel::PrescriptionPanel(const PrescriptionStyle& style, QWidget* pa
                          {QStringLiteral("A"), 0},
                          {QStringLiteral("E"), 0},
                          {QStringLiteral("N"), 0}});
+    LV1->setAccessibleName(QStringLiteral("Medicines"));
     rx->addWidget(LV1, 1);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &PrescriptionPanel::takeLineBack);
     txtTotal->installEventFilter(this);
@@ -493,6 +494,7 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     lv->addLayout(entryRow);
     LvTransaction = namedLineList(left, QStringLiteral("LvTransaction"),
                                   {{QStringLiteral("ID"), 0}, {QStringLiteral("Service Name"), 5000}, {QStringLiteral("Amount"), 2000, Qt::AlignRight}});
+    LvTransaction->setAccessibleName(QStringLiteral("Services"));
     lv->addWidget(LvTransaction, 1);
     lblCount = new QLabel(left);
     lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -528,7 +530,6 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     cmdPaymentOptions = namedButton(right, QStringLiteral("cmdPaymentOptions"), QStringLiteral("Options"));
     txtLongNarration = new QPlainTextEdit(right);
     txtLongNarration->setObjectName(QStringLiteral("txtLongNarration"));
-    txtLongNarration->setTabChangesFocus(true);
     txtLongNarration->setMaximumHeight(70);
     const std::pair<const char*, QWidget*> rows[] = {{"Total Charges", txtSubTotal},       {"Discount Percentage", txtDiscountPercentage},
                                                      {"Discount Amount", txtDiscountAmt},  {"Total Amount", txtTotalAmount},

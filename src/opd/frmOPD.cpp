@@ -285,6 +285,12 @@ QGroupBox* frmOPD::buildPatientBox() {
     place(QStringLiteral("D.O.B"), {dtpDOB}, 3);
     ++row;
     place(QStringLiteral("Guardian Name"), {cboGurdianTitle, txtFatherName}, 0, 2);
+    // A caption over a title list and a name box names the box; the unit of the age has none.
+    cboTitle->setAccessibleName(QStringLiteral("Title"));
+    txtPatientName->setAccessibleName(QStringLiteral("Patient Name"));
+    cboGurdianTitle->setAccessibleName(QStringLiteral("Guardian Title"));
+    txtFatherName->setAccessibleName(QStringLiteral("Guardian Name"));
+    cboAgetype->setAccessibleName(QStringLiteral("Age Unit"));
     place(QStringLiteral("City :"), {txtCity}, 2);
     place(QStringLiteral("Marital Status"), {cboMarital}, 3);
     ++row;
@@ -395,6 +401,7 @@ void frmOPD::buildSearchFrame() {
                           {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
                            QStringLiteral("City"), QStringLiteral("Age"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name")},
                           {0, 1200, 1000, 2500, 1000, 1000, 1200, 1500}, {2, 5}, -1);
+    LvSearch->setAccessibleName(QStringLiteral("Search Results"));
     auto* hints = new QHBoxLayout;
     hints->addWidget(new QLabel(QStringLiteral("Use * for advance Search"), fraSearch));
     hints->addStretch(1);

@@ -23,6 +23,7 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -89,6 +90,7 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch1 = new QLineEdit(this);
     txtSearch1->setObjectName(QStringLiteral("txtSearch1"));
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}});
     cmdOK = new FaceButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = new FaceButton(QStringLiteral("&Print"), this);

@@ -255,6 +255,8 @@ void frmPatientEntry::buildDetailsView() {
     for (int i = 0; i < 18; ++i) {
         txtPatientDetails[i] = namedBox(fraMain, QStringLiteral("txtPatientDetails(%1)").arg(i));
         txtPatientDetails[i]->setMaxLength(50);
+        // The visit's patient ID, apart from the header's box that finds a patient by it.
+        if (i == 17) txtPatientDetails[i]->setAccessibleName(QStringLiteral("Patient ID, Patient O.P.D Details"));
     }
     txtVisitDay = namedBox(fraMain, QStringLiteral("txtVisitDay"));
     dtpNextVisitDate = datePicker(fraMain, QStringLiteral("dtpNextVisitDate"));
@@ -293,7 +295,6 @@ void frmPatientEntry::buildDetailsView() {
     for (int i = 0; i < 6; ++i) {
         txtComplaints[i] = new QPlainTextEdit(fraMain);
         txtComplaints[i]->setObjectName(QStringLiteral("txtComplaints(%1)").arg(i));
-        txtComplaints[i]->setTabChangesFocus(true);
         txtComplaints[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         txtComplaints[i]->setMinimumHeight(60);
         history->addWidget(label(fraMain, QString::fromLatin1(kHistoryCaptions[i])), (i / 3) * 2, i % 3);

@@ -119,8 +119,12 @@ void frmPatientEntry22::buildVisitPanel(QVBoxLayout* page) {
         fraSearch->show();
         fraSearch->raise();
     });
-    mg->addWidget(editButton(fraMain, 0, QStringLiteral("New")), 0, 4);
-    mg->addWidget(editButton(fraMain, 1, QStringLiteral("Edit")), 0, 5);
+    FaceButton* newVisit = editButton(fraMain, 0, QStringLiteral("New"));
+    FaceButton* editVisit = editButton(fraMain, 1, QStringLiteral("Edit"));
+    newVisit->setAccessibleName(QStringLiteral("New OPD Visit"));
+    editVisit->setAccessibleName(QStringLiteral("Edit OPD Visit"));
+    mg->addWidget(newVisit, 0, 4);
+    mg->addWidget(editVisit, 0, 5);
     // Three by three: column 1 OPD number, date, age; column 2 patient, guardian, referred by;
     // column 3 city, mobile, doctor.
     const int place[9][2] = {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
@@ -153,6 +157,7 @@ void frmPatientEntry22::buildSearchPanel() {
                               {QStringLiteral("Age"), 1000, Qt::AlignCenter},
                               {QStringLiteral("Mobile"), 1200},
                               {QStringLiteral("Doctor Name"), 1500}});
+    LvSearch->setAccessibleName(QStringLiteral("Search Results"));
     sg->addWidget(LvSearch, 2, 0, 1, 6);
     sg->addWidget(new QLabel(QStringLiteral("Double Click the Select Patient Record"), fraSearch), 3, 0, 1, 3);
     sg->addWidget(new QLabel(QStringLiteral("Use * for advance Search"), fraSearch), 3, 3, 1, 3, Qt::AlignRight);
@@ -176,13 +181,13 @@ void frmPatientEntry22::buildVisitTabs(QVBoxLayout* page) {
     for (int i = 0; i < 6; ++i) {
         txtComplaints[i] = new QPlainTextEdit(fraVisit);
         txtComplaints[i]->setObjectName(QStringLiteral("txtComplaints(%1)").arg(i));
-        txtComplaints[i]->setTabChangesFocus(true);
         vg->addWidget(new QLabel(QString::fromLatin1(kNoteCaptions[i]), fraVisit), (i / 2) * 2, i % 2);
         vg->addWidget(txtComplaints[i], (i / 2) * 2 + 1, i % 2);
     }
     fraPrescriptions = panelFrame(this, QStringLiteral("fraPrescriptions"));
     auto* pl = new QVBoxLayout(fraPrescriptions);
     rx_ = new PrescriptionPanel(PrescriptionStyle::tabs(), fraPrescriptions);
+    rx_->txtMedicineRemarks->setAccessibleName(QStringLiteral("Medicine Remarks"));  // the notes have a "Remarks" too
     auto* rxEdits = new QHBoxLayout;
     rxEdits->addStretch();
     rxEdits->addWidget(editButton(fraPrescriptions, 2, QStringLiteral("New Medicine")));

@@ -17,6 +17,7 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -131,6 +132,7 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     cboSearch1->setCurrentIndex(2);
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}});
     for (QWidget* w : std::initializer_list<QWidget*>{cboSearch, txtSearch, cboSearch1, txtSearch1}) bottom->addWidget(w);
     root->addLayout(bottom);
 

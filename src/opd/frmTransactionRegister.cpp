@@ -25,6 +25,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -103,6 +104,7 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     cboSearch1 = pickOnlyList(this, "cboSearch1", opdRegisterSearchColumns(), 2);
     txtSearch = named(new QLineEdit(this), "txtSearch");
     txtSearch1 = named(new QLineEdit(this), "txtSearch1");
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}});
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdExport = named(newScreenButton(QStringLiteral("&Export"), this), "cmdExport");

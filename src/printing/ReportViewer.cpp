@@ -40,6 +40,7 @@ private:
 
 ReportViewer::ReportViewer(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("CRViewer1"));
+    setAccessibleName(QStringLiteral("Report Preview"));
     setWidgetResizable(true);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pages_ = new QWidget;

@@ -74,6 +74,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
         QPalette pal = lv->palette();
         pal.setColor(QPalette::Text, Qt::black);
         lv->setPalette(pal);
+        lv->setAccessibleName(caption);  // its heading names the side
         return lv;
     };
     LV1 = list(QStringLiteral("LV1"), QStringLiteral("Liability"));
@@ -108,6 +109,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
         row->addStretch(1);
         row->addWidget(new QLabel(QLatin1String(caption), this));
         row->addWidget(box);
+        box->setAccessibleName(column == 0 ? QStringLiteral("Total Liability") : QStringLiteral("Total Assets"));
         lists->addLayout(row, 1, column);
     }
     lists->addWidget(ProgressBar1, 2, 0, 1, 2);

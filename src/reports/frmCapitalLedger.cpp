@@ -174,6 +174,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
                               {{2, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}, {6, Qt::AlignRight}});
     txtGrossProfit = namedBox(this, QStringLiteral("txtGrossProfit"));
     txtGrossProfit->setAlignment(Qt::AlignRight);
+    txtGrossProfit->setAccessibleName(QStringLiteral("Net Result"));
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
     txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));

@@ -48,6 +48,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     : BookScreen(QStringLiteral("frmCashBankBook"), QStringLiteral("CASH BOOK"), QStringLiteral("CASH BOOK"), parent) {
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboAccountName->setAccessibleName(QStringLiteral("Cash or Bank Account"));
     cboAccountName->setMinimumWidth(220);
     top->addWidget(cboAccountName);  // the book's account, under no caption
     addDates(QStringLiteral("txtToDate"), {}, {QStringLiteral("From"), QStringLiteral("To")});

@@ -121,6 +121,11 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                    {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
     for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
     addUnusedFrames();
+    // Each view's list is named by its view.
+    for (const auto& [list, spoken] : {std::pair{"lv1", "Ledger List"}, std::pair{"lv2", "Statement List"}, std::pair{"lvTLedger", "T-Ledger List"},
+                                       std::pair{"lv3", "Handy Ledger List"}, std::pair{"lv15", "Bill Wise Log List"},
+                                       std::pair{"lvInterest", "Interest List"}})
+        if (auto* w = findChild<QWidget*>(QLatin1String(list))) w->setAccessibleName(QLatin1String(spoken));
 
     auto* body = new QHBoxLayout;
     auto* Frame3 = new QWidget(this);  // the column of view buttons

@@ -238,7 +238,7 @@ QGridLayout* frmOutstanding::buildFilterPanel() {
             auto* b = new QToolButton(this);
             b->setObjectName(QStringLiteral("cmdEdit(%1)").arg(it->second));
             b->setIcon(QIcon(QPixmap::fromImage(buttonPicture(ButtonPicture::Search))));
-            b->setAccessibleName(QString::fromUtf8(names.second));
+            b->setAccessibleName(QStringLiteral("Choose ") + QString::fromUtf8(names.second));
             filters->addWidget(b, row, 1);
             const ChoiceKind kinds[] = {ChoiceKind::None, ChoiceKind::Group, ChoiceKind::City, ChoiceKind::Area};
             const ChoiceKind kind = kinds[it->second];
@@ -264,6 +264,10 @@ QStackedWidget* frmOutstanding::buildListPanels() {
     panels->addWidget(panelFrame(panels, "fraReceivableGrouped", &GridRecivableGroup, "GridRecivableGroup"));
     panels->addWidget(panelFrame(panels, "fraPaybleAlphabetical", &GridPaybleAlphabetical, "GridPaybleAlphabetical"));
     panels->addWidget(panelFrame(panels, "fraPaybleGrouped", &GridPaybleGrouped, "GridPaybleGrouped"));
+    GridReceivableAlphabetical->setAccessibleName(QStringLiteral("Receivable List"));
+    GridRecivableGroup->setAccessibleName(QStringLiteral("Receivable List in Groups"));
+    GridPaybleAlphabetical->setAccessibleName(QStringLiteral("Payable List"));
+    GridPaybleGrouped->setAccessibleName(QStringLiteral("Payable List in Groups"));
     EditGrid* ra = GridReceivableAlphabetical;
     ra->AddColumn(QStringLiteral("Account Head"), 7000);
     ra->AddColumn(QStringLiteral("AccountID"), 0);

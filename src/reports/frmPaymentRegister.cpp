@@ -63,6 +63,9 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
                           QStringLiteral("Not Equal To [<>]")});
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch2 = namedBox(this, QStringLiteral("txtSearch2"));
+    // The boxes beside "Search On" and "Where Amount is", which name their lists.
+    txtSearch->setAccessibleName(QStringLiteral("Search text"));
+    txtSearch2->setAccessibleName(QStringLiteral("Amount"));
     search->addWidget(new QLabel(QStringLiteral("Search On"), this));
     search->addWidget(cboSearch);
     search->addWidget(txtSearch);

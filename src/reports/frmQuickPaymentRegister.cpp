@@ -72,6 +72,7 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
                                           {"Chq No.", 1400}, {"Chq Dt.", 1400}, {"Bank", 1600}, {"Total Amt.", 1500, true},
                                           {"Disc Amt.", 1500, true}, {"Cash Amt.", 1500, true}, {"Remarks", 0},
                                           {"Bills Adj.", 0}, {"Against Details", 0}, {"Agent", 1440}});
+    LV1->setAccessibleName(QStringLiteral("Register"));
     auto* totals = new QHBoxLayout;
     txtTotalAmount = readOnlyBox(this, QStringLiteral("txtTotalAmount"));
     txtTotalDiscountAmt = readOnlyBox(this, QStringLiteral("txtTotalDiscountAmt"));

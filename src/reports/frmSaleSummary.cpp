@@ -22,6 +22,7 @@
 #include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SpokenNames.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -81,6 +82,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
     for (QLineEdit* b : {txtSearch, txtSearch1}) b->setMinimumWidth(140);
+    nameSearchPairs({{cboSearch, txtSearch}, {cboSearch1, txtSearch1}});
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);

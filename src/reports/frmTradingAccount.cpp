@@ -56,6 +56,9 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     };
     lv1 = list(QStringLiteral("lv1"));
     LV2 = list(QStringLiteral("LV2"));
+    // The two sides, debit at the left, where no heading names them.
+    if (debitCaption.isEmpty()) lv1->setAccessibleName(QStringLiteral("Debit"));
+    LV2->setAccessibleName(QStringLiteral("Credit"));
     txtTotalDr = logbook::totalBox(this, QStringLiteral("txtTotalDr"));
     txtTotalCr = logbook::totalBox(this, QStringLiteral("txtTotalCr"));
 

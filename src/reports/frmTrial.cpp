@@ -202,6 +202,7 @@ void frmTrial::buildViewFrames() {
     };
     fraClosingGrouped = frame(QStringLiteral("fraClosingGrouped"));
     GridClosingGrouped = newGrid(QStringLiteral("GridClosingGrouped"), fraClosingGrouped, true);
+    GridClosingGrouped->setAccessibleName(QStringLiteral("Closing Trial List in Groups"));
     GridClosingGrouped->setImageList(trialGroupPictures(this));
     txtTotalDr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalDr"));
     txtTotalCr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalCr"));
@@ -229,6 +230,7 @@ void frmTrial::buildViewFrames() {
                      &summaryBoxes}}) {
         auto* lv = new QTreeWidget(f);
         lv->setObjectName(name);
+        lv->setAccessibleName(f == fraSummary ? QStringLiteral("Summary List") : QStringLiteral("Consolidated List"));
         lv->setRootIsDecorated(false);
         lv->setHeaderLabels(heads);
         SetListViewStripes(lv, 0xFFFFFF, kListStripeColour);  // white rows first, then the window's colour
@@ -246,6 +248,7 @@ void frmTrial::buildViewFrames() {
     }
     fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
     GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);
+    GridOpeningAlphabetical->setAccessibleName(QStringLiteral("Opening Trial List"));
     GridOpeningAlphabetical->setShowRowNumbers(true);
     txtTotalDrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalDrOpenAlpha"));
     txtTotalCrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalCrOpenAlpha"));
@@ -253,11 +256,13 @@ void frmTrial::buildViewFrames() {
     totals(fraOpeningAlphabetical, GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1);
     fraOpeningGrouped = frame(QStringLiteral("fraOpeningGrouped"));
     GridOpeningGrouped = newGrid(QStringLiteral("GridOpeningGrouped"), fraOpeningGrouped, true);
+    GridOpeningGrouped->setAccessibleName(QStringLiteral("Opening Trial List in Groups"));
     GridOpeningGrouped->setImageList(trialGroupPictures(this));
     totals(fraOpeningGrouped, GridOpeningGrouped, logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalDr2")),
            logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalCr2")), nullptr);
     fraClosingAlphabetical = frame(QStringLiteral("fraClosingAlphabetical"));
     GridClosingAlphabetical = newGrid(QStringLiteral("GridClosingAlphabetical"), fraClosingAlphabetical, false);
+    GridClosingAlphabetical->setAccessibleName(QStringLiteral("Closing Trial List"));
     txtTotalDr1 = logbook::totalBox(fraClosingAlphabetical, QStringLiteral("txtTotalDr1"));
     txtTotalCr1 = logbook::totalBox(fraClosingAlphabetical, QStringLiteral("txtTotalCr1"));
     lblDiffrence = label(QStringLiteral("lblDiffrence"), fraClosingAlphabetical);

@@ -26,9 +26,11 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
 
     txtUserName = new QLineEdit(QStringLiteral("Enter User Name"), this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setAccessibleName(QStringLiteral("User Name"));
     // The placeholder is real text and readable; the mask comes with the first change.
     txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setAccessibleName(QStringLiteral("Password"));
     cmdLogin = newScreenButton(QStringLiteral("&LOGIN"), this);
     cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
     lblLastLogin = new QLabel(this);

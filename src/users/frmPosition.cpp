@@ -77,6 +77,7 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
         for (int c = 0; c < 5; ++c) {
             auto* box = new QCheckBox(fraRights);
             box->setObjectName(QStringLiteral("chk") + QLatin1String(row.prefix) + QLatin1String(kRights[c]));
+            box->setAccessibleName(QString::fromUtf8(row.caption) + QLatin1Char(' ') + QLatin1String(kRights[c]));
             grid->addWidget(box, r, c + 1, Qt::AlignCenter);
             set[static_cast<size_t>(c)] = box;
         }

@@ -35,6 +35,7 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     heading->setAlignment(Qt::AlignCenter);
 
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch->setAccessibleName(QStringLiteral("Search User Name"));
     txtSearch->setText(SearchPrompt);
     const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
     dtpFromDate = period.dtpFromDate;

@@ -67,6 +67,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     listTitle->setFont(hf);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setAccessibleName(QStringLiteral("Search User Name"));
     LV1 = new QTreeWidget(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setRootIsDecorated(false);

@@ -3,15 +3,9 @@
 // shown controls share moves the focus from one of them to the next at each press and clicks
 // nothing; a key one shown control holds clicks it. On the real platform, with every question
 // answered No and every input cancelled.
-#include "MainWindowFixture.h"
-
-#include "app/ProgramFlow.h"
-#include "printing/frmPrint1.h"
-#include "printing/frmPrintBill.h"
+#include "EveryWindowFixture.h"
 
 #include <QAbstractButton>
-#include <QDialog>
-#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -68,91 +62,8 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> spies_;
 };
 
-class AccessKeysEveryWindowTest : public MainWindowFixture, public ::testing::WithParamInterface<int> {
+class AccessKeysEveryWindowTest : public EveryWindowFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // Every window the program registers, not a list kept by hand; and the two previews the
-        // print routines open.
-        QSignalSpy registered(Screens::notifier(), SIGNAL(screenRegistered(QString)));
-        wireProgram();
-        for (const QList<QVariant>& call : registered) names << call.at(0).toString();
-        names << QStringLiteral("frmPrint1") << QStringLiteral("frmPrintBill");
-        names.removeDuplicates();
-        names.sort();
-        Session.loggedIn = true;
-        company_ = CompanyDb;
-        register_ = RegisterDb;
-        package_ = PackageDb;
-        session_ = Session;
-        // A window the program opens modal outside the boxes (a printer's settings) or a menu left
-        // open is closed unanswered, so that the sweep goes on.
-        watchdog_.setInterval(150);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->objectName() != QLatin1String("WorkProgress"))
-                d->reject();
-        });
-        watchdog_.start();
-    }
-    void TearDown() override {
-        watchdog_.stop();
-        MainWindowFixture::TearDown();
-    }
-
-    // Back to the main window alone, the company, register and session as the sweep began.
-    void reset() {
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        // A window's way out of the program closes the main window too: it is made again.
-        main = MDIForm1::instance();
-        Screens::closeChildren();
-        for (const QString& name : Screens::loadedNames()) Screens::close(Screens::find(name));
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != MDIForm1::existing() && top->isVisible() && !qobject_cast<QMenu*>(top)) top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyDb = company_;
-        RegisterDb = register_;
-        PackageDb = package_;
-        Session = session_;
-        main = MDIForm1::instance();
-        main->enableMenus();
-        if (!main->isVisible()) {
-            main->resize(1366, 768);
-            main->show();
-        }
-        main->activateWindow();
-        (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == main; }, 2000);
-    }
-
-    // The window opened afresh as the program opens it, the focus in it; nullptr when it did not open.
-    QWidget* open(const QString& name) {
-        reset();
-        QWidget* w = nullptr;
-        if (name == QLatin1String("frmPrint1")) {
-            w = Screens::get<frmPrint1>();
-            Screens::showChild(w);
-        } else if (name == QLatin1String("frmPrintBill")) {
-            w = Screens::get<frmPrintBill>();
-            Screens::showChild(w);
-        } else {
-            w = Screens::show(name);
-        }
-        if (!w) return nullptr;
-        QTest::qWait(150);
-        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 2000);
-        // A key the desk presses goes to the window the focus is in.
-        if (!w->isAncestorOf(QApplication::focusWidget())) {
-            for (QWidget* c : w->findChildren<QWidget*>())
-                if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled() && c->window() == w->window()) {
-                    c->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            RealWindow::settle(60);
-        }
-        return w;
-    }
-
     // The window opened and its step-th shown button pressed (by its access key when `byKey`), what
     // it did let happen; nullptr when the window went.
     QWidget* reach(const QString& name, int step, bool byKey) {
@@ -219,29 +130,13 @@ protected:
         ++uniqueChecked;
     }
 
-    QStringList names;
     QStringList shared;  // "window key" of every shared key met
     int uniqueChecked = 0;
-
-private:
-    Database company_, register_, package_;
-    SessionState session_;
-    QTimer watchdog_;
 };
 
 TEST_P(AccessKeysEveryWindowTest, ASharedKeyMovesTheFocusAndAKeyOfOneControlClicksIt) {
     ASSERT_REAL_PLATFORM();
-    DialogScript answers(QMessageBox::No);
-    RealWindow win(main);
-    ASSERT_TRUE(win.active());
-    ASSERT_GT(names.size(), 100);
-    int windows = 0;
-    for (qsizetype n = GetParam(); n < names.size(); n += kShards) {
-        const QString& name = names[n];
-        SCOPED_TRACE(name.toStdString());
-        QWidget* w = open(name);
-        ASSERT_NE(w, nullptr);
-        ++windows;
+    const int windows = sweep(GetParam(), kShards, [this](const QString& name, QWidget* w) {
         checkSharedKeys(w, QStringLiteral("as opened"));
         w = open(name);  // as it opens, whatever the keys did
         ASSERT_NE(w, nullptr);
@@ -290,8 +185,7 @@ TEST_P(AccessKeysEveryWindowTest, ASharedKeyMovesTheFocusAndAKeyOfOneControlClic
                 checkUniqueKey(again, it->second.first());
             }
         }
-    }
-    reset();
+    });
     shared.removeDuplicates();
     std::cout << "shard " << GetParam() << ": " << windows << " windows, " << uniqueChecked << " keys of one control, shared: "
               << shared.join(QStringLiteral(", ")).toStdString() << '\n';
