@@ -206,6 +206,11 @@ QString engineFilesRefusal(const QString& path) {
             continue;
         }
         const QString what = notAFile(st);
+        // One the engine cannot write it would open read only: the company opens, and every save fails.
+        if (what.isEmpty() && ::faccessat(AT_FDCWD, name.constData(), R_OK | W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+            return QStringLiteral("Could not open '%1': '%2', where its log belongs, is a file this user may not write. Have its "
+                                  "owner or the system's administrator let the clinic's group write it, then open it again.")
+                .arg(file, QDir::toNativeSeparators(log));
         if (!what.isEmpty())
             return QStringLiteral("Could not open '%1': '%2', where its log belongs, is %3. Nothing of this program is there: "
                                   "move it out of the way, then open it again.").arg(file, QDir::toNativeSeparators(log), what);

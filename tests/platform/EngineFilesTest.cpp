@@ -16,8 +16,10 @@
 
 #include <functional>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -188,4 +190,59 @@ TEST_F(EngineFilesTest, AnythingAtALogsNameThatIsNoLogIsRefusedInWords) {
     const QString wal = file + QStringLiteral("-wal");
     ASSERT_EQ(::mkfifo(QFile::encodeName(wal).constData(), 0600), 0);
     EXPECT_NO_THROW(openChecked(file, kKey).exec(QStringLiteral("INSERT INTO Account VALUES ('saved')")));
+}
+
+// A log another desk user of the group left at a log's name, which this desk user may not write
+// (copied in under the other user's rights, say): the engine would open the company and then fail
+// every save as read only. Refused at the opening in words that name it; the file opens and saves
+// again once the group may write it. Run as a desk user of the group (ids without an account).
+TEST_F(EngineFilesTest, ALogThisDeskUserMayNotWriteIsRefusedInWords) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can open the file as a desk user of the group";
+    const uid_t desk = 61001, other = 61002;
+    const gid_t group = 61000;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    for (const QString& f : {home, folder}) ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 0, group), 0);
+    Database::open(file, kKey).execScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), desk, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+    // The opening and a save, as the desk user, in a process of its own: what it was told.
+    const auto saveAsDesk = [&] {
+        int out[2];
+        if (::pipe(out) != 0) return QString();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            QByteArray said = "saved";
+            if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(desk) != 0) said = "not the desk user";
+            else try {
+                Database::open(file, kKey).exec(QStringLiteral("INSERT INTO Account VALUES ('saved')"));
+            } catch (const std::exception& e) {
+                said = e.what();
+            }
+            [[maybe_unused]] const ssize_t n = ::write(out[1], said.constData(), size_t(said.size()));
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+        ::close(out[0]);
+        ::waitpid(pid, nullptr, 0);
+        return QString::fromUtf8(said);
+    };
+    ASSERT_EQ(saveAsDesk(), "saved");
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        SCOPED_TRACE(suffix);
+        const QString at = file + QLatin1String(suffix);
+        QFile::remove(at);
+        planted::ownFile(at, "");
+        ASSERT_EQ(::chown(QFile::encodeName(at).constData(), other, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0640), 0);
+        const QString said = saveAsDesk();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Could not open '%1': '%2', where its log belongs, is a file this user may not write.")
+                                        .arg(file, at)))
+            << said.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0660), 0);
+        EXPECT_EQ(saveAsDesk(), "saved");
+    }
 }
