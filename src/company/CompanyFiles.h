@@ -61,7 +61,7 @@ void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, con
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait);
 
 // Holds every company folder the register names, and the data root that holds them, to the home's
-// rule (holdSharedFolder): those kept outside `home` (the home is held by itself) that hold a
+// rule (holdSharedFolder): those that lie outside `home`, a link into it followed (the home is held by itself), that hold a
 // company. The words for each that breaks it.
 QStringList holdCompanyFolders(Database& registerDb, const QString& home);
 
