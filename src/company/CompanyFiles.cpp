@@ -124,8 +124,10 @@ QStringList holdCompanyFolders(Database& registerDb, const QString& home) {
     const QString root = whereItLies(resolveDataRoot(storedDataRoot(registerDb)));
     const QString inHome = whereItLies(QDir::cleanPath(home)) + QLatin1Char('/');
     QStringList words;
-    // The data root is held with the company folders in it.
+    // The data root is held with the company folders in it; one every user may write in (the
+    // machine's temporary folder, a drop folder) is theirs too, and only its company folders are held.
     const bool rootHeld = !root.isEmpty() && !(root + QLatin1Char('/')).startsWith(inHome) &&
+                          !QFileInfo(root).permission(QFileDevice::WriteOther) &&
                           std::any_of(companies.cbegin(), companies.cend(), [&root](const QString& c) { return QFileInfo(c).absolutePath() == root; });
     if (rootHeld) words << holdSharedFolder(root, SharedFolder::DataFolder);
     for (const QString& folder : companies)

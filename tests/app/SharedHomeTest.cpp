@@ -452,3 +452,21 @@ TEST_F(SharedHome, AFolderLinkedIntoTheHomeIsHeldWhereItLies) {
         EXPECT_EQ(desk(outsider, {QStringLiteral("read|") + file}).said, QStringList{QStringLiteral("cannot read ") + file});
     }
 }
+
+// A folder every user may write in (a drop folder, the machine's temporary one) that a desk names as
+// its data folder and makes a company in: another desk's start leaves it open as it was.
+TEST_F(SharedHome, AFolderEveryUserMayWriteInIsNeverClosedForACompanyMadeInIt) {
+    const sysusers::User asha = deskUser("a", users.group("pa"), {clinic});
+    const sysusers::User ravi = deskUser("b", users.group("pb"), {clinic});
+    for (const mode_t open : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(open);
+        const QString home = newHome(QStringLiteral("clinic%1").arg(open, 0, 8)), drop = folder(QStringLiteral("drop%1").arg(open, 0, 8));
+        ASSERT_TRUE(QDir().mkdir(drop));
+        ASSERT_EQ(::chown(QFile::encodeName(drop).constData(), asha.uid, clinic), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(drop).constData(), open), 0);
+        const DeskRun b = desk(ravi, {QStringLiteral("start|") + home, QStringLiteral("root|") + drop, QStringLiteral("company|Shanti Clinic")});
+        ASSERT_EQ(b.said.value(1), QStringLiteral("made ") + drop + QStringLiteral("/Data 1")) << b.all().toStdString();
+        EXPECT_EQ(desk(asha, {QStringLiteral("start|") + home}).said, QStringList{QStringLiteral("started")});
+        EXPECT_EQ(modeOf(drop) & 07777, open);
+    }
+}
