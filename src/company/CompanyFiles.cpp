@@ -129,20 +129,30 @@ QString deletedFolderMark(const QString& folder) {
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".deleted");
 }
 
+namespace {
+// Where a folder lies: one linked into the home (a stick's) lies outside it.
+QString whereItLies(const QString& folder) {
+    const QString lies = QFileInfo(folder).canonicalFilePath();
+    return lies.isEmpty() ? folder : lies;
+}
+} // namespace
+
 QStringList holdCompanyFolders(Database& registerDb, const QString& home) {
     // Only folders that hold the clinic's companies: a path in the register, which every desk may
     // change, never leads a start to change another folder of a user's.
     QStringList companies;
     for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();) {
         const QString folder = resolveStoredPath(rs.text(QStringLiteral("path")));
-        if (!folder.isEmpty() && QFileInfo(companyDatabaseFile(folder)).isFile()) companies << folder;
+        if (!folder.isEmpty() && QFileInfo(companyDatabaseFile(folder)).isFile()) companies << whereItLies(folder);
     }
     companies.removeDuplicates();
-    const QString root = resolveDataRoot(storedDataRoot(registerDb));
-    const QString inHome = QDir::cleanPath(home) + QLatin1Char('/');
+    const QString root = whereItLies(resolveDataRoot(storedDataRoot(registerDb)));
+    const QString inHome = whereItLies(QDir::cleanPath(home)) + QLatin1Char('/');
     QStringList words;
-    // The data root is held with the company folders in it.
+    // The data root is held with the company folders in it; one every user may write in (the
+    // machine's temporary folder, a drop folder) is theirs too, and only its company folders are held.
     const bool rootHeld = !root.isEmpty() && !(root + QLatin1Char('/')).startsWith(inHome) &&
+                          !QFileInfo(root).permission(QFileDevice::WriteOther) &&
                           std::any_of(companies.cbegin(), companies.cend(), [&root](const QString& c) { return QFileInfo(c).absolutePath() == root; });
     if (rootHeld) words << holdSharedFolder(root, SharedFolder::DataFolder);
     for (const QString& folder : companies)

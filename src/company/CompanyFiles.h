@@ -60,9 +60,10 @@ QString deletedFolderMark(const QString& folder);
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 void upgradeCompany(Database& db, Database& registerDb, Database& packageDb, const DeskWait& wait);
 
-// Holds every company folder the register names, and the data root that holds them, to the home's
-// rule (holdSharedFolder): those kept outside `home` (the home is held by itself) that hold a
-// company. The words for each that breaks it.
+// Holds every company folder the register names, and the data root that holds them unless every
+// user may write in it, to the home's rule (holdSharedFolder): those that lie outside `home`, a link
+// into it followed (the home is held by itself), that hold a company. The words for each that
+// breaks it.
 QStringList holdCompanyFolders(Database& registerDb, const QString& home);
 
 // Removes a folder with everything in it; true when nothing is left. A link in it is removed

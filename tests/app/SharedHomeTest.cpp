@@ -420,3 +420,53 @@ TEST_F(SharedHome, AHomeOfAGroupTheDeskIsNotInIsSaidAndGetsNothingNew) {
     const DeskRun o = desk(outsider, {QStringLiteral("read|") + companyDatabaseFile(made)});
     EXPECT_EQ(o.said, QStringList{QStringLiteral("cannot read ") + companyDatabaseFile(made)});
 }
+
+// A data folder or a company folder brought on a stick and linked into the home, open to every user:
+// the start holds it as one kept outside the home, whatever name the register gives it.
+TEST_F(SharedHome, AFolderLinkedIntoTheHomeIsHeldWhereItLies) {
+    const gid_t ashasOwn = users.group("pa");
+    const sysusers::User asha = deskUser("a", ashasOwn, {clinic});
+    const sysusers::User outsider = deskUser("o", ashasOwn, {});
+    struct Case {
+        const char* what;
+        QString linked;  // in the home, a link to the stick's copy
+    };
+    const Case cases[] = {{"the data folder", QStringLiteral("Data")}, {"a company folder", QStringLiteral("Data/Data 1")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = newHome(QStringLiteral("clinic-") + QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_EQ(desk(asha, {QStringLiteral("start|") + home, QStringLiteral("company|Shanti Clinic")}).said.value(1),
+                  QStringLiteral("made ") + home + QStringLiteral("/Data/Data 1"));
+        const QString stick = folder(QStringLiteral("stick-") + QString::number(&c - cases));
+        ASSERT_TRUE(QDir().mkdir(stick));
+        run(QStringLiteral("mv"), {home + QLatin1Char('/') + c.linked, stick + QStringLiteral("/copy")});
+        ASSERT_EQ(::symlink(QFile::encodeName(stick + QStringLiteral("/copy")).constData(), QFile::encodeName(home + QLatin1Char('/') + c.linked).constData()), 0);
+        run(QStringLiteral("chown"), {QStringLiteral("-R"), asha.name + QLatin1Char(':') + QString::number(clinic), stick});
+        run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u=rwX,g=rwX,o=rX"), stick});
+        // Read where it lies: the home itself is closed to the outsider.
+        const QString file = companyDatabaseFile(home + QStringLiteral("/Data/Data 1")).replace(home + QLatin1Char('/') + c.linked, stick + QStringLiteral("/copy"));
+        ASSERT_EQ(desk(outsider, {QStringLiteral("read|") + file}).said, QStringList{QStringLiteral("read ") + file});
+        const DeskRun r = desk(asha, {QStringLiteral("start|") + home});
+        EXPECT_EQ(r.said, QStringList{QStringLiteral("started")});
+        EXPECT_EQ(modeOf(stick + QStringLiteral("/copy")) & S_IRWXO, mode_t(0));
+        EXPECT_EQ(desk(outsider, {QStringLiteral("read|") + file}).said, QStringList{QStringLiteral("cannot read ") + file});
+    }
+}
+
+// A folder every user may write in (a drop folder, the machine's temporary one) that a desk names as
+// its data folder and makes a company in: another desk's start leaves it open as it was.
+TEST_F(SharedHome, AFolderEveryUserMayWriteInIsNeverClosedForACompanyMadeInIt) {
+    const sysusers::User asha = deskUser("a", users.group("pa"), {clinic});
+    const sysusers::User ravi = deskUser("b", users.group("pb"), {clinic});
+    for (const mode_t open : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(open);
+        const QString home = newHome(QStringLiteral("clinic%1").arg(open, 0, 8)), drop = folder(QStringLiteral("drop%1").arg(open, 0, 8));
+        ASSERT_TRUE(QDir().mkdir(drop));
+        ASSERT_EQ(::chown(QFile::encodeName(drop).constData(), asha.uid, clinic), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(drop).constData(), open), 0);
+        const DeskRun b = desk(ravi, {QStringLiteral("start|") + home, QStringLiteral("root|") + drop, QStringLiteral("company|Shanti Clinic")});
+        ASSERT_EQ(b.said.value(1), QStringLiteral("made ") + drop + QStringLiteral("/Data 1")) << b.all().toStdString();
+        EXPECT_EQ(desk(asha, {QStringLiteral("start|") + home}).said, QStringList{QStringLiteral("started")});
+        EXPECT_EQ(modeOf(drop) & 07777, open);
+    }
+}
