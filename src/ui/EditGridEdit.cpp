@@ -125,6 +125,8 @@ void EditGrid::StartEdit(int row, int col) {
         m_edit->setAlignment(a | Qt::AlignVCenter);
         m_edit->setText(m_model.cellTextAt(row, k));
         m_edit->selectAll();
+        // One box types into every column: a reader names it by the column it now edits.
+        m_edit->setAccessibleName(ColHeading(k));
         m_edit->show();
         m_edit->raise();
         m_edit->setFocus(Qt::OtherFocusReason);

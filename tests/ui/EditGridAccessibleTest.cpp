@@ -141,3 +141,17 @@ TEST(EditGridAccessible, ARowsTickIsCheckableAndCheckedAsTheGridShowsIt) {
     g->setRowCheckBoxes(false);
     EXPECT_FALSE(table->cellAt(2, 0)->state().checkable);
 }
+
+TEST(EditGridAccessible, TheBoxACellIsTypedInSpeaksItsColumnsHeading) {
+    auto g = journalGrid();
+    ASSERT_TRUE(activeForKeys(*g));
+    // Debit, then Credit of the same row, then Debit again: the box the desk types in is one for all.
+    for (const auto& [column, heading] : {std::pair{3, "Debit"}, std::pair{4, "Credit"}, std::pair{3, "Debit"}}) {
+        g->StartEdit(1, g->ColDisplayPos(column));
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        ASSERT_TRUE(g->isAncestorOf(typing)) << heading;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(typing)->text(QAccessible::Name), QLatin1String(heading));
+        QTest::keyClick(typing, Qt::Key_Escape);
+    }
+}
