@@ -47,7 +47,7 @@ Amount movedBefore(Database& db, qint64 accountId, const QDate& from) {
 Amount typedOpeningOf(Database& db, qint64 accountId) {
     Recordset rs = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (!rs.next()) return {};
-    return typedOpening(rs.number(QStringLiteral("OpBal")), rs.text(QStringLiteral("DC")));
+    return typedOpening(rs.amount(QStringLiteral("OpBal")).value(), rs.text(QStringLiteral("DC")));
 }
 
 // Each day's or month's receipts and payments of the account as typed, in paise; `dated` keeps the
@@ -217,7 +217,7 @@ MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QD
     Recordset o = db.query(QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (o.next()) {
         out.account = o.text(QStringLiteral("AccountName"));
-        balance = typedOpening(o.number(QStringLiteral("OpBal")), o.text(QStringLiteral("DC")));
+        balance = typedOpening(o.amount(QStringLiteral("OpBal")).value(), o.text(QStringLiteral("DC")));
         out.openingText = money::text(o.number(QStringLiteral("OpBal"))) +
                           (isDebitSide(o.text(QStringLiteral("DC"))) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     }
