@@ -157,18 +157,23 @@ void rawDayBook(sqlite3* raw, const QDate& from, const QDate& to) {
         .rows();
 }
 
-// Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds.
+// Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds. The
+// ratio is of the processor time each takes (the work; other programs on a busy machine take turns
+// on the processor), the wall clock's beside it.
 void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& reference) {
     ours();
     reference();
-    std::vector<double> o, r;
+    std::vector<double> o, r, wallO, wallR;
     for (auto _ : state) {
-        r.push_back(secondsOf(reference, 1));
-        o.push_back(secondsOf(ours, 1));
+        r.push_back(cpuSecondsOf(reference, 1));
+        o.push_back(cpuSecondsOf(ours, 1));
+        wallR.push_back(secondsOf(reference, 1));
+        wallO.push_back(secondsOf(ours, 1));
     }
     state.counters["ms"] = median(o) * 1e3;
     state.counters["ref_ms"] = median(r) * 1e3;
     state.counters["ratio"] = median(o) / median(r);
+    state.counters["wall_ratio"] = median(wallO) / median(wallR);
 }
 
 void BM_TrialBalance(benchmark::State& state) {
