@@ -138,11 +138,12 @@ void rawGroupedBalances(sqlite3* raw, const QDate& to) {
 }
 
 // One account's opening at the first of a month from the month totals, and its lines of the period
-// in book order: the least raw work behind its cash book or its ledger.
+// by day and voucher as the account's index holds them (no sort by the engine): the least raw work
+// behind its cash book or its ledger.
 void rawBook(sqlite3* raw, qint64 account, const QDate& from, const QDate& to) {
     Raw(raw, "SELECT SUM(Paise) FROM LedgerMonth WHERE AccountID = ?1 AND Month < ?2").bind(account).bind(isoDate(from).left(7)).rows();
     Raw(raw, "SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger WHERE AccountID = ?1 AND EntryDate >= ?2"
-             " AND EntryDate < ?3 ORDER BY EntryDate, VoucherID, rowid")
+             " AND EntryDate < ?3 ORDER BY EntryDate, VoucherID")
         .bind(account)
         .bind(isoDate(from))
         .bind(isoDate(to.addDays(1)))
