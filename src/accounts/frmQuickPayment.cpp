@@ -1218,7 +1218,7 @@ void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     }
     v.companyName = Session.CurrentCompanyName;
     const SmsResult r = sendSmsFromScreen(this, party.mobile, fillQuickSms(text, v));
-    if (r.ok) reply = r.answer;
+    if (r.ok) reply = r.message;
     else
         showMessageBox(QMessageBox::Warning, QString(),
                        (r.maybeSent ? QStringLiteral("The entry is saved, but the SMS gateway did not confirm the SMS:\r")

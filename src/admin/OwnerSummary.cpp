@@ -79,8 +79,8 @@ void sendOwnerSummary(const OwnerSummaryJob& job) {
     if (r.ok) return;
     // The sender's messages never carry the request address, so the host alone is named.
     qWarning("Owner's summary not taken by the SMS gateway %s: %s", qPrintable(job.gateway.host()), qPrintable(r.message));
-    // A gateway that answered counts as sent; a send that got no answer is the error box.
-    if (r.status == 0) showFailure(Failure{0, r.message, std::nullopt});
+    // A gateway's success alone is sent: its refusal, and a send that got no answer, are the error box.
+    showFailure(Failure{0, r.message, std::nullopt});
 }
 
 } // namespace vantrel

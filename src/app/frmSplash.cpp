@@ -142,9 +142,10 @@ void frmSplash::setVisible(bool visible) {
 
 void frmSplash::showRelease(const ReleaseDetails& d) {
     panel_->show();
-    lblTitle_->setText(d.title);
-    lblWhatsNew_->setText(d.whatsnew);
-    lblNewVersion_->setText(QStringLiteral("Release Version : #") + d.version);
+    // The service's texts, as much of each as the panel can show.
+    lblTitle_->setText(serviceWords(d.title));
+    lblWhatsNew_->setText(serviceWords(d.whatsnew));
+    lblNewVersion_->setText(QStringLiteral("Release Version : #") + serviceWords(d.version));
     LatestReleaseVersion = d.version;
     if (d.askUpdate) cmdUpdateSoftware_->show();
     UpdatePictureName = d.jpgfilename;

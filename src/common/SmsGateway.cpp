@@ -5,12 +5,14 @@
 #include "common/Worker.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
+#include "platform/HtmlText.h"
 
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace vantrel {
 
@@ -30,25 +32,20 @@ QString caselessHex(uint value, int width) {
 }
 
 // A pattern for one character as a server may write it back: as it is, percent-encoded (either
-// case; '+' for a blank, and a blank for a '+'), JSON-escaped ("\/", "\u002f"), or as an HTML
-// entity ("&amp;", "&#47;", "&#x2F;"). A secret's pattern is its characters' in a row, so any
-// mixture of spellings matches.
+// case; '+' for a blank, and a blank for a '+') or JSON-escaped ("\/", "\u002f"); its HTML
+// spellings are read as an HTML reader reads them (decodeHtmlReferences). A secret's pattern is
+// its characters' in a row, so any mixture of spellings matches.
 QString anySpelling(char32_t c) {
     const QString text = QString::fromUcs4(&c, 1);
     QStringList ways{QRegularExpression::escape(text)};
     QString percent, json;
     for (const char byte : text.toUtf8()) percent += QLatin1Char('%') + caselessHex(static_cast<uchar>(byte), 2);
     for (const QChar unit : text) json += QStringLiteral("\\\\u") + caselessHex(unit.unicode(), 4);
-    ways << percent << json << QStringLiteral("&#0*%1;").arg(static_cast<uint>(c))
-         << QStringLiteral("&#[xX]0*%1;").arg(caselessHex(static_cast<uint>(c), 1));
+    ways << percent << json;
     if (c == U' ') ways << QStringLiteral("\\+");
     // A server that reads a query as a form takes a '+' of it for a blank.
     if (c == U'+') ways << anySpelling(U' ');
     if (c == U'/' || c == U'"' || c == U'\\') ways << QStringLiteral("\\\\") + QRegularExpression::escape(text);
-    static const QHash<char32_t, QString> named{{U'&', QStringLiteral("&amp;")}, {U'<', QStringLiteral("&lt;")},
-                                                {U'>', QStringLiteral("&gt;")}, {U'"', QStringLiteral("&quot;")},
-                                                {U'\'', QStringLiteral("&apos;")}};
-    if (const auto it = named.constFind(c); it != named.constEnd()) ways << *it;
     return QStringLiteral("(?:") + ways.join(QLatin1Char('|')) + QLatin1Char(')');
 }
 
@@ -111,26 +108,58 @@ QString blankCredentials(QString text, const QStringList& parts) {
     std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QStringList patterns;
     for (const QString& s : secrets) patterns << spelledAnyWay(s);
-    if (!patterns.isEmpty()) text.replace(QRegularExpression(patterns.join(QLatin1Char('|'))), QStringLiteral("****"));
+    // Each value shorter than kShortestSecret with its name, captured first: as a query or an XML
+    // attribute gives it back ("pwd=1234", pwd="1234"), as JSON ("pwd":"1234", "pwd": 1234) or as
+    // XML (<pwd>1234</pwd>), its quotes and brackets spelled any way too (a JSON string's \");
+    // the whole value only: "to=98" is not blanked out of "to=9876".
+    std::vector<QRegularExpression> named;
     for (const auto& [name, value] : shortPairs) {
         if (name.isEmpty()) continue;
-        // As a query or an XML attribute gives it back ("pwd=1234", pwd="1234"), as JSON
-        // ("pwd":"1234", "pwd": 1234) or as XML (<pwd>1234</pwd>), its quotes and brackets spelled
-        // any way too (a JSON string's \", an HTML page's &quot; and &lt;); the whole value only:
-        // "to=98" is not blanked out of "to=9876".
         const QString quote = QStringLiteral("(?:%1|')").arg(anySpelling(U'"'));
-        const QRegularExpression whole(QStringLiteral("(%1%2%3?|%3%1%3\\s*:\\s*%3?|%4%1%5)%6(?![\\p{L}\\p{N}])")
-                                           .arg(spelledAnyWay(name), anySpelling(U'='), quote, anySpelling(U'<'), anySpelling(U'>'),
-                                                spelledAnyWay(value)));
-        text.replace(whole, QStringLiteral("\\1****"));
+        named.emplace_back(QStringLiteral("(%1%2%3?|%3%1%3\\s*:\\s*%3?|%4%1%5)%6(?![\\p{L}\\p{N}])")
+                               .arg(spelledAnyWay(name), anySpelling(U'='), quote, anySpelling(U'<'), anySpelling(U'>'),
+                                    spelledAnyWay(value)));
     }
+    const QRegularExpression anySecret(patterns.isEmpty() ? QString() : patterns.join(QLatin1Char('|')));
+    // Looked for in the text as it stands and as an HTML reader reads it ("&lowbar;" is "_"); what
+    // is found in either is blanked in the text as it stands, every spelling of it whole.
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    std::vector<qsizetype> spelledAt;
+    const QString read = decodeHtmlReferences(text, &spelledAt);
+    for (const bool decoded : {false, true}) {
+        if (decoded && read == text) break;
+        const QString& in = decoded ? read : text;
+        auto original = [&](qsizetype at) {
+            return !decoded ? at : at < in.size() ? spelledAt[static_cast<std::size_t>(at)] : text.size();
+        };
+        auto found = [&](qsizetype start, qsizetype end) {
+            if (end > start) spans.emplace_back(original(start), original(end));
+        };
+        if (!patterns.isEmpty())
+            for (auto it = anySecret.globalMatch(in); it.hasNext();) {
+                const auto m = it.next();
+                found(m.capturedStart(), m.capturedEnd());
+            }
+        for (const QRegularExpression& nameAndValue : named)
+            for (auto it = nameAndValue.globalMatch(in); it.hasNext();) {
+                const auto m = it.next();
+                found(m.capturedEnd(1), m.capturedEnd());
+            }
+    }
+    // Overlapping finds taken as one, then blanked from the end.
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<qsizetype, qsizetype>> whole;
+    for (const auto& span : spans) {
+        if (!whole.empty() && span.first <= whole.back().second) whole.back().second = std::max(whole.back().second, span.second);
+        else whole.push_back(span);
+    }
+    for (auto it = whole.rbegin(); it != whole.rend(); ++it) text.replace(it->first, it->second - it->first, QStringLiteral("****"));
     return text;
 }
 
 namespace {
 
-QString keptAnswer(const QString& body, const QStringList& credentials) {
-    const QString clean = blankCredentials(body, credentials);
+QString keptAnswer(const QString& clean) {
     if (clean.size() <= kSmsAnswerKept) return clean;
     return clean.left(kSmsAnswerKept) + QStringLiteral("... (%1 characters in all)").arg(clean.size());
 }
@@ -225,11 +254,14 @@ SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeout
         http.requestLeft = true;
     }
     SmsResult r;
+    QString words;
     if (http.ok) {
+        const QString clean = blankCredentials(http.body, {credentials});
         r.status = http.status;
-        r.answer = keptAnswer(http.body, {credentials});
+        r.answer = keptAnswer(clean);
+        words = serviceWords(clean);
     }
-    const Delivery delivery = http.delivery(http.ok && http.status >= 200 && http.status < 300);
+    const Delivery delivery = http.delivery(http.succeeded());
     r.ok = delivery == Delivery::Sent;
     r.maybeSent = delivery == Delivery::MaybeSent;
     const int seconds = (timeoutMs + 999) / 1000;
@@ -237,11 +269,12 @@ SmsResult sendSmsUrl(const QString& url, const QString& credentials, int timeout
     // The client's texts name no address; what a server put in them is blanked all the same.
     const QString error = blankCredentials(http.error, {credentials});
     if (r.ok)
-        r.message = r.answer;
+        r.message = words;
     else if (givenUp)
         r.message = QStringLiteral("Sending was given up after the SMS gateway had the request. ");
     else if (http.ok)
-        r.message = QStringLiteral("The SMS gateway answered with status %1 (%2). ").arg(http.status).arg(r.answer.left(300));
+        r.message = QStringLiteral("The SMS gateway answered with status %1 (%2).").arg(http.status).arg(words) +
+                    (delivery == Delivery::NotSent ? QStringLiteral(" The SMS was not sent.") : QString());
     else if (http.timedOut)
         r.message = QStringLiteral("The SMS gateway did not answer within %1.").arg(within);
     else if (r.maybeSent)
@@ -273,10 +306,10 @@ SmsResult waitForSms(QWidget* parent, std::function<SmsResult()> send) {
     const WorkOptions options{QStringLiteral("Sending SMS..."), kSmsTimeoutMs + 5000, true, parent};
     const auto work = Worker::wait<SmsResult>(std::move(send), options);
     if (work.ok()) return *work.value;
-    // Under way and not stopped, it may yet send the SMS.
+    // Under way and not stopped, its request may have left and no answer has come: it may yet send the SMS.
     if (work.leftRunning) {
         SmsResult r = refused(Worker::overdueText(options) + QStringLiteral(". ") + kMayHaveBeenSent);
-        r.maybeSent = true;
+        r.maybeSent = judgeDelivery(true, false, false) == Delivery::MaybeSent;
         return r;
     }
     return refused(work.timedOut ? Worker::timeoutMessage(options) : work.error);

@@ -38,10 +38,10 @@ struct SmsGateway {
 
 struct SmsResult {
     bool ok = false;     // the gateway answered with a 2xx status: sent
-    QString message;     // for the user: the gateway's answer when ok, else what became of the SMS
-    QString answer;      // the gateway's answer (credentials blanked, at most kSmsAnswerKept characters)
+    QString message;     // for a box: the gateway's answer when ok (cut to what a box shows), else what became of the SMS
+    QString answer;      // the gateway's answer for the log (credentials blanked, at most kSmsAnswerKept characters)
     long status = 0;     // HTTP status, 0 when none arrived
-    bool maybeSent = false;  // some of the request left and no success came back: it may have been sent
+    bool maybeSent = false;  // some of the request left and no whole answer came back: it may have been sent
 };
 
 inline constexpr int kSmsTimeoutMs = 20000;

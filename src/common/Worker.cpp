@@ -6,6 +6,7 @@
 #include "ui/InputHold.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
@@ -29,6 +30,17 @@ struct TaskState {
     std::atomic<int> phase{Queued};
     std::atomic<bool> stop{false};
 };
+
+// The wait is gone before its answer is shown: the box that follows finds it neither on the screen
+// nor holding the keyboard, and no deletion of it is left pending under that box.
+void closeWaitDialog(QPointer<QProgressDialog>& dialog) {
+    if (!dialog) return;
+    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const bool hadKeyboard = dialog->isActiveWindow();
+    dialog->hide();
+    delete dialog.data();
+    if (hadKeyboard && owner && owner->isVisible()) owner->activateWindow();
+}
 
 // How long a task under way is waited for once given up: a network exchange stops within a second.
 constexpr int kStopGraceMs = 5000;
@@ -59,20 +71,33 @@ struct Job {
         ended = true;
         // Later: the time-out may end the job from the timer's own signal.
         if (timer) timer->deleteLater();
-        // The wait is gone before its answer is shown: the box that follows finds it neither on the
-        // screen nor holding the keyboard, and no deletion of it is left pending under that box.
-        if (dialog) {
-            QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-            const bool hadKeyboard = dialog->isActiveWindow();
-            dialog->hide();
-            delete dialog.data();
-            if (hadKeyboard && owner && owner->isVisible()) owner->activateWindow();
-        }
+        closeWaitDialog(dialog);
         if (cursor) QApplication::restoreOverrideCursor();
         if (hasContext && context.isNull()) return;
         if (done) done(ending, error);
     }
 };
+
+// The wait's dialog: over the window the work is for (a box that follows belongs to that window),
+// shown only when the work lasts.
+QProgressDialog* waitDialog(const QString& status, QWidget* parent) {
+    auto* d = new QProgressDialog(status, QString(), 0, 0, parent ? parent : askingWindow());
+    showsWorkOnly(d);
+    auto* bar = new QProgressBar(d);
+    bar->setRange(0, 0);
+    d->setBar(bar);
+    d->setObjectName(QStringLiteral("WorkProgress"));
+    d->setWindowTitle(QCoreApplication::applicationName());
+    d->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Quick work ends before the dialog would flash up.
+    d->setMinimumDuration(300);
+    QTimer::singleShot(300, d, [d] { d->show(); });
+    d->setAutoClose(false);
+    d->setAutoReset(false);
+    // The dialog shows the work; it is no way out of a wait.
+    InputHold::holdAlso(d);
+    return d;
+}
 
 QThreadPool* pool(bool background) {
     // Network calls wait most of their time; their own pool keeps them from starving other work.
@@ -116,23 +141,8 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
         QApplication::setOverrideCursor(Qt::BusyCursor);
         job->cursor = true;
         if (options.dialog) {
-            // Over the window the work is for: a box that follows belongs to that window.
-            auto* d = new QProgressDialog(options.status, QString(), 0, 0, options.parent ? options.parent : askingWindow());
-            showsWorkOnly(d);
-            job->bar = new QProgressBar(d);
-            job->bar->setRange(0, 0);
-            d->setBar(job->bar);
-            d->setObjectName(QStringLiteral("WorkProgress"));
-            d->setWindowTitle(QCoreApplication::applicationName());
-            d->setWindowModality(options.parent ? Qt::WindowModal : Qt::ApplicationModal);
-            // Quick work ends before the dialog would flash up.
-            d->setMinimumDuration(300);
-            QTimer::singleShot(300, d, [d] { d->show(); });
-            d->setAutoClose(false);
-            d->setAutoReset(false);
-            // The dialog shows the work; it is no way out of a wait.
-            InputHold::holdAlso(d);
-            job->dialog = d;
+            job->dialog = waitDialog(options.status, options.parent);
+            job->bar = job->dialog->findChild<QProgressBar*>();
         }
     }
     auto state = std::make_shared<TaskState>();
@@ -198,6 +208,51 @@ void Worker::runWaiting(const std::function<void(QObject*, const std::function<v
         if (guard) guard->quit();
     });
     if (!ended) loop.exec();
+}
+
+// Escape, wherever the held windows would drop it, gives the work up. Installed after the wait's
+// hold, it sees each event before the hold does.
+class WaitingWork::EscapeWatch : public QObject {
+public:
+    explicit EscapeWatch(std::shared_ptr<std::atomic<bool>> stop) : stop_(std::move(stop)) { qApp->installEventFilter(this); }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) return false;
+        if (event->type() == QEvent::KeyPress) *stop_ = true;
+        event->accept();
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> stop_;
+};
+
+WaitingWork::WaitingWork(const QString& status, const QString& what, QWidget* parent) : status_(status), what_(what), parent_(parent) {
+    sincePulse_.start();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    hold_ = std::make_unique<InputHold>();
+    escape_ = std::make_unique<EscapeWatch>(stop_);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    cursor_ = true;
+    dialog_ = waitDialog(status, parent);
+}
+
+WaitingWork::~WaitingWork() {
+    closeWaitDialog(dialog_);
+    escape_.reset();
+    if (cursor_) QApplication::restoreOverrideCursor();
+}
+
+void WaitingWork::step() {
+    // A few times a second is enough to paint and to hear Escape.
+    if (hold_ && sincePulse_.elapsed() >= 30) {
+        InputHold::pulse();
+        sincePulse_.restart();
+    }
+    if (*stop_) throw WorkGivenUp(what_);
 }
 
 } // namespace vantrel

@@ -24,16 +24,25 @@
 //       WorkOptions{QStringLiteral("Importing..."), 0, true, this});   // 0: no time-out
 //   if (!r.ok()) ... r.error ...
 
+#include "common/Refused.h"
+
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QWidget;
+class QProgressDialog;
 
 namespace vantrel {
+
+class InputHold;
 
 // What a long task tells as it goes: the share done, 0 to 100. Callable from the task's thread, as
 // often as it likes; the UI thread sees each new share once.
@@ -120,6 +129,68 @@ private:
                           const WorkOptions& options, QObject* context);
     static void runWaiting(const std::function<void(QObject* loop, const std::function<void()>& quit)>& begin,
                            const bool& ended);
+};
+
+// Work the desk gave up with Escape in the shared wait: nothing more of it is done, and the box
+// says so.
+class WorkGivenUp : public Refused {
+public:
+    explicit WorkGivenUp(const QString& what) : Refused(what + QStringLiteral(" was given up.")) {}
+};
+
+// The shared wait for long work that stays in part on the window's thread (it uses a connection
+// only that thread may use) and hands the rest to the pool: while it stands the windows are held and
+// keep painting, its dialog says `status` after a moment, and Escape gives the work up. Work on the
+// window's thread calls step() between short pieces; a task that run() hands to the pool calls the
+// step it is given as often. Both throw WorkGivenUp (`what` was given up) once Escape was pressed.
+//
+//   WaitingWork wait(QStringLiteral("Preparing the print..."), QStringLiteral("The print"));
+//   for (...) { ...; wait.step(); }
+//   const Pages pages = wait.run<Pages>([rows](const std::function<void()>& step) { ...; step(); ... });
+class WaitingWork {
+public:
+    WaitingWork(const QString& status, const QString& what, QWidget* parent = nullptr);
+    ~WaitingWork();
+    WaitingWork(const WaitingWork&) = delete;
+    WaitingWork& operator=(const WaitingWork&) = delete;
+
+    void step();
+    template <class R>
+    R run(std::function<R(const std::function<void()>& step)> task) {
+        struct Outcome {
+            std::optional<R> value;
+            std::exception_ptr failure;
+        };
+        const std::function<void()> step = [stop = stop_, what = what_] {
+            if (*stop) throw WorkGivenUp(what);
+        };
+        WorkResult<Outcome> r = Worker::wait<Outcome>(
+            [task = std::move(task), step] {
+                Outcome o;
+                try {
+                    o.value = task(step);
+                } catch (...) {
+                    o.failure = std::current_exception();
+                }
+                return o;
+            },
+            WorkOptions{status_, 0, false, parent_});
+        if (r.ok() && r.value->failure) std::rethrow_exception(r.value->failure);
+        if (!r.ok() || !r.value->value) throw WorkGivenUp(what_);
+        step();
+        return std::move(*r.value->value);
+    }
+
+private:
+    class EscapeWatch;
+    QString status_, what_;
+    QWidget* parent_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<InputHold> hold_;
+    std::unique_ptr<EscapeWatch> escape_;
+    QPointer<QProgressDialog> dialog_;
+    bool cursor_ = false;
+    QElapsedTimer sincePulse_;
 };
 
 } // namespace vantrel

@@ -61,7 +61,8 @@ QString serviceFailure(const HttpResult& r) {
     // Only a request none of which left never reached the service.
     if (!r.ok && !r.requestLeft) return QStringLiteral("The online service could not be reached (%1).").arg(r.error);
     if (!r.ok) return QStringLiteral("The online service gave no complete answer (%1).").arg(r.error);
-    if (r.status != 200) return QStringLiteral("The online service answered with status %1.").arg(r.status);
+    if (!r.succeeded())
+        return QStringLiteral("The online service answered with status %1 (%2).").arg(r.status).arg(serviceWords(r.body.trimmed()));
     return {};
 }
 

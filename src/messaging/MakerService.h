@@ -32,7 +32,8 @@ QString queryOf(const QStringList& pairs);
 // request headers of its own when given, bounded by `timeoutMs`.
 HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers = {},
                       int timeoutMs = 25000);
-// What a window says when the service's answer was not a good one ("" when it was).
+// What a window says when the service's answer was not a good one ("" when it was), with the
+// service's own words cut to what a box shows.
 QString serviceFailure(const HttpResult& r);
 
 // Release notes (dailyupdates of the info database).

@@ -174,15 +174,16 @@ void frmFeedbackRating::cmdSubmit_Click() {
     }
     const HttpResult r = askService(this, makerServiceUrl(address, QStringLiteral("/test/tstapi.php"), feedbackQuery()),
                                     QStringLiteral("Sending the feedback..."));
-    // Any answer is the feedback number, whatever its status; only no answer at all fails.
-    if (!r.ok) {
-        const bool mayHaveGone = r.delivery(false) == Delivery::MaybeSent;
-        showErrorBox(kServiceFailure, serviceFailure(r) + (mayHaveGone ? QStringLiteral(" The feedback may have been sent.") : QString()));
+    // The service's success is the feedback number; its refusal, with its words, was not sent.
+    const Delivery delivery = r.delivery(r.succeeded());
+    if (delivery != Delivery::Sent) {
+        showErrorBox(kServiceFailure, serviceFailure(r) + (delivery == Delivery::MaybeSent ? QStringLiteral(" The feedback may have been sent.")
+                                                                                          : QStringLiteral(" The feedback was not sent.")));
         return;
     }
     showMessageBox(QMessageBox::Information, QStringLiteral("Thanks for Feedback......"),
                    QStringLiteral("Thanks for feedback & rating us\rYour feedback & rating will help us to improve services\r\rFeedback ID = ") +
-                       r.body);
+                       serviceWords(r.body));
     txtName->clear();
     txtCity->clear();
     txtComments->clear();

@@ -138,9 +138,38 @@ void throwIfGivenUp(int curlCode, bool requestLeft) {
     if (curlCode == CURLE_ABORTED_BY_CALLBACK && exchangeGivenUp()) throw ExchangeGivenUp(requestLeft);
 }
 
-Delivery judgeDelivery(bool left, bool succeeded) {
+Delivery judgeDelivery(bool left, bool answeredNo, bool succeeded) {
     if (succeeded) return Delivery::Sent;
+    if (answeredNo) return Delivery::NotSent;
     return left ? Delivery::MaybeSent : Delivery::NotSent;
+}
+
+QString serviceWords(const QString& text) {
+    if (text.size() <= kShownServiceText) return text;
+    // Never half of a character written as two.
+    qsizetype end = kShownServiceText;
+    if (text.at(end - 1).isHighSurrogate()) --end;
+    return text.left(end) + QStringLiteral("... (cut: %1 characters in all)").arg(text.size());
+}
+
+ServerReply firstReply(const QByteArray& lines) {
+    ServerReply r;
+    QStringList words;
+    for (const QByteArray& raw : lines.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() < 3) continue;
+        bool number = false;
+        const int code = line.left(3).toInt(&number);
+        if (!number) continue;
+        words << QString::fromUtf8(line);
+        // "552-..." goes on; "552 ..." (or the code alone) ends the reply.
+        if (line.size() == 3 || line.at(3) == ' ') {
+            r.code = code;
+            r.words = words.join(QLatin1Char(' '));
+            return r;
+        }
+    }
+    return r;
 }
 
 namespace {
@@ -154,6 +183,14 @@ struct Watch {
     bool ended = false;
     const std::atomic<bool>* stop = nullptr;
     std::chrono::steady_clock::time_point deadline;
+    // The server's reply lines, taken only while the exchange runs (not the farewell's);
+    // `afterBody`, where those that came once the whole body was taken begin.
+    QByteArray replies;
+    qsizetype afterBody = -1;
+    bool bodyStarted = false;
+    bool bodyWhole = false;
+    bool taking = true;
+    std::function<bool(const QByteArray&)> stopBeforeBody;
 
     bool due() const { return (stop && stop->load()) || std::chrono::steady_clock::now() >= deadline; }
 };
@@ -178,6 +215,7 @@ int closeSocket(void* user, curl_socket_t fd) {
 // What an upload sends, and how far the exchange took it.
 struct Outgoing {
     QIODevice* body = nullptr;
+    Watch* watch = nullptr;
     qint64 taken = 0;
     bool ended = false;
 };
@@ -189,7 +227,34 @@ size_t giveBody(char* buffer, size_t size, size_t n, void* user) {
     // Asked again after the last byte: everything before was written, and the end follows.
     if (read == 0) out->ended = true;
     out->taken += read;
+    // A transfer of a known size is not asked again after its last byte: what the server says
+    // from here on answers the body's end.
+    const bool whole = read == 0 || (!out->body->isSequential() && out->taken >= out->body->size());
+    {
+        Watch* w = out->watch;
+        const std::lock_guard<std::mutex> hold(w->lock);
+        w->bodyStarted = w->bodyStarted || read > 0;
+        if (whole && !w->bodyWhole) {
+            w->bodyWhole = true;
+            w->afterBody = w->replies.size();
+        }
+    }
     return static_cast<size_t>(read);
+}
+
+// The server's reply lines, which libcurl hands over as headers; also while the connection says
+// farewell, apart, when nobody takes them any more.
+size_t takeReply(char* data, size_t size, size_t n, void* user) {
+    auto* w = static_cast<Watch*>(user);
+    const QByteArray line(data, static_cast<qsizetype>(size * n));
+    std::function<bool(const QByteArray&)> stop;
+    {
+        const std::lock_guard<std::mutex> hold(w->lock);
+        if (!w->taking) return size * n;
+        w->replies += line;
+        if (!w->bodyStarted) stop = w->stopBeforeBody;
+    }
+    return stop && stop(line) ? 0 : size * n;
 }
 
 // The farewells under way, each on a thread of its own; the last ones are waited for when the
@@ -232,18 +297,21 @@ Farewells& farewells() {
 
 } // namespace
 
-WatchedExchange performWatched(void* curl, int totalMs, QIODevice* body) {
+WatchedExchange performWatched(void* curl, int totalMs, QIODevice* body, std::function<bool(const QByteArray&)> stopBeforeBody) {
     Farewells& apart = farewells();
     boundExchange(curl, totalMs);
     // Shared with the farewell, which outlives this call.
     auto w = std::make_shared<Watch>();
     w->stop = stopFlag;
     w->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(totalMs, 1));
+    w->stopBeforeBody = std::move(stopBeforeBody);
     curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, holdSocket);
     curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, w.get());
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, w.get());
-    Outgoing out{body};
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, takeReply);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, w.get());
+    Outgoing out{body, w.get()};
     if (body) {
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, giveBody);
         curl_easy_setopt(curl, CURLOPT_READDATA, &out);
@@ -268,6 +336,10 @@ WatchedExchange performWatched(void* curl, int totalMs, QIODevice* body) {
         const std::lock_guard<std::mutex> hold(w->lock);
         w->stop = nullptr;
         w->deadline = std::min(w->deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kFarewellMs));
+        w->taking = false;
+        w->stopBeforeBody = nullptr;
+        x.replies = w->replies;
+        if (w->afterBody >= 0) x.afterBody = w->replies.mid(w->afterBody);
     }
     w->wake.notify_all();
     apart.add([curl, w, watch] {

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
+#include "printing/PdfFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,12 +163,6 @@ VendorServices vendorServices(Database& registerDb) {
 
 namespace {
 
-// The file space's replies, line by line, as the transfer reads them.
-size_t keepReplies(char* data, size_t size, size_t n, void* user) {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
-    return size * n;
-}
-
 // How many bytes the file space says it holds of the file (its answer to SIZE, "213 <bytes>");
 // -1 when it said nothing of it.
 qint64 heldSize(const QByteArray& replies) {
@@ -190,12 +185,17 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
         *error = QStringLiteral("The file space for bill PDFs is not configured.");
         return false;
     }
+    // Every desk of every clinic puts its bills there: only a name no other can make goes.
+    const QString name = QFileInfo(localPath).fileName();
+    if (!isSharedPdfName(name)) {
+        *error = QStringLiteral("The bill's file name %1 could be another's on the file space; nothing was sent.").arg(name);
+        return false;
+    }
     QFile f(localPath);
     if (!openToRead(f, localPath)) {
         *error = QStringLiteral("The PDF file cannot be read: %1").arg(localPath);
         return false;
     }
-    const QString name = QFileInfo(localPath).fileName();
     const QByteArray url = (QStringLiteral("ftp://") + host + QStringLiteral("/public_html/cloud/pdfs/") + percentEncode(name)).toUtf8();
     const QByteArray user = services.ftpUser.toUtf8();
     const QByteArray password = services.ftpPassword.toUtf8();
@@ -218,25 +218,41 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
-    // Its confirmation is no proof the file space has the whole bill: once it has confirmed, it
-    // is asked how much it holds, on the same connection (a server that cannot say fails it).
+    // A file of that name already there is never replaced: the file space is asked how much it
+    // holds under the name before the transfer (a "no such file" lets it go on), and a size ends
+    // the exchange before any of the bill leaves. Its confirmation afterwards is no proof it has
+    // the whole bill either: it is asked again once it has confirmed, on the same connection (a
+    // server that cannot say fails it).
     const QByteArray askSize = "SIZE " + name.toUtf8();
+    const QByteArray askFirst = "*" + askSize;
+    curl_slist* before = curl_slist_append(nullptr, askFirst.constData());
     curl_slist* afterwards = curl_slist_append(nullptr, askSize.constData());
+    curl_easy_setopt(curl, CURLOPT_PREQUOTE, before);
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, afterwards);
-    QByteArray replies;
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, keepReplies);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replies);
+    bool nameHeld = false;
     const qint64 size = f.size();
-    const WatchedExchange x = performWatched(curl, 60000, &f);
+    const WatchedExchange x = performWatched(curl, 60000, &f, [&nameHeld](const QByteArray& line) {
+        nameHeld = nameHeld || line.startsWith("213 ");
+        return nameHeld;
+    });
+    curl_slist_free_all(before);
     curl_slist_free_all(afterwards);
-    const qint64 held = heldSize(replies);
-    // Any of the file taken may stand on the file space, whole or in part.
-    const Delivery delivery = judgeDelivery(x.bodyTaken > 0, x.code == CURLE_OK && held == size);
+    if (nameHeld) {
+        *error = QStringLiteral("The file space already holds a file named %1: it was not replaced, and nothing was sent.").arg(name);
+        return false;
+    }
+    const qint64 held = heldSize(x.replies);
+    // Any of the file taken may stand on the file space, whole or in part, unless it answered the
+    // transfer's end with a refusal.
+    const ServerReply end = firstReply(x.afterBody);
+    const bool refused = end.code >= 400;
+    const Delivery delivery = judgeDelivery(x.bodyTaken > 0, refused, x.code == CURLE_OK && held == size);
     if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
     if (delivery != Delivery::Sent) {
-        const QString why = x.code != CURLE_OK ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)))
-                            : held < 0     ? QStringLiteral("it did not say how much of it it holds")
-                                           : QStringLiteral("it holds %1 of the %2 bytes").arg(held).arg(size);
+        const QString why = refused              ? serviceWords(end.words)
+                            : x.code != CURLE_OK ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)))
+                            : held < 0           ? QStringLiteral("it did not say how much of it it holds")
+                                                 : QStringLiteral("it holds %1 of the %2 bytes").arg(held).arg(size);
         *error = delivery == Delivery::MaybeSent
                      ? QStringLiteral("The file space did not confirm the bill (%1): it may hold it, but nothing was sent.").arg(why)
                      : QStringLiteral("The bill could not be put on the file space (%1); nothing was sent.").arg(why);
@@ -265,7 +281,7 @@ bool shortenLink(const QString& longLink, QString* shortLink, QString* error, co
         *shortLink = answer;
         return true;
     }
-    if (delivery == Delivery::NotSent)
+    if (!r.ok && delivery == Delivery::NotSent)
         *error = QStringLiteral("The link shortener could not be reached (%1); nothing was sent.").arg(r.error);
     else if (!r.ok)
         *error = QStringLiteral("The link shortener gave no complete answer (%1); nothing was sent.").arg(r.error);

@@ -65,7 +65,8 @@ VendorServices vendorServices(Database& registerDb);
 // The maker's file space and link shortener. Each returns false with a message text in `error`
 // ("... is not configured." when its setting is empty), saying whether the service may have what
 // was sent; nothing goes to the party then. Both read no settings of their own, so they may run on
-// a worker thread.
+// a worker thread. The upload takes only a file named by newSharedPdfPath, and never replaces a
+// file the file space holds under its name.
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error,
                    const VendorServices& services);
 bool shortenLink(const QString& longLink, QString* shortLink, QString* error,

@@ -3,6 +3,8 @@
 // of the same name and columns on its register connection, which every statement of that connection
 // reaches in place of the shared table (the engine looks a name up among the temporary tables
 // first). A print reads only what its desk staged, and staging never writes to the shared file.
+// Beside it, `PrintingHeader` (the same columns, one row) holds what a print staged once for all its
+// lines.
 
 namespace vantrel {
 

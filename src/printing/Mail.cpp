@@ -1,6 +1,7 @@
 #include "printing/Mail.h"
 
 #include "common/Session.h"
+#include "common/SmsGateway.h"
 #include "common/Worker.h"
 #include "platform/Http.h"
 #include "platform/OwnFiles.h"
@@ -164,12 +165,16 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
     const WatchedExchange x = performWatched(curl, t.totalTimeoutSeconds * 1000, &bodyBuffer);
     curl_slist_free_all(recipients);
     // A server delivers only a message whose end came: once the whole of it was written, the
-    // final dot follows, and the server may have it whatever becomes of the connection.
-    const Delivery delivery = judgeDelivery(x.bodyEnded, x.code == CURLE_OK);
+    // final dot follows, and the server may have it whatever becomes of the connection, unless
+    // it answers the end with a refusal (4xx, 5xx): then it took nothing.
+    const ServerReply end = firstReply(x.afterBody);
+    const bool refused = x.bodyEnded && end.code >= 400;
+    const Delivery delivery = judgeDelivery(x.bodyEnded, refused, x.code == CURLE_OK);
     r.ok = delivery == Delivery::Sent;
     r.maybeSent = delivery == Delivery::MaybeSent;
     if (r.ok) return r;
-    r.error = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
+    r.refused = refused;
+    r.error = refused ? blankCredentials(end.words, {t.password}) : QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(x.code)));
     r.timedOut = x.stopped;
     if (delivery == Delivery::NotSent && x.stopped && exchangeGivenUp()) throw ExchangeGivenUp();
     return r;
@@ -189,6 +194,8 @@ QString mailTrouble(const WorkResult<MailResult>& sent, const MailTransport& t) 
                        : QStringLiteral("The mail server did not confirm the mail, but it ") + mayHave;
     }
     if (stopped) return Worker::timeoutMessage(work);
+    if (sent.ok() && sent.value->refused)
+        return QStringLiteral("The mail server refused the mail (%1). It was not sent.").arg(serviceWords(sent.value->error));
     return QStringLiteral("An error occoured when sending email. Please try again.\r\n"
                           "And please also check for right gmail address & password.");
 }

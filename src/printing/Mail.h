@@ -44,6 +44,7 @@ struct MailResult {
     QString error;
     bool timedOut = false;   // stopped at its bound, or given up, before the server confirmed it
     bool maybeSent = false;  // the whole message went and no confirmation came back: the server may have it
+    bool refused = false;    // the server answered the message's end with a refusal (`error`, its words): not sent
 };
 
 // What a sending window says of a send that did not go through, waited for on a worker; empty when

@@ -22,6 +22,14 @@ enum class PdfsFolder { Make, MustExist };
 QString newPdfPath(const QDateTime& now = QDateTime::currentDateTime(), const QString& suffix = {},
                    PdfsFolder folder = PdfsFolder::MustExist);
 
+// A new file in the PDFs folder for a bill put on the maker's file space, which every desk of every
+// clinic shares, under the same name: the time stamp with the year (day, month, year, hour, minute,
+// second), "_" and 32 hexadecimal digits drawn at random, so that no other desk, clinic or year
+// makes the name, and nobody finds a patient's bill by guessing it. Made as newPdfPath makes its.
+QString newSharedPdfPath(const QDateTime& now = QDateTime::currentDateTime());
+// Whether `fileName` is one newSharedPdfPath makes.
+bool isSharedPdfName(const QString& fileName);
+
 // Opens the report file, hands it the rows of the register's staging table as they are now and
 // writes the PDF into `pdfPath` made by newPdfPath; throws ReportError or DbError, and then the file
 // made for it is removed.

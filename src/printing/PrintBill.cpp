@@ -65,18 +65,9 @@ void writeCopySettings(Database& registerDb, const QString& designPath, const Co
 }
 
 std::vector<ReportRow> keptStagedRows(Database& registerDb) {
-    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    auto names = std::make_shared<QStringList>();
-    for (int i = 0; i < rs.columnCount(); ++i) *names << rs.columnName(i).toUpper();
-    const std::shared_ptr<const QStringList> shared = names;
-    std::vector<ReportRow> rows;
-    while (rs.next()) {
-        std::vector<QVariant> values;
-        values.reserve(static_cast<size_t>(shared->size()));
-        for (int i = 0; i < shared->size(); ++i) values.push_back(rs.value(i));
-        rows.emplace_back(shared, std::move(values));
-    }
-    return rows;
+    QStringList every;
+    for (const QString& c : registerDb.columns(QStringLiteral("Printing"))) every << c.toUpper();
+    return readStaged(registerDb, every);
 }
 
 std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString& title) {
@@ -84,7 +75,7 @@ std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString&
     return rows;
 }
 
-int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows) {
+int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows, PrintedJob& last) {
     Recordset rs = registerDb.query(QStringLiteral("SELECT OT7, OT11, OT12, OT13 FROM Path LIMIT 1"));
     if (!rs.next()) throw DbError(3021, QStringLiteral("The register has no settings row."));
     const QString file = designReportPath(rs.text(QStringLiteral("OT7")));
@@ -97,7 +88,7 @@ int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& 
         report.setRows(withCopyTitle(rows, copyTitleOf(copy)));
         std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
         report.preparePrinter(*printer);
-        report.print(*printer);
+        last = printJob(report, *printer);
         ++printed;
     }
     return printed;

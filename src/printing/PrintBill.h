@@ -2,6 +2,7 @@
 // The print bill window's work on the databases: copy presets, copy titles, the register's copy
 // settings and the multi-copy print that takes them.
 
+#include "printing/PrintJob.h"
 #include "printing/ReportEngine.h"
 
 #include <QString>
@@ -42,8 +43,8 @@ std::vector<ReportRow> keptStagedRows(Database& registerDb);
 std::vector<ReportRow> withCopyTitle(std::vector<ReportRow> rows, const QString& title);
 
 // Prints the copies the Path row asks for, one after another, each with its title in T33, over
-// `rows`; the staging table itself is not changed. Returns the number of copies printed.
-// Throws ReportError or DbError.
-int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows);
+// `rows`; the staging table itself is not changed. Returns the number of copies printed, `last` the
+// last one's job. Throws ReportError or DbError.
+int printCopiesFromSettings(Database& registerDb, const std::vector<ReportRow>& rows, PrintedJob& last);
 
 } // namespace vantrel

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,9 @@ namespace {
 
 // Millimetres kept clear inside each side of a cell or a text box: two texts side by side never touch.
 constexpr double kCellPad = 1.0;
+
+// How many rows a long list reads or lays out between two steps of its wait.
+constexpr size_t kRowsAStep = 500;
 
 QFont qfont(const FontStyle& f) {
     QFont font(f.family);
@@ -95,7 +100,7 @@ private:
         const QString key = QStringLiteral("%1|%2|%3|%4").arg(s.family).arg(s.size).arg(s.bold).arg(s.italic);
         auto it = cache_.find(key);
         if (it != cache_.end()) return *it->second;
-        static QImage device = [] {
+        static thread_local QImage device = [] {
             QImage img(1, 1, QImage::Format_RGB32);
             img.setDotsPerMeterX(static_cast<int>(1200 / 0.0254));
             img.setDotsPerMeterY(static_cast<int>(1200 / 0.0254));
@@ -117,8 +122,9 @@ private:
     std::map<QString, std::unique_ptr<Metrics>> cache_;
 };
 
+// One a thread: a long list is laid out on a worker while the preview paints on the window's thread.
 TextMeasure& measure() {
-    static TextMeasure m;
+    static thread_local TextMeasure m;
     return m;
 }
 
@@ -382,7 +388,7 @@ namespace {
 
 // A field of a template: {NAME} or {NAME:format}.
 const QRegularExpression& templateField() {
-    static const QRegularExpression field(QStringLiteral("\\{([A-Za-z][A-Za-z0-9]*)(?::([^}]*))?\\}"));
+    static thread_local const QRegularExpression field(QStringLiteral("\\{([A-Za-z][A-Za-z0-9]*)(?::([^}]*))?\\}"));
     return field;
 }
 
@@ -417,9 +423,9 @@ QString expandReportText(const QString& text, const ReportRow& row, const QHash<
 }
 
 const QVariant* ReportRow::find(const QString& name) const {
-    if (!names_) return nullptr;
-    const qsizetype i = names_->indexOf(name);
-    return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
+    const qsizetype i = names_ ? names_->indexOf(name) : -1;
+    if (i >= 0) return &values_[static_cast<size_t>(i)];
+    return header_ ? header_->find(name) : nullptr;
 }
 
 QVariant ReportRow::value(const QString& name) const {
@@ -429,8 +435,8 @@ QVariant ReportRow::value(const QString& name) const {
 
 void ReportRow::insert(const QString& name, const QVariant& value) {
     const QString key = name.toUpper();
-    if (const QVariant* v = find(key)) {
-        values_[static_cast<size_t>(v - values_.data())] = value;
+    if (const qsizetype i = names_ ? names_->indexOf(key) : -1; i >= 0) {
+        values_[static_cast<size_t>(i)] = value;
         return;
     }
     auto names = names_ ? std::make_shared<QStringList>(*names_) : std::make_shared<QStringList>();
@@ -448,8 +454,10 @@ Report Report::open(const QString& path) {
     return r;
 }
 
-void Report::setRows(std::vector<ReportRow> rows) {
+void Report::setRows(std::vector<ReportRow> rows, const std::function<void()>& step) {
     rows_ = std::move(rows);
+    step_ = step;
+    const auto done = qScopeGuard([this] { step_ = nullptr; });
     if (std::any_of(allColumns_.begin(), allColumns_.end(), [](const LayoutColumn& c) { return c.hideWhenEmpty; })) {
         layout_.columns.clear();
         for (const LayoutColumn& c : allColumns_) {
@@ -505,19 +513,37 @@ QStringList Report::boundColumns() const {
     return names;
 }
 
-void Report::readStagedRows(Database& registerDb) {
-    // Only the staged columns the layout shows are read; a name it binds that the table lacks stays
-    // unbound, as before. Names reach the SQL only from the table's own column list.
-    const QStringList bound = boundColumns();
+void Report::readStagedRows(Database& registerDb) { setRows(stagedRows(registerDb)); }
+
+namespace {
+
+// The header a print staged once for all its lines (staging's own table of one row), the columns
+// of it that hold a value and that `wanted` names; none when nothing was staged so.
+std::shared_ptr<const ReportRow> stagedHeader(Database& registerDb, const QStringList& wanted) {
+    if (!registerDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'PrintingHeader'")).isValid())
+        return nullptr;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM temp.PrintingHeader LIMIT 1"));
+    if (!rs.next()) return nullptr;
+    auto header = std::make_shared<ReportRow>();
+    for (int i = 0; i < rs.columnCount(); ++i)
+        if (!rs.isNull(i) && wanted.contains(rs.columnName(i).toUpper())) header->insert(rs.columnName(i), rs.value(i));
+    return header;
+}
+
+} // namespace
+
+std::vector<ReportRow> readStaged(Database& registerDb, const QStringList& wanted, const std::function<void()>& step) {
+    // Names reach the SQL only from the table's own column list. A column of the print's header is
+    // read once and shared by every row.
+    const std::shared_ptr<const ReportRow> header = stagedHeader(registerDb, wanted);
     QStringList names;
     for (const QString& c : registerDb.columns(QStringLiteral("Printing")))
-        if (bound.contains(c.toUpper())) names << c;
+        if (wanted.contains(c.toUpper()) && !(header && header->find(c.toUpper()))) names << c;
     std::vector<ReportRow> rows;
     if (names.isEmpty()) {
         const qint64 n = registerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong();
-        rows.resize(static_cast<size_t>(n));
-        setRows(std::move(rows));
-        return;
+        rows.resize(static_cast<size_t>(n), header ? ReportRow({}, {}, header) : ReportRow());
+        return rows;
     }
     QStringList quoted;
     auto keys = std::make_shared<QStringList>();
@@ -531,9 +557,16 @@ void Report::readStagedRows(Database& registerDb) {
         std::vector<QVariant> values;
         values.reserve(static_cast<size_t>(shared->size()));
         for (int i = 0; i < shared->size(); ++i) values.push_back(rs.value(i));
-        rows.emplace_back(shared, std::move(values));
+        rows.emplace_back(shared, std::move(values), header);
+        if (step && rows.size() % kRowsAStep == 0) step();
     }
-    setRows(std::move(rows));
+    return rows;
+}
+
+std::vector<ReportRow> Report::stagedRows(Database& registerDb, const std::function<void()>& step) const {
+    // Only the staged columns the layout shows are read; a name it binds that the table lacks stays
+    // unbound, as before.
+    return readStaged(registerDb, boundColumns(), step);
 }
 
 // Where an item stands in its band, the room its layout gives it and the room its text needs.
@@ -603,6 +636,7 @@ void Report::paginate() {
             const int roomLines = std::max(1, static_cast<int>(std::floor(room / l.rows.rowHeight + 1e-9)));
             int used = 0;  // text lines on the page so far
             for (int r = 0; r < n; ++r) {
+                if (step_ && r % kRowsAStep == 0) step_();
                 const int lines = rowLines(l.rows.columns, l.font, documentLine(r));
                 if (!rowPages.back().empty() && used + lines > roomLines) {
                     if (lines <= roomLines || used >= roomLines) {
@@ -684,6 +718,7 @@ void Report::paginate() {
     std::vector<QString> columnFields;
     for (const LayoutColumn& c : l.columns) columnFields.push_back(c.field.toUpper());
     for (int i = 0; i < n; ++i) {
+        if (step_ && i % kRowsAStep == 0) step_();
         int changed = groups;
         for (int g = 0; g < groups; ++g) {
             const QString& f = groupFields[static_cast<size_t>(g)];
@@ -820,7 +855,9 @@ void Report::paginate() {
     };
     double room = startPage(0);
     double used = 0;
+    size_t placed = 0;
     for (const Entry& e : entries) {
+        if (step_ && ++placed % kRowsAStep == 0) step_();
         const ReportRow& row = rowAt(e.line.row);
         const double h = e.line.kind == Line::ReportFooter ? bandHeight(l.reportFooter, row) : l.rowHeight * e.line.height;
         if (e.line.kind == Line::ReportFooter) {
@@ -1333,9 +1370,18 @@ void Report::exportPdf(const QString& file) const {
         throw ReportError(ReportError::CannotWrite, QStringLiteral("The PDF file could not be written: %1").arg(file));
 }
 
-void Report::preparePrinter(QPrinter& printer) const {
+void Report::givePaper(QPrinter& printer) const {
+    // The whole paper is the page, as in the preview; the margins are the least the printer needs,
+    // which it always takes (a layout of smaller ones it refuses whole). The orientation goes first:
+    // the printer works out its printable margins for the paper in the orientation it has then.
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageOrientation(layout_.orientation);
+    printer.setPageSize(layout_.pageSize);
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+}
+
+void Report::preparePrinter(QPrinter& printer) const {
+    givePaper(printer);
     // One copy of every page, first page first, until the printer dialog says otherwise.
     printer.setCopyCount(1);
     printer.setPageOrder(QPrinter::FirstPageFirst);
@@ -1343,7 +1389,78 @@ void Report::preparePrinter(QPrinter& printer) const {
     printer.setPageRanges(QPageRanges());
 }
 
-void Report::print(QPrinter& printer, int currentPage) const {
+namespace {
+
+double mmPerUnit(QPageLayout::Unit unit) {
+    switch (unit) {
+    case QPageLayout::Millimeter: return 1;
+    case QPageLayout::Point: return 25.4 / 72;
+    case QPageLayout::Inch: return 25.4;
+    case QPageLayout::Pica: return 25.4 / 6;
+    case QPageLayout::Didot: return 0.375972;
+    case QPageLayout::Cicero: return 4.511658;
+    }
+    return 1;
+}
+
+} // namespace
+
+QRectF Report::inkOf(const std::vector<int>& pages) const {
+    // Each page painted on a small picture of the paper, a quarter millimetre a dot: where it marks.
+    constexpr int kDotsPerMm = 4;
+    QSizeF mm = layout_.pageSize.size(QPageSize::Millimeter);
+    if (layout_.orientation == QPageLayout::Landscape) mm.transpose();
+    QImage img(static_cast<int>(std::ceil(mm.width() * kDotsPerMm)), static_cast<int>(std::ceil(mm.height() * kDotsPerMm)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(kDotsPerMm * 1000);
+    img.setDotsPerMeterY(kDotsPerMm * 1000);
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (const int page : pages) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paintPage(p, page, kDotsPerMm);
+        p.end();
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                if ((line[x] & 0xffffff) == 0xffffff) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) return {};
+    // A cell's room around what marks: the letters' own box reaches above and below their ink.
+    return QRectF(double(left) / kDotsPerMm, double(top) / kDotsPerMm, double(right - left + 1) / kDotsPerMm,
+                  double(bottom - top + 1) / kDotsPerMm)
+        .adjusted(-kCellPad, -kCellPad, kCellPad, kCellPad);
+}
+
+Report::Placement Report::placementOn(const QPrinter& printer, const std::vector<int>& pages) const {
+    const QPageLayout paper = printer.pageLayout();
+    const QRectF printable = paper.fullRect(QPageLayout::Millimeter).marginsRemoved(paper.minimumMargins() * mmPerUnit(paper.units()));
+    QSizeF own = layout_.pageSize.size(QPageSize::Millimeter);
+    if (layout_.orientation == QPageLayout::Landscape) own.transpose();
+    // What the page may mark: inside the layout's margins; a form laid out to the paper's edge
+    // (a cheque) marks only where its texts and lines stand.
+    constexpr double kSlack = 0.01;
+    QRectF marks = QRectF(QPointF(0, 0), own).marginsRemoved(layout_.margins);
+    if (printable.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(marks)) return {};
+    marks = inkOf(pages);
+    if (marks.isEmpty() || printable.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(marks)) return {};
+    // Moved in as little as it takes, and made smaller only when it is larger than the printable area.
+    Placement at;
+    at.scale = std::min({1.0, printable.width() / marks.width(), printable.height() / marks.height()});
+    const auto shift = [&](double from, double to, double low, double high) {
+        return std::clamp(0.0, low - at.scale * from, std::max(low - at.scale * from, high - at.scale * to));
+    };
+    at.dx = shift(marks.left(), marks.right(), printable.left(), printable.right());
+    at.dy = shift(marks.top(), marks.bottom(), printable.top(), printable.bottom());
+    return at;
+}
+
+double Report::print(QPrinter& printer, int currentPage) const {
     printer.setFullPage(true);
     std::vector<int> chosen;
     if (printer.printRange() == QPrinter::CurrentPage) {
@@ -1361,17 +1478,26 @@ void Report::print(QPrinter& printer, int currentPage) const {
     // or a whole copy after another as the collation says.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     const bool collate = printer.collateCopies();
-    QPainter p;
-    if (!printer.isValid() || !p.begin(&printer))
+    if (!printer.isValid())
         throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
+    const Placement at = placementOn(printer, chosen);
+    QPainter p;
+    if (!p.begin(&printer))
+        throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
+    const double k = printer.resolution() / 25.4;
     bool first = true;
     for (int outer = 0; outer < (collate ? copies : static_cast<int>(chosen.size())); ++outer)
         for (int inner = 0; inner < (collate ? static_cast<int>(chosen.size()) : copies); ++inner) {
             if (!first) printer.newPage();
             first = false;
-            paintPage(p, chosen[static_cast<size_t>(collate ? inner : outer)], printer.resolution() / 25.4);
+            p.save();
+            p.translate(at.dx * k, at.dy * k);
+            p.scale(at.scale, at.scale);
+            paintPage(p, chosen[static_cast<size_t>(collate ? inner : outer)], k);
+            p.restore();
         }
-    p.end();
+    if (!p.end()) throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not finish the print."));
+    return at.scale;
 }
 
 } // namespace vantrel

@@ -7,9 +7,11 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -23,12 +25,14 @@ namespace vantrel {
 class Database;
 
 // One staged row: values by column name, names kept upper-case. The rows read together share one
-// list of names, so a year's register holds little more than its values.
+// list of names, so a year's register holds little more than its values; the columns a print staged
+// once for all its lines (its header) are shared by every row, never copied into each.
 class ReportRow {
 public:
     ReportRow() = default;
-    ReportRow(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
-        : names_(std::move(names)), values_(std::move(values)) {}
+    ReportRow(std::shared_ptr<const QStringList> names, std::vector<QVariant> values,
+              std::shared_ptr<const ReportRow> header = nullptr)
+        : names_(std::move(names)), values_(std::move(values)), header_(std::move(header)) {}
     ReportRow(std::initializer_list<std::pair<QString, QVariant>> values) {
         for (const auto& [name, value] : values) insert(name, value);
     }
@@ -39,6 +43,7 @@ public:
 private:
     std::shared_ptr<const QStringList> names_;
     std::vector<QVariant> values_;
+    std::shared_ptr<const ReportRow> header_;  // read where the row has no column of the name
 };
 
 // Text of a value in a layout format ("0", "0.00", "indian", "indian0", a date pattern such as
@@ -48,6 +53,10 @@ QString formatReportValue(const QVariant& value, const QString& format, bool bla
 // Replaces {FIELD} and {FIELD:format} with the row's values; {Page}, {Pages} and {PrintDate} come
 // from `extras`.
 QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras = {});
+
+// The staged rows of the register database's Printing table, in staged order, with the columns
+// `wanted` names (upper-case); `step`, when given, is called now and then while they are read.
+std::vector<ReportRow> readStaged(Database& registerDb, const QStringList& wanted, const std::function<void()>& step = {});
 
 class Report {
 public:
@@ -60,9 +69,13 @@ public:
     // file's name.
     QString title() const;
 
-    void setRows(std::vector<ReportRow> rows);
-    // Hands the report the staged rows of the register database's Printing table, in staged order,
-    // with only the columns the layout binds.
+    // `step`, when given, is called now and then while the pages are laid out (a long list's wait:
+    // what it throws gives the layout up).
+    void setRows(std::vector<ReportRow> rows, const std::function<void()>& step = {});
+    // The staged rows of the register database's Printing table, in staged order, with only the
+    // columns the layout binds; `step` as for setRows, while they are read.
+    std::vector<ReportRow> stagedRows(Database& registerDb, const std::function<void()>& step = {}) const;
+    // Hands the report those rows.
     void readStagedRows(Database& registerDb);
     // The staged columns the layout binds (detail, group and total fields, templates), upper-case.
     QStringList boundColumns() const;
@@ -78,10 +91,14 @@ public:
     void exportPdf(const QString& file) const;
     // Prints on the given printer the copies and pages it is set to (by the printer dialog): every
     // page, a range, or `currentPage` (0-based), in the order it is set to; throws ReportError on a printer failure or when no
-    // page of the report is in the range.
-    void print(QPrinter& printer, int currentPage = 0) const;
+    // page of the report is in the range. What the pages mark is kept within the area the printer's
+    // paper can be printed on: moved in, and made smaller only when larger than it. Returns the share
+    // of its size the page printed at (1: as laid out).
+    double print(QPrinter& printer, int currentPage = 0) const;
     // Sets the printer to the layout's paper and orientation, one copy of every page.
     void preparePrinter(QPrinter& printer) const;
+    // Sets the printer to the layout's paper and orientation again, its copies and pages kept.
+    void givePaper(QPrinter& printer) const;
 
 private:
     struct Line {
@@ -150,6 +167,12 @@ private:
         bool firstFresh = true;     // the first page starts there too (a line taller than a page prints as it is)
     };
 
+    // Where the printed pages go on the printer's paper: moved by dx, dy (mm), then made smaller.
+    struct Placement {
+        double scale = 1, dx = 0, dy = 0;
+    };
+    Placement placementOn(const QPrinter& printer, const std::vector<int>& pages) const;
+    QRectF inkOf(const std::vector<int>& pages) const;  // mm, on the layout's paper
     void paginate();
     ItemRoom roomOf(const LayoutBand& band, int item, const ReportRow& row, const QHash<QString, QString>& extras) const;
     Flow flowBand(const LayoutBand& band, const ReportRow& row, const QHash<QString, QString>& extras, const FlowRoom& room) const;
@@ -173,6 +196,7 @@ private:
     std::vector<Page> pages_;
     std::vector<std::vector<Piece>> body_;  // document: the body's items, page by page
     int titleLines_ = 1;  // lines of the list's column headings
+    std::function<void()> step_;  // while setRows lays the pages out
 };
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,18 @@ namespace vantrel {
 
 class Database;
 
-// Empties `Printing` and writes `rows` (column name -> value) in one transaction: either every row
-// is staged or the table is left as it was. A name that is not a staging column throws DbError.
+// A print of this many lines or more is staged, read and laid out in the shared wait.
+inline constexpr size_t kLongPrintLines = 2000;
+
+// Empties `Printing` and stages one print in one transaction: either all of it is staged or the
+// table is left as it was. `header`'s columns (the company header, a title, a period) are staged once
+// for the whole print and every line reads them as its own; `line(i)` gives the i-th of `count`
+// lines its own columns, none of the header's. A name that is not a staging column throws DbError. A
+// long print is staged in the shared wait, where Escape gives it up (WorkGivenUp).
+void stagePrintingRows(Database& registerDb, const QVariantMap& header, size_t count,
+                       const std::function<QVariantMap(size_t)>& line);
+void stagePrintingRows(Database& registerDb, const QVariantMap& header, const std::vector<QVariantMap>& lines);
+// The same, each row whole (column name -> value).
 void stagePrintingRows(Database& registerDb, const std::vector<QVariantMap>& rows);
 
 // A print from a held screen or list (requirePrintable): a row gone or saved again since it was read

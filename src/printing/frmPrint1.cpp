@@ -5,12 +5,14 @@
 #include "common/SharedRoutines.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/Worker.h"
 #include "platform/Desktop.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
 #include "printing/BillSending.h"
 #include "printing/Mail.h"
 #include "printing/PdfFiles.h"
+#include "printing/PrintJob.h"
 #include "printing/Prompts.h"
 #include "printing/ReportViewer.h"
 #include "printing/ScreenHost.h"
@@ -83,10 +85,16 @@ frmPrint1::frmPrint1() {
     txtBrandingWebsite = box("txtBrandingWebsite");
     txtBrandingMobile = box("txtBrandingMobile");
 
+    // What the desk is told of the last print here: its page made smaller to fit the printer.
+    lblPrintNote = new QLabel(this);
+    lblPrintNote->setObjectName(QStringLiteral("lblPrintNote"));
+    lblPrintNote->hide();
+
     CRViewer1 = new ReportViewer;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
+    layout->addWidget(lblPrintNote);
     layout->addWidget(CRViewer1, 1);
 
     connect(cmdPrint, &QAbstractButton::clicked, this, &frmPrint1::Print);
@@ -104,6 +112,8 @@ void frmPrint1::showReport(const Report& report, int zoomPercent) {
     // the next report asks again (a caller that knows the party's number gives it after the show).
     txtToEmail->clear();
     txtMobile->clear();
+    lblPrintNote->clear();
+    lblPrintNote->hide();
     CRViewer1->setReportSource(report);
     lblRPTFileName->setText(kPrefix + report.path());
     CRViewer1->Zoom(zoomPercent);
@@ -149,15 +159,29 @@ void frmPrint1::printStaged(bool withDialog) {
         const Report& report = shownReport();
         std::unique_ptr<QPrinter> printer = printerFactory()();
         report.preparePrinter(*printer);
+        bool deskPaper = false;
         if (withDialog) {
             QPrintDialog dialog(printer.get(), nullptr);
             // A range is of the report's own pages; no current page is offered, for none is printed.
             dialog.setMinMax(1, report.pageCount());
             dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+            const PageSettingsWatch settings(dialog, report);
             if (dialog.exec() != QDialog::Accepted) return;
+            deskPaper = settings.deskChosePaper();
+            // The dialog puts the printer's own paper back unless the desk chose one in it.
+            if (!deskPaper) report.givePaper(*printer);
+            else if (const QString other = otherPaperNote(report, *printer); !other.isEmpty())
+                showMessageBox(QMessageBox::Information, QString(), other);
         }
-        report.print(*printer);
+        sayPrinted(printJob(report, *printer, 0, deskPaper));
     });
+}
+
+void frmPrint1::sayPrinted(const PrintedJob& job) {
+    const QString scale = scaleNote(job);
+    lblPrintNote->setText(scale);
+    lblPrintNote->setVisible(!scale.isEmpty());
+    if (const QString waits = waitingNote(job); !waits.isEmpty()) showMessageBox(QMessageBox::Information, QString(), waits);
 }
 
 void frmPrint1::Print() { printStaged(false); }
@@ -234,22 +258,45 @@ void frmPrint1::openReportFile() {
     openExternal(reportFilePath());
 }
 
-void previewReport(const QString& reportPath, int zoomPercent) {
+namespace {
+
+// The report over the staged rows; a long list's rows are read and its pages laid out in the shared
+// wait (Escape gives it up), the layout on a worker.
+Report stagedReport(const QString& reportPath) {
     Report report = Report::open(reportPath);
-    report.readStagedRows(RegisterDb);
+    if (RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong() < static_cast<qint64>(kLongPrintLines)) {
+        report.readStagedRows(RegisterDb);
+        return report;
+    }
+    WaitingWork wait(QStringLiteral("Preparing the print..."), QStringLiteral("The print"));
+    std::vector<ReportRow> rows = report.stagedRows(RegisterDb, [&] { wait.step(); });
+    return wait.run<Report>([report, rows = std::move(rows)](const std::function<void()>& step) mutable {
+        report.setRows(std::move(rows), step);
+        return std::move(report);
+    });
+}
+
+} // namespace
+
+void previewReport(const QString& reportPath, int zoomPercent) {
+    const Report report = stagedReport(reportPath);
     Screens::get<frmPrint1>()->showReport(report, zoomPercent);
 }
 
-void printReportNow(const QString& reportPath) {
-    Report report = Report::open(reportPath);
-    report.readStagedRows(RegisterDb);
-    printReportNow(report);
-}
+void printReportNow(const QString& reportPath) { printReportNow(stagedReport(reportPath)); }
 
 void printReportNow(const Report& report) {
     std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
     report.preparePrinter(*printer);
-    report.print(*printer);
+    sayPrintedAtOnce(printJob(report, *printer));
+}
+
+void sayPrintedAtOnce(const PrintedJob& job) {
+    // With no preview to carry it, a page made smaller is said in the box too.
+    QStringList said;
+    for (const QString& note : {waitingNote(job), scaleNote(job)})
+        if (!note.isEmpty()) said << note;
+    if (!said.isEmpty()) showMessageBox(QMessageBox::Information, QString(), said.join(QLatin1Char('\r')));
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "ui/FaceButton.h"
 #include "printing/PdfFiles.h"
+#include "printing/PrintJob.h"
 #include "printing/ReportEngine.h"
 
 #include <QLabel>
@@ -60,6 +61,7 @@ public:
     ReportViewer* CRViewer1;
     FileNameLabel* lblRPTFileName;
     FaceButton *cmdPrint, *cmdPrinterSetup, *cmdPDF, *cmdEmail, *cmdWhatsapp, *cmdClose;
+    QLabel* lblPrintNote;
     QFrame* fraHidden;
     QLineEdit *txtToEmail, *txtMobile, *txtFromPartyMessage, *txtDetails, *txtBrandingWebsite, *txtBrandingMobile;
     QString AttachmentPath;
@@ -71,6 +73,7 @@ private:
     // What every action of the window uses: the report with the rows it rendered.
     const Report& shownReport() const;
     void printStaged(bool withDialog);
+    void sayPrinted(const PrintedJob& job);
     void keepHeight(QWidget* frame);
     bool placed_ = false;
 };
@@ -81,5 +84,7 @@ void previewReport(const QString& reportPath, int zoomPercent = frmPrint1::ZoomD
 void printReportNow(const QString& reportPath);
 // A report with its rows, printed at once.
 void printReportNow(const Report& report);
+// Tells the desk, after a print with no preview, what it must know of it (a stopped queue keeps it).
+void sayPrintedAtOnce(const PrintedJob& job);
 
 } // namespace vantrel

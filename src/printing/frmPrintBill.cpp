@@ -275,7 +275,8 @@ void frmPrintBill::GetDirectPrint() {
             printReportNow(keptReport());
         } else {
             writeCopySettings(RegisterDb, txtRPTName->text(), copies());
-            printCopiesFromSettings(RegisterDb, rows_);
+            PrintedJob last;
+            if (printCopiesFromSettings(RegisterDb, rows_, last) > 0) sayPrintedAtOnce(last);
         }
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
@@ -313,7 +314,8 @@ void frmPrintBill::PartnerInfo() {
 QString frmPrintBill::billPdf(QString* error) {
     QString path;
     try {
-        path = newPdfPath();
+        // Its name is the one the file space keeps, and the patient's link names.
+        path = newSharedPdfPath();
         keptReport().exportPdf(path);
         return path;
     } catch (...) {
@@ -378,12 +380,12 @@ void frmPrintBill::sendPdfSms() {
         return;
     }
     const SmsResult r = sendSmsWaiting(this, vendor, txtMobile->text(), text);
-    // Whatever the gateway answered is shown as it stands; only a request without an answer fails.
+    // What the gateway answered is shown, said as sent or not; only a request without an answer fails.
     if (r.status == 0) {
         errorFailure(5, r.message);
         return;
     }
-    showMessageBox(QMessageBox::NoIcon, applicationTitle(), r.answer);
+    showMessageBox(QMessageBox::NoIcon, applicationTitle(), r.message);
 }
 
 void frmPrintBill::sendPdfWhatsapp() {
@@ -418,7 +420,7 @@ void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, c
     }
     const SmsResult r = sendSmsUrlWaiting(this, url, FullAPI.size() >= 2 ? FullAPI : UserDeveloperAPI);
     if (r.status == 0) throw DbError(5, r.message);
-    if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.answer);
+    if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.message);
     unsetCursor();
 }
 

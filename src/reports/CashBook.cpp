@@ -154,26 +154,23 @@ void stageCashBankBook(Database& companyDb, Database& registerDb, const CashBank
     header.insert(QStringLiteral("T8"), QStringLiteral("Op. Bal : ") + money::text(qAbs(book.opening)));
     header.insert(QStringLiteral("T16"), QStringLiteral("Account of ") + book.account + QStringLiteral(" From ") +
                                              typedDate(book.from) + QStringLiteral(" To ") + typedDate(book.to));
-    std::vector<QVariantMap> rows;
-    rows.reserve(book.lines.size());
-    qint64 n = 0;
-    for (const CashBookLine& l : book.lines) {
-        QVariantMap m = header;
+    stagePrintingRows(registerDb, header, book.lines.size(), [&](size_t i) {
+        const CashBookLine& l = book.lines[i];
+        QVariantMap m;
         m.insert(QStringLiteral("FromDate"), typedDate(l.date));
         m.insert(QStringLiteral("T2"), l.type);
         m.insert(QStringLiteral("T3"), l.name);
         m.insert(QStringLiteral("T4"), balanceWithSide(l.after));
         m.insert(QStringLiteral("T6"), l.narration);
         m.insert(QStringLiteral("T11"), balanceWithSide(l.before));
-        m.insert(QStringLiteral("N1"), ++n);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
         m.insert(QStringLiteral("N2"), l.receipt);
         m.insert(QStringLiteral("N3"), l.payment);
         m.insert(QStringLiteral("N4"), l.before > 0 ? l.before : 0.0);
         m.insert(QStringLiteral("N5"), l.before > 0 ? 0.0 : -l.before);
         m.insert(QStringLiteral("N6"), l.after > 0 ? l.after : 0.0);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+        return m;
+    });
 }
 
 CashSummaryResult loadCashSummary(Database& db, const QDate& from, const QDate& to) {
@@ -215,7 +212,7 @@ void stageCashSummary(Database& companyDb, Database& registerDb, const CashSumma
     header.insert(QStringLiteral("N6"), summary.opening);
     std::vector<QVariantMap> rows;
     for (const SummaryDay& d : summary.days) {
-        QVariantMap m = header;
+        QVariantMap m;
         m.insert(QStringLiteral("T1"), typedDate(d.day));
         m.insert(QStringLiteral("N2"), d.opening);
         m.insert(QStringLiteral("N3"), d.receipt);
@@ -223,7 +220,7 @@ void stageCashSummary(Database& companyDb, Database& registerDb, const CashSumma
         m.insert(QStringLiteral("N5"), d.closing);
         rows.push_back(std::move(m));
     }
-    stagePrintingRows(registerDb, rows);
+    stagePrintingRows(registerDb, header, rows);
 }
 
 MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QDate& start, const QDate& end) {
@@ -270,7 +267,7 @@ void stageMonthlySummary(Database& companyDb, Database& registerDb, const Monthl
     std::vector<QVariantMap> rows;
     qint64 n = 0;
     for (const SummaryMonth& s : summary.months) {
-        QVariantMap m = header;
+        QVariantMap m;
         m.insert(QStringLiteral("T1"), s.caption);
         m.insert(QStringLiteral("T2"), money::text(s.debit));
         m.insert(QStringLiteral("T3"), money::text(s.credit));
@@ -278,7 +275,7 @@ void stageMonthlySummary(Database& companyDb, Database& registerDb, const Monthl
         m.insert(QStringLiteral("N1"), ++n);
         rows.push_back(std::move(m));
     }
-    stagePrintingRows(registerDb, rows);
+    stagePrintingRows(registerDb, header, rows);
 }
 
 } // namespace vantrel

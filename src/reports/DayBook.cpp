@@ -188,21 +188,18 @@ void stageDayBook(Database& companyDb, Database& registerDb, const DayBookResult
     header.insert(QStringLiteral("T17"), typedDate(book.from) + QStringLiteral(" To ") + typedDate(book.to));
     header.insert(QStringLiteral("T11"), money::indian(book.totalDr));
     header.insert(QStringLiteral("T12"), money::indian(book.totalCr));
-    std::vector<QVariantMap> rows;
-    rows.reserve(book.lines.size());
-    qint64 n = 0;
-    for (const DayBookLine& l : book.lines) {
-        QVariantMap m = header;
+    stagePrintingRows(registerDb, header, book.lines.size(), [&](size_t i) {
+        const DayBookLine& l = book.lines[i];
+        QVariantMap m;
         m.insert(QStringLiteral("T1"), l.first ? typedDate(l.date) : QString());
         m.insert(QStringLiteral("T2"), l.first ? ShortVoucherType(l.kind) : QString());
         m.insert(QStringLiteral("T3"), l.account);
         m.insert(QStringLiteral("T4"), l.debit ? money::text(l.amount) : QString());
         m.insert(QStringLiteral("T5"), l.debit ? QString() : money::text(l.amount));
         m.insert(QStringLiteral("T6"), l.narration);
-        m.insert(QStringLiteral("N1"), ++n);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+        return m;
+    });
 }
 
 // ---- day book cum cash book ----------------------------------------------------------------------
@@ -509,16 +506,12 @@ void stageDayBookDetailed(Database& companyDb, Database& registerDb, const DayBo
     static const std::pair<const char*, int> columns[] = {{"M8", 1}, {"T2", 2},  {"T3", 3},  {"T4", 4},
                                                           {"M9", 6}, {"T7", 7},  {"T8", 8},  {"T9", 9},
                                                           {"M2", 10}, {"M3", 11}, {"M6", 12}, {"M7", 13}};
-    std::vector<QVariantMap> rows;
-    rows.reserve(book.rows.size());
-    qint64 n = 0;
-    for (const DetailedRow& r : book.rows) {
-        QVariantMap m = header;
-        for (const auto& [column, index] : columns) m.insert(QLatin1String(column), r[index]);
-        m.insert(QStringLiteral("N1"), ++n);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+    stagePrintingRows(registerDb, header, book.rows.size(), [&](size_t i) {
+        QVariantMap m;
+        for (const auto& [column, index] : columns) m.insert(QLatin1String(column), book.rows[i][index]);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+        return m;
+    });
 }
 
 } // namespace vantrel

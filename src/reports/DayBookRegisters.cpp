@@ -89,16 +89,14 @@ void stageListing(Database& companyDb, Database& registerDb, const QVariantMap& 
     QVariantMap header = companyHeader(readCompanyRow(companyDb));
     header.insert(titles);
     static const char* const amountFields[] = {"N2", "N3", "N4"};
-    std::vector<QVariantMap> rows;
-    rows.reserve(list.size());
-    for (const Row& r : list) {
-        QVariantMap m = header;
+    stagePrintingRows(registerDb, header, list.size(), [&](size_t i) {
+        const Row& r = list[i];
+        QVariantMap m;
         m.insert(QStringLiteral("T1"), typedDate(r.date));
         for (const auto& [field, member] : printed) m.insert(QLatin1String(field), r.*member);
         for (size_t k = 0; k < listing.amounts.size(); ++k) m.insert(QLatin1String(amountFields[k]), r.*listing.amounts[k]);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+        return m;
+    });
 }
 
 } // namespace

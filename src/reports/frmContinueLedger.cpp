@@ -257,10 +257,10 @@ void frmContinueLedger::cmdPrint_Click() {
                 for (qint64 id : ids)
                     if (!found.count(id)) throw missingAccount(id);
             }
-            return continuousLedgerPrintRows(companyHeader(readCompanyRow(company)), ledgers, period);
+            return continuousLedgerPrintRows({}, ledgers, period);
         });
         ProgressBar1->hide();
-        stagePrintingRows(RegisterDb, rows);
+        stagePrintingRows(RegisterDb, companyHeader(readCompanyRow(CompanyDb)), rows);
         previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")
                                                                : QStringLiteral("LedgerContinous.rpt")));
     });

@@ -235,8 +235,8 @@ void frmGroupLedger::cmdOK_Click() {
 
 void frmGroupLedger::cmdPrint_Click() {
     runGuarded([&] {
-        stagePrintingRows(RegisterDb, groupLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), *loaded_, loadedPeriod_.from,
-                                                           loadedPeriod_.to, loadedGroup_));
+        stagePrintingRows(RegisterDb, companyHeader(readCompanyRow(CompanyDb)),
+                          groupLedgerPrintRows({}, *loaded_, loadedPeriod_.from, loadedPeriod_.to, loadedGroup_));
         previewReport(reportsFile(QStringLiteral("GroupLedger.rpt")));
     });
 }

@@ -638,27 +638,28 @@ void frmLogBook::cmdPrint_Click() {
         QString file;
         switch (views->checkedId()) {
         case Ledger:
-            if (ledger_) rows = ledgerPrintRows(header, ledger_->first, ledger_->second);
+            if (ledger_) rows = ledgerPrintRows({}, ledger_->first, ledger_->second);
             file = QStringLiteral("LogBook.rpt");
             break;
         case Statement:
-            if (statement_) rows = statementPrintRows(header, statement_->first, statement_->second);
+            if (statement_) rows = statementPrintRows({}, statement_->first, statement_->second);
             file = QStringLiteral("AccountStatement.rpt");
             break;
         case TLedger:
-            if (tLedger_) rows = tLedgerPrintRows(header, tLedger_->first, tLedger_->second);
+            if (tLedger_) rows = tLedgerPrintRows({}, tLedger_->first, tLedger_->second);
             file = QStringLiteral("TLedger.rpt");
             break;
         case InterestView:
             if (interest_) {
                 const auto& [l, period, sheet, terms] = *interest_;
-                rows = interestPrintRows(header, l, sheet, terms, period);
+                rows = interestPrintRows({}, l, sheet, terms, period);
             }
             file = QStringLiteral("SimpleInterest.rpt");
             break;
         default: return;
         }
-        stagePrintingRows(RegisterDb, rows);
+        // The company header once for the whole print, not on each of its lines.
+        stagePrintingRows(RegisterDb, header, rows);
         previewReport(reportsFile(file));
     });
 }

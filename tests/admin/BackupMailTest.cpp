@@ -58,6 +58,14 @@ protected:
         w->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(subject);
     }
     static void send(frmBackupEmail* w) { w->findChild<QAbstractButton*>(QStringLiteral("cmdSend"))->click(); }
+    // The mail settings of a local server, once it is ready.
+    static ::testing::AssertionResult sendThrough(const LocalSmtp& smtp) {
+        if (!smtp.ready()) return ::testing::AssertionFailure() << smtp.output().constData();
+        Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
+        Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
+        Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace
@@ -65,10 +73,7 @@ protected:
 TEST_F(BackupMailTest, EveryListedFileArrivesOverTls) {
     QTemporaryDir dir;
     LocalSmtp smtp(dir.path());
-    ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
-    Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
-    Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
-    Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+    ASSERT_TRUE(sendThrough(smtp));
 
     DialogScript boxes;
     auto* w = Screens::get<frmBackupEmail>();
@@ -136,4 +141,24 @@ TEST_F(BackupMailTest, ChecksComeInTheirOrder) {
         EXPECT_EQ(boxes.shown[0].title, c.title);
     }
     EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("txtSubject")));
+}
+
+// A backup the server refuses at the message's end never left: the window says so in the server's
+// words, never that the server may have it.
+TEST_F(BackupMailTest, ABackupTheServerRefusesIsToldNotSent) {
+    QTemporaryDir dir;
+    LocalSmtp smtp(dir.path(), QStringLiteral("refuse-552"));
+    ASSERT_TRUE(sendThrough(smtp));
+    DialogScript boxes;
+    auto* w = Screens::get<frmBackupEmail>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    fill(w, QStringLiteral("owner@example.org"), QStringLiteral("Day end backup"));
+    w->addAttachment(writeFile(QStringLiteral("A_B__C_06-03-2025_090502.zip"), 70000));
+    send(w);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The mail server refused the mail (552 5.3.4 Message size exceeds fixed maximum "
+                                                  "message size). It was not sent."));
+    EXPECT_TRUE(smtp.messages().isEmpty());
 }

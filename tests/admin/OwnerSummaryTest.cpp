@@ -149,7 +149,10 @@ TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
     }
     // The cases without a summary came first: had they sent, their requests would be here too.
     EXPECT_EQ(gateway.requestLines().size(), expectedRequests);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    // The gateway's refusal is no send: the owner is told, in its words.
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(QStringLiteral("The SMS gateway answered with status 500 (bad login). The SMS was not sent.")))
+        << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(OwnerSummaryTest, EscapeNeverSends) {
@@ -174,8 +177,9 @@ TEST_F(OwnerSummaryTest, EscapeNeverSends) {
 
 // Without an internet connection nothing is sent and nothing is shown; a send that gets no answer
 // shows the error box in the sender's words, without the gateway's address.
-TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredSendShowsTheErrorBox) {
+TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredOrRefusedSendShowsTheErrorBox) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "ok"), 0);
+    LocalHttpServer refusing(LocalHttpServer::response("402 Payment Required", "No credit left"), 0);
     sale(1, QStringLiteral("Cash"), 250, QDate::currentDate());
     Hooks::set(ReturnToCompanyListHook, [] {});
     Hooks::set(hook::EndSession, [] {});
@@ -185,16 +189,20 @@ TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredSendShowsTheErro
         bool answered;  // the gateway is there to answer
         int requests;
         bool errorBox;
+        bool refused = false;  // it answers with a refusal
     };
     const Case cases[] = {
         {"no connection", false, true, 0, false},
         {"connected and answered", true, true, 1, false},
         {"connected, no answer", true, false, 0, true},
+        {"connected, refused", true, true, 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setInternetConnectedForTests(c.connected);
-        if (c.answered) {
+        if (c.refused) {
+            pointGatewayAt(refusing);
+        } else if (c.answered) {
             pointGatewayAt(gateway);
         } else {
             CompanyDb.exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"),
@@ -220,6 +228,11 @@ TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredSendShowsTheErro
             EXPECT_EQ(box.icon, QMessageBox::Information);
             EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
             for (const char* hidden : {"127.0.0.1", "TopSecret99", "http"}) EXPECT_FALSE(box.text.contains(QLatin1String(hidden))) << box.text.toStdString();
+            if (c.refused) {
+                EXPECT_TRUE(box.text.endsWith(QStringLiteral("The SMS gateway answered with status 402 (No credit left). The SMS was not sent.")))
+                    << box.text.toStdString();
+                EXPECT_EQ(refusing.requestLines().size(), 1);
+            }
         }
     }
 }

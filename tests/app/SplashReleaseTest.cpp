@@ -419,6 +419,19 @@ TEST_F(SplashTest, TheServicesTextsShowAsPlainText) {
     }
 }
 
+// A release text longer than the panel can show (a page of 200,000 characters) shows its head,
+// said as cut.
+TEST_F(SplashTest, AHugeReleaseTextShowsWhatThePanelCanShow) {
+    const std::string whatsnew(200000, 'n');
+    StubService service("{\"title\":\"New\",\"whatsnew\":\"" + whatsnew + "\",\"version\":\"250501\",\"askupdate\":0}");
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    frmSplash splash;
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblWhatsNew"))->text(),
+              QString(300, QLatin1Char('n')) + QStringLiteral("... (cut: 200000 characters in all)"));
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("New"));
+}
+
 // The release picture fetched at each login waits on a slow server apart from the desk's own
 // network work: four logins' downloads do not hold up a patient's text.
 TEST_F(SplashTest, PictureDownloadsNeverHoldUpTheDesksSends) {

@@ -20,15 +20,18 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vantrel;
@@ -456,7 +459,8 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
     EXPECT_EQ(child<QLineEdit>(w, "txtName")->text(), QString());
     EXPECT_EQ(child<QLineEdit>(w, "txtRatingCount")->text(), QStringLiteral("1"));
 
-    // Whatever the service answers, an error page of any length too, is shown whole after the number's caption.
+    // An error page is the service's refusal: not sent, in its words, cut to what a box shows; the
+    // entries stay for another try.
     const QByteArray page = "<html><body>" + QByteArray(700, 'x') + "</body></html>";
     LocalHttpServer errorPage(LocalHttpServer::response("404 Not Found", page));
     Settings::set(QStringLiteral("Service/Address"), errorPage.address());
@@ -466,7 +470,57 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
     shown.clear();
     click(w, "cmdSubmit");
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\rFeedback ID = ") + QString::fromLatin1(page))) << shown[0].toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("|Error 5\r The online service answered with status 404 (") + QString::fromLatin1(page.left(300)) +
+                            QStringLiteral("... (cut: 726 characters in all)). The feedback was not sent."));
+    EXPECT_EQ(child<QLineEdit>(w, "txtName")->text(), QStringLiteral("Dr. Mehta"));
+    delete w;
+}
+
+// The service's thank-you of a megabyte (or a captive portal's page at its address) is shown as a
+// box can show it, said as cut, on a real box: the window's thread never stalls for it.
+TEST_F(MessagingWindowsTest, AHugeAnswerToFeedbackNeitherStallsTheWindowNorFillsTheBox) {
+    const QByteArray answer = "FB-78 " + QByteArray(1024 * 1024, 'x');
+    LocalHttpServer service(LocalHttpServer::response("200 OK", answer));
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    auto* w = new frmFeedbackRating;
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    click(w, "ImgRate(4)");
+    child<QLineEdit>(w, "txtName")->setText(QStringLiteral("Dr. Mehta"));
+    child<QLineEdit>(w, "txtMobile")->setText(QStringLiteral("98111"));
+    child<QPlainTextEdit>(w, "txtComments")->setPlainText(QStringLiteral("Fast"));
+
+    // The boxes are the real ones, each closed once it stands; a tick every 10 ms on the window's
+    // thread measures its longest stall.
+    const DialogHandler answering = setDialogHandler({});
+    QString boxText;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            boxText = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.restart());
+    });
+    sinceTick.start();
+    tick.start(10);
+    click(w, "cmdSubmit");
+    longest = std::max(longest, sinceTick.elapsed());
+    tick.stop();
+    closer.stop();
+    setDialogHandler(answering);
+
+    EXPECT_LT(longest, 2000) << "the window's thread stood still " << longest << " ms";
+    EXPECT_EQ(boxText, QStringLiteral("Thanks for feedback & rating us\nYour feedback & rating will help us to improve services\n\n"
+                                      "Feedback ID = FB-78 ") + QString(294, QLatin1Char('x')) +
+                           QStringLiteral("... (cut: 1048582 characters in all)"));
+    EXPECT_EQ(service.requestLines().size(), 1);
     delete w;
 }
 

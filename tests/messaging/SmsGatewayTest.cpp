@@ -105,11 +105,9 @@ TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
         {{}, true, QStringLiteral("9876543210"),
          QStringLiteral("The SMS gateway did not answer within 1 second. The SMS may have been sent: please check before sending it again."),
          true, QStringLiteral("Not confirmed: ")},
-        // It answered, but not with success: it may have sent it all the same.
+        // It answered whole, and not with success: it said no, in its own words.
         {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
-         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS may have been sent: please check before sending it "
-                        "again."),
-         true, QStringLiteral("Not confirmed: ")},
+         QStringLiteral("The SMS gateway answered with status 500 (oops). The SMS was not sent."), true},
         {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
          QStringLiteral("The mobile number \"98 76x 54\" is not valid."), false},
     };
@@ -274,8 +272,8 @@ TEST_F(SmsGatewayTest, NothingOfTheAddressBeyondItsHostReachesTheLogOrTheBox) {
 }
 
 // Each stage a gateway can fail at: "not sent" only while none of the request has left; once any
-// of it has, "may have been sent" whatever the failure, in the message and in the log; "sent" on
-// the gateway's success, told as soon as its answer is whole.
+// of it has and no whole answer came, "may have been sent" whatever the failure, in the message
+// and in the log; "sent" on the gateway's success, told as soon as its answer is whole.
 TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
     const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
     enum class Told { NotSent, MaybeSent, Sent };
@@ -333,11 +331,59 @@ TEST_F(SmsGatewayTest, WhatTheDeskIsToldFollowsHowFarTheRequestWent) {
     }
 }
 
-// A secret of the address is blanked in whatever spelling the gateway's answer holds it; ordinary
-// words of the answer stay, even when a short value of the address is such a word.
+// A gateway that answers whole and says no (a bad key, no credit, a sender not approved, too many
+// requests) did nothing: "not sent" with its words, the key it echoes blanked however it spells
+// it, in the box and in the log, for one SMS and for each of a batch. Only a gateway in between
+// that got no answer from the service in time (502, 504) cannot say what became of it.
+TEST_F(SmsGatewayTest, AGatewaysRefusalIsNotSentInItsOwnWords) {
+    const QString key = QStringLiteral("sk_live.Ab12%2FCd34Ef56Gh78");
+    const QByteArray echoed = "<p>Invalid key sk&lowbar;live&period;Ab12&sol;Cd34Ef56Gh78</p>";
+    const QString may = QStringLiteral(" The SMS may have been sent: please check before sending it again.");
+    struct Case {
+        const char* status;
+        bool maybeSent;
+    };
+    const Case cases[] = {
+        {"401 Unauthorized", false},     {"402 Payment Required", false}, {"403 Forbidden", false},
+        {"429 Too Many Requests", false}, {"503 Service Unavailable", false}, {"502 Bad Gateway", true},
+        {"504 Gateway Timeout", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        LocalHttpServer server(LocalHttpServer::response(c.status, echoed), 0);
+        const SmsGateway g{server.url(QStringLiteral("/send?apikey=%1&to=").arg(key)), QString(), QStringLiteral("&msg=")};
+        const QString told = QStringLiteral("The SMS gateway answered with status %1 (<p>Invalid key ****</p>).")
+                                 .arg(QString::fromLatin1(c.status).left(3)) +
+                             (c.maybeSent ? may : QStringLiteral(" The SMS was not sent."));
+        std::vector<SmsResult> results{sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hello"))};
+        for (const SmsResult& r : sendReminders(g, {{QStringLiteral("9876543211"), QStringLiteral("first")},
+                                                    {QStringLiteral("9876543212"), QStringLiteral("second")}}))
+            results.push_back(r);
+        EXPECT_EQ(server.requestLines().size(), 3);
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        for (const SmsResult& r : results) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.maybeSent, c.maybeSent);
+            EXPECT_EQ(r.message, told);
+            logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hello"), r);
+        }
+        Recordset rs = SmsDb.query(QStringLiteral("SELECT M2 FROM Printing1"));
+        int rows = 0;
+        for (; rs.next(); ++rows) EXPECT_EQ(rs.text(QStringLiteral("M2")), (c.maybeSent ? QStringLiteral("Not confirmed: ") : QStringLiteral("Not sent: ")) + told);
+        EXPECT_EQ(rows, 3);
+        for (const char* spelling : {"Cd34Ef56Gh78", "Ab12", "sk_live", "sk&lowbar;"})
+            EXPECT_FALSE(wholeLog().contains(QLatin1String(spelling))) << spelling;
+    }
+}
+
+// A secret of the address is blanked in whatever spelling the gateway's answer holds it (a key
+// written with the names or numbers of HTML's characters is the key a browser shows); ordinary
+// words of the answer stay, even when a short value of the address is such a word, and so does
+// text that only looks like a name of HTML's.
 TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
     const QString address = QStringLiteral("https://clinic.user:Ab12%2FCd34%2BE%3F@sms.example/v2/K3yInPath9/send"
-                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&code=4821&to=");
+                                           "?apikey=Ab12%2FCd34Ef56%2FGh78&route=sms&sig=Zx9+Yw8+Vu7&pin=x+y&code=4821"
+                                           "&key=sk_live.Ab12%2FXy34Ef56Gh78&reg=ab12&to=");
     struct Case {
         const char* spelling;
         QString answer, kept;
@@ -351,6 +397,16 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
         {"JSON-escaped", QStringLiteral(R"({"error":"Invalid key Ab12\/Cd34Ef56\/Gh78"})"), QStringLiteral(R"({"error":"Invalid key ****"})")},
         {"JSON \\u escapes", QStringLiteral(R"({"key":"Ab12\u002fCd34Ef56\u002FGh78"})"), QStringLiteral(R"({"key":"****"})")},
         {"HTML entities", QStringLiteral("<p>key Ab12&#47;Cd34Ef56&#x2F;Gh78</p>"), QStringLiteral("<p>key ****</p>")},
+        {"HTML names", QStringLiteral("<p>Invalid key sk&lowbar;live&period;Ab12&sol;Xy34Ef56Gh78</p>"), QStringLiteral("<p>Invalid key ****</p>")},
+        {"other HTML names of the same characters", QStringLiteral("sk&UnderBar;live&period;Ab12&sol;Xy34Ef56Gh78"), QStringLiteral("****")},
+        {"HTML numbers without their ;", QStringLiteral("key sk&#95live&#x2e;Ab12&#47Xy34Ef56Gh78."), QStringLiteral("key ****.")},
+        {"an HTML name among percent-encoding", QStringLiteral("sk&lowbar;live.Ab12%2fXy34Ef56Gh78"), QStringLiteral("****")},
+        {"an HTML number and a JSON escape", QStringLiteral(R"("sk&#x5F;live&period;Ab12\/Xy34Ef56Gh78")"), QStringLiteral(R"("****")")},
+        {"in an attribute, its quotes HTML names too", QStringLiteral("<input value=&quot;sk&lowbar;live&period;Ab12&sol;Xy34Ef56Gh78&quot;>"),
+         QStringLiteral("<input value=&quot;****&quot;>")},
+        {"no name of HTML's", QStringLiteral("sk_live.Ab12&SOL;Xy34Ef56Gh78"), QStringLiteral("sk_live.Ab12&SOL;Xy34Ef56Gh78")},
+        {"an HTML name of another character", QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Xy34Ef56Gh78"),
+         QStringLiteral("sk&lowbar;live&period;Ab12&bsol;Xy34Ef56Gh78")},
         {"the password, form-encoded", QStringLiteral("pass=Ab12%2FCd34%2BE%3F"), QStringLiteral("pass=****")},
         {"the password in HTML", QStringLiteral("pass Ab12&#x2f;Cd34+E&#63;"), QStringLiteral("pass ****")},
         {"base64 of user:password", QStringLiteral("Authorization: Basic ") +
@@ -370,6 +426,8 @@ TEST(SmsCredentials, EverySpellingOfASecretIsBlanked) {
         {"a short value as its name's", QStringLiteral("Error at route=sms&to=98"), QStringLiteral("Error at route=****&to=98")},
         {"a short value in words", QStringLiteral("sms not sent: send again later"), QStringLiteral("sms not sent: send again later")},
         {"a short value only whole", QStringLiteral("route=smsc"), QStringLiteral("route=smsc")},
+        // "&reg" is an old name an HTML reader takes without its ";": the value is blanked as its name's all the same.
+        {"a short value after a name of HTML's", QStringLiteral("sent to=98&reg=ab12"), QStringLiteral("sent to=98&reg=****")},
         // A gateway that gives its parameters back as JSON or XML.
         {"a short value as its name's, in JSON", QStringLiteral(R"({"route":"sms","pin":"x y","to":"98"})"),
          QStringLiteral(R"({"route":"****","pin":"****","to":"98"})")},

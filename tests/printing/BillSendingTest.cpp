@@ -2,6 +2,7 @@
 #include "PrintingFixture.h"
 #include "ScriptServer.h"
 #include "StageServer.h"
+#include "platform/ProgramHome.h"
 #include "platform/Settings.h"
 #include "printing/BillSending.h"
 #include "printing/PdfFiles.h"
@@ -10,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <optional>
+#include <thread>
 
 using namespace vantrel;
 
@@ -166,6 +169,17 @@ public:
                        {dir, QString::fromLatin1(mode)}),
           folder(dir) {}
 
+    // The maker's services with this file space.
+    VendorServices services() const {
+        VendorServices s;
+        s.ftpHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        s.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
+        s.ftpUser = QStringLiteral("maker");
+        s.ftpPassword = QStringLiteral("pw");
+        s.caFile = cert;
+        return s;
+    }
+
     QString folder;
 };
 
@@ -176,7 +190,8 @@ public:
 // upload whole, time after time.
 TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
     const QByteArray bill = QByteArray("%PDF-1.4\n") + QByteArray(200000, 'b');
-    const QString pdf = writeFile(QStringLiteral("PDFs/1712101500.pdf"), bill);
+    const QString name = QStringLiteral("17122026101500_0123456789abcdef0123456789abcdef.pdf");
+    const QString pdf = writeFile(QStringLiteral("PDFs/") + name, bill);
     const QString notPut = QStringLiteral("The bill could not be put on the file space (");
     const QString unconfirmed = QStringLiteral("The file space did not confirm the bill (");
     struct Case {
@@ -193,6 +208,8 @@ TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
         {"confirmed, but only part kept", "keep-part", unconfirmed + QStringLiteral("it holds 100004 of the 200009 bytes)"),
          bill.size() / 2},
         {"confirmed, how much is kept unknown", "no-size", unconfirmed, bill.size()},
+        {"taken whole and refused", "refuse-store",
+         notPut + QStringLiteral("552 Requested file action aborted: exceeded storage allocation)"), 0},
         {"confirmed, twice", "store", QString(), bill.size(), 2},
     };
     for (const Case& c : cases) {
@@ -202,27 +219,92 @@ TEST_F(BillSendingTest, AnUploadSaysWhetherTheFileSpaceMayHoldTheBill) {
         if (c.mode) {
             ASSERT_TRUE(space.ready());
         }
-        VendorServices services;
-        services.ftpHost = QStringLiteral("127.0.0.1:%1").arg(space.port);
-        services.pdfLinkBase = QStringLiteral("https://files.example/pdfs");
-        services.ftpUser = QStringLiteral("maker");
-        services.ftpPassword = QStringLiteral("pw");
-        services.caFile = space.cert;
+        const VendorServices services = space.services();
         for (int i = 0; i < c.uploads; ++i) {
             SCOPED_TRACE(i);
-            QFile::remove(space.folder + QStringLiteral("/1712101500.pdf"));
+            QFile::remove(space.folder + QLatin1Char('/') + name);
             QString link, error;
             EXPECT_EQ(uploadBillPdf(pdf, &link, &error, services), c.begins.isEmpty());
             EXPECT_TRUE(error.startsWith(c.begins)) << error.toStdString();
             if (!c.begins.isEmpty()) {
-                EXPECT_TRUE(error.endsWith(c.begins == notPut ? QStringLiteral("; nothing was sent.")
-                                                              : QStringLiteral(": it may hold it, but nothing was sent.")))
+                EXPECT_TRUE(error.endsWith(c.begins.startsWith(notPut) ? QStringLiteral("; nothing was sent.")
+                                                                       : QStringLiteral(": it may hold it, but nothing was sent.")))
                     << error.toStdString();
             }
-            EXPECT_EQ(link, c.begins.isEmpty() ? QStringLiteral("https://files.example/pdfs/1712101500.pdf") : QString());
-            EXPECT_EQ(QFileInfo(space.folder + QStringLiteral("/1712101500.pdf")).size(), c.kept);
+            EXPECT_EQ(link, c.begins.isEmpty() ? QStringLiteral("https://files.example/pdfs/") + name : QString());
+            EXPECT_EQ(QFileInfo(space.folder + QLatin1Char('/') + name).size(), c.kept);
         }
     }
+}
+
+// Two desks (two homes, or two clinics) that send a bill in the same second name their PDFs apart,
+// so each patient's link is to that patient's own bill; so does the same second a year later. A
+// name the file space already holds is never written over, and a name any desk could make (the
+// stamp alone) never goes there.
+TEST_F(BillSendingTest, TwoDesksSendingInOneSecondLinkEachPatientToTheirOwnBill) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(21, 7, 3));
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
+    const QString first = newSharedPdfPath(at);
+    writeFile(QStringLiteral("PDFs/") + QFileInfo(first).fileName(), "%PDF-1.4\nFirst patient, OPD 1, Rs 500");
+    // The other desk names its bill in its own home; it is uploaded from a copy kept here.
+    QTemporaryDir otherDesksBills;
+    QString second;
+    {
+        TempHome otherDesk;
+        QDir().mkpath(otherDesk.file(QStringLiteral("PDFs")));
+        second = otherDesksBills.path() + QLatin1Char('/') + QFileInfo(newSharedPdfPath(at)).fileName();
+        ProgramHome::set(home.path());
+    }
+    QFile made(second);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write("%PDF-1.4\nSecond patient, OPD 2, Rs 900");
+    made.close();
+
+    const QRegularExpression named(QStringLiteral("^05032026210703_[0-9a-f]{32}\\.pdf$"));
+    EXPECT_TRUE(named.match(QFileInfo(first).fileName()).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(named.match(QFileInfo(second).fileName()).hasMatch()) << second.toStdString();
+    EXPECT_NE(QFileInfo(first).fileName(), QFileInfo(second).fileName());
+    const QString nextYear = QFileInfo(newSharedPdfPath(at.addYears(1))).fileName();
+    EXPECT_TRUE(nextYear.startsWith(QStringLiteral("05032027210703_"))) << nextYear.toStdString();
+
+    QTemporaryDir dir;
+    LocalFileSpace space(dir.path(), "store");
+    ASSERT_TRUE(space.ready());
+    const VendorServices services = space.services();
+    // Both at once, as two desks press Send PDF SMS.
+    const QString pdfs[2] = {first, second};
+    const QByteArray bills[2] = {"%PDF-1.4\nFirst patient, OPD 1, Rs 500", "%PDF-1.4\nSecond patient, OPD 2, Rs 900"};
+    QString links[2], errors[2];
+    bool sent[2] = {false, false};
+    std::thread desks[2];
+    for (int i = 0; i < 2; ++i) desks[i] = std::thread([&, i] { sent[i] = uploadBillPdf(pdfs[i], &links[i], &errors[i], services); });
+    for (std::thread& desk : desks) desk.join();
+    auto held = [&](const QString& pdf) {
+        QFile remote(space.folder + QLatin1Char('/') + QFileInfo(pdf).fileName());
+        return remote.open(QIODevice::ReadOnly) ? remote.readAll() : QByteArray("(none)");
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(sent[i]) << errors[i].toStdString();
+        EXPECT_EQ(links[i], QStringLiteral("https://files.example/pdfs/") + QFileInfo(pdfs[i]).fileName());
+        EXPECT_EQ(held(pdfs[i]), bills[i]);
+    }
+    EXPECT_NE(links[0], links[1]);
+
+    // The same name again: refused before any of it leaves, the bill there kept as it was.
+    writeFile(QStringLiteral("PDFs/") + QFileInfo(first).fileName(), "%PDF-1.4\nSomeone else");
+    QString link, error;
+    EXPECT_FALSE(uploadBillPdf(first, &link, &error, services));
+    EXPECT_EQ(error, QStringLiteral("The file space already holds a file named %1: it was not replaced, and nothing was sent.")
+                         .arg(QFileInfo(first).fileName()));
+    EXPECT_TRUE(link.isEmpty());
+    EXPECT_EQ(held(first), bills[0]);
+
+    // The stamp alone is a name every desk makes in that second: it never goes.
+    const QString stampOnly = writeFile(QStringLiteral("PDFs/0503210703.pdf"), "%PDF-1.4\nx");
+    EXPECT_FALSE(uploadBillPdf(stampOnly, &link, &error, services));
+    EXPECT_EQ(error, QStringLiteral("The bill's file name 0503210703.pdf could be another's on the file space; nothing was sent."));
+    EXPECT_EQ(held(stampOnly), QByteArray("(none)"));
 }
 
 // The shortener's request reads how far it went too: no link comes of a broken exchange either way.

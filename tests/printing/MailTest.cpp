@@ -53,6 +53,11 @@ const QString kOverdueMayHave = QStringLiteral("Sending mail did not finish with
                                                "deliver it. Please check the receiver's inbox before sending it again.");
 const QString kNotConfirmed = QStringLiteral("The mail server did not confirm the mail, but it may have the whole mail and deliver it. "
                                              "Please check the receiver's inbox before sending it again.");
+const QString kTooBig = QStringLiteral("The mail server refused the mail (552 5.3.4 Message size exceeds fixed maximum message size). "
+                                       "It was not sent.");
+// A reply of two lines, the second repeating the login: the password is blanked.
+const QString kSpam = QStringLiteral("The mail server refused the mail (554-5.7.1 Message rejected as spam 554 5.7.1 Sent with the login "
+                                     "clinic@gmail.com:****). It was not sent.");
 
 QByteArray python(const QString& code, const QStringList& args) {
     QProcess p;
@@ -226,6 +231,9 @@ TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
         {"stopped after the whole message went", ended(MailResult{false, {}, true, true}), kOverdueMayHave},
         {"broken off after the whole message went", ended(MailResult{false, QStringLiteral("Failure when receiving data"), false, true}),
          kNotConfirmed},
+        {"refused at its end", ended(MailResult{false, QStringLiteral("552 5.3.4 Message size exceeds fixed maximum message size"),
+                                                false, false, true}),
+         kTooBig},
         {"never begun", ended(std::nullopt, true), kGivenUp},
         {"under way and not stopped", ended(std::nullopt, true, true), kOverdueMayHave},
         {"the task threw", ended(std::nullopt), kTryAgain},
@@ -237,8 +245,9 @@ TEST(MailOutcome, OnlyASendThatCannotHaveReachedTheServerIsGivenUp) {
 
 // Each stage a mail server can fail at. Only a message whose end (the final dot) went can be
 // delivered: until then the desk is told to try again; from then on, that the server may have it,
-// whatever the failure; once the server confirmed it, that it was sent, at once, however its
-// farewell goes.
+// whatever the failure, unless it answered the end with a refusal: then it was not sent, in the
+// server's words; once the server confirmed it, that it was sent, at once, however its farewell
+// goes.
 TEST_F(MailTest, WhatTheDeskIsToldFollowsHowFarTheMailWent) {
     const QString sent = QStringLiteral("Email(s) sent sucessfully.");
     struct Case {
@@ -258,6 +267,8 @@ TEST_F(MailTest, WhatTheDeskIsToldFollowsHowFarTheMailWent) {
         {"after the final dot: closed", "close-after-data", 5000, 20, kNotConfirmed, 1},
         {"after the final dot: reset", "reset-after-data", 5000, 20, kNotConfirmed, 1},
         {"after the final dot: silent to the bound", "silent-after-data", 5000, 2, kOverdueMayHave, 1},
+        {"after the final dot: refused, too big", "refuse-552", 5000, 20, kTooBig, 0},
+        {"after the final dot: refused as spam", "refuse-554", 5000, 20, kSpam, 0},
         {"after the answer", "", 5000, 20, sent, 1},
         {"in the farewell: closed", "close-at-quit", 5000, 20, sent, 1},
         {"in the farewell: silent", "silent-at-quit", 5000, 20, sent, 1},

@@ -4,6 +4,7 @@
 #include "ListReads.h"
 #include "PdfText.h"
 #include "ScreenDriver.h"
+#include "StagedRows.h"
 #include "StalledWorkers.h"
 
 #include "books/BalanceService.h"
@@ -91,7 +92,8 @@ protected:
                                  " TotalAmount) VALUES (2, '2025-03-10', 'Sale', 600, 'Cash', 'C-7', 75)"));
     }
     QStringList staged(const char* columns) {
-        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(columns)));
+        viewStagedRows(RegisterDb);
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Staged ORDER BY rowid").arg(QLatin1String(columns)));
         QStringList out;
         while (rs.next()) {
             QStringList cells;

@@ -6,6 +6,7 @@
 #include "reports/DayBookRegisters.h"
 
 #include "PdfText.h"
+#include "StagedRows.h"
 
 using namespace vantrel;
 
@@ -83,7 +84,8 @@ TEST_F(DayBookLayoutsTest, PrintStagesTheLastLoadWithItsOwnPeriod) {
     f.to = day(3);
     stageDayBook(db(), RegisterDb, loadDayBook(db(), f));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Printing")).toString(), QStringLiteral("03-06-2025 To 03-06-2025"));
+    viewStagedRows(RegisterDb);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Staged")).toString(), QStringLiteral("03-06-2025 To 03-06-2025"));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(CAST(N1 AS INTEGER)) FROM Printing")).toString(), QStringLiteral("1,2,3,4"));
     stageDayBook(db(), RegisterDb, DayBookResult{});
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);

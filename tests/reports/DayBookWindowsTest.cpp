@@ -7,6 +7,7 @@
 #include "ListCells.h"
 #include "ListReads.h"
 #include "ScreenDriver.h"
+#include "StagedRows.h"
 
 #include "common/Documents.h"
 #include "common/Screens.h"
@@ -70,7 +71,8 @@ protected:
         EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     QVariantMap stagedRow(int n) {
-        Recordset rs = RegisterDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid LIMIT 1 OFFSET ?"), {n});
+        viewStagedRows(RegisterDb);
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT * FROM Staged ORDER BY rowid LIMIT 1 OFFSET ?"), {n});
         QVariantMap m;
         if (!rs.next()) return m;
         for (int i = 0; i < rs.columnCount(); ++i) {
@@ -78,6 +80,7 @@ protected:
             if (!v.isNull() && !v.toString().isEmpty()) m.insert(rs.columnName(i).toUpper(), v);
         }
         m.remove(QStringLiteral("ID"));
+        m.remove(QStringLiteral("ROWID"));
         return m;
     }
     void company() {
@@ -519,7 +522,8 @@ TEST_F(DayBookWindowsTest, RegistersListThePeriodAndPrintTheRowsTheyShow) {
         w->setPeriod(day(20), day(30));  // not loaded: not the print's
         w->findChild<FaceButton*>(QStringLiteral("cmdPrint"))->click();
         QStringList staged;
-        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(c.staged)));
+        viewStagedRows(RegisterDb);
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Staged ORDER BY rowid").arg(QLatin1String(c.staged)));
         while (rs.next()) staged << rs.text(0);
         EXPECT_EQ(staged, shown);
         EXPECT_EQ(staged.size(), c.rows.size());

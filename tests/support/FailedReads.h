@@ -58,11 +58,15 @@ inline QStringList stagedByPrint(QWidget* w, const char* button) {
     w->findChild<QAbstractButton*>(QLatin1String(button))->click();
     vantrel::Screens::close(vantrel::Screens::find<vantrel::frmPrint1>());
     QStringList out;
-    vantrel::Recordset rs = vantrel::RegisterDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    while (rs.next()) {
-        QStringList cells;
-        for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
+    // A print's header, staged once for all its lines, first.
+    const bool header = vantrel::RegisterDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'PrintingHeader'")).isValid();
+    for (const QString& table : header ? QStringList{QStringLiteral("temp.PrintingHeader"), QStringLiteral("Printing")} : QStringList{QStringLiteral("Printing")}) {
+        vantrel::Recordset rs = vantrel::RegisterDb.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (rs.next()) {
+            QStringList cells;
+            for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
     }
     return out;
 }

@@ -7,8 +7,8 @@
 # another, each file kept in FOLDER. MODE "store": kept and confirmed; "refuse-login": the
 # password is refused, nothing is taken; "take-then-close": kept whole, then the connection is
 # closed without a confirmation; "keep-part": only the first half is kept, and confirmed all the
-# same; "no-size": kept and confirmed, but SIZE is not known. SIZE answers how many bytes a kept
-# file holds.
+# same; "no-size": kept and confirmed, but SIZE is not known; "refuse-store": the file is taken
+# whole and refused (no room), nothing kept. SIZE answers how many bytes a kept file holds.
 import os
 import select
 import socket
@@ -105,6 +105,9 @@ def session(control):
             data = slow_handshake(data)
             kept = take(data)
             data.close()
+            if mode == "refuse-store":
+                reply("552 Requested file action aborted: exceeded storage allocation")
+                continue
             if mode == "keep-part":
                 kept = kept[:len(kept) // 2]
             with open(os.path.join(folder, os.path.basename(words[1])), "wb") as f:

@@ -9,6 +9,8 @@
 # MODE "close-at-data": the connection is closed when the message is about to begin.
 # MODE "close-at-quit", "silent-at-quit": messages are kept and confirmed; the farewell (QUIT) is
 # answered by closing the connection, or never.
+# MODE "refuse-552", "refuse-554": the final "." is answered with a refusal (the message too big;
+# rejected as spam, in two lines that repeat the login), and nothing is kept.
 import asyncio
 import socket
 import ssl
@@ -38,6 +40,17 @@ class KeptUnconfirmed(Mailbox):
         await asyncio.sleep(3600)
 
 
+REFUSALS = {
+    "refuse-552": "552 5.3.4 Message size exceeds fixed maximum message size",
+    "refuse-554": "554-5.7.1 Message rejected as spam\r\n554 5.7.1 Sent with the login %s:%s" % (user, password),
+}
+
+
+class Refusing(Mailbox):
+    async def handle_DATA(self, server, session, envelope):
+        return REFUSALS[mode]
+
+
 class Stalling(SMTP):
     async def smtp_DATA(self, arg):
         if mode not in ("close-at-data", "stall-in-data", "break-in-data"):
@@ -61,7 +74,7 @@ class Stalling(SMTP):
 
 class Server(Controller):
     def factory(self):
-        plain = mode in ("", "silent-after-data", "close-after-data", "reset-after-data")
+        plain = mode in ("", "silent-after-data", "close-after-data", "reset-after-data") or mode in REFUSALS
         return (SMTP if plain else Stalling)(self.handler, **self.SMTP_kwargs)
 
 
@@ -73,7 +86,7 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
-handler = KeptUnconfirmed(maildir) if mode.endswith("-after-data") else Mailbox(maildir)
+handler = KeptUnconfirmed(maildir) if mode.endswith("-after-data") else Refusing(maildir) if mode in REFUSALS else Mailbox(maildir)
 controller = Server(handler, hostname="127.0.0.1", port=int(port), ssl_context=context,
                     authenticator=authenticator, auth_require_tls=False, auth_required=True, data_size_limit=None)
 controller.start()

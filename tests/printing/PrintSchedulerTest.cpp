@@ -1,0 +1,307 @@
+// Printing through a real print scheduler: what each queue wrote is read back and compared with the
+// program's own PDF of the same report, page by page.
+
+#include "DialogScript.h"
+#include "PdfWords.h"
+#include "PrintScheduler.h"
+#include "PrintingFixture.h"
+#include "common/Screens.h"
+#include "printing/ReportViewer.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vantrel;
+
+namespace {
+
+
+// A landscape list whose last column and page footer stand beyond a portrait sheet's width.
+const char* kWideListLayout = R"({
+  "kind": "list",
+  "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+  "pageHeader": {"height": 10, "items": [{"type": "text", "x": 0, "y": 0, "w": 277, "h": 8, "text": "{C1}", "align": "center"}]},
+  "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 2, "w": 277, "h": 5, "text": "Page {Page} of {Pages}", "align": "right"}]},
+  "rowHeight": 6,
+  "columns": [
+    {"field": "T2", "title": "Particulars", "width": 200},
+    {"field": "N2", "title": "Amount", "width": 77, "align": "right", "format": "0.00"}
+  ]
+})";
+
+// An A5 receipt with texts near each corner of its margins.
+const char* kReceiptLayout = R"({
+  "kind": "document",
+  "page": {"size": "A5", "orientation": "landscape", "margins": [10, 8, 10, 8]},
+  "body": {"height": 120, "items": [
+    {"type": "text", "x": 0, "y": 0, "w": 60, "h": 6, "text": "Receipt {OT1}"},
+    {"type": "text", "x": 130, "y": 0, "w": 60, "h": 6, "text": "Dated {OT2}", "align": "right"},
+    {"type": "text", "x": 0, "y": 120, "w": 60, "h": 6, "text": "Received {OT3}"},
+    {"type": "text", "x": 130, "y": 120, "w": 60, "h": 6, "text": "Signatory", "align": "right"}
+  ]}
+})";
+
+// A form laid out to its paper's edge, wider than any printer's printable area.
+const char* kEdgeFormLayout = R"({
+  "kind": "document",
+  "page": {"size": "A5", "orientation": "portrait", "margins": [0, 0, 0, 0]},
+  "body": {"height": 200, "items": [
+    {"type": "text", "x": 1, "y": 1, "w": 40, "h": 6, "text": "Leftmost"},
+    {"type": "text", "x": 107, "y": 1, "w": 40, "h": 6, "text": "Rightmost", "align": "right"},
+    {"type": "text", "x": 1, "y": 200, "w": 40, "h": 6, "text": "Lowest"}
+  ]}
+})";
+
+constexpr double kDriverMargin = 18;  // points a driver cannot print on, every side
+constexpr double kDriverMarginMm = kDriverMargin / pdfWords::kPt;
+
+// The word of `own` as the queue's sheet shows it: the same place, or turned a quarter onto a
+// sheet fed the other way (a landscape page on its portrait paper), whichever way the driver turns it.
+struct SheetTurn {
+    int quarter = 0;  // 0: as laid out; 1 or 3: turned
+    pdfWords::Word map(const pdfWords::Word& w, const pdfWords::PdfPage& own) const {
+        switch (quarter) {
+        case 1: return {w.top, own.width - w.right, w.bottom, own.width - w.left, w.text};
+        case 3: return {own.height - w.bottom, w.left, own.height - w.top, w.right, w.text};
+        default: return w;
+        }
+    }
+};
+
+bool nearWord(const pdfWords::Word& a, const pdfWords::Word& b, double mm) {
+    return std::abs(a.left - b.left) < mm && std::abs(a.top - b.top) < mm && std::abs(a.right - b.right) < mm &&
+           std::abs(a.bottom - b.bottom) < mm;
+}
+
+// Every page of the queue's output is the program's own page: its paper, and each word where the
+// program's PDF has it.
+void expectSamePages(const QString& queued, const QString& own) {
+    const std::vector<pdfWords::PdfPage> got = pdfWords::pdfPages(queued), want = pdfWords::pdfPages(own);
+    ASSERT_EQ(got.size(), want.size()) << "pages printed";
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+        const pdfWords::PdfPage& g = got[i];
+        const pdfWords::PdfPage& w = want[i];
+        EXPECT_NEAR(std::min(g.width, g.height), std::min(w.width, w.height), 1.0) << "the sheet's paper";
+        EXPECT_NEAR(std::max(g.width, g.height), std::max(w.width, w.height), 1.0) << "the sheet's paper";
+        ASSERT_FALSE(w.words.empty());
+        const bool turned = (g.width > g.height) != (w.width > w.height);
+        std::optional<SheetTurn> turn;
+        for (const int q : turned ? std::vector<int>{1, 3} : std::vector<int>{0})
+            if (const pdfWords::Word* first = g.find(w.words.front().text); first && nearWord(*first, SheetTurn{q}.map(w.words.front(), w), 1.5)) turn = SheetTurn{q};
+        ASSERT_TRUE(turn) << "\"" << w.words.front().text.toStdString() << "\" is not where the program's page has it";
+        for (const pdfWords::Word& word : w.words) {
+            const pdfWords::Word at = turn->map(word, w);
+            const bool found = std::any_of(g.words.begin(), g.words.end(), [&](const pdfWords::Word& x) { return x.text == word.text && nearWord(x, at, 1.5); });
+            EXPECT_TRUE(found) << "\"" << word.text.toStdString() << "\" at " << word.left << "," << word.top << " mm";
+        }
+    }
+}
+
+class PrintSchedulerTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        if (!scheduler.running()) GTEST_SKIP() << "no print scheduler here: " << scheduler.why().toStdString();
+        // The office printer: margins it cannot print on, and only the papers its driver lists.
+        ASSERT_TRUE(scheduler.addQueue(QStringLiteral("plain"))) << scheduler.lastAdmin().toStdString();
+        ASSERT_TRUE(scheduler.addQueue(QStringLiteral("office"), kDriverMargin, true)) << scheduler.lastAdmin().toStdString();
+        CompanyDb.exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
+    }
+    void TearDown() override {
+        if (Screens::find<frmPrint1>()) Screens::find<frmPrint1>()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PrintingTest::TearDown();
+    }
+
+    QString layout(const char* name, const char* text) { return writeFile(QStringLiteral("Reports/%1.rpt").arg(QLatin1String(name)), text); }
+    QString ownPdf(const Report& report, const QString& name) {
+        const QString pdf = home.file(name + QStringLiteral(".pdf"));
+        report.exportPdf(pdf);
+        return pdf;
+    }
+    void stageList(int lines) {
+        stagePrintingRows(RegisterDb, companyHeader(readCompanyRow(CompanyDb)), static_cast<size_t>(lines), [](size_t i) {
+            return QVariantMap{{QStringLiteral("T2"), QStringLiteral("Line %1").arg(i + 1)}, {QStringLiteral("N2"), 1000.0 + static_cast<double>(i)}};
+        });
+    }
+    void stageReceipt() {
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("OT1"), QStringLiteral("R-17")}, {QStringLiteral("OT2"), QStringLiteral("12-Apr-24")},
+                                        {QStringLiteral("OT3"), QStringLiteral("Asha")}}});
+    }
+
+    PrintScheduler scheduler;
+    DialogScript boxes;
+};
+
+// The landscape list and the A5 receipt come out on their own paper, turned where the sheet is fed
+// the other way, every word where the preview has it, on a printer without margins and on an office
+// printer with 18 pt it cannot print on. Through the preview's Print and a print at once.
+TEST_F(PrintSchedulerTest, EveryPageComesOutOnItsPaperAsPreviewed) {
+    const QString list = layout("Wide", kWideListLayout), receipt = layout("Receipt", kReceiptLayout);
+    for (const QString& queue : {QStringLiteral("plain"), QStringLiteral("office")}) {
+        SCOPED_TRACE(queue.toStdString());
+        ASSERT_TRUE(scheduler.setDefault(queue));
+        int jobs = 1;
+
+        stageList(60);
+        previewReport(list);
+        frmPrint1* w = Screens::find<frmPrint1>();
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        const QString printed = scheduler.printed(queue, jobs);
+        ASSERT_FALSE(printed.isEmpty()) << scheduler.log().toStdString() << boxes.texts().join(QLatin1Char(';')).toStdString();
+        expectSamePages(printed, ownPdf(w->CRViewer1->report(), queue + QStringLiteral("-list")));
+
+        ++jobs;
+        stageReceipt();
+        Report slip = Report::open(receipt);
+        slip.readStagedRows(RegisterDb);
+        printReportNow(slip);
+        const QString printedSlip = scheduler.printed(queue, jobs);
+        ASSERT_FALSE(printedSlip.isEmpty()) << scheduler.log().toStdString() << boxes.texts().join(QLatin1Char(';')).toStdString();
+        expectSamePages(printedSlip, ownPdf(slip, queue + QStringLiteral("-receipt")));
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+}
+
+// A form laid out to its paper's edge keeps every word on the office printer's printable area, made
+// smaller only as much as it must be, and the preview says so; a paper the printer cannot take is
+// said before anything prints.
+TEST_F(PrintSchedulerTest, APageStaysWithinThePrintableAreaAndAPaperNotTakenIsSaid) {
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("office")));
+    stageReceipt();
+    previewReport(layout("Edge", kEdgeFormLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const QString printed = scheduler.printed(QStringLiteral("office"));
+    ASSERT_FALSE(printed.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    const std::vector<pdfWords::PdfPage> pages = pdfWords::pdfPages(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 148, 1);
+    EXPECT_NEAR(pages[0].height, 210, 1);
+    for (const QString& text : {QStringLiteral("Leftmost"), QStringLiteral("Rightmost"), QStringLiteral("Lowest")}) {
+        const pdfWords::Word* word = pages[0].find(text);
+        ASSERT_TRUE(word) << text.toStdString();
+        EXPECT_GE(word->left, kDriverMarginMm - 0.2) << text.toStdString();
+        EXPECT_GE(word->top, kDriverMarginMm - 0.2) << text.toStdString();
+        EXPECT_LE(word->right, pages[0].width - kDriverMarginMm + 0.2) << text.toStdString();
+        EXPECT_LE(word->bottom, pages[0].height - kDriverMarginMm + 0.2) << text.toStdString();
+    }
+    EXPECT_TRUE(w->lblPrintNote->isVisibleTo(w));
+    EXPECT_TRUE(w->lblPrintNote->text().startsWith(QStringLiteral("Printed at 9"))) << w->lblPrintNote->text().toStdString();
+
+    // An office printer whose driver lists no A5 and takes no paper of its own size.
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("a4only"), kDriverMargin, true, {QStringLiteral("A5")}));
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("a4only")));
+    previewReport(layout("Receipt", kReceiptLayout));
+    boxes.shown.clear();
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 482\r The printer \"a4only\" cannot take the paper of this report, "
+                                               "A5 landscape (210 x 148 mm): nothing was printed."));
+    EXPECT_EQ(scheduler.pending(QStringLiteral("a4only")) + scheduler.completed(QStringLiteral("a4only")), 0);
+}
+
+// Printer Setup, Print by keys: the receipt keeps its A5 paper. A paper chosen in the dialog's page
+// settings is said before it prints, and the sheet is that paper.
+TEST_F(PrintSchedulerTest, PrinterSetupKeepsTheReportsPaperUnlessTheDeskChoseOne) {
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("plain")));
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    // Runs `act` on the dialog once it is the window that takes the keys.
+    const auto onDialog = [](std::function<void(QPrintDialog*)> act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                poll->deleteLater();
+                act(d);
+            }
+        });
+        poll->start(20);
+    };
+
+    onDialog([](QPrintDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+    QTest::mouseClick(w->cmdPrinterSetup, Qt::LeftButton);
+    QString printed = scheduler.printed(QStringLiteral("plain"));
+    ASSERT_FALSE(printed.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+    expectSamePages(printed, ownPdf(w->CRViewer1->report(), QStringLiteral("receipt")));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char(';')).toStdString();
+
+    onDialog([](QPrintDialog* d) {
+        QTimer::singleShot(200, [] {
+            QWidget* settings = QApplication::activeModalWidget();
+            auto* sizes = settings ? settings->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")) : nullptr;
+            if (!sizes) return;
+            EXPECT_EQ(sizes->currentData().value<QPageSize>().id(), QPageSize::A5) << "shown at the report's paper";
+            for (int i = 0; i < sizes->count(); ++i)
+                if (sizes->itemData(i).value<QPageSize>().id() == QPageSize::Letter) sizes->setCurrentIndex(i);
+            settings->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        d->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    QTest::mouseClick(w->cmdPrinterSetup, Qt::LeftButton);
+    printed = scheduler.printed(QStringLiteral("plain"), 2);
+    ASSERT_FALSE(printed.isEmpty());
+    const std::vector<pdfWords::PdfPage> pages = pdfWords::pdfPages(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(std::min(pages[0].width, pages[0].height), 215.9, 1) << "Letter";
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("This report is laid out on A5 landscape (210 x 148 mm); it prints on "
+                                                        "US Letter landscape (279 x 216 mm), the paper chosen in Printer Setup.")});
+}
+
+// A queue that refuses prints, one removed after it was chosen, and the job the service refuses are
+// said in the error box, with nothing printed; a print handed to a stopped queue says it waits there.
+TEST_F(PrintSchedulerTest, APrintThatDidNotHappenIsSaid) {
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("closed")));
+    ASSERT_TRUE(scheduler.reject(QStringLiteral("closed"), QStringLiteral("out of toner")));
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("paused")));
+    ASSERT_TRUE(scheduler.stop(QStringLiteral("paused"), QStringLiteral("paper jam")));
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("goner")));
+    stageReceipt();
+    previewReport(layout("Receipt", kReceiptLayout));
+    frmPrint1* w = Screens::find<frmPrint1>();
+    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
+
+    struct Case {
+        const char* queue;
+        std::function<void()> before;  // after the printer was chosen, before Print
+        QString said;
+        int waiting;
+    };
+    const Case cases[] = {
+        {"closed", {}, QStringLiteral("Error 482\r The printer \"closed\" is not accepting prints (out of toner): nothing was printed."), 0},
+        {"goner", [&] { ASSERT_TRUE(scheduler.remove(QStringLiteral("goner"))); },
+         QStringLiteral("Error 482\r The printer \"goner\" is not installed: nothing was printed."), 0},
+        {"paused", {}, QStringLiteral("The printer \"paused\" is stopped (paper jam): the print waits in its queue until the printer is started again."), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        boxes.shown.clear();
+        const QString queue = QLatin1String(c.queue);
+        frmPrint1::printerFactory() = [queue, &c] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setPrinterName(queue);
+            if (c.before) c.before();
+            return p;
+        };
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{c.said});
+        if (queue != QLatin1String("goner")) EXPECT_EQ(scheduler.pending(queue), c.waiting);
+        EXPECT_EQ(scheduler.completed(queue), 0);
+    }
+}
+
+} // namespace
