@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <ctime>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 
@@ -239,6 +240,21 @@ double secondsOf(const std::function<void()>& work, int runs) {
         const Stopwatch w;
         work();
         best = std::min(best, w.seconds());
+    }
+    return best;
+}
+
+double cpuSecondsOf(const std::function<void()>& work, int runs) {
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    double best = 1e99;
+    for (int r = 0; r < runs; ++r) {
+        const double start = now();
+        work();
+        best = std::min(best, now() - start);
     }
     return best;
 }

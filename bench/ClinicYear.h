@@ -49,6 +49,9 @@ int runYearBenchmarks(int argc, char** argv);
 
 // Seconds one call of `work` takes, as the best of `runs` calls.
 double secondsOf(const std::function<void()>& work, int runs = 3);
+// The same in seconds of this thread's processor time: the work itself, not the time other programs
+// on a busy machine take the processor from it (the file's pages come from the system's cache).
+double cpuSecondsOf(const std::function<void()>& work, int runs = 3);
 
 // The middle of the figures (the upper one of the two middle ones for an even count).
 double median(std::vector<double> v);

@@ -1,8 +1,10 @@
 // The day book of a month and of the year put on the screen's list, at the three sizes of the same
 // clinic: the read, the fill of the list and the first paint of its view, against the least raw
-// work that gives the same lines, in the same run (ratio = ours / raw). Counters beside it: the fill
-// and paint alone, the same lines made into tree items as the list was once filled (items_ms), and
-// the memory each way keeps once filled (rows_kb, items_kb). Arg 0 is the number of visits in the file.
+// work from the same read to the same lines painted (the engine's texts kept end to end, a plain view
+// over them), in the same run (ratio = ours / raw, in processor time; wall_ratio by the clock).
+// Counters beside it: the fill and paint alone, the same lines made into tree items as the list was
+// once filled (items_ms), and the memory each way keeps once filled (rows_kb, items_kb). Arg 0 is the
+// number of visits in the file.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -14,7 +16,9 @@
 #include "reports/DayBookScreens.h"
 #include "reports/frmDayBook.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <sqlcipher/sqlite3.h>
 
@@ -25,6 +29,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace vantrel;
 using namespace vantrel::bench;
@@ -63,20 +69,46 @@ Clinic& clinic(const benchmark::State& state) {
     return *c;
 }
 
-// The least raw work behind the day book's lines: the period's lines in book order, every column read.
-void rawDayBook(sqlite3* raw, const QDate& from, const QDate& to) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger WHERE EntryDate >= ?1"
-                       " AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, DC, rowid",
-                       -1, &st, nullptr);
-    const QByteArray a = isoDate(from).toUtf8(), b = isoDate(to.addDays(1)).toUtf8();
-    sqlite3_bind_text(st, 1, a.constData(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_finalize(st);
-}
+// The least raw work behind the day book's list: the period's lines in book order, every column read
+// as the engine gives its text and kept end to end, and a plain view that makes text only of the
+// cells it paints.
+class RawDayBook : public QAbstractTableModel {
+public:
+    static constexpr int kColumns = 6;
+    void read(sqlite3* raw, const QDate& from, const QDate& to) {
+        beginResetModel();
+        bytes_.clear();
+        cells_.clear();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger WHERE EntryDate >= ?1"
+                           " AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, DC, rowid",
+                           -1, &st, nullptr);
+        const QByteArray a = isoDate(from).toUtf8(), b = isoDate(to.addDays(1)).toUtf8();
+        sqlite3_bind_text(st, 1, a.constData(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < kColumns; ++c) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const int n = sqlite3_column_bytes(st, c);
+                cells_.push_back({bytes_.size(), n});
+                bytes_.append(text, n);
+            }
+        sqlite3_finalize(st);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cells_.size() / kColumns); }
+    int columnCount(const QModelIndex& = {}) const override { return kColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        const auto& [at, n] = cells_[size_t(index.row()) * kColumns + size_t(index.column())];
+        return QString::fromUtf8(bytes_.constData() + at, n);
+    }
+
+private:
+    QByteArray bytes_;
+    std::vector<std::pair<qsizetype, int>> cells_;
+};
 
 QString cellOf(const DayBookLine& l, int column) { return frmDayBook::cellText(l, column); }
 
@@ -119,15 +151,26 @@ void dayBookList(benchmark::State& state, const QDate Clinic::*from) {
         benchmark::DoNotOptimize(list.viewport()->grab());  // the first screen of lines painted
     };
     const auto ours = [&] { fill(loadDayBook(c.db, f)); };
-    const auto reference = [&] { rawDayBook(c.raw, f.from, f.to); };
+    RawDayBook rawLines;
+    QTreeView rawList;
+    rawList.setRootIsDecorated(false);
+    rawList.setUniformRowHeights(true);
+    rawList.setModel(&rawLines);
+    rawList.resize(1000, 600);
+    const auto reference = [&] {
+        rawLines.read(c.raw, f.from, f.to);
+        benchmark::DoNotOptimize(rawList.viewport()->grab());
+    };
     ours();
     reference();
-    std::vector<double> o, r, onlyFill;
+    std::vector<double> o, r, onlyFill, wallO, wallR;
     for (auto _ : state) {
-        r.push_back(secondsOf(reference, 1));
-        o.push_back(secondsOf(ours, 1));
+        r.push_back(cpuSecondsOf(reference, 1));
+        o.push_back(cpuSecondsOf(ours, 1));
+        wallR.push_back(secondsOf(reference, 1));
+        wallO.push_back(secondsOf(ours, 1));
         DayBookResult book = loadDayBook(c.db, f);
-        onlyFill.push_back(secondsOf([&] { fill(std::move(book)); }, 1));
+        onlyFill.push_back(cpuSecondsOf([&] { fill(std::move(book)); }, 1));
     }
     // The same lines as tree items, as the window held them before: texts made per line, then items.
     const DayBookResult book = loadDayBook(c.db, f);
@@ -156,6 +199,7 @@ void dayBookList(benchmark::State& state, const QDate Clinic::*from) {
     state.counters["ms"] = median(o) * 1e3;
     state.counters["ref_ms"] = median(r) * 1e3;
     state.counters["ratio"] = median(o) / median(r);
+    state.counters["wall_ratio"] = median(wallO) / median(wallR);
     state.counters["fill_ms"] = median(onlyFill) * 1e3;
     state.counters["items_ms"] = itemsSeconds * 1e3;
     state.counters["lines"] = static_cast<double>(book.lines.size());

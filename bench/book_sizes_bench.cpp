@@ -138,11 +138,12 @@ void rawGroupedBalances(sqlite3* raw, const QDate& to) {
 }
 
 // One account's opening at the first of a month from the month totals, and its lines of the period
-// in book order: the least raw work behind its cash book or its ledger.
+// by day and voucher as the account's index holds them (no sort by the engine): the least raw work
+// behind its cash book or its ledger.
 void rawBook(sqlite3* raw, qint64 account, const QDate& from, const QDate& to) {
     Raw(raw, "SELECT SUM(Paise) FROM LedgerMonth WHERE AccountID = ?1 AND Month < ?2").bind(account).bind(isoDate(from).left(7)).rows();
     Raw(raw, "SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger WHERE AccountID = ?1 AND EntryDate >= ?2"
-             " AND EntryDate < ?3 ORDER BY EntryDate, VoucherID, rowid")
+             " AND EntryDate < ?3 ORDER BY EntryDate, VoucherID")
         .bind(account)
         .bind(isoDate(from))
         .bind(isoDate(to.addDays(1)))
@@ -157,18 +158,23 @@ void rawDayBook(sqlite3* raw, const QDate& from, const QDate& to) {
         .rows();
 }
 
-// Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds.
+// Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds. The
+// ratio is of the processor time each takes (the work; other programs on a busy machine take turns
+// on the processor), the wall clock's beside it.
 void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& reference) {
     ours();
     reference();
-    std::vector<double> o, r;
+    std::vector<double> o, r, wallO, wallR;
     for (auto _ : state) {
-        r.push_back(secondsOf(reference, 1));
-        o.push_back(secondsOf(ours, 1));
+        r.push_back(cpuSecondsOf(reference, 1));
+        o.push_back(cpuSecondsOf(ours, 1));
+        wallR.push_back(secondsOf(reference, 1));
+        wallO.push_back(secondsOf(ours, 1));
     }
     state.counters["ms"] = median(o) * 1e3;
     state.counters["ref_ms"] = median(r) * 1e3;
     state.counters["ratio"] = median(o) / median(r);
+    state.counters["wall_ratio"] = median(wallO) / median(wallR);
 }
 
 void BM_TrialBalance(benchmark::State& state) {

@@ -28,7 +28,7 @@ AccountRow readRow(Recordset& rs) {
     // The side as the one rule reads it ("D" exactly a debit, anything else a credit): the box offers
     // "D" and "C" only, and shows what an Update stores.
     r.dc = isDebitSide(rs.text(QStringLiteral("DC"))) ? QStringLiteral("D") : QStringLiteral("C");
-    r.opBal = rs.number(QStringLiteral("OpBal"));
+    r.opBal = rs.amount(QStringLiteral("OpBal")).value();
     r.held = heldFrom(rs, kAccountRows);
     return r;
 }

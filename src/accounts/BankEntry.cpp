@@ -238,10 +238,10 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     in.date = v.date(QStringLiteral("EntryDate"));
     in.bankName = v.text(QStringLiteral("AccountName"));
     in.partyName = v.text(QStringLiteral("PartyName"));
-    in.amount = numberText(v.number(QStringLiteral("BasicAmount")));
-    const double expenses = v.number(QStringLiteral("BillSundryAmount"));
+    in.amount = money::plain(v.amount(QStringLiteral("BasicAmount")));
+    const double expenses = v.amount(QStringLiteral("BillSundryAmount")).value();
     in.expenses = numberText(expenses);
-    in.total = numberText(v.number(QStringLiteral("TotalAmount")));
+    in.total = money::plain(v.amount(QStringLiteral("TotalAmount")));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
     in.chequeDate = shownChequeDate(v.text(QStringLiteral("ChequeDate")));
     const QString book = v.text(QStringLiteral("ChequeBookName"));
@@ -261,8 +261,8 @@ std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& 
     while (rs.next()) {
         BankDayRow r{rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PartyName")),
                      rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
-                     rs.number(QStringLiteral("BasicAmount")), rs.number(QStringLiteral("BillSundryAmount")),
-                     rs.number(QStringLiteral("TotalAmount")), rs.text(QStringLiteral("LongNarration"))};
+                     rs.amount(QStringLiteral("BasicAmount")).value(), rs.amount(QStringLiteral("BillSundryAmount")).value(),
+                     rs.amount(QStringLiteral("TotalAmount")).value(), rs.text(QStringLiteral("LongNarration"))};
         // Expenses of a kind that posts none (kept by an earlier build) are no part of what it paid.
         const BankEntryKind* kind = bankKindByCode(rs.text(QStringLiteral("TransactionType")));
         if (kind && !kind->expensesFrame) {

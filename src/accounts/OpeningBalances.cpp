@@ -44,7 +44,7 @@ std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const
         r.held = heldFrom(rs, kAccountRows);
         // The side by the one rule ("D" exactly a debit, anything else a credit, "d" and none too): the
         // cell shows the opening a save with nothing typed writes back.
-        const QString amount = amountText(rs.number(QStringLiteral("OpBal")));
+        const QString amount = amountText(rs.amount(QStringLiteral("OpBal")).value());
         const bool debit = isDebitSide(rs.text(QStringLiteral("DC")));
         r.debit = debit ? amount : QStringLiteral("0");
         r.credit = debit ? QStringLiteral("0") : amount;

@@ -353,7 +353,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     in.cashName = v.text(QStringLiteral("AccountName"));
     in.partyName = v.text(QStringLiteral("PartyName"));
     in.amount = plain(v.number(QStringLiteral("TotalAmount")));
-    const double discount = v.number(QStringLiteral("BillSundryAmount"));
+    const double discount = v.amount(QStringLiteral("BillSundryAmount")).value();
     in.discount = plain(discount);
     in.cashAmount = plain(v.number(QStringLiteral("BasicAmount")));
     in.remarks = v.text(QStringLiteral("LongNarration"));
@@ -368,7 +368,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
 
     QHash<qint64, double> adjusted;
     Recordset refs = db.query(QStringLiteral("SELECT RefID, RefAmount FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'"), {voucherId});
-    while (refs.next()) adjusted[refs.integer(QStringLiteral("RefID"))] += refs.number(QStringLiteral("RefAmount"));
+    while (refs.next()) adjusted[refs.integer(QStringLiteral("RefID"))] += refs.amount(QStringLiteral("RefAmount")).value();
     if (!adjusted.isEmpty()) {
         in.bills = pendingBills(db, partyId, voucherId);
         for (QuickBill& b : in.bills) b.adjusted = adjusted.value(b.refId);
@@ -426,8 +426,8 @@ std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const Q
         out.push_back({rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
                        rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
                        rs.text(QStringLiteral("ChequeNo")), shownChequeDate(rs.text(QStringLiteral("ChequeDate"))),
-                       rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
-                       rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),
+                       rs.text(QStringLiteral("BankName")), rs.amount(QStringLiteral("TotalAmount")).value(),
+                       rs.amount(QStringLiteral("BillSundryAmount")).value(), rs.amount(QStringLiteral("BasicAmount")).value(),
                        rs.text(QStringLiteral("LongNarration"))});
     return out;
 }

@@ -82,7 +82,7 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const std::ve
                                         {r.voucherId});
             while (a.next()) {
                 const QDate billDate = a.date(QStringLiteral("EntryDate"));
-                bills += QStringLiteral(" (Amt = ") + numberText(a.number(QStringLiteral("RefAmount"))) + QStringLiteral(" #")
+                bills += QStringLiteral(" (Amt = ") + money::plain(a.amount(QStringLiteral("RefAmount"))) + QStringLiteral(" #")
                          + a.text(QStringLiteral("OT1")) + QStringLiteral(" Dt. ") + (billDate.isValid() ? typedDate(billDate) : QString())
                          + QLatin1Char(')');
             }

@@ -185,7 +185,7 @@ std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId) {
     while (l.next()) {
         e.date = l.date(QStringLiteral("EntryDate"));
         e.lines.push_back({l.integer(QStringLiteral("AccountID")), l.text(QStringLiteral("DC")), l.text(QStringLiteral("AccountName")),
-                           l.number(QStringLiteral("Amount")), l.text(QStringLiteral("ShortNarration"))});
+                           l.amount(QStringLiteral("Amount")).value(), l.text(QStringLiteral("ShortNarration"))});
     }
     Recordset v = db.query(QStringLiteral("SELECT TransactionType, VchNo, EntryDate, LongNarration FROM Voucher WHERE VoucherID = ?"),
                            {voucherId});

@@ -25,6 +25,9 @@ inline const QString ShowBackup = QStringLiteral("ShowBackup");
 inline const QString CloseCompanyPickerConnection = QStringLiteral("CloseCompanyPickerConnection");
 // Repaints the main window's side bar from the stored theme.
 inline const QString ApplySidebarTheme = QStringLiteral("ApplySidebarTheme");
+// Runs before each change that brings a file up to date, on whichever thread does the work (tests
+// hold the work there).
+inline const QString UpgradeStep = QStringLiteral("UpgradeStep");
 } // namespace hook
 
 class Hooks {

@@ -4,6 +4,7 @@
 #include "common/Workbook.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/Money.h"
 #include "platform/OwnFiles.h"
 
 #include <QAbstractItemModel>
@@ -59,9 +60,12 @@ Cell typedCell(const QVariant& value, const SheetColumn& column) {
         c.format = column.format.isEmpty() ? QStringLiteral("dd-mm-yyyy") : column.format;
         return c;
     }
+    // An amount cell holds the figure its two decimals show, so the sheet's own sums are the list's.
+    const bool paise = amountColumn && column.format.isEmpty();
+    const auto figure = [paise](double n) { return paise ? money::Amount::rounded(n).value() : n; };
     if (value.typeId() != QMetaType::QString && value.canConvert<double>() && column.kind != SheetCellKind::Text) {
         c.as = Cell::As::Number;
-        c.number = value.toDouble();
+        c.number = figure(value.toDouble());
         c.format = numberFormat;
         return c;
     }
@@ -78,7 +82,7 @@ Cell typedCell(const QVariant& value, const SheetColumn& column) {
         const double n = amountOfText(text, ok);
         if (ok) {
             c.as = Cell::As::Number;
-            c.number = n;
+            c.number = figure(n);
             c.format = numberFormat;
         }
         break;

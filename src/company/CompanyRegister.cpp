@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <exception>
 
 namespace vantrel {
 
@@ -22,6 +25,36 @@ bool pathLess(const QString& a, const QString& b) {
 }
 
 QString typed(const QDate& d) { return d.isValid() ? typedDate(d) : QString(); }
+
+// The company's open and its bringing up to date run on a worker, each file on a connection of its
+// own, while this thread's event loop goes on: the wait's pulse comes from a timer here, however long
+// one step of the engine takes (an index sorted over years of lines). What the work throws is thrown
+// here.
+void upToDateOffThread(const QString& folder, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    const std::function<Database()> reg = registerDb.isOpen() ? registerDb.opener() : std::function<Database()>();
+    const std::function<Database()> pkg = packageDb.isOpen() ? packageDb.opener() : std::function<Database()>();
+    QTimer pulses;
+    if (wait.pulse) {
+        QObject::connect(&pulses, &QTimer::timeout, &pulses, wait.pulse);
+        pulses.start(40);
+    }
+    const QDeadlineTimer deadline = wait.deadline;
+    const WorkResult<std::exception_ptr> r = Worker::wait<std::exception_ptr>(
+        [folder, reg, pkg, deadline]() -> std::exception_ptr {
+            try {
+                Database r = reg ? reg() : Database(), p = pkg ? pkg() : Database();
+                const DeskWait aside{deadline, {}};
+                Database company = openCompanyFolder(folder, aside);
+                upgradeCompany(company, r, p, aside);
+            } catch (...) {
+                return std::current_exception();
+            }
+            return {};
+        },
+        WorkOptions{QString(), 0, false, nullptr});
+    if (!r.ok()) throw ProgramError(QStringLiteral("the company's opening ended without its outcome: ") + r.error);
+    if (*r.value) std::rethrow_exception(*r.value);
+}
 
 } // namespace
 
@@ -158,6 +191,8 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // it to today's pages or renewing its key) and its bringing up to date.
     // Another program's lease on the file is waited for in the shared wait, which says so.
     const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse, &Worker::waitUntil};
+    upToDateOffThread(folder, registerDb, packageDb, wait);
+    // Up to date now: this thread's own connection finds nothing left to change.
     Database db = openCompanyFolder(folder, wait);
     upgradeCompany(db, registerDb, packageDb, wait);
     // A company kept outside the home may have come in open to everyone since the start.

@@ -62,8 +62,9 @@ NewYearProposal proposeNewYear(const QString& folder);
 
 // Opens the company of `folder` and upgrades it with `registerDb` and `packageDb`; only when that
 // worked does it end the session, register the data source, make it CompanyDb and CompanyFolder and
-// show the login. Throws DbError and then changes nothing of the running program. `pulse`, when
-// given, is called while a large or older file is checked and brought up to date (a window repaints).
+// show the login. Throws DbError and then changes nothing of the running program. The file is
+// checked and brought up to date on a worker while this thread's event loop runs; `pulse`, when
+// given, is called from a timer of this thread meanwhile, and while another desk is waited for.
 void openCompany(const QString& folder, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 
 } // namespace vantrel

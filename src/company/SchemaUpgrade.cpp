@@ -5,6 +5,7 @@
 #include "books/HeldRows.h"
 #include "books/MonthTotals.h"
 #include "books/RowLinks.h"
+#include "common/Hooks.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Names.h"
@@ -246,6 +247,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             if (change.db != db) continue;
             if (!layout) layout = std::make_unique<FileLayout>(*db);
             if (!due(change, *layout)) continue;
+            Hooks::run(hook::UpgradeStep);
             vantrel::step(failures, *db, change.make);
             layout.reset();
             if (pulsed) working.pulse();

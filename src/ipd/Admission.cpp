@@ -370,12 +370,12 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.bed = a.text(QStringLiteral("BedName"));
     e.treatmentBy = e.heldTreatmentBy.shown;
     e.package = e.heldPackage.shown;
-    e.amount = a.number(admissionPatientCol::Amount);
+    e.amount = a.amount(admissionPatientCol::Amount).value();
     e.discountPercent = a.number(admissionPatientCol::DiscountPercent);
-    e.discountAmount = a.number(admissionPatientCol::DiscountAmount);
-    e.net = a.number(admissionPatientCol::Net);
-    e.advance = a.number(admissionPatientCol::Advance);
-    e.balance = a.number(admissionPatientCol::Balance);
+    e.discountAmount = a.amount(admissionPatientCol::DiscountAmount).value();
+    e.net = a.amount(admissionPatientCol::Net).value();
+    e.advance = a.amount(admissionPatientCol::Advance).value();
+    e.balance = a.amount(admissionPatientCol::Balance).value();
     e.notes = a.text(admissionPatientCol::Notes);
     // The number as it was typed ("007"), so that an update with nothing changed keeps the account's
     // name: the voucher's copy, else the name's first part, else the stored number.

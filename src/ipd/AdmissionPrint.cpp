@@ -110,9 +110,9 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
         r.package = rs.text(QStringLiteral("ServiceName"));
         r.ward = rs.text(QStringLiteral("WardName"));
         r.bed = rs.text(QStringLiteral("BedName"));
-        r.net = rs.number(registerCol::Net);
-        r.advance = rs.number(registerCol::Advance);
-        r.balance = rs.number(registerCol::Balance);
+        r.net = rs.amount(registerCol::Net);
+        r.advance = rs.amount(registerCol::Advance);
+        r.balance = rs.amount(registerCol::Balance);
         out.push_back(r);
     }
     return out;
@@ -143,10 +143,10 @@ const std::vector<SheetField>& admissionFields() {
         std::vector<SheetField> f = patientSheetFields();
         namespace sheetAdmissionCol = voucherColumns::admittedPatient;
         f.insert(f.end(), {{"Discount [%]", sheetAdmissionCol::DiscountPercent, SheetCellKind::Number},
-                           {"Discount Amt", sheetAdmissionCol::DiscountAmount, SheetCellKind::Number},
-                           {"Net Bill Amt.", sheetAdmissionCol::Net, SheetCellKind::Number},
-                           {"Advance", sheetAdmissionCol::Advance, SheetCellKind::Number},
-                           {"Balance Amt", sheetAdmissionCol::Balance, SheetCellKind::Number},
+                           {"Discount Amt", sheetAdmissionCol::DiscountAmount, SheetCellKind::Number, true},
+                           {"Net Bill Amt.", sheetAdmissionCol::Net, SheetCellKind::Number, true},
+                           {"Advance", sheetAdmissionCol::Advance, SheetCellKind::Number, true},
+                           {"Balance Amt", sheetAdmissionCol::Balance, SheetCellKind::Number, true},
                            {"Status", QStringLiteral("Status")}});
         return f;
     }();

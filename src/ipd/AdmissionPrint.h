@@ -34,7 +34,7 @@ struct AdmissionListRow {
     QDate date;
     double regdNo = 0;
     QString name, city, mobile, package, ward, bed;
-    double net = 0, advance = 0, balance = 0;
+    money::Amount net, advance, balance;
 };
 // The fields the search panel offers, in its order (the panel narrows nothing).
 QStringList admissionSearchFields();

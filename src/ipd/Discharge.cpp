@@ -218,7 +218,6 @@ DischargeAmounts dischargeAmounts(double balance, double discount, const Dischar
     return a;
 }
 
-double DischargeBookRow::net() const { return (money::Amount::rounded(balance) - money::Amount::rounded(receipt)).value(); }
 
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
     std::vector<RunningBillLine> out;
@@ -234,8 +233,8 @@ std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
                            {AdmissionKind, accountId});
     while (a.next())
         out.push_back({a.integer(QStringLiteral("VoucherID")), a.date(QStringLiteral("EntryDate")), a.integer(QStringLiteral("VchNo")),
-                       a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(admissionCol::Net),
-                       a.number(admissionCol::Net)});
+                       a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.amount(admissionCol::Net).value(),
+                       a.amount(admissionCol::Net).value()});
     namespace stayLineCol = voucherColumns::billLine;
     Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, %1 AS Remarks, Qty, Price, Subtotal"
                                           " FROM Inventory WHERE AccountID = ? ORDER BY EntryDate, VoucherID, %2")
@@ -244,7 +243,7 @@ std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
     while (t.next())
         out.push_back({t.integer(QStringLiteral("VoucherID")), t.date(QStringLiteral("EntryDate")), t.integer(QStringLiteral("VchNo")),
                        t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("Remarks")), t.number(QStringLiteral("Qty")),
-                       t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
+                       t.number(QStringLiteral("Price")), t.amount(QStringLiteral("Subtotal")).value()});
     return out;
 }
 
@@ -351,19 +350,19 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     in.vchNo = rs.integer(QStringLiteral("VchNo"));
     in.slipNo = rs.text(dischargeCol::SlipNo);
     in.narration = rs.text(QStringLiteral("LongNarration"));
-    in.debit = rs.number(dischargeCol::Debit);
-    in.credit = rs.number(dischargeCol::Credit);
-    in.balance = rs.number(dischargeCol::Balance);
-    in.discount = rs.number(QStringLiteral("MarginDiscount"));
-    in.receipt = rs.number(dischargeCol::Receipt);
-    in.net = rs.number(dischargeCol::Net);
-    in.finalBalance = rs.number(dischargeCol::FinalBalance);
+    in.debit = rs.amount(dischargeCol::Debit).value();
+    in.credit = rs.amount(dischargeCol::Credit).value();
+    in.balance = rs.amount(dischargeCol::Balance).value();
+    in.discount = rs.amount(QStringLiteral("MarginDiscount")).value();
+    in.receipt = rs.amount(dischargeCol::Receipt).value();
+    in.net = rs.amount(dischargeCol::Net).value();
+    in.finalBalance = rs.amount(dischargeCol::FinalBalance).value();
     DischargePayments& p = in.pay;
-    p.cash = rs.number(dischargeCol::Cash);
-    p.card1 = rs.number(dischargeCol::Card1);
-    p.cheque = rs.number(dischargeCol::Cheque);
-    p.card2 = rs.number(dischargeCol::Card2);
-    p.eWallet = rs.number(dischargeCol::EWallet);
+    p.cash = rs.amount(dischargeCol::Cash).value();
+    p.card1 = rs.amount(dischargeCol::Card1).value();
+    p.cheque = rs.amount(dischargeCol::Cheque).value();
+    p.card2 = rs.amount(dischargeCol::Card2).value();
+    p.eWallet = rs.amount(dischargeCol::EWallet).value();
     p.chequeNo = rs.text(QStringLiteral("ChequeNo"));
     p.bankName = rs.text(QStringLiteral("BankName"));
     p.chequeDate = rs.date(QStringLiteral("ChequeDate"));
@@ -383,7 +382,7 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     while (t.next())
         in.lines.push_back({t.integer(QStringLiteral("ON1")), t.date(QStringLiteral("Date")), t.integer(QStringLiteral("ON2")),
                             t.text(QStringLiteral("ItemName")), t.text(QStringLiteral("OM1")), t.number(QStringLiteral("Qty")),
-                            t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
+                            t.number(QStringLiteral("Price")), t.amount(QStringLiteral("Subtotal")).value()});
     return in;
 }
 
@@ -418,8 +417,8 @@ std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, con
         r.city = rs.text(QStringLiteral("city"));
         r.mobile = rs.text(QStringLiteral("mobile"));
         r.doctor = rs.text(QStringLiteral("DoctorName"));
-        r.balance = money::round(rs.number(dischargeCol::Net));
-        r.receipt = money::round(rs.number(dischargeCol::Receipt));
+        r.balance = rs.amount(dischargeCol::Net);
+        r.receipt = rs.amount(dischargeCol::Receipt);
         out.push_back(r);
     }
     return out;

@@ -131,8 +131,8 @@ struct DischargeBookRow {
     qint64 vchNo = 0;
     qint64 accountId = 0;
     QString regdNo, name, city, mobile, doctor;
-    double balance = 0, receipt = 0;
-    double net() const;  // balance - receipt, to paise
+    money::Amount balance, receipt;
+    money::Amount net() const { return balance - receipt; }
 };
 struct DischargeBookCondition {
     QString field;

@@ -141,12 +141,12 @@ namespace {
 
 // Columns 26 to 31: the settlement's amounts.
 const std::vector<SheetField> kSettlementFields{
-    {"Total Dr. Amt", QStringLiteral("VDebit"), SheetCellKind::Number},
-    {"Total Cr. Amt", QStringLiteral("VCredit"), SheetCellKind::Number},
-    {"Balance", QStringLiteral("VBalance"), SheetCellKind::Number},
-    {"Discount", QStringLiteral("MarginDiscount"), SheetCellKind::Number},
-    {"Net Balance", QStringLiteral("VNet"), SheetCellKind::Number},
-    {"Rect Amt", QStringLiteral("VRect"), SheetCellKind::Number}};
+    {"Total Dr. Amt", QStringLiteral("VDebit"), SheetCellKind::Number, true},
+    {"Total Cr. Amt", QStringLiteral("VCredit"), SheetCellKind::Number, true},
+    {"Balance", QStringLiteral("VBalance"), SheetCellKind::Number, true},
+    {"Discount", QStringLiteral("MarginDiscount"), SheetCellKind::Number, true},
+    {"Net Balance", QStringLiteral("VNet"), SheetCellKind::Number, true},
+    {"Rect Amt", QStringLiteral("VRect"), SheetCellKind::Number, true}};
 
 std::vector<SheetColumn> dischargeSheetColumns() {
     const QString shortDate = QStringLiteral("dd-mmm-yy");
@@ -183,7 +183,7 @@ std::vector<QVariantList> dischargeSheetRows(Database& db, const QDate& from, co
         QVariantList row{++serial, date("EntryDate"), rs.text(QStringLiteral("VTime")), date("VAdmit")};
         // A settlement whose patient account is gone leaves the patient's columns empty.
         addSheetValues(row, rs, patientSheetFields(), !rs.isNull(QStringLiteral("Aid")));
-        for (const SheetField& f : kSettlementFields) row << rs.number(f.field);
+        for (const SheetField& f : kSettlementFields) row << rs.amount(f.field).value();
         row << rs.text(QStringLiteral("LongNarration"));
         out.push_back(row);
     }

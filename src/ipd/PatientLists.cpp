@@ -128,7 +128,7 @@ const std::vector<SheetField>& patientSheetFields() {
         {"Treatment", QStringLiteral("PayeeName")},
         {"Card No.", sheetPatientCol::CardNo},
         {"Package Name", QStringLiteral("ServiceName")},
-        {"Package Amount", sheetPatientCol::Amount, SheetCellKind::Number}};
+        {"Package Amount", sheetPatientCol::Amount, SheetCellKind::Number, true}};
     return fields;
 }
 
@@ -140,6 +140,7 @@ void addSheetValues(QVariantList& values, const Recordset& row, const std::vecto
     for (const SheetField& f : fields) {
         const QString& c = f.field;
         if (!present || row.isNull(c)) values << QVariant();
+        else if (f.money) values << row.amount(c).value();
         else values << (f.kind == SheetCellKind::Number ? QVariant(row.number(c)) : QVariant(row.text(c)));
     }
 }

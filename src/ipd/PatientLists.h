@@ -57,6 +57,7 @@ struct SheetField {
     const char* caption;
     QString field;
     SheetCellKind kind = SheetCellKind::Text;
+    bool money = false;  // a money figure: its paise, as the lists show it
 };
 // The patient's own columns both workbooks carry, "Regd No." to "Package Amount", of the account.
 const std::vector<SheetField>& patientSheetFields();

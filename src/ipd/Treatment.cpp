@@ -60,9 +60,9 @@ AdmittedPatient patientFrom(const Recordset& rs) {
     p.bloodGroup = rs.text(treatmentPatientCol::BloodGroup);
     p.cardNo = rs.text(treatmentPatientCol::CardNo);
     p.treatmentBy = rs.text(QStringLiteral("PayeeName"));
-    p.net = rs.number(treatmentPatientCol::Net);
-    p.advance = rs.number(treatmentPatientCol::Advance);
-    p.balance = rs.number(treatmentPatientCol::Balance);
+    p.net = rs.amount(treatmentPatientCol::Net).value();
+    p.advance = rs.amount(treatmentPatientCol::Advance).value();
+    p.balance = rs.amount(treatmentPatientCol::Balance).value();
     p.phone = rs.text(QStringLiteral("phone"));
     p.ot21 = rs.text(QStringLiteral("OT21"));
     p.ot23 = rs.text(QStringLiteral("OT23"));
@@ -301,7 +301,7 @@ std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& f
         }
         r.treatment = rs.text(QStringLiteral("MasterPlanName"));
         r.remarks = rs.text(QStringLiteral("Remarks"));
-        r.amount = rs.number(QStringLiteral("Subtotal"));
+        r.amount = rs.amount(QStringLiteral("Subtotal"));
         out.push_back(r);
     }
     return out;

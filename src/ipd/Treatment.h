@@ -102,7 +102,7 @@ struct TreatmentRegisterRow {
     qint64 voucherId = 0;
     QString date, vchNo, party;  // empty on a bill's later lines
     QString treatment, remarks;
-    double amount = 0;
+    money::Amount amount;
 };
 std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& from, const QDate& to, const QString& party,
                                                     const QString& item, const QString& vchNo);

@@ -58,7 +58,7 @@ std::vector<QVariantMap> treatmentRegisterRows(const std::vector<TreatmentRegist
         m[QStringLiteral("T3")] = r.party;
         m[QStringLiteral("T4")] = r.treatment;
         m[QStringLiteral("T5")] = r.remarks;
-        m[QStringLiteral("N6")] = r.amount;
+        m[QStringLiteral("N6")] = r.amount.value();
         m[QStringLiteral("T16")] = typedDate(from) + QStringLiteral(" To ") + typedDate(to);
         m[QStringLiteral("N1")] = ++n;
         out.push_back(m);

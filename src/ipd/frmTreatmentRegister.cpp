@@ -43,7 +43,7 @@ QString treatmentCell(const TreatmentRegisterRow& r, int column) {
     case 3: return r.party;
     case 4: return r.treatment;
     case 5: return r.remarks;
-    case 6: return money::plain(money::Amount::rounded(r.amount));
+    case 6: return money::plain(r.amount);
     default: return {};
     }
 }

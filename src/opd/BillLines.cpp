@@ -234,10 +234,10 @@ std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QStrin
         l.description = rs.text(QStringLiteral("Description"));
         l.qty = rs.number(QStringLiteral("Qty"));
         l.price = rs.number(QStringLiteral("Price"));
-        l.basic = rs.number(QStringLiteral("BasicAmount"));
+        l.basic = rs.amount(QStringLiteral("BasicAmount")).value();
         l.discountRate = rs.number(QStringLiteral("DiscountRate"));
-        l.discountAmt = rs.number(QStringLiteral("DiscountAmt"));
-        l.net = rs.number(QStringLiteral("Subtotal"));
+        l.discountAmt = rs.amount(QStringLiteral("DiscountAmt")).value();
+        l.net = rs.amount(QStringLiteral("Subtotal")).value();
         l.accountId = rs.integer(QStringLiteral("TransactionAccountID"));
         l.accountName = rs.text(QStringLiteral("TransactionAccountName"));
         out.push_back(l);
@@ -257,7 +257,7 @@ std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId) {
         c.sundryId = rs.integer(QStringLiteral("BillSundryID"));
         c.name = rs.text(QStringLiteral("BillSundryName"));
         c.type = rs.text(QStringLiteral("BillSundryType"));
-        c.amount = rs.number(QStringLiteral("Amount"));
+        c.amount = rs.amount(QStringLiteral("Amount")).value();
         c.accountId = rs.integer(QStringLiteral("AccountID"));
         c.accountName = rs.text(QStringLiteral("AccountName"));
         out.push_back(c);

@@ -358,23 +358,23 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     c.discharge = v.dateTime(consultCol::Discharge);
     ChargesEntry& ch = c.charges;
     ch.discountPercentage = v.number(QStringLiteral("MarginDiscountPercentage"));
-    ch.discount = v.number(QStringLiteral("MarginDiscount"));
+    ch.discount = v.amount(QStringLiteral("MarginDiscount")).value();
     PaymentSplit& p = ch.split;
-    p.cash = v.number(consultCol::Cash);
-    p.card = v.number(consultCol::Card);
+    p.cash = v.amount(consultCol::Cash).value();
+    p.card = v.amount(consultCol::Card).value();
     p.cardAccount = accountName(v.integer(consultCol::CardAccount));
-    p.eWallet = v.number(consultCol::EWallet);
+    p.eWallet = v.amount(consultCol::EWallet).value();
     p.eWalletAccount = accountName(v.integer(consultCol::EWalletAccount));
     p.cardReference = v.text(consultCol::CardReference);
     p.eWalletReference = v.text(consultCol::EWalletReference);
-    p.cheque = v.number(consultCol::Cheque);
+    p.cheque = v.amount(consultCol::Cheque).value();
     p.bankAccount = accountName(v.integer(consultCol::BankAccount));
     p.bankReference = v.text(consultCol::BankReference);
-    p.credit = v.number(consultCol::Credit);
+    p.credit = v.amount(consultCol::Credit).value();
     // The credit account by its number, as it is named now.
     p.creditAccount = accountName(v.integer(QStringLiteral("PartyID")));
-    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(consultCol::Adjusted),
-                v.number(consultCol::Balance), 0};
+    s.totals = {v.amount(QStringLiteral("Subtotal")).value(), v.amount(QStringLiteral("TotalAmount")).value(), v.amount(consultCol::Adjusted).value(),
+                v.amount(consultCol::Balance).value(), 0};
 
     // Type and company are the medicine's as the master holds them now; a medicine gone from the
     // master leaves both empty.

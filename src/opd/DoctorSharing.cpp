@@ -31,7 +31,7 @@ ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, c
         row.gender = rs.text(QStringLiteral("Gender"));
         row.series = rs.text(QStringLiteral("SaleTypeName"));
         row.guardian = rs.text(voucherColumns::patient::BloodPressure);
-        row.amount = money::round(rs.number(QStringLiteral("TotalAmount")));
+        row.amount = rs.amount(QStringLiteral("TotalAmount")).value();
         r.rows.push_back(row);
     }
     return r;
@@ -108,8 +108,8 @@ std::vector<SummaryDoctor> doctorProfitSummary(Database& db, const QDate& from, 
         v.vchNo = rs.integer(QStringLiteral("VchNo"));
         v.patient = rs.text(QStringLiteral("PatientName"));
         v.series = rs.text(QStringLiteral("SaleTypeName"));
-        v.amount = rs.number(QStringLiteral("TotalAmount"));
-        v.commission = money::round(rs.number(QStringLiteral("InterestRate")) * v.amount / 100.0);
+        v.amount = rs.amount(QStringLiteral("TotalAmount"));
+        v.commission = money::round(rs.number(QStringLiteral("InterestRate")) * v.amount.value() / 100.0);
         out.back().visits.push_back(v);
     }
     return out;
@@ -127,7 +127,7 @@ std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::v
             r[QStringLiteral("T2")] = QString::number(v.voucherId);
             r[QStringLiteral("T3")] = v.patient;
             r[QStringLiteral("T4")] = v.series;
-            r[QStringLiteral("T5")] = numberText(v.amount);
+            r[QStringLiteral("T5")] = money::plain(v.amount);
             r[QStringLiteral("T6")] = money::text(v.commission);
             r[QStringLiteral("T7")] = d.name;
             // The print groups by the doctor's account: two doctors of one name stay apart, as listed.

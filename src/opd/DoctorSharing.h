@@ -53,8 +53,8 @@ struct SummaryVisit {
     QDate date;
     qint64 vchNo = 0;
     QString patient, series;
-    double amount = 0;
-    double commission = 0;
+    money::Amount amount;
+    double commission = 0;  // of the amount shown, to paise
 };
 struct SummaryDoctor {
     qint64 accountId = 0;

@@ -85,17 +85,17 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
                 l.patientName = rs.text(name);
                 l.guardian = rs.text(guardian);
                 l.doctor = rs.text(doctor);
-                l.billTotal = rs.number(billTotal);
-                l.charges = rs.number(charges);
-                l.net = rs.number(net);
+                l.billTotal = rs.amount(billTotal);
+                l.charges = rs.amount(charges);
+                l.net = rs.amount(net);
             }
         }
         l.item = rs.text(item);
         l.qty = rs.number(qty);
         l.rate = rs.number(rate);
-        l.basic = rs.number(basic);
-        l.discount = rs.number(discount);
-        l.subtotal = rs.number(subtotal);
+        l.basic = rs.amount(basic);
+        l.discount = rs.amount(discount);
+        l.subtotal = rs.amount(subtotal);
         // The bill's additional fields go with every line of it (the print carries them).
         for (int k = 0; k < 10; ++k) l.additional << rs.text(additional + k);
     }
@@ -112,7 +112,7 @@ OpdRegisterTotals opdRegisterTotals(const std::vector<OpdRegisterLine>& lines) {
         charges += l.charges;
         net += l.net;
     }
-    return {basic.value(), discount.value(), subtotal.value(), billTotal.value(), charges.value(), net.value()};
+    return {basic.amount(), discount.amount(), subtotal.amount(), billTotal.amount(), charges.amount(), net.amount()};
 }
 
 std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::vector<OpdRegisterLine>& lines, const QDate& from,
@@ -134,12 +134,12 @@ std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::ve
         r[QStringLiteral("T7")] = l.item;
         r[QStringLiteral("N8")] = l.qty;
         r[QStringLiteral("N9")] = l.rate;
-        r[QStringLiteral("N10")] = l.basic;
-        r[QStringLiteral("N11")] = l.discount;
-        r[QStringLiteral("N12")] = l.subtotal;
-        r[QStringLiteral("N13")] = l.billTotal;
-        r[QStringLiteral("N14")] = l.charges;
-        r[QStringLiteral("N15")] = l.net;
+        r[QStringLiteral("N10")] = l.basic.value();
+        r[QStringLiteral("N11")] = l.discount.value();
+        r[QStringLiteral("N12")] = l.subtotal.value();
+        r[QStringLiteral("N13")] = l.billTotal.value();
+        r[QStringLiteral("N14")] = l.charges.value();
+        r[QStringLiteral("N15")] = l.net.value();
         for (int k = 0; k < 10; ++k) r[QStringLiteral("OT%1").arg(11 + k)] = l.additional.value(k);
         r[QStringLiteral("T16")] = QStringLiteral("O.P.D BILLING REGISTER");
         r[QStringLiteral("T17")] = period;
@@ -160,13 +160,16 @@ void writeTitledXlsx(const QString& path, const QString& title1, const QString& 
     writeSheet(path, columns, rows, SheetTitles{title1, title2, 9}, style);
 }
 
+// A rate is kept as typed: two decimals at least, its own up to six.
+const QString kRateFormat = QStringLiteral("0.00####");
+
 void exportOpdRegister(const QString& path, const QString& companyName, const std::vector<OpdRegisterLine>& lines,
                        const QDate& from, const QDate& to) {
     using K = SheetCellKind;
     const std::vector<SheetColumn> columns{
         {QStringLiteral("Date"), K::Date, {}},        {QStringLiteral("Vch No."), K::Number, {}},     {QStringLiteral("Patient ID"), K::Text, {}},
         {QStringLiteral("Name"), K::Text, {}},        {QStringLiteral("S/D/O"), K::Text, {}},         {QStringLiteral("Doctor"), K::Text, {}},
-        {QStringLiteral("Item"), K::Text, {}},        {QStringLiteral("Qty"), K::Number, {}},         {QStringLiteral("Rate"), K::Amount, {}},
+        {QStringLiteral("Item"), K::Text, {}},        {QStringLiteral("Qty"), K::Number, {}},         {QStringLiteral("Rate"), K::Number, kRateFormat},
         {QStringLiteral("Basic"), K::Amount, {}},     {QStringLiteral("Discount"), K::Amount, {}},    {QStringLiteral("SubTotal"), K::Amount, {}},
         {QStringLiteral("Total Amount"), K::Amount, {}}, {QStringLiteral("Charges"), K::Amount, {}}, {QStringLiteral("Net Amt"), K::Amount, {}}};
     std::vector<QVariantList> rows;
@@ -175,8 +178,8 @@ void exportOpdRegister(const QString& path, const QString& companyName, const st
         const bool f = l.firstOfBill;
         rows.push_back({f ? QVariant(l.date) : QVariant(), f ? QVariant(l.vchNo) : QVariant(), f ? l.patientId : QString(),
                         f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item, l.qty, l.rate,
-                        l.basic, l.discount, l.subtotal, f ? QVariant(l.billTotal) : QVariant(), f ? QVariant(l.charges) : QVariant(),
-                        f ? QVariant(l.net) : QVariant()});
+                        l.basic.value(), l.discount.value(), l.subtotal.value(), f ? QVariant(l.billTotal.value()) : QVariant(),
+                        f ? QVariant(l.charges.value()) : QVariant(), f ? QVariant(l.net.value()) : QVariant()});
     }
     writeTitledXlsx(path, companyName,
                     QStringLiteral("O.P.D BILLING REGISTER FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to), columns, rows);

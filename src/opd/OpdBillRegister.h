@@ -30,13 +30,14 @@ struct OpdRegisterLine {
     qint64 vchNo = 0;
     QString patientId, patientName, guardian, doctor;
     QString item;
-    double qty = 0, rate = 0, basic = 0, discount = 0, subtotal = 0;
-    double billTotal = 0, charges = 0, net = 0;
+    double qty = 0, rate = 0;  // as stored: a rate keeps its own decimals
+    money::Amount basic, discount, subtotal;
+    money::Amount billTotal, charges, net;
     QStringList additional;  // the bill's additional fields 1 to 10 (OT11..OT20)
 };
 
 struct OpdRegisterTotals {
-    double basic = 0, discount = 0, subtotal = 0, billTotal = 0, charges = 0, net = 0;
+    money::Amount basic, discount, subtotal, billTotal, charges, net;
 };
 
 std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, const QDate& to,

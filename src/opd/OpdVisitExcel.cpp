@@ -71,6 +71,7 @@ std::vector<QVariantList> opdExportRows(Database& db, const QDate& day) {
     while (rs.next()) {
         auto t = [&](const QString& c) { return rs.text(c); };
         auto n = [&](const QString& c) { return rs.isNull(c) ? QVariant() : QVariant(rs.number(c)); };
+        auto m = [&](const QString& c) { return rs.isNull(c) ? QVariant() : QVariant(rs.amount(c).value()); };
         auto d = [&](const char* c) {
             const QDate date = rs.date(QLatin1String(c));
             return date.isValid() ? QVariant(date) : QVariant();
@@ -79,8 +80,8 @@ std::vector<QVariantList> opdExportRows(Database& db, const QDate& day) {
         namespace patientCol = voucherColumns::patient;
         QVariantList row = {++serial, d("EntryDate"), n("VchNo"), n(col::OpdNo), t("SaleTypeName"), t("PatientName"), t("FatherName"),
                             t("address"), t("city"), t("ContactNo1"), t("Age"), t("Year"), t("MaritalStatus"), n(patientCol::Id),
-                            t(patientCol::IdText), t("DoctorName"), t(col::RefBy), t(col::Remarks), d("DOB"), n("BasicAmount"),
-                            n("MarginDiscount"), t("AccountName"), t("BloodGroup"), t(patientCol::BloodPressure), t(col::Pulse),
+                            t(patientCol::IdText), t("DoctorName"), t(col::RefBy), t(col::Remarks), d("DOB"), m("BasicAmount"),
+                            m("MarginDiscount"), t("AccountName"), t("BloodGroup"), t(patientCol::BloodPressure), t(col::Pulse),
                             t(col::Temperature), t(col::Weight), t(col::Oxygen), t(col::Department)};
         for (int i = 0; i < 10; ++i) row << rs.text(voucherColumns::additional(i));
         row << d("DueDate");

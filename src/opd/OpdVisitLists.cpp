@@ -89,9 +89,9 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
         r.mobile = rs.text(10, texts);
         r.doctor = rs.text(11, texts);
         r.paymentMode = rs.text(12, texts);
-        r.fee = rs.number(13);
-        r.discount = rs.number(14);
-        r.amount = rs.number(15);
+        r.fee = rs.amount(13);
+        r.discount = rs.amount(14);
+        r.amount = rs.amount(15);
         r.stockId = rs.integer(16);
         r.city = rs.text(17, texts);
         r.gender = rs.text(18, texts);

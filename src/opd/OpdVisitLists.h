@@ -40,9 +40,9 @@ struct OpdVisitRow {
     QStringView refBy;
     QStringView remarks;
     std::array<QStringView, 10> additional;
-    double fee = 0;
-    double discount = 0;
-    double amount = 0;       // fee less discount
+    money::Amount fee;
+    money::Amount discount;
+    money::Amount amount;    // fee less discount, as stored
     qint64 stockId = 0;
 };
 using OpdVisitList = PooledRows<OpdVisitRow>;

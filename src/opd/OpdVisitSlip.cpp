@@ -131,7 +131,7 @@ int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vecto
         r.insert(QStringLiteral("T7"), l.genderAge);
         r.insert(QStringLiteral("T8"), l.refBy);
         r.insert(QStringLiteral("T9"), l.doctor);
-        r.insert(QStringLiteral("N2"), money::round(Val(QString(l.amount).remove(QLatin1Char(',')))));
+        r.insert(QStringLiteral("N2"), l.amount.value());
         r.insert(QStringLiteral("T16"), period);
         if (const auto c = contact.constFind(l.voucherId); c != contact.constEnd()) {
             r.insert(QStringLiteral("T10"), c->first);

@@ -50,7 +50,9 @@ bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& ch
 // One line of the OPD register as its list shows it.
 struct OpdVisitRegisterLine {
     qint64 voucherId = 0;
-    QString date, vchNo, series, patientName, address, mobile, genderAge, refBy, doctor, amount, remarks, mode;
+    QString date, vchNo, series, patientName, address, mobile, genderAge, refBy, doctor;
+    money::Amount amount;
+    QString remarks, mode;
 };
 // Stages one row per line, in order, with the period as the pickers show it; each line's city and
 // mobile come from its visit. Returns the number of rows staged.

@@ -141,7 +141,7 @@ void frmDoctorCommissionSummary::Lv1Load() {
             Grid->setCellText(r, ColVchNo, QString::number(v.vchNo));
             Grid->setCellText(r, ColPatient, v.patient);
             Grid->setCellText(r, ColSeries, v.series);
-            Grid->setCellText(r, ColAmount, numberText(v.amount));
+            Grid->setCellText(r, ColAmount, money::plain(v.amount));
             Grid->setCellText(r, ColCommission, money::text(v.commission));
             Grid->setCellText(r, ColDoctor, d.name);
             Grid->setCellText(r, ColType, QStringLiteral("Details"));

@@ -184,7 +184,7 @@ void frmOPDBillRegister::Lv1Load() {
     loadedTo_ = dtpToDate->date();
     lv1->setRowsOf(lines_, *lines_, billLineCell);
     const OpdRegisterTotals t = opdRegisterTotals(*lines_);
-    const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
+    const money::Amount v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
     for (int i = 0; i < 6; ++i) txtV[i]->setText(money::plain(v[i]));
 }
 

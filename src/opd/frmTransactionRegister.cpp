@@ -82,7 +82,7 @@ QString visitCell(const OpdVisitRow& r, int column) {
     case 7: return genderAge(r.gender, r.age);
     case 8: return r.refBy.toString();
     case 9: return r.doctor.toString();
-    case kAmountColumn: return numberText(r.amount);
+    case kAmountColumn: return money::plain(r.amount);
     case 11: return r.remarks.toString();
     case 12: return r.paymentMode.toString();
     default:
@@ -203,7 +203,7 @@ void frmTransactionRegister::cmdPrint_Click() {
         lines.reserve(rows_->size());
         for (const OpdVisitRow& r : *rows_) {
             const auto cell = [&r](int column) { return visitCell(r, column); };
-            lines.push_back({r.voucherId, cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10),
+            lines.push_back({r.voucherId, cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), r.amount,
                              cell(11), cell(12)});
         }
         stageOpdRegister(CompanyDb, RegisterDb, lines, loadedFrom_, loadedTo_);
@@ -228,7 +228,7 @@ void frmTransactionRegister::cmdExport_Click() {
         rows.reserve(rows_->size());
         for (const OpdVisitRow& r : *rows_) {
             QVariantList values;
-            for (int c = 1; c < int(registerColumns().size()); ++c) values << visitCell(r, c);
+            for (int c = 1; c < int(registerColumns().size()); ++c) values << (c == kAmountColumn ? QVariant(r.amount.value()) : QVariant(visitCell(r, c)));
             rows.push_back(std::move(values));
         }
         const SheetTitles titles{Session.CurrentCompanyName,

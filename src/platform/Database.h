@@ -3,6 +3,7 @@
 // a bound parameter, and rows are read by column name.
 
 #include "platform/Errors.h"
+#include "platform/Money.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,10 @@ public:
     QStringView text(int index, TextPool& pool) const;
     double number(const QString& column) const;
     double number(int index) const;
+    // A stored money figure in whole paise (half away from zero): what a list shows, totals, exports
+    // and prints, where an older file or an import left more than two decimals.
+    money::Amount amount(const QString& column) const;
+    money::Amount amount(int index) const;
     qint64 integer(const QString& column) const;
     qint64 integer(int index) const;
     QDate date(const QString& column) const;       // reads ISO text

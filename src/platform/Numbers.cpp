@@ -140,7 +140,9 @@ double roundHalfAway(double value, int digits) {
 }
 
 std::optional<qint64> roundedUnits(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    // Every figure of a long list comes here: the usual scales without a call into the maths library.
+    static constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals >= 0 && decimals < 9 ? kScales[decimals] : std::pow(10.0, decimals);
     // Checked before scaling, so that no product reaches the integer conversion out of range (2^63,
     // less the rounding's margin).
     if (!std::isfinite(value) || std::fabs(value) * scale >= 9.2e18) return std::nullopt;

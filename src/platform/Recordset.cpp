@@ -174,6 +174,8 @@ double Recordset::number(int index) const {
     if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed().toDouble();
     return sqlite3_value_double(v);
 }
+money::Amount Recordset::amount(const QString& column) const { return amount(indexOf(column)); }
+money::Amount Recordset::amount(int index) const { return money::Amount::rounded(number(index)); }
 qint64 Recordset::integer(const QString& column) const { return integer(indexOf(column)); }
 qint64 Recordset::integer(int index) const {
     sqlite3_value* v = sqlite3_column_value(d->stmt, checkedIndex(index));

@@ -39,6 +39,8 @@ QString quoted(const QString& text) {
 }
 
 QString bareNumber(const Recordset& rs, const QString& column) { return numberText(rs.number(column)); }
+// A money figure at its paise, as the bill shows it.
+QString bareAmount(const Recordset& rs, const QString& column) { return money::plain(rs.amount(column)); }
 
 // A value written bare "as stored": kept when it is a JSON number, else its leading number, so that
 // a distance typed as "50 KM" still leaves a valid document.
@@ -75,8 +77,8 @@ QString ewayValidationText(Database& db, qint64 voucherId, bool* found) {
         failed << QStringLiteral("Document Type is not entered e.g Invoice,Bill of Supply etc.");
     if (!entered(v, QStringLiteral("transMode"))) failed << QStringLiteral("Mode of Transport is not entered e.g Road,Rail etc.");
     if (!entered(v, QStringLiteral("Distance"))) failed << QStringLiteral("Party Distance is not entered e.g 50 KM,85 KM");
-    if (v.number(QStringLiteral("TotalAmount")) == 0) failed << QStringLiteral("Total Invoice Value is not entered");
-    if (v.number(QStringLiteral("ValueOfGoods")) == 0) failed << QStringLiteral("Taxable Value is not entered in this Invoice");
+    if (v.amount(QStringLiteral("TotalAmount")).isZero()) failed << QStringLiteral("Total Invoice Value is not entered");
+    if (v.amount(QStringLiteral("ValueOfGoods")).isZero()) failed << QStringLiteral("Taxable Value is not entered in this Invoice");
     Recordset party = db.query(QStringLiteral("SELECT OT24, OT23 FROM Account WHERE AccountID = ?"), {v.integer(QStringLiteral("PartyID"))});
     if (party.next()) {
         if (!entered(party, QStringLiteral("OT24"))) failed << QStringLiteral("Party's Pincode is not entered in account master");
@@ -142,11 +144,11 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
     const QString toState = QString::number(stateCode(buyerCode));
     bill.member("toStateCode", toState);
     bill.member("actualtoStateCode", toState);
-    bill.member("totalValue", bareNumber(v, QStringLiteral("ValueOfGoods")));
-    bill.member("cgstValue", bareNumber(v, QStringLiteral("CGSTAmount")));
-    bill.member("sgstValue", bareNumber(v, QStringLiteral("SGSTAmount")));
-    bill.member("igstValue", bareNumber(v, QStringLiteral("IGSTAmount")));
-    bill.member("cessValue", bareNumber(v, QStringLiteral("AdditionalTaxAmount")));
+    bill.member("totalValue", bareAmount(v, QStringLiteral("ValueOfGoods")));
+    bill.member("cgstValue", bareAmount(v, QStringLiteral("CGSTAmount")));
+    bill.member("sgstValue", bareAmount(v, QStringLiteral("SGSTAmount")));
+    bill.member("igstValue", bareAmount(v, QStringLiteral("IGSTAmount")));
+    bill.member("cessValue", bareAmount(v, QStringLiteral("AdditionalTaxAmount")));
     bill.member("TotNonAdvolVal", QStringLiteral("0"));
     bill.member("OthValue", QStringLiteral("0"));
     bill.member("transMode", QStringLiteral("1"));
@@ -157,7 +159,7 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
     bill.text("transDocDate", v.text(QStringLiteral("TransDocDate")));
     bill.text("vehicleNo", v.text(QStringLiteral("EWBVehicle")));
     bill.text("vehicleType", QStringLiteral("R"));
-    bill.member("totInvValue", bareNumber(v, QStringLiteral("TotalAmount")));
+    bill.member("totInvValue", bareAmount(v, QStringLiteral("TotalAmount")));
 
     const bool intraState = buyerHasCode && buyerCode == companyStateCode;
     QStringList itemObjects;
@@ -173,7 +175,7 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
         item.member("hsnCode", bareAsStored(items, QStringLiteral("HSNCode")));
         item.member("quantity", bareNumber(items, QStringLiteral("Qty")));
         item.text("qtyUnit", QStringLiteral("PCS"));
-        item.member("taxableAmount", bareNumber(items, QStringLiteral("TaxableAmt")));
+        item.member("taxableAmount", bareAmount(items, QStringLiteral("TaxableAmt")));
         item.member("sgstRate", intraState ? bareNumber(items, QStringLiteral("SGSTPercentage")) : QStringLiteral("0"));
         item.member("cgstRate", intraState ? bareNumber(items, QStringLiteral("CGSTPercentage")) : QStringLiteral("0"));
         item.member("igstRate", intraState ? QStringLiteral("0") : bareNumber(items, QStringLiteral("IGSTPercentage")));

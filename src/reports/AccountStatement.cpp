@@ -37,7 +37,7 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
                                           " WHERE VoucherID IN (%1)").arg(in), period);
     while (v.next()) {
         VoucherDetail& d = out[v.integer(QStringLiteral("VoucherID"))];
-        d.narration = QStringLiteral("(+) Tax = ") + numberText(v.number(QStringLiteral("VatAmount")));
+        d.narration = QStringLiteral("(+) Tax = ") + money::plain(v.amount(QStringLiteral("VatAmount")));
         d.saleFields = saleFields(v);
     }
     // Each item line goes in front of the ones before it: the last entered stands first.
@@ -52,14 +52,14 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
         d.items.prepend(i.text(QStringLiteral("ItemName")) + QLatin1Char('\n'));
         d.quantities.prepend(plain("AltQty") + QLatin1Char(' ') + i.text(QStringLiteral("PerUnitName")) + QLatin1Char('(') + plain("Qty") +
                         QStringLiteral(" x ") + numberText(i.number(QStringLiteral("SelectedPrice"))) + QStringLiteral(" = ") +
-                        numberText(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n"));
+                        money::plain(i.amount(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n"));
     }
     Recordset s = db.query(QStringLiteral("SELECT VoucherID, BillSundryType, BillSundryName, OnValue, Percentage, Amount"
                                           " FROM BillSundryTransaction WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
     while (s.next()) {
         VoucherDetail& d = out[s.integer(QStringLiteral("VoucherID"))];
         d.narration += QStringLiteral("\n(") + s.text(QStringLiteral("BillSundryType")) + QStringLiteral(") ") +
-                       s.text(QStringLiteral("BillSundryName")) + QStringLiteral(" (") + numberText(s.number(QStringLiteral("OnValue"))) +
+                       s.text(QStringLiteral("BillSundryName")) + QStringLiteral(" (") + money::plain(s.amount(QStringLiteral("OnValue"))) +
                        QStringLiteral(" x ") + numberText(s.number(QStringLiteral("Percentage"))) + QStringLiteral(")  = ") +
                        money::text(s.number(QStringLiteral("Amount")));
     }
@@ -93,7 +93,7 @@ std::vector<StatementLine> cashBills(Database& db, qint64 accountId, const QStri
         l.date = fromIsoDate(rs.text(QStringLiteral("EntryDate")));
         l.type = rs.text(QStringLiteral("TransactionType"));
         l.name = QStringLiteral("Cash  [Bill No.: ") + rs.text(QStringLiteral("PurchaseBillNo")) + QLatin1Char(']');
-        l.cashBill = rs.number(QStringLiteral("TotalAmount"));
+        l.cashBill = rs.amount(QStringLiteral("TotalAmount")).value();
         if (l.type == QLatin1String("Sale")) l.saleFields = saleFields(rs);
         out.push_back(std::move(l));
     }

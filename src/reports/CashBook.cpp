@@ -6,6 +6,7 @@
 #include "platform/Dates.h"
 #include "platform/Errors.h"
 #include "platform/Money.h"
+#include "platform/RowChunks.h"
 #include "printing/Staging.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ Amount movedBefore(Database& db, qint64 accountId, const QDate& from) {
 Amount typedOpeningOf(Database& db, qint64 accountId) {
     Recordset rs = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (!rs.next()) return {};
-    return typedOpening(rs.number(QStringLiteral("OpBal")), rs.text(QStringLiteral("DC")));
+    return typedOpening(rs.amount(QStringLiteral("OpBal")).value(), rs.text(QStringLiteral("DC")));
 }
 
 // Each day's or month's receipts and payments of the account as typed, in paise; `dated` keeps the
@@ -94,20 +95,26 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
     out.to = to;
     Amount balance = typedOpeningOf(db, accountId) + movedBefore(db, accountId, from);
     out.opening = balance.value();
-    // The lines with every column shown come from the account's own index, in book order: the book
-    // reads the pages its lines fill, not the pages of every line of the file.
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger"
+    // The lines with every column shown come from the account's own index, in its order (no sort by
+    // the engine): the book reads the pages its lines fill, not the pages of every line of the file.
+    // The lines of one voucher on one day are put in the order they were written as they are read.
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC, rowid AS line FROM Ledger"
                                            " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
-                                           " ORDER BY EntryDate, VoucherID, rowid"),
+                                           " ORDER BY EntryDate, VoucherID"),
                             {accountId, isoDate(from), isoDate(to.addDays(1))});
     const int voucher = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")),
               kind = rs.columnIndex(QStringLiteral("TranType")), name = rs.columnIndex(QStringLiteral("OT5")),
               narration = rs.columnIndex(QStringLiteral("OM6")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
-              dc = rs.columnIndex(QStringLiteral("DC"));
+              dc = rs.columnIndex(QStringLiteral("DC")), line = rs.columnIndex(QStringLiteral("line"));
     money::Total receipts, payments;
+    RowChunks<CashBookLine> read;
+    WrittenOrder<std::pair<QString, qint64>> order;
+    Amount before;
     while (rs.next()) {
-        CashBookLine l;
-        l.voucherId = rs.integer(voucher);
+        const std::pair<QString, qint64> run{rs.text(date), rs.integer(voucher)};
+        if (order.startsRun(run)) before = balance;
+        CashBookLine& l = read.add();
+        l.voucherId = run.second;
         l.date = rs.date(date);
         l.type = cashBookShortType(rs.text(kind));
         l.name = rs.text(name);
@@ -125,8 +132,17 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
             balance -= amount;
         }
         l.after = balance.value();
-        out.lines.push_back(std::move(l));
+        if (const auto first = order.place(read, run, rs.integer(line))) {
+            Amount b = before;
+            for (std::size_t g = *first; g < read.size(); ++g) {
+                CashBookLine& m = read[g];
+                m.before = b.value();
+                b += m.debit ? Amount::rounded(m.receipt) : -Amount::rounded(m.payment);
+                m.after = b.value();
+            }
+        }
     }
+    read.moveInto(out.lines);
     out.totalReceipt = receipts.value();
     out.totalPayment = payments.value();
     out.closing = balance.value();
@@ -214,7 +230,7 @@ MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QD
     Recordset o = db.query(QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (o.next()) {
         out.account = o.text(QStringLiteral("AccountName"));
-        balance = typedOpening(o.number(QStringLiteral("OpBal")), o.text(QStringLiteral("DC")));
+        balance = typedOpening(o.amount(QStringLiteral("OpBal")).value(), o.text(QStringLiteral("DC")));
         out.openingText = money::text(o.number(QStringLiteral("OpBal"))) +
                           (isDebitSide(o.text(QStringLiteral("DC"))) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     }

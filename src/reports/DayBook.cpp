@@ -314,7 +314,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
                 {rs.text(QStringLiteral("ItemName")),
                  QStringLiteral("(%1 x %2 = %3)").arg(numberText(rs.number(QStringLiteral("Qty"))),
                                                      numberText(rs.number(QStringLiteral("SelectedPrice"))),
-                                                     numberText(rs.number(QStringLiteral("BasicAmount"))))});
+                                                     money::plain(rs.amount(QStringLiteral("BasicAmount"))))});
     }
     QHash<QString, std::pair<double, double>> salePurchase;  // day -> sales, purchases
     if (options.dailySalePurchase) {

@@ -35,7 +35,7 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
         DepreciationRow r;
         r.accountId = rs.integer(QStringLiteral("AccountID"));
         r.account = rs.text(QStringLiteral("AccountName"));
-        r.opBal = rs.number(QStringLiteral("OpBal"));
+        r.opBal = rs.amount(QStringLiteral("OpBal")).value();
         r.opBalEmpty = rs.isNull(QStringLiteral("OpBal"));
         r.debitOpening = isDebitSide(rs.text(QStringLiteral("DC")));
         const money::Amount o = paiseAt(rs, op), b = paiseAt(rs, before), a = paiseAt(rs, after), s = paiseAt(rs, sold);

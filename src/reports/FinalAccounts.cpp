@@ -187,7 +187,7 @@ void scanPass(Pass& p, Database& db, const QDate& from, const QDate& to, Rows ro
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
         if (extras == Extras::All) {
-            const double opBal = rs.number(cOpBal);
+            const double opBal = rs.amount(cOpBal).value();
             l.opBal = opBal == 0 ? 0 : figureOf(opBal).value();
         }
         l.toBalance = (opening + upTo).value();
@@ -379,7 +379,7 @@ double gpRatioStock(Database& db) {
                                            " LEFT JOIN Account a ON a.AccountID = t.AccountID ORDER BY t.TitleID, t.AccountName, t.rowid"));
     while (rs.next())
         lines.push_back({rs.value(QStringLiteral("TitleID")), rs.text(QStringLiteral("Side")), rs.number(QStringLiteral("GPRatio")),
-                         rs.number(QStringLiteral("Amount1"))});
+                         rs.amount(QStringLiteral("Amount1")).value()});
     money::Total total;
     Recordset titles = db.query(QStringLiteral("SELECT DISTINCT TitleID, TitleName FROM TradingSettings ORDER BY TitleID, TitleName"));
     while (titles.next()) {

@@ -6,6 +6,7 @@
 #include "books/MonthTotals.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/RowChunks.h"
 #include "platform/SharedFiles.h"
 
 #include <algorithm>
@@ -120,21 +121,13 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         out.push_back(std::move(l));
     }
     if (out.empty() || period.to < period.from) return out;
-    // Room for each account's lines at once, counted through its date index: a year's list grown
-    // step by step costs more than reading it.
-    {
-        Recordset n = db.query(QStringLiteral("SELECT l.AccountID, COUNT(*) FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
-                                              " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ? GROUP BY t.pos")
-                                   .arg(countedLines(period)),
-                               {isoDate(period.from), dayAfter(period.to)});
-        while (n.next())
-            if (const auto it = at.find(n.integer(0)); it != at.end()) out[it->second].lines.reserve(static_cast<size_t>(n.integer(1)));
-    }
+    // In the order of the account's book index, which needs no sort by the engine; the lines of one
+    // voucher on one day are put in the order they were written (rowid) here, as they are read.
     const QString sql = QStringLiteral(
-        "SELECT l.AccountID, l.AccountName, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1"
-        " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
+        "SELECT l.AccountID, l.AccountName, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1,"
+        " l.rowid AS line FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
         " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
-        " ORDER BY t.pos, l.EntryDate, l.VoucherID, l.rowid")
+        " ORDER BY t.pos, l.EntryDate, l.VoucherID")
                             .arg(countedLines(period));
     Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
     std::vector<money::Total> running(out.size()), dr(out.size()), cr(out.size());
@@ -143,23 +136,38 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
               cType = rs.columnIndex(QStringLiteral("TranType")), cVoucher = rs.columnIndex(QStringLiteral("VoucherID")),
               cName = rs.columnIndex(QStringLiteral("OT5")), cRemarks = rs.columnIndex(QStringLiteral("OM6")),
               cNarration = rs.columnIndex(QStringLiteral("ShortNarration")), cDc = rs.columnIndex(QStringLiteral("DC")),
-              cAmount = rs.columnIndex(QStringLiteral("Amount1")), cPostedAs = rs.columnIndex(QStringLiteral("AccountName"));
+              cAmount = rs.columnIndex(QStringLiteral("Amount1")), cPostedAs = rs.columnIndex(QStringLiteral("AccountName")),
+              cLine = rs.columnIndex(QStringLiteral("line"));
     qint64 lastId = 0;
     size_t i = out.size();
+    // An account's lines are gathered as read and laid into its list once it has them all: no count
+    // read first, no list regrown line by line.
+    RowChunks<LedgerLine> read;
+    const auto keep = [&] {
+        if (i < out.size()) read.moveInto(out[i].lines);
+    };
+    // The lines of one day and voucher in the order they were written, and the balance before them.
+    WrittenOrder<std::pair<QString, qint64>> order;
+    money::Total before;
     while (rs.next()) {
         // Rows come account by account, so the map is asked once per account, not per row.
         const qint64 id = rs.integer(cId);
         if (i == out.size() || id != lastId) {
+            keep();
             const auto it = at.find(id);
             lastId = id;
             i = it == at.end() ? out.size() : it->second;
+            order.restart();
         }
         if (i == out.size()) continue;
-        LedgerLine line;
+        const qint64 voucher = rs.integer(cVoucher);
+        const std::pair<QString, qint64> run{rs.text(cDate), voucher};
+        if (order.startsRun(run)) before = running[i];
+        LedgerLine& line = read.add();
         line.accountId = id;
         line.date = rs.date(cDate);
         line.tranType = rs.text(cType);
-        line.voucherId = rs.integer(cVoucher);
+        line.voucherId = voucher;
         line.name = rs.text(cName);
         line.remarks = rs.text(cRemarks);
         line.narration = rs.text(cNarration);
@@ -171,8 +179,15 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         running[i] += signedAmount;
         (line.isDebit ? dr[i] : cr[i]) += amount;
         line.balance = running[i].value();
-        out[i].lines.push_back(std::move(line));
+        if (const auto first = order.place(read, run, rs.integer(cLine))) {
+            money::Total balance = before;
+            for (std::size_t g = *first; g < read.size(); ++g) {
+                balance += read[g].isDebit ? read[g].amount : -read[g].amount;
+                read[g].balance = balance.value();
+            }
+        }
     }
+    keep();
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].totalDebit = dr[i].value();
         out[i].totalCredit = cr[i].value();

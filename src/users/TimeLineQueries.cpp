@@ -57,7 +57,7 @@ void readRow(const Recordset& r, int base, DateReader& dates, TimeLineRow& row) 
     row.vchNo = r.text(base + 7);
     row.number = r.text(base + 8);
     row.description = r.text(base + 9);
-    row.amount = r.number(base + 10);
+    row.amount = r.amount(base + 10).value();
 }
 
 const QString kRowColumns = QStringLiteral(
@@ -166,7 +166,7 @@ std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDa
         row.userName = r.text(QStringLiteral("LoginUserName"));  // a user deleted since: empty
         row.loginAt = r.dateTime(QStringLiteral("LoginDateTime"));
         row.logoutAt = r.dateTime(QStringLiteral("LogOut"));
-        row.sale = r.number(QStringLiteral("Sale"));
+        row.sale = r.amount(QStringLiteral("Sale")).value();
         rows.push_back(row);
     }
     return rows;

@@ -114,8 +114,9 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDates) {
              l.patientName = kLongName;
              l.item = QStringLiteral("Dressing");
              l.qty = 1;
-             l.rate = l.basic = l.subtotal = l.billTotal = l.net = kLongAmount;
-             l.discount = 0.5;
+             l.rate = kLongAmount;
+             l.basic = l.subtotal = l.billTotal = l.net = *money::Amount::of(kLongAmount);
+             l.discount = money::Amount::fromPaise(50);
              const QString path = dir.filePath(QStringLiteral("register.xlsx"));
              exportOpdRegister(path, kLongName, {l}, kDay, kDay);
              return path;
@@ -155,7 +156,9 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDates) {
             const SheetCell* cell = sheet.cell(first, c);
             ASSERT_NE(cell, nullptr) << caption.toStdString();
             EXPECT_TRUE(cell->number) << caption.toStdString() << " holds text \"" << cell->text.toStdString() << '"';
-            EXPECT_TRUE(look.formats.value(cellRef(first, c)).endsWith(QStringLiteral("0.00"))) << caption.toStdString();
+            EXPECT_TRUE(look.formats.value(cellRef(first, c)).startsWith(QStringLiteral("0.00")) ||
+                        look.formats.value(cellRef(first, c)).endsWith(QStringLiteral("0.00")))
+                << caption.toStdString();
         }
         for (const QString& caption : e.dates) {
             const int c = columnOf(sheet, heading, caption);

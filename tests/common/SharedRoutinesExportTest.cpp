@@ -88,6 +88,23 @@ TEST(ListExport, TitleRowsThenHeadingsThenRowsEachColumnAsItsKindSays) {
     EXPECT_EQ(look.formats.value(QStringLiteral("E5")), QStringLiteral("0.00"));
 }
 
+// An amount cell holds the figure its two decimals show, whether it came as a number or as text, so
+// the sheet's own sum is the list's; a number of another kind (a rate, a quantity) keeps its own.
+TEST(ListExport, AnAmountCellHoldsTheFigureItShows) {
+    const std::vector<SheetColumn> columns = {{QStringLiteral("Amount"), SheetCellKind::Amount, QString()},
+                                              {QStringLiteral("Rate"), SheetCellKind::Number, QString()}};
+    const std::vector<QVariantList> rows = {{33.335, 33.335}, {QStringLiteral("-33.335"), 0.125}, {2.675, 1.0}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+    writeSheet(path, columns, rows);
+    const Sheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.text(1, 0).toDouble(), 33.34);
+    EXPECT_EQ(sheet.text(2, 0).toDouble(), -33.34);
+    EXPECT_EQ(sheet.text(3, 0).toDouble(), 2.68);  // a decimal half stored a little below it
+    EXPECT_EQ(sheet.text(1, 1).toDouble(), 33.335);
+    EXPECT_EQ(sheet.text(2, 1).toDouble(), 0.125);
+}
+
 // The Excel button of a list copies it whole: the hidden ID first, the rows from row 3.
 TEST(ListExport, AListExportsWholeWithItsHiddenIdColumn) {
     QTreeWidget list;

@@ -223,9 +223,9 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].name, QStringLiteral("Asha Devi"));
     EXPECT_EQ(all[0].regdNo, QStringLiteral("7"));
-    EXPECT_EQ(all[1].balance, 2000);
-    EXPECT_EQ(all[1].receipt, 500);
-    EXPECT_EQ(all[1].net(), 1500);
+    EXPECT_EQ(all[1].balance.value(), 2000);
+    EXPECT_EQ(all[1].receipt.value(), 500);
+    EXPECT_EQ(all[1].net().value(), 1500);
     EXPECT_EQ(dischargeBook(db(), from, to, {QStringLiteral("PatientName"), QStringLiteral("bi")}, none).size(), 1u);
     EXPECT_EQ(dischargeBook(db(), from, to, none, {QStringLiteral("VchNo"), QStringLiteral("2")}).size(), 1u);
     EXPECT_EQ(dischargeBook(db(), from, to, {QStringLiteral("DoctorName"), QStringLiteral("Dr")}, none).size(), 1u);

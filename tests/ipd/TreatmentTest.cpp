@@ -184,7 +184,7 @@ TEST_F(TreatmentTest, RegisterShowsTheBillHeaderOnItsFirstLineAndSearchesByPrefi
     EXPECT_EQ(all[10].date, QStringLiteral("06-06-2025"));
     EXPECT_EQ(all[11].vchNo, QString());
     EXPECT_EQ(all[11].voucherId, all[10].voucherId);
-    EXPECT_EQ(all[11].amount, 250.5);
+    EXPECT_EQ(all[11].amount.value(), 250.5);
     // "1" finds bills 1, 10 and 11 (two lines); the service and party searches match the start.
     EXPECT_EQ(treatmentRegister(db(), from, to, {}, {}, QStringLiteral("1")).size(), 4u);
     EXPECT_EQ(treatmentRegister(db(), from, to, {}, QStringLiteral("lab"), {}).size(), 1u);

@@ -48,7 +48,7 @@ protected:
         QStringList out;
         for (const OpdRegisterLine& l : lines)
             out << QStringLiteral("%1:%2:%3:%4:%5").arg(l.voucherId).arg(l.firstOfBill ? l.patientName : QStringLiteral("-"), l.item,
-                                                                           amountText(l.subtotal), amountText(l.net));
+                                                                           money::text(l.subtotal), money::text(l.net));
         return out.join(QStringLiteral(" | "));
     }
 };
@@ -58,12 +58,12 @@ TEST_F(OpdBillRegisterTest, FirstLineOfEachBillCarriesTheBillAndTotalsCountItOnc
     EXPECT_EQ(shown(lines), QStringLiteral("1:Asha Devi:Consultation:900.00:1540.90 | 1:-:Dressing:270.90:0.00 | 1:-:Consultation:300.00:0.00"
                                            " | 2:Binod:Consultation:900.00:900.00"));
     const OpdRegisterTotals t = opdRegisterTotals(lines);
-    EXPECT_DOUBLE_EQ(t.basic, 2601);
-    EXPECT_DOUBLE_EQ(t.discount, 230.1);
-    EXPECT_DOUBLE_EQ(t.subtotal, 2370.9);
-    EXPECT_DOUBLE_EQ(t.charges, 70);
-    EXPECT_DOUBLE_EQ(t.net, 2440.9);
-    EXPECT_DOUBLE_EQ(t.billTotal, 2440.9);
+    EXPECT_DOUBLE_EQ(t.basic.value(), 2601);
+    EXPECT_DOUBLE_EQ(t.discount.value(), 230.1);
+    EXPECT_DOUBLE_EQ(t.subtotal.value(), 2370.9);
+    EXPECT_DOUBLE_EQ(t.charges.value(), 70);
+    EXPECT_DOUBLE_EQ(t.net.value(), 2440.9);
+    EXPECT_DOUBLE_EQ(t.billTotal.value(), 2440.9);
 }
 
 TEST_F(OpdBillRegisterTest, SearchesNarrowAndEmptyOnesAddNothing) {
@@ -90,7 +90,7 @@ TEST_F(OpdBillRegisterTest, SearchesNarrowAndEmptyOnesAddNothing) {
     const auto dressing = opdBillRegister(db(), from, to, {QStringLiteral("ItemName"), QStringLiteral("Dress")});
     ASSERT_EQ(dressing.size(), 1u);
     EXPECT_TRUE(dressing[0].firstOfBill);
-    EXPECT_DOUBLE_EQ(dressing[0].net, 1540.9);
+    EXPECT_DOUBLE_EQ(dressing[0].net.value(), 1540.9);
 }
 
 TEST_F(OpdBillRegisterTest, RegisterExportsToXlsx) {

@@ -117,8 +117,8 @@ TEST_F(OpdVisitListsTest, RegisterSearchesTwoChosenColumnsAndStagesItsLinesAsLis
     createDatabase(path, QStringLiteral("k"), DbKind::Register);
     Database reg = Database::open(path, QStringLiteral("k"));
     const std::vector<OpdVisitRegisterLine> lines = {
-        {asha, "01-06-2025", "1", "General", "Asha", "", "984", "Female - 34", "Self", "Dr. Rao", "200.00", "", "Cash"},
-        {999, "02-06-2025", "2", "General", "Gone", "", "", "", "", "Dr. Rao", "1,234.50", "", "Cash"}};
+        {asha, "01-06-2025", "1", "General", "Asha", "", "984", "Female - 34", "Self", "Dr. Rao", money::Amount::fromPaise(20000), "", "Cash"},
+        {999, "02-06-2025", "2", "General", "Gone", "", "", "", "", "Dr. Rao", money::Amount::fromPaise(123450), "", "Cash"}};
     EXPECT_EQ(stageOpdRegister(db(), reg, lines, {2025, 6, 1}, {2025, 6, 30}), 2);
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT SUM(N2) FROM Printing")).toDouble(), 1434.5);
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T4 || ':' || CAST(N1 AS INTEGER) || ':' || IFNULL(T10, '-')) FROM Printing")).toString(),

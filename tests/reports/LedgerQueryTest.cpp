@@ -4,6 +4,7 @@
 #include "books/BalanceService.h"
 #include "platform/Money.h"
 #include "reports/AccountStatement.h"
+#include "reports/CashBook.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
 
@@ -59,6 +60,38 @@ TEST_F(LedgerQueryTest, LinesComeInDateOrderWithTheirSides) {
     EXPECT_EQ(balanceText(l.lines[0].balance), QStringLiteral("0.00 Cr."));
     EXPECT_EQ(balanceText(-150), QStringLiteral("150.00 Cr."));
     EXPECT_EQ(balanceText(12.345), QStringLiteral("12.35 Dr."));
+}
+
+// The lines of one voucher on one day stand in the order they were written, whatever order their
+// sides and amounts sort in, and each carries the balance after it; for each account of a call.
+TEST_F(LedgerQueryTest, TheLinesOfOneVoucherAndDayStandInTheOrderTheyWereWritten) {
+    for (qint64 account : {701, 702}) {
+        this->account(account, QStringLiteral("Written %1").arg(account), 25, 0, QStringLiteral("D"), 0);
+        line(8, account, QStringLiteral("2025-05-09"), 1000);
+        // Sorted by side and amount they would read 100 Cr., 50 Dr., 300 Dr.
+        line(9, account, QStringLiteral("2025-05-10"), 300);
+        line(9, account, QStringLiteral("2025-05-10"), -100);
+        line(9, account, QStringLiteral("2025-05-10"), 50);
+        line(10, account, QStringLiteral("2025-05-10"), -25);
+    }
+    const auto ledgers = accountLedgers(db(), {702, 701}, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main});
+    ASSERT_EQ(ledgers.size(), 2u);
+    for (const AccountLedger& l : ledgers) {
+        SCOPED_TRACE(l.accountId);
+        QStringList shown;
+        for (const LedgerLine& line : l.lines)
+            shown << QStringLiteral("%1 %2%3 = %4").arg(line.voucherId).arg(line.amount).arg(line.isDebit ? "Dr" : "Cr").arg(line.balance);
+        EXPECT_EQ(shown.join(QStringLiteral(", ")),
+                  QStringLiteral("8 1000Dr = 1000, 9 300Dr = 1300, 9 100Cr = 1200, 9 50Dr = 1250, 10 25Cr = 1225"));
+        EXPECT_DOUBLE_EQ(l.closing, 1225);
+    }
+    EXPECT_EQ(ledgers[0].accountId, 702);
+    // The cash and bank book of the same lines: each line between the balances before and after it.
+    QStringList cash;
+    for (const CashBookLine& line : loadCashBankBook(db(), 701, QDate(2025, 5, 1), QDate(2025, 5, 31)).lines)
+        cash << QStringLiteral("%1 %2 %3/%4 %5").arg(line.voucherId).arg(line.before).arg(line.receipt).arg(line.payment).arg(line.after);
+    EXPECT_EQ(cash.join(QStringLiteral(", ")), QStringLiteral("8 0 1000/0 1000, 9 1000 300/0 1300, 9 1300 0/100 1200, 9 1200 50/0 1250, "
+                                                             "10 1250 0/25 1225"));
 }
 
 // A line's side is "D" exactly: a "d" line is a credit in the period's totals as in its rows.

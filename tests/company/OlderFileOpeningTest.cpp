@@ -1,0 +1,126 @@
+// A busy clinic's older file opened for the first time: the book index it lacks is sorted over years
+// of lines in one step the engine does not break into, yet the window keeps painting all along: the
+// work runs on a worker while the window's thread paints from its own timer.
+#include "CompanyFixture.h"
+
+#include "books/MonthTotals.h"
+#include "common/Hooks.h"
+#include "company/CompanyRegister.h"
+#include "platform/Database.h"
+#include "ui/InputHold.h"
+
+#include <QPainter>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kBookIndex =
+    QStringLiteral("ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount");
+
+// A window that asks to be painted every 10 ms and counts its paints; another thread may wait until
+// it has painted a few more times.
+class PaintCounter : public QWidget {
+public:
+    PaintCounter() {
+        resize(120, 40);
+        connect(&ticks_, &QTimer::timeout, this, [this] { update(); });
+        ticks_.start(10);
+    }
+    int paints() {
+        const std::lock_guard lock(m_);
+        return paints_;
+    }
+    // False when `more` paints did not come before the deadline (the window's thread never got to them).
+    bool waitForPaints(int more, std::chrono::seconds guard) {
+        std::unique_lock lock(m_);
+        const int until = paints_ + more;
+        return painted_.wait_for(lock, guard, [&] { return paints_ >= until; });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Qt::white);
+        {
+            const std::lock_guard lock(m_);
+            ++paints_;
+        }
+        painted_.notify_all();
+    }
+
+private:
+    QTimer ticks_;
+    std::mutex m_;
+    std::condition_variable painted_;
+    int paints_ = 0;
+};
+
+// `lines` ledger lines over four years of a few accounts, as an earlier build kept them: without the
+// book index and without month totals.
+void makeOlderBusyFile(const QString& file, int lines) {
+    Database db = Database::open(file, commonDbPassword());
+    Transaction tx(db);
+    dropMonthTotals(db);
+    db.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoteIdentifier(kBookIndex)));
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5, TranType, OT5, OM6, "
+                           "ShortNarration, AccountName) "
+                           "SELECT i / 2 + 1, date('2021-04-01', '+' || (i * 1461 / ?) || ' days'), 1 + i % 7, 100 + i % 900, "
+                           "CASE i % 2 WHEN 0 THEN 'D' ELSE 'C' END, CASE i % 2 WHEN 0 THEN 1 ELSE -1 END * (100 + i % 900), 0, "
+                           "'OPD Entry', printf('Patient %06d', i / 2), 'Cash', printf('Visit %07d', i / 2), 'Cash' FROM n"),
+            {lines, lines});
+    tx.commit();
+}
+
+} // namespace
+
+TEST_F(CompanyHomeTest, ABusyOlderFilesFirstOpeningKeepsTheWindowPainting) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Busy Clinic")).close();
+    openCompany(folder, RegisterDb, PackageDb);
+    CompanyDb = Database();
+    makeOlderBusyFile(companyDatabaseFile(folder), 2000);
+
+    PaintCounter window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The first change of the upgrade stands for an engine step of any length: it is held until the
+    // window has painted three times more, which only a window whose thread is free meanwhile does.
+    // Work done on the window's own thread is not held (it would wait on itself) and counts nothing.
+    std::atomic<bool> held{false}, onWindowThread{false};
+    std::atomic<int> paintsWhileHeld{-1};
+    Hooks::set(hook::UpgradeStep, [&] {
+        if (held.exchange(true)) return;
+        if (QThread::currentThread() == window.thread()) {
+            onWindowThread = true;
+            return;
+        }
+        const int before = window.paints();
+        window.waitForPaints(3, std::chrono::seconds(30));
+        paintsWhileHeld = window.paints() - before;
+    });
+    {
+        // As the company list opens it: the windows held, painting between the steps of the work.
+        const InputHold hold;
+        openCompany(folder, RegisterDb, PackageDb, [] { InputHold::pulse(); });
+    }
+    Hooks::clear(hook::UpgradeStep);
+
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(onWindowThread) << "the upgrade ran on the window's thread";
+    EXPECT_GE(paintsWhileHeld.load(), 3) << "the window did not paint while the upgrade's step ran";
+    ASSERT_TRUE(CompanyDb.isOpen());
+    EXPECT_TRUE(CompanyDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {kBookIndex}).isValid());
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 2000);
+    EXPECT_TRUE(keepsMonthTotals(CompanyDb));
+}
