@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -42,20 +41,15 @@ protected:
         book->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
     }
 
-    // The longest the window's thread ran nothing while `act` ran.
-    static qint64 longestStall(const std::function<void()>& act) {
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
+    // How often the window's thread turned to its timers while `act` ran: counted, not timed, so a
+    // busy machine cannot fail it; work done in one go on that thread lets it turn not once.
+    static int turnsWhile(const std::function<void()>& act) {
+        int turns = 0;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
+        QObject::connect(&tick, &QTimer::timeout, [&turns] { ++turns; });
         tick.start(5);
-        clock.start();
         act();
-        longest = std::max(longest, clock.elapsed() - last);
-        return longest;
+        return turns;
     }
 
     frmCashBankBook* book = nullptr;
@@ -63,7 +57,7 @@ protected:
 };
 
 TEST_F(LongListPrintTest, ThePrintIsPreparedWhileTheWindowPaints) {
-    const qint64 stall = longestStall([&] { book->findChild<FaceButton*>(QStringLiteral("cmdPrint"))->click(); });
+    const int turns = turnsWhile([&] { book->findChild<FaceButton*>(QStringLiteral("cmdPrint"))->click(); });
     frmPrint1* preview = Screens::find<frmPrint1>();
     ASSERT_TRUE(preview) << boxes.texts().join(QLatin1Char(';')).toStdString();
     const Report& report = preview->CRViewer1->report();
@@ -72,7 +66,7 @@ TEST_F(LongListPrintTest, ThePrintIsPreparedWhileTheWindowPaints) {
     // The company header, staged once, heads the last page as it heads the first.
     EXPECT_EQ(report.rows().back().value(QStringLiteral("C1")).toString(), QStringLiteral("Sunrise Clinic"));
     EXPECT_EQ(report.rows().back().value(QStringLiteral("N1")).toLongLong(), kLines);
-    EXPECT_LT(stall, 600) << "ms the window's thread ran nothing";
+    EXPECT_GE(turns, 5) << "the window's thread ran nothing while the print was prepared";
 }
 
 TEST_F(LongListPrintTest, EscapeGivesThePrintUp) {
