@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -37,6 +38,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel {
 
@@ -516,6 +518,8 @@ std::vector<AskedRow>& askedRows() {
     static std::vector<AskedRow> rows;
     return rows;
 }
+// Refreshes running because a master closed (lists another list's change refills are not among them).
+int masterRefreshes = 0;
 
 int rowOfKey(const QComboBox* list, const QVariant& key) {
     for (int i = 0; i < list->count(); ++i)
@@ -657,8 +661,10 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
         if (added) at = keyed ? rowOfKey(list, added->key) : rowOfText(list, added->name);
         if (at < 0 && entryShown) {
             at = key.isValid() ? rowOfKey(list, key) : rowOfText(list, text);
-            // A name a loaded row stored, which the keyed rows never offered, stays beside them.
-            if (at < 0 && !key.isValid() && keyed && !text.isEmpty()) {
+            // A name a loaded row stored, which the keyed rows never offered, stays beside them; so does
+            // an entry another desk deleted or renamed while a master stood open, without its key, so
+            // that a save refuses it by name rather than taking another row.
+            if (at < 0 && !text.isEmpty() && ((!key.isValid() && keyed) || masterRefreshes > 0)) {
                 list->addItem(text);
                 at = list->count() - 1;
             }
@@ -670,6 +676,8 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
         // A typed list keeps the text typed into it when no entry stands for it.
         if (at < 0 && list->isEditable()) list->setEditText(typed ? text : QString());
     }
+    const int refreshing = std::exchange(masterRefreshes, 0);
+    const auto restore = qScopeGuard([refreshing] { masterRefreshes = refreshing; });
     if (list->currentIndex() != index || list->currentText() != text || list->currentData() != key)
         emit list->currentIndexChanged(list->currentIndex());
     if (list->currentText() != text) {
@@ -880,8 +888,10 @@ void refreshAfterMaster(const QObject* list, const ListRow& added, const std::fu
         bool asked;
         ~Done() {
             if (asked) askedRows().pop_back();
+            --masterRefreshes;
         }
     } done{asked};
+    ++masterRefreshes;
     refresh();
 }
 

@@ -97,9 +97,10 @@ enum class ListStart { First, None };
 // The one way a list is filled or refilled, in the rows' order. What the list showed stays shown: the
 // entry of the same key (under its name now), in a list of texts the same text, in a typed list the
 // text as typed, and a name a loaded row stored that keyed rows never offered (selectOrAdd). When a
-// master this window opened for the list added a row (masterAddedRow), that row is shown. A list filled
-// the first time, a typed list left empty, and a list whose entry the rows no longer hold (another
-// bank's cheque books) show `start`. Signals go out only when what the list shows changed.
+// master this window opened for the list added a row (masterAddedRow), that row is shown. An entry the
+// rows no longer hold when a master closes (deleted or renamed at another desk) stays shown by its
+// name, without a key. A list filled the first time, a typed list left empty, and otherwise a list
+// whose entry the rows no longer hold (another bank's cheque books) show `start`. Signals go out only when what the list shows changed.
 void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start = ListStart::First);
 void fillList(QComboBox* list, const QStringList& names, ListStart start = ListStart::First);
 // Rows with a `name` and an `id`, as a list offers them.

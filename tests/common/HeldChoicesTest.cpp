@@ -63,8 +63,15 @@ TEST(ListFill, AListFilledAgainKeepsWhatItShowsAndShowsTheRowAMasterAddedForIt) 
          with(kDoctors, bose), ListStart::First, ThisList, "Dr Bose", 4},
         {"the row the master added for another list", false, [](QComboBox* l) { fillList(l, kDoctors); l->setCurrentIndex(1); },
          with(kDoctors, bose), ListStart::First, AnotherList, "Dr Rao", 2},
+        // Another desk deleted it while the master stood open: kept by name, so a save refuses it.
         {"its entry gone from the rows", false, [](QComboBox* l) { fillList(l, kDoctors); l->setCurrentIndex(1); },
-         {row("Dr Arora", 1), row("Dr Sen", 3)}, ListStart::First, Nobody, "Dr Arora", 1},
+         {row("Dr Arora", 1), row("Dr Sen", 3)}, ListStart::First, Nobody, "Dr Rao", {}},
+        {"renamed meanwhile in a list of texts", false,
+         [](QComboBox* l) {
+             fillList(l, QStringList{QStringLiteral("HDFC"), QStringLiteral("SBI")});
+             l->setCurrentIndex(1);
+         },
+         {{QStringLiteral("HDFC")}, {QStringLiteral("SBI Main")}}, ListStart::First, Nobody, "SBI", {}},
         {"a stored name the rows never offered", false,
          [](QComboBox* l) {
              fillList(l, kDoctors);
@@ -93,6 +100,24 @@ TEST(ListFill, AListFilledAgainKeepsWhatItShowsAndShowsTheRowAMasterAddedForIt) 
         EXPECT_EQ(list->currentText(), QLatin1String(c.shown));
         EXPECT_EQ(list->currentData(), c.key);
         delete list;
+    }
+    // Outside a master's refresh, and in a list another list's change refills during one, an entry the
+    // rows no longer hold (another bank's cheque books) gives way to the first.
+    {
+        QComboBox* bank = pickOnlyList(&window, "cboBank");
+        QComboBox* books = pickOnlyList(&window, "cboChqBookName");
+        const auto booksOf = [](const QString& b) { return std::vector<ListRow>{{b + QStringLiteral(" 1")}, {b + QStringLiteral(" 2")}}; };
+        fillList(bank, kDoctors);
+        fillList(books, booksOf(QStringLiteral("Dr Arora")));
+        books->setCurrentIndex(1);
+        fillList(books, booksOf(QStringLiteral("Dr Sen")));
+        EXPECT_EQ(books->currentText(), QStringLiteral("Dr Sen 1"));
+        QObject::connect(bank, &QComboBox::currentTextChanged, books, [&] { fillList(books, booksOf(bank->currentText())); });
+        refreshAfterMaster(bank, bose, [&] { fillList(bank, with(kDoctors, bose)); });
+        EXPECT_EQ(bank->currentText(), QStringLiteral("Dr Bose"));
+        EXPECT_EQ(books->currentText(), QStringLiteral("Dr Bose 1"));
+        delete bank;
+        delete books;
     }
     // The asking ends with its refresh: the next refill of the list keeps what it shows.
     QComboBox* list = pickOnlyList(&window, "cboDoctorName");

@@ -6,12 +6,15 @@
 
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmPayment.h"
+#include "books/HeldRows.h"
+#include "clinic/Doctors.h"
 #include "common/Dialogs.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
 #include "common/EntryBehaviours.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
+#include "opd/frmOPD.h"
 #include "opd/frmShareReports.h"
 
 #include <QLabel>
@@ -166,6 +169,33 @@ TEST_F(KeyedHeldChoicesTest, ThePostAsksAboutANarrationTypedByKeys) {
     }
     ASSERT_TRUE(QTest::qWaitFor([narration] { return narration->text().isEmpty(); }));
     EXPECT_EQ(text(QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {feeId}), fee.longNarration);
+}
+
+// A new visit on Dr. Sen; F3 in the doctor list opens the doctor master, and meanwhile another desk
+// deletes Dr. Sen. Closing the master refills the list: it still shows Dr. Sen (no row now), never
+// the first doctor, so the save refuses it instead of storing the visit under Dr. Rao.
+TEST_F(KeyedHeldChoicesTest, ADoctorAnotherDeskDeletedWhileTheMasterStoodOpenIsNotSwappedForTheFirst) {
+    ASSERT_REAL_PLATFORM();
+    const qint64 sen = count(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Dr. Sen'"));
+    auto* visit = Screens::get<frmOPD>();
+    ASSERT_NE(visit, nullptr);
+    auto* doctors = child<QComboBox>(visit, "cboDoctorName");
+    ASSERT_TRUE(pickText(doctors, QStringLiteral("Dr. Sen")));
+    RealWindow win(main);
+    ASSERT_TRUE(win.active());
+    doctors->setFocus();
+    ASSERT_TRUE(waitForFocusIn(main, QStringLiteral("cboDoctorName")));
+    win.key(Qt::Key_F3);
+    QWidget* master = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (master = Screens::find(QStringLiteral("frmDoctor"))) != nullptr; }));
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    deleteDoctor(deskB, heldRow(deskB, kAccountRows, sen));
+    deskB.close();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {sen}), 0);
+    master->close();
+    EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Sen"));
+    EXPECT_FALSE(doctors->currentData().isValid());
+    EXPECT_EQ(doctors->findText(QStringLiteral("Dr. Rao")), 0) << "the rows themselves are read again";
 }
 
 } // namespace
