@@ -9,6 +9,7 @@
 #include "platform/Money.h"
 #include "platform/Dates.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -39,11 +40,21 @@ void upToDateOffThread(const QString& folder, Database& registerDb, Database& pa
         pulses.start(40);
     }
     const QDeadlineTimer deadline = wait.deadline;
+    // Another program's lease met on the pool is waited for in the shared wait on this thread, which
+    // says what it waits for; the pool's opening waits for its answer.
+    std::function<bool(const QString&, const QDeadlineTimer&, const std::function<bool()>&)> hereAside;
+    if (wait.aside)
+        hereAside = [here = wait.aside](const QString& what, const QDeadlineTimer& until, const std::function<bool()>& done) {
+            bool let = false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { let = here(what, until, done); }, Qt::BlockingQueuedConnection);
+            return let;
+        };
     const WorkResult<std::exception_ptr> r = Worker::wait<std::exception_ptr>(
-        [folder, reg, pkg, deadline]() -> std::exception_ptr {
+        [folder, reg, pkg, deadline, hereAside]() -> std::exception_ptr {
             try {
                 Database r = reg ? reg() : Database(), p = pkg ? pkg() : Database();
-                const DeskWait aside{deadline, {}};
+                const DeskWait aside{deadline, {}, hereAside};
                 Database company = openCompanyFolder(folder, aside);
                 upgradeCompany(company, r, p, aside);
             } catch (...) {
