@@ -15,7 +15,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -122,6 +121,8 @@ protected:
     void TearDown() override {
         if (Screens::find<frmPrint1>()) Screens::find<frmPrint1>()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A test that gave the preview its own printer leaves the desk's printer to the next.
+        frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
         PrintingTest::TearDown();
     }
 
@@ -274,7 +275,6 @@ TEST_F(PrintSchedulerTest, APrintThatDidNotHappenIsSaid) {
     stageReceipt();
     previewReport(layout("Receipt", kReceiptLayout));
     frmPrint1* w = Screens::find<frmPrint1>();
-    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
 
     struct Case {
         const char* queue;
@@ -325,7 +325,6 @@ TEST_F(PrintSchedulerTest, AQueueThatGoesWhileThePrintIsMadeIsSaid) {
     stageReceipt();
     previewReport(layout("Receipt", kReceiptLayout));
     frmPrint1* w = Screens::find<frmPrint1>();
-    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
     struct Case {
         const char* queue;
         std::function<bool(const QString&)> meanwhile;
@@ -365,7 +364,6 @@ TEST_F(PrintSchedulerTest, ALongListPrintsWhileTheWindowPaints) {
     const int pages = w->CRViewer1->report().pageCount();
     ASSERT_GT(pages, 300);
     const QString file = home.file(QStringLiteral("long.pdf"));
-    const auto restore = qScopeGuard([] { frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }; });
     frmPrint1::printerFactory() = [file] {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFileName(file);
