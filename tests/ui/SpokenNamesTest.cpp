@@ -152,14 +152,14 @@ TEST(SpokenNames, ACaptionTiedGivesItsAccessKeyButAnAmpersandMeantAsItselfStaysS
     auto* row = new QHBoxLayout(&window);
     auto* keyed = new QLabel(QStringLiteral("&Remarks"), &window);
     QLineEdit* remarks = box(&window, "remarks");
-    auto* plain = new QLabel(QStringLiteral("Part 1 & Part 2"), &window);
-    QLineEdit* parts = box(&window, "parts");
-    for (QWidget* w : std::initializer_list<QWidget*>{keyed, remarks, plain, parts}) row->addWidget(w);
+    auto* plain = new QLabel(QStringLiteral("Fees & Charges"), &window);
+    QLineEdit* charges = box(&window, "charges");
+    for (QWidget* w : std::initializer_list<QWidget*>{keyed, remarks, plain, charges}) row->addWidget(w);
     nameControls(&window);
     EXPECT_EQ(keyed->buddy(), remarks);
     EXPECT_EQ(spoken(remarks), QStringLiteral("Remarks"));
     EXPECT_EQ(plain->buddy(), nullptr);  // tied, the "&" would vanish from the window and take Alt+Space
-    EXPECT_EQ(spoken(parts), QStringLiteral("Part 1 & Part 2"));
+    EXPECT_EQ(spoken(charges), QStringLiteral("Fees & Charges"));
 }
 
 TEST(SpokenNames, AListSpeaksItsCaptionAsItsNameAndItsEntryAsItsValue) {
