@@ -118,19 +118,19 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
     return out;
 }
 
-std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
-                                               const QVariantMap& companyHeader) {
-    std::vector<QVariantMap> out;
-    int n = 0;
-    for (const QStringList& r : shown) {
-        QVariantMap m = companyHeader;
+void stageAdmissionRegister(Database& registerDb, const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
+                            const QVariantMap& companyHeader) {
+    // The company and the titles are staged once for the whole print.
+    QVariantMap header = companyHeader;
+    header.insert(QStringLiteral("T16"), QStringLiteral("RESERVATION LIST"));
+    header.insert(QStringLiteral("T17"), QStringLiteral("FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to));
+    stagePrintingRows(registerDb, header, shown.size(), [&](size_t n) {
+        const QStringList& r = shown[n];
+        QVariantMap m;
         for (int i = 0; i < 11 && i < r.size(); ++i) m.insert(QStringLiteral("T%1").arg(i + 1), r.at(i));
-        m.insert(QStringLiteral("T16"), QStringLiteral("RESERVATION LIST"));
-        m.insert(QStringLiteral("T17"), QStringLiteral("FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to));
-        m.insert(QStringLiteral("N1"), ++n);
-        out.push_back(m);
-    }
-    return out;
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(n + 1));
+        return m;
+    });
 }
 
 QString admissionRegisterFile() { return reportsFile(QStringLiteral("WalkInList.rpt")); }

@@ -42,10 +42,10 @@ enum class AdmissionOrder { ByDate, ByRegdNo };
 // Admissions with an admit date from `from` to `to` (whatever their status), in `order`.
 std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to,
                                                 AdmissionOrder order = AdmissionOrder::ByDate);
-// The list's rows as shown ("No.", "Amount" ... texts) staged for Reports/WalkInList.rpt
+// Stages the list's rows as shown ("No.", "Amount" ... texts) for Reports/WalkInList.rpt
 // ("RESERVATION LIST", the period, N1 the line): each row is the list's texts from "Date" to "Balance".
-std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
-                                               const QVariantMap& companyHeader);
+void stageAdmissionRegister(Database& registerDb, const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
+                            const QVariantMap& companyHeader);
 QString admissionRegisterFile();
 // The register's workbook: every admission of the period (any status) by admit date then number, 29
 // columns of the admission record under their captions, below the company and "PATIENT BOOK FROM ...".

@@ -105,7 +105,7 @@ void frmAdmissionList::printRows(const std::vector<QStringList>& shown) {
     for (QStringList& t : texts) t.removeAt(kIdColumn);
     // Every staged row carries the company: an empty list needs none and previews no rows.
     const QVariantMap company = texts.empty() ? QVariantMap() : companyRowToPrint(RegisterDb, CompanyDb);
-    stagePrintingRows(RegisterDb, admissionRegisterRows(texts, loadedFrom_, loadedTo_, companyHeader(company)));
+    stageAdmissionRegister(RegisterDb, texts, loadedFrom_, loadedTo_, companyHeader(company));
     previewReport(admissionRegisterFile(), 115);
 }
 

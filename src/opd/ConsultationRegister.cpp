@@ -28,26 +28,23 @@ std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, c
 void stageConsultationRegister(Database& companyDb, Database& registerDb, const std::vector<RegisterRow>& rows,
                                const QDate& from, const QDate& to) {
     const QVariantMap company = readCompanyRow(companyDb);
-    const QString period = QStringLiteral("FROM :%1 To %2").arg(typedDate(from), typedDate(to));
-    std::vector<QVariantMap> staged;
-    staged.reserve(rows.size());
-    int n = 0;
-    for (const RegisterRow& r : rows) {
-        staged.push_back({{QStringLiteral("T1"), typedDate(r.date)},
-                          {QStringLiteral("T2"), registerVchNoText(r.vchNo)},
-                          {QStringLiteral("T3"), r.patientName},
-                          {QStringLiteral("T4"), r.fatherName},
-                          {QStringLiteral("T5"), r.city},
-                          {QStringLiteral("T6"), r.mobile},
-                          {QStringLiteral("T7"), r.doctor},
-                          {QStringLiteral("T8"), r.nextVisit.isValid() ? typedDate(r.nextVisit) : QString()},
-                          {QStringLiteral("T15"), QStringLiteral("PATIENT REGISTER")},
-                          {QStringLiteral("T16"), period},
-                          {QStringLiteral("N1"), ++n},
-                          {QStringLiteral("C1"), company.value(QStringLiteral("CompanyName"))},
-                          {QStringLiteral("C2"), company.value(QStringLiteral("address"))}});
-    }
-    stagePrintingRows(registerDb, staged);
+    // The company, the title and the period are staged once for the whole print.
+    const QVariantMap header{{QStringLiteral("T15"), QStringLiteral("PATIENT REGISTER")},
+                             {QStringLiteral("T16"), QStringLiteral("FROM :%1 To %2").arg(typedDate(from), typedDate(to))},
+                             {QStringLiteral("C1"), company.value(QStringLiteral("CompanyName"))},
+                             {QStringLiteral("C2"), company.value(QStringLiteral("address"))}};
+    stagePrintingRows(registerDb, header, rows.size(), [&](size_t i) {
+        const RegisterRow& r = rows[i];
+        return QVariantMap{{QStringLiteral("T1"), typedDate(r.date)},
+                           {QStringLiteral("T2"), registerVchNoText(r.vchNo)},
+                           {QStringLiteral("T3"), r.patientName},
+                           {QStringLiteral("T4"), r.fatherName},
+                           {QStringLiteral("T5"), r.city},
+                           {QStringLiteral("T6"), r.mobile},
+                           {QStringLiteral("T7"), r.doctor},
+                           {QStringLiteral("T8"), r.nextVisit.isValid() ? typedDate(r.nextVisit) : QString()},
+                           {QStringLiteral("N1"), static_cast<qint64>(i + 1)}};
+    });
 }
 
 namespace {

@@ -101,26 +101,29 @@ bool offerOpdSlip(Database& companyDb, const LoginUser& by, const SlipChoice& ch
 int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vector<OpdVisitRegisterLine>& lines, const QDate& from,
                      const QDate& to) {
     const QVariantMap company = readCompanyRow(companyDb);
-    const QString period = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+    // The company and the period are staged once for the whole print.
+    const QVariantMap header{{QStringLiteral("C1"), company.value(QStringLiteral("CompanyName")).toString()},
+                             {QStringLiteral("C2"), company.value(QStringLiteral("address")).toString()},
+                             {QStringLiteral("T16"), QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to)}};
     // Each listed visit's city and mobile, by its id alone (whatever its date or kind now), read a few
-    // hundred ids at a time: the engine takes at most 999 parameters a statement.
+    // hundred ids at a time as the lines reach them: the engine takes at most 999 parameters a
+    // statement, and a long register reads them within its staging's wait.
     QHash<qint64, std::pair<QString, QString>> contact;
     constexpr size_t kIdsARead = 500;
-    for (size_t from = 0; from < lines.size(); from += kIdsARead) {
-        const size_t end = std::min(lines.size(), from + kIdsARead);
-        QStringList marks;
-        Params ids;
-        for (size_t i = from; i < end; ++i) {
-            marks << QStringLiteral("?");
-            ids.push_back(lines[i].voucherId);
+    stagePrintingRows(registerDb, header, lines.size(), [&](size_t i) {
+        if (i % kIdsARead == 0) {
+            contact.clear();
+            QStringList marks;
+            Params ids;
+            for (size_t k = i; k < std::min(lines.size(), i + kIdsARead); ++k) {
+                marks << QStringLiteral("?");
+                ids.push_back(lines[k].voucherId);
+            }
+            Recordset rs = companyDb.query(
+                QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE VoucherID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
+            while (rs.next()) contact.insert(rs.integer(0), {rs.text(1), rs.text(2)});
         }
-        Recordset rs = companyDb.query(
-            QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE VoucherID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
-        while (rs.next()) contact.insert(rs.integer(0), {rs.text(1), rs.text(2)});
-    }
-    std::vector<QVariantMap> rows;
-    int n = 0;
-    for (const OpdVisitRegisterLine& l : lines) {
+        const OpdVisitRegisterLine& l = lines[i];
         QVariantMap r;
         r.insert(QStringLiteral("T1"), l.date);
         r.insert(QStringLiteral("T2"), l.vchNo);
@@ -132,20 +135,16 @@ int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vecto
         r.insert(QStringLiteral("T8"), l.refBy);
         r.insert(QStringLiteral("T9"), l.doctor);
         r.insert(QStringLiteral("N2"), l.amount.value());
-        r.insert(QStringLiteral("T16"), period);
         if (const auto c = contact.constFind(l.voucherId); c != contact.constEnd()) {
             r.insert(QStringLiteral("T10"), c->first);
             r.insert(QStringLiteral("T11"), c->second);
         }
         r.insert(QStringLiteral("OM1"), l.remarks);
         r.insert(QStringLiteral("T12"), l.mode);
-        r.insert(QStringLiteral("N1"), ++n);
-        r.insert(QStringLiteral("C1"), company.value(QStringLiteral("CompanyName")).toString());
-        r.insert(QStringLiteral("C2"), company.value(QStringLiteral("address")).toString());
-        rows.push_back(std::move(r));
-    }
-    stagePrintingRows(registerDb, rows);
-    return n;
+        r.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+        return r;
+    });
+    return static_cast<int>(lines.size());
 }
 
 } // namespace vantrel

@@ -13,12 +13,17 @@ namespace vantrel {
 
 namespace {
 
-QVariantMap partyRow(const QVariantMap& header, const QString& title, const OutstandingParty& p) {
-    QVariantMap m = header;
+QVariantMap partyLine(const OutstandingParty& p) {
+    QVariantMap m;
     m.insert(QStringLiteral("T1"), p.name);
     m.insert(QStringLiteral("T19"), p.mobile);
     m.insert(QStringLiteral("N1"), p.amount());
-    m.insert(QStringLiteral("T17"), title);
+    return m;
+}
+
+QVariantMap withTitle(const QVariantMap& header, OutstandingSide side, const QDate& asOn) {
+    QVariantMap m = header;
+    m.insert(QStringLiteral("T17"), outstandingPrintTitle(side, asOn));
     return m;
 }
 
@@ -30,46 +35,38 @@ QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn) {
            typedDate(asOn);
 }
 
-std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
-                                              const std::vector<OutstandingParty>& parties) {
-    const QString title = outstandingPrintTitle(side, asOn);
-    std::vector<QVariantMap> out;
-    out.reserve(parties.size());
-    for (const OutstandingParty& p : parties) {
-        QVariantMap m = partyRow(header, title, p);
-        if (side == OutstandingSide::Receivable) {
-            m.insert(QStringLiteral("T20"), p.city);
-            m.insert(QStringLiteral("T31"), p.groupName);
+void stageOutstanding(Database& registerDb, const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                      const std::vector<OutstandingParty>& parties, Database* accounts) {
+    stagePrintingRows(registerDb, withTitle(header, side, asOn), parties.size(), [&](size_t i) {
+        const OutstandingParty& p = parties[i];
+        QVariantMap m = partyLine(p);
+        if (side != OutstandingSide::Receivable) return m;
+        m.insert(QStringLiteral("T20"), p.city);
+        m.insert(QStringLiteral("T31"), p.groupName);
+        if (!accounts) {
             m.insert(QStringLiteral("T22"), p.area);
             m.insert(QStringLiteral("T23"), p.groupName);
+            return m;
         }
-        out.push_back(std::move(m));
-    }
-    return out;
+        Recordset rs = accounts->query(QStringLiteral("SELECT OT20, AccountsGroupName FROM Account WHERE AccountID = ?"), {p.accountId});
+        if (rs.next()) {
+            m.insert(QStringLiteral("T22"), rs.text(QStringLiteral("OT20")));
+            m.insert(QStringLiteral("T23"), rs.text(QStringLiteral("AccountsGroupName")));
+        }
+        return m;
+    });
 }
 
-void stampAccountAreaAndGroup(Database& companyDb, std::vector<QVariantMap>& rows, const std::vector<OutstandingParty>& parties) {
-    for (size_t i = 0; i < rows.size() && i < parties.size(); ++i) {
-        rows[i].remove(QStringLiteral("T22"));
-        rows[i].remove(QStringLiteral("T23"));
-        Recordset rs = companyDb.query(QStringLiteral("SELECT OT20, AccountsGroupName FROM Account WHERE AccountID = ?"), {parties[i].accountId});
-        if (!rs.next()) continue;
-        rows[i].insert(QStringLiteral("T22"), rs.text(QStringLiteral("OT20")));
-        rows[i].insert(QStringLiteral("T23"), rs.text(QStringLiteral("AccountsGroupName")));
-    }
-}
-
-std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
-                                                     const std::vector<OutstandingGroup>& groups) {
-    const QString title = outstandingPrintTitle(side, asOn);
-    std::vector<QVariantMap> out;
+void stageGroupedOutstanding(Database& registerDb, const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                             const std::vector<OutstandingGroup>& groups) {
+    std::vector<std::pair<const OutstandingGroup*, const OutstandingParty*>> listed;
     for (const OutstandingGroup& g : groups)
-        for (const OutstandingParty& p : g.parties) {
-            QVariantMap m = partyRow(header, title, p);
-            m.insert(QStringLiteral("T31"), g.name);
-            out.push_back(std::move(m));
-        }
-    return out;
+        for (const OutstandingParty& p : g.parties) listed.emplace_back(&g, &p);
+    stagePrintingRows(registerDb, withTitle(header, side, asOn), listed.size(), [&](size_t i) {
+        QVariantMap m = partyLine(*listed[i].second);
+        m.insert(QStringLiteral("T31"), listed[i].first->name);
+        return m;
+    });
 }
 
 QString outstandingSmsTemplate(Database& companyDb) {

@@ -23,17 +23,16 @@ namespace vantrel {
 QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn);
 
 
-// One row per party, in the order given. Receivables carry the city (T20), the group shown (T31)
-// and the account's area (T22) and stored group (T23); payables the name, mobile and amount.
-std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
-                                              const std::vector<OutstandingParty>& parties);
-// A receivable print's T22 and T23 as the account holds them when it prints (its area OT20 and its
-// stored group name), row by row for `parties`; for an account no longer there both stay unwritten.
-void stampAccountAreaAndGroup(Database& companyDb, std::vector<QVariantMap>& rows, const std::vector<OutstandingParty>& parties);
+// Stages one row per party, in the order given, under the company's `header` and the title.
+// Receivables carry the city (T20), the group shown (T31) and the account's area (T22) and stored
+// group (T23): as `accounts` holds them when it prints, when given (for an account no longer there
+// both stay unwritten), else the party's own; payables the name, mobile and amount.
+void stageOutstanding(Database& registerDb, const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                      const std::vector<OutstandingParty>& parties, Database* accounts = nullptr);
 // The grouped receivable list: one row per account (group headers are not staged), T31 the group
 // it is listed under.
-std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
-                                                     const std::vector<OutstandingGroup>& groups);
+void stageGroupedOutstanding(Database& registerDb, const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                             const std::vector<OutstandingGroup>& groups);
 
 // ---- reminders --------------------------------------------------------------------------------
 // The text of the 'Outstanding Receivable' template when it is switched on, else empty.

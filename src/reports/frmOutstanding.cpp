@@ -609,10 +609,8 @@ bool frmOutstanding::stageAlphabetical() {
     const QDate asOn = load ? load->asOn : dtpDate->date();
     // The receivables print their ticked rows, the payables every row.
     const std::vector<OutstandingParty> parties = listedParties(*side, receivable);
-    std::vector<QVariantMap> rows =
-        outstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side, asOn, parties);
-    if (receivable) stampAccountAreaAndGroup(CompanyDb, rows, parties);
-    stagePrintingRows(RegisterDb, rows);
+    stageOutstanding(RegisterDb, bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side, asOn, parties,
+                     receivable ? &CompanyDb : nullptr);
     return true;
 }
 
@@ -622,8 +620,8 @@ void frmOutstanding::cmdPrint_Click() {
         if (!side) return;
         if (*side == OutstandingSide::Receivable && chkGroups->isChecked()) {
             const auto& load = receivableGroups_;
-            stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side,
-                                                                      load ? load->asOn : dtpDate->date(), groupedAsShown(GridRecivableGroup)));
+            stageGroupedOutstanding(RegisterDb, bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side,
+                                    load ? load->asOn : dtpDate->date(), groupedAsShown(GridRecivableGroup));
             previewReport(reportsFile(QStringLiteral("Outstanding Grouped.rpt")));
             return;
         }

@@ -421,20 +421,24 @@ void frmTrial::GetButtonValue() {
     });
 }
 
-std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
+QVariantMap frmTrial::groupedPrintHeader() const {
     // The company columns of this print: C7 the e-mail, C8 the GST number.
     QVariantMap header = bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")});
     header.insert(QStringLiteral("T11"), txtTotalDr->text());
     header.insert(QStringLiteral("T12"), txtTotalCr->text());
     header.insert(QStringLiteral("T17"), QStringLiteral("CLOSING TRAIL BALANCE AS ON : ") +
                                              typedDate(groupedTo_.isValid() ? groupedTo_ : dtpToDate->date()));
+    return header;
+}
+
+std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
     std::vector<QVariantMap> rows;
     const EditGrid* g = GridClosingGrouped;
     QString group;  // the id of the group the rows below are listed under
     for (int i = 0; i < g->ItemCount(); ++i) {
         if (g->CellText(i, 4) == QLatin1String("Group")) group = g->CellText(i, 1);
         if (g->CellText(i, 4) != QLatin1String("Account")) continue;
-        QVariantMap r = header;
+        QVariantMap r;
         r.insert(QStringLiteral("T1"), g->CellText(i, 0));
         r.insert(QStringLiteral("N2"), Val(g->CellText(i, 2)));
         r.insert(QStringLiteral("N3"), Val(g->CellText(i, 3)));
@@ -442,14 +446,14 @@ std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
         // The print groups by it, so two groups of one name are totalled apart as listed; the
         // difference row belongs to none.
         r.insert(QStringLiteral("T5"), g->CellText(i, 5).isEmpty() ? QString() : group);
-        rows.push_back(r);
+        rows.push_back(std::move(r));
     }
     return rows;
 }
 
 void frmTrial::GetPrintClosingGroup() {
     runGuarded([this] {
-        stagePrintingRows(RegisterDb, groupedPrintRows());
+        stagePrintingRows(RegisterDb, groupedPrintHeader(), groupedPrintRows());
         previewReport(reportsFile(QStringLiteral("Trial Balance - Grouped.rpt")));
     });
 }

@@ -24,7 +24,9 @@ class frmTrial : public QWidget {
     Q_OBJECT
 public:
     explicit frmTrial(QWidget* parent = nullptr);
-    // The rows the grouped view shows now, as staged for "Trial Balance - Grouped.rpt".
+    // The grouped view as staged for "Trial Balance - Grouped.rpt": the columns the whole print
+    // shares (the company, the totals, the title), once, and each account row it shows now.
+    QVariantMap groupedPrintHeader() const;
     std::vector<QVariantMap> groupedPrintRows() const;
 public slots:
     void GetButtonValue();

@@ -123,7 +123,8 @@ TEST_F(OpdVisitListsTest, RegisterSearchesTwoChosenColumnsAndStagesItsLinesAsLis
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT SUM(N2) FROM Printing")).toDouble(), 1434.5);
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T4 || ':' || CAST(N1 AS INTEGER) || ':' || IFNULL(T10, '-')) FROM Printing")).toString(),
               QStringLiteral("Asha:1:Pune,Gone:2:-"));
-    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(), QStringLiteral("From : 01-06-2025 To 30-06-2025"));
+    // The period is staged once, for every line.
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T16 FROM temp.PrintingHeader")).toString(), QStringLiteral("From : 01-06-2025 To 30-06-2025"));
 
     // Each visit's city and mobile are found by its id alone: a visit re-dated since it was listed, on
     // a long list, still prints them.

@@ -5,6 +5,7 @@
 #include "OpdScreenFixture.h"
 
 #include "DialogScript.h"
+#include "StagedRows.h"
 #include "ListReads.h"
 #include "UrlCatcher.h"
 
@@ -35,7 +36,8 @@ void loadJuneThenPickJuly(QWidget* w) {
 }
 
 QString staged(const char* column) {
-    return RegisterDb.scalar(QStringLiteral("SELECT group_concat(DISTINCT %1) FROM Printing").arg(QLatin1String(column))).toString();
+    viewStagedRows(RegisterDb);
+    return RegisterDb.scalar(QStringLiteral("SELECT group_concat(DISTINCT %1) FROM Staged").arg(QLatin1String(column))).toString();
 }
 
 class OpdRegisterPeriodTest : public OpdScreenFixture {

@@ -134,7 +134,7 @@ TEST_F(BookPrintsFitTest, FinalAccountsPrintEveryDigit) {
     ScreenDriver s(trial);
     ASSERT_TRUE(s.active());
     click(trial, "cmdOK");
-    check(QStringLiteral("Trial Balance - Grouped.rpt"), [&] { stagePrintingRows(RegisterDb, trial->groupedPrintRows()); });
+    check(QStringLiteral("Trial Balance - Grouped.rpt"), [&] { stagePrintingRows(RegisterDb, trial->groupedPrintHeader(), trial->groupedPrintRows()); });
     delete trial;
     for (StatementWindow* w : std::initializer_list<StatementWindow*>{new frmTradingAccount, new frmProfitLoss}) {
         w->show();
@@ -181,10 +181,10 @@ TEST_F(BookPrintsFitTest, DayBooksRegistersAndOutstandingPrintEveryDigit) {
     ASSERT_FALSE(payable.empty());
     for (const char* file : {"Outstanding.rpt", "Slips.rpt"})
         check(QString::fromLatin1(file),
-              [&] { stagePrintingRows(RegisterDb, outstandingPrintRows(contacts, OutstandingSide::Payable, kTo, payable)); });
+              [&] { stageOutstanding(RegisterDb, contacts, OutstandingSide::Payable, kTo, payable); });
     check(QStringLiteral("Outstanding Grouped.rpt"), [&] {
-        stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(contacts, OutstandingSide::Payable, kTo,
-                                                                  groupedOutstanding(db(), OutstandingSide::Payable, Book::Main, kTo, {})));
+        stageGroupedOutstanding(RegisterDb, contacts, OutstandingSide::Payable, kTo,
+                                groupedOutstanding(db(), OutstandingSide::Payable, Book::Main, kTo, {}));
     });
     SaleSummaryQuery sq;
     sq.view = QStringLiteral("SALE SUMMARY");

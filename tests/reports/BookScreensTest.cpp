@@ -1047,8 +1047,8 @@ TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
         {"trial balance", [] { return new frmTrial; }, "txtFromDate", "txtToDate", false,
          [&](QWidget* w) -> QString {
              click(w, "cmdOK");
-             const auto rows = static_cast<frmTrial*>(w)->groupedPrintRows();
-             return rows.empty() ? QString() : rows.front().value(QStringLiteral("T17")).toString();
+             const auto* trial = static_cast<frmTrial*>(w);
+             return trial->groupedPrintRows().empty() ? QString() : trial->groupedPrintHeader().value(QStringLiteral("T17")).toString();
          }},
         {"cumulative interest", [] { return new frmIntrestCalculation; }, "txtFromDate", "txtToDate", true,
          [&](QWidget* w) -> QString {

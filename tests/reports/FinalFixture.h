@@ -55,10 +55,11 @@ protected:
         RegisterDb = Database::open(reg, QStringLiteral("r"));
         registerOpened_ = true;
     }
-    // The text of `layout` printed to `pdf` over `rows`.
-    static QString printedText(const QString& layout, const std::vector<QVariantMap>& rows, const QString& pdf) {
+    // The text of `layout` printed to `pdf` over `rows`, under the columns `header` stages once.
+    static QString printedText(const QString& layout, const std::vector<QVariantMap>& rows, const QString& pdf,
+                               const QVariantMap& header = {}) {
         using namespace vantrel;
-        stagePrintingRows(RegisterDb, rows);
+        stagePrintingRows(RegisterDb, header, rows);
         Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + layout);
         r.readStagedRows(RegisterDb);
         r.exportPdf(pdf);

@@ -276,7 +276,7 @@ TEST_F(FinalLinesTest, PrintsCarryTheDateOfTheFiguresShown) {
         click(w, "cmdOK");  // as on the latest voucher, 01-07-2025
         child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 12, 31));
         std::vector<QVariantMap> rows;
-        if (auto* t = qobject_cast<frmTrial*>(w)) rows = t->groupedPrintRows();
+        if (auto* t = qobject_cast<frmTrial*>(w)) rows = {t->groupedPrintHeader()};
         else if (auto* st = qobject_cast<StatementWindow*>(w)) rows = st->printRows();
         else rows = qobject_cast<frmBalanceSheet*>(w)->printRows();
         ASSERT_FALSE(rows.empty());
@@ -297,7 +297,8 @@ TEST_F(FinalLinesTest, GroupedTrialPrintTotalsGroupsOnly) {
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");
     QTemporaryDir dir;
-    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("trial.pdf")));
+    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("trial.pdf")),
+                                     w->groupedPrintHeader());
     EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Group Total")), 2) << text.toStdString();  // CUSTOMERS, Sales Accounts
     delete w;

@@ -213,8 +213,8 @@ TEST_F(FinalListReadsTest, AReadThatFailsLeavesThePrintOnTheDateOfTheRowsShown) 
     const Case cases[] = {
         {"closing trial, grouped", [] { return trialView(true, "cmdClosingTrial"); }, "dtpToDate", "GridClosingGrouped",
          [](QWidget* w) {
-             const auto rows = static_cast<frmTrial*>(w)->groupedPrintRows();
-             return rows.empty() ? QStringLiteral("no rows") : rows.front().value(QStringLiteral("T17")).toString();
+             const auto* trial = static_cast<frmTrial*>(w);
+             return trial->groupedPrintRows().empty() ? QStringLiteral("no rows") : trial->groupedPrintHeader().value(QStringLiteral("T17")).toString();
          },
          QStringLiteral("CLOSING TRAIL BALANCE AS ON : ")},
         {"depreciation chart", [] { return Screens::get<frmDepriciation>(false); }, "dtpDate", "Lvw1",

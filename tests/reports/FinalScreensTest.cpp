@@ -359,7 +359,7 @@ TEST_F(FinalScreensTest, TrialGroupedPrintStagesTheAccountRowsUnderTheirOwnGroup
                       QString::number(r.value(QStringLiteral("N3")).toDouble(), 'f', 2);
     EXPECT_TRUE(staged.contains(QStringLiteral("Ravi Patel|CUSTOMERS|2500.00|0.00"))) << staged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(staged.contains(QStringLiteral("Difference in Op. Balances||0.00|150.00"))) << staged.join(QLatin1Char('\n')).toStdString();
-    const QVariantMap first = w->groupedPrintRows().front();
+    const QVariantMap first = w->groupedPrintHeader();
     EXPECT_EQ(first.value(QStringLiteral("T17")).toString(), QStringLiteral("CLOSING TRAIL BALANCE AS ON : 01-07-2025"));
     EXPECT_EQ(first.value(QStringLiteral("T11")).toString(), child<QLineEdit>(w, "txtTotalDr")->text());
     EXPECT_EQ(first.value(QStringLiteral("C1")).toString(), QStringLiteral("Sunrise Clinic"));
@@ -388,7 +388,8 @@ TEST_F(FinalScreensTest, TrialGroupedPrintTotalsTwinGroupsApart) {
         if (grid->CellText(i, 4) == QLatin1String("Total") && grid->CellText(i, 5) == name) listed << grid->CellText(i, 2);
     ASSERT_EQ(listed.size(), 2) << "the twins are listed apart";
     QTemporaryDir dir;
-    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("twins.pdf")));
+    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("twins.pdf")),
+                                     w->groupedPrintHeader());
     QStringList printed;
     const QRegularExpression total(QStringLiteral("Group Total\\s+(\\S+)"));
     for (auto it = total.globalMatch(text); it.hasNext();) printed << it.next().captured(1);
@@ -405,7 +406,7 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
     ScreenDriver s(trial);
     ASSERT_TRUE(s.active());
     click(trial, "cmdOK");
-    QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), trial->groupedPrintRows(), pdf);
+    QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), trial->groupedPrintRows(), pdf, trial->groupedPrintHeader());
     EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Bank of Pune"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();

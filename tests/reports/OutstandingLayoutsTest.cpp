@@ -11,6 +11,8 @@
 
 #include "PdfText.h"
 
+#include <functional>
+
 using namespace vantrel;
 
 namespace {
@@ -30,7 +32,10 @@ protected:
     }
     // The rows staged, rendered by the shipped layout, as pdftotext reads the PDF.
     QString pdfText(const std::vector<QVariantMap>& rows, const char* file) {
-        stagePrintingRows(RegisterDb, rows);
+        return stagedPdfText([&] { stagePrintingRows(RegisterDb, rows); }, file);
+    }
+    QString stagedPdfText(const std::function<void()>& stage, const char* file) {
+        stage();
         Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(file));
         r.readStagedRows(RegisterDb);
         const QString pdf = home.file(QStringLiteral("out.pdf"));
@@ -45,17 +50,18 @@ protected:
 TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
     const QVariantMap header = bookHeader(readCompanyRow(db()), {QStringLiteral("email"), QStringLiteral("DutyType")});
     const auto receivable = outstandingList(db(), OutstandingSide::Receivable, Book::Main, asOn, {});
-    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Receivable, asOn, receivable), "Outstanding.rpt"),
+    expectAll(stagedPdfText([&] { stageOutstanding(RegisterDb, header, OutstandingSide::Receivable, asOn, receivable); }, "Outstanding.rpt"),
               {"Sunrise Clinic", "OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025", "Chandra Medical", "O'Neil", "1,23,456.50",
                "1,24,856.50"});
     const auto payable = outstandingList(db(), OutstandingSide::Payable, Book::Main, asOn, {});
-    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Payable, asOn, payable), "Outstanding.rpt"),
+    expectAll(stagedPdfText([&] { stageOutstanding(RegisterDb, header, OutstandingSide::Payable, asOn, payable); }, "Outstanding.rpt"),
               {"OUTSTANDING PAYABLE REPORT AS ON : 31-05-2025", "Devi Patient", "2,750.00"});
     const auto groups = groupedOutstanding(db(), OutstandingSide::Receivable, Book::Main, asOn, {});
-    const QString grouped = pdfText(groupedOutstandingPrintRows(header, OutstandingSide::Receivable, asOn, groups), "Outstanding Grouped.rpt");
+    const QString grouped = stagedPdfText([&] { stageGroupedOutstanding(RegisterDb, header, OutstandingSide::Receivable, asOn, groups); },
+                                    "Outstanding Grouped.rpt");
     expectAll(grouped, {"CUSTOMERS NORTH", "Total of SUPPLIERS", "1,000.00", "Grand Total", "1,24,856.50"});
     EXPECT_FALSE(grouped.contains(QStringLiteral("Patient"))) << "a group without a party staged nothing";
-    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Receivable, asOn, receivable), "Slips.rpt"),
+    expectAll(stagedPdfText([&] { stageOutstanding(RegisterDb, header, OutstandingSide::Receivable, asOn, receivable); }, "Slips.rpt"),
               {"Apex Stores", "98765 43210", "400.00"});
 
     account(810, QStringLiteral("Kiran Traders"), 16, 5000, QStringLiteral("D"), 5000, 0);

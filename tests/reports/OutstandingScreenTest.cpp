@@ -2,6 +2,7 @@
 #include "LocalHttpServer.h"
 #include "OutstandingFixture.h"
 #include "ScreenDriver.h"
+#include "StagedRows.h"
 
 #include "common/Globals.h"
 #include "common/Session.h"
@@ -256,20 +257,22 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
     g->setRowChecked(1, false);
     child<QDateEdit>(w, QStringLiteral("dtpDate"))->setDate(QDate(2025, 6, 30));  // after the load: not the print's date
     click(w, QStringLiteral("cmdPrint"));
-    Recordset rs = RegisterDb.query(QStringLiteral("SELECT T1, N1, T17, T20, T22, C1, C7 FROM Printing ORDER BY rowid"));
+    viewStagedRows(RegisterDb);
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT T1, N1, T17, T20, T22, C1, C7 FROM Staged ORDER BY rowid"));
     QStringList staged;
     while (rs.next())
         staged << QStringList{rs.text("T1"), QString::number(rs.number("N1"), 'g', 12), rs.text("T20"), rs.text("T22"), rs.text("C1"), rs.text("C7")}.join('|');
     EXPECT_EQ(staged, (QStringList{"Apex Stores|400|North|Ward 1|Sunrise Clinic|desk@sunrise.in",
                                    "Chandra Medical|123456.5|O'Neil|Ward 2|Sunrise Clinic|desk@sunrise.in"}));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Printing")).toString(),
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Staged")).toString(),
               QStringLiteral("OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025"));
 
     // Grouped receivables as on the new date (Apex is in credit by then) stage the account rows, not the headers.
     click(w, QStringLiteral("chkGroups"));
     click(w, QStringLiteral("cmdOK"));
     click(w, QStringLiteral("cmdPrint"));
-    Recordset gr = RegisterDb.query(QStringLiteral("SELECT T1, T31, T17 FROM Printing ORDER BY rowid"));
+    viewStagedRows(RegisterDb);
+    Recordset gr = RegisterDb.query(QStringLiteral("SELECT T1, T31, T17 FROM Staged ORDER BY rowid"));
     QStringList groupedRows;
     while (gr.next()) groupedRows << gr.text("T1") + QLatin1Char('/') + gr.text("T31") + QLatin1Char('/') + gr.text("T17").right(10);
     EXPECT_EQ(groupedRows, (QStringList{"Bharat Traders/SUPPLIERS/30-06-2025", "Chandra Medical/CUSTOMERS NORTH/30-06-2025"}));
