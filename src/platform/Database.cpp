@@ -260,6 +260,7 @@ Recordset Database::query(const QString& sql, const Params& params) {
         if (!rs.d->written.contains(name)) rs.d->written.insert(name, rs.d->names.value(lower));
     }
     rs.d->lastText.resize(static_cast<size_t>(n));
+    rs.d->lastBytes.assign(static_cast<size_t>(n), -1);
     return rs;
 }
 

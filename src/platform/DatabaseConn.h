@@ -244,9 +244,11 @@ struct Recordset::Impl {
     QHash<QString, int> names;               // lower-case name -> index
     QHash<QString, int> written;             // name as written -> the index its lower case finds
     QStringList columnNames;
-    // Per column, the last text read: a long list repeats values row after row, and a repeat is
-    // handed out shared instead of decoded and allocated again.
+    // Per column, the last text read and its length in UTF-8: a long list repeats values row after
+    // row, and a repeat is handed out shared instead of decoded and allocated again; a text of
+    // another length (most names in a list of accounts) is no repeat and is not compared.
     std::vector<QString> lastText;
+    std::vector<int> lastBytes;
     bool hasRow = false;
     bool done = false;
     ~Impl() {
