@@ -123,7 +123,6 @@ struct Database::Conn {
     sqlite3* db = nullptr;
     QString path;
     QString key;  // the password it was opened under, for another connection to the file (opener)
-    int savepointSeq = 0;
     // How long a busy file is waited for: a save waits longer than a read, so that a desk's entry
     // goes through while another desk commits a long one.
     int readWaitMs = kReadWaitMs;
