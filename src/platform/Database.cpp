@@ -98,8 +98,10 @@ bool onlyBlanksAfter(const char* tail, const char* end) {
 } // namespace
 
 TempTablesWork::TempTablesWork(Database& db) : db_(db) {
-    static QAtomicInt seq;
-    name_ = QStringLiteral("temp_work_%1").arg(seq.fetchAndAddRelaxed(1));
+    // Named by how deep it stands among the scopes open on the connection: one name at each depth
+    // (nested scopes end in the reverse order they began), so its three statements are the
+    // connection's kept ones, not fresh texts that push the reports' statements out of its cache.
+    name_ = QStringLiteral("temp_work_%1").arg(db_.c_->scopes);
     // Outside a transaction a savepoint begins a deferred one, which locks nothing until the file is
     // read; inside one it nests.
     db_.exec(QStringLiteral("SAVEPOINT ") + name_);
@@ -260,6 +262,7 @@ Recordset Database::query(const QString& sql, const Params& params) {
         if (!rs.d->written.contains(name)) rs.d->written.insert(name, rs.d->names.value(lower));
     }
     rs.d->lastText.resize(static_cast<size_t>(n));
+    rs.d->lastBytes.assign(static_cast<size_t>(n), -1);
     return rs;
 }
 
@@ -407,7 +410,7 @@ std::vector<ColumnInfo> Database::columnInfo(const QString& table, const QString
 // ---------------------------------------------------------------------------------------------
 Transaction::Transaction(Database& db) : db_(db) {
     if (db_.inTransaction()) {
-        savepoint_ = QStringLiteral("sp_%1").arg(++db_.c_->savepointSeq);
+        savepoint_ = QStringLiteral("sp_%1").arg(db_.c_->scopes);  // as a TempTablesWork's name
         db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
     } else {
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -423,7 +426,7 @@ void Transaction::begun() {
 
 Transaction::Transaction(Database& db, const QDeadlineTimer& deadline, const std::function<void()>& pulse) : db_(db) {
     if (db_.inTransaction()) {
-        savepoint_ = QStringLiteral("sp_%1").arg(++db_.c_->savepointSeq);
+        savepoint_ = QStringLiteral("sp_%1").arg(db_.c_->scopes);  // as a TempTablesWork's name
         db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
         begun();
         return;

@@ -123,7 +123,6 @@ struct Database::Conn {
     sqlite3* db = nullptr;
     QString path;
     QString key;  // the password it was opened under, for another connection to the file (opener)
-    int savepointSeq = 0;
     // How long a busy file is waited for: a save waits longer than a read, so that a desk's entry
     // goes through while another desk commits a long one.
     int readWaitMs = kReadWaitMs;
@@ -244,9 +243,11 @@ struct Recordset::Impl {
     QHash<QString, int> names;               // lower-case name -> index
     QHash<QString, int> written;             // name as written -> the index its lower case finds
     QStringList columnNames;
-    // Per column, the last text read: a long list repeats values row after row, and a repeat is
-    // handed out shared instead of decoded and allocated again.
+    // Per column, the last text read and its length in UTF-8: a long list repeats values row after
+    // row, and a repeat is handed out shared instead of decoded and allocated again; a text of
+    // another length (most names in a list of accounts) is no repeat and is not compared.
     std::vector<QString> lastText;
+    std::vector<int> lastBytes;
     bool hasRow = false;
     bool done = false;
     ~Impl() {

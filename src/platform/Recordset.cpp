@@ -154,9 +154,11 @@ QString Recordset::text(int index) const {
     const int n = sqlite3_value_bytes(v);
     if (n == 0) return QStringLiteral("");  // empty, but not Null
     QString& last = d->lastText[static_cast<size_t>(i)];
-    // UTF-8 never takes fewer bytes than UTF-16 takes units, so a shorter byte count cannot match.
-    if (n >= last.size() && QAnyStringView(QUtf8StringView(p, n)) == QAnyStringView(last)) return last;
+    int& lastBytes = d->lastBytes[static_cast<size_t>(i)];
+    // The same text is the same bytes: only a text of the last one's byte count can repeat it.
+    if (n == lastBytes && QAnyStringView(QUtf8StringView(p, n)) == QAnyStringView(last)) return last;
     last = QString::fromUtf8(p, n);
+    lastBytes = n;
     return last;
 }
 QStringView Recordset::text(int index, TextPool& pool) const {

@@ -10,6 +10,7 @@
 #include "platform/SearchPatterns.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
+#include "platform/RowChunks.h"
 #include "printing/Staging.h"
 
 #include <QHash>
@@ -111,9 +112,13 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
               amount = rs.columnIndex(QStringLiteral("Amount")), dc = rs.columnIndex(QStringLiteral("DC"));
     const int narration = rs.hasColumn(QStringLiteral("OM6")) ? rs.columnIndex(QStringLiteral("OM6")) : -1;
     const int hit = rs.hasColumn(QStringLiteral("Hit")) ? rs.columnIndex(QStringLiteral("Hit")) : -1;
-    QSet<qint64> hits;
+    // The lines gathered as read and laid into the list once: no count read first, no list regrown
+    // line by line. Which lines met the filters is kept apart until one is seen that did not.
+    RowChunks<DayBookLine> read;
+    std::vector<bool> hitLines;
+    bool allHit = true;
     while (rs.next()) {
-        DayBookLine l;
+        DayBookLine& l = read.add();
         l.voucherId = rs.integer(voucher);
         l.date = rs.date(date);
         l.kind = rs.text(kind);
@@ -121,12 +126,24 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
         if (narration >= 0) l.narration = rs.text(narration);
         l.amount = money::Amount::rounded(rs.number(amount)).value();
         l.debit = isDebitSide(rs.text(dc));
-        if (hit >= 0 && rs.integer(hit) != 0) hits.insert(l.voucherId);
-        lines.push_back(std::move(l));
+        if (hit >= 0) {
+            const bool met = rs.integer(hit) != 0;
+            allHit = allHit && met;
+            hitLines.push_back(met);
+        }
     }
+    const std::size_t start = lines.size();
+    read.moveInto(lines);
     // A voucher's lines may stand apart in the order (lines of other times between them), so the
-    // vouchers kept are known only at the end.
-    if (hit >= 0) std::erase_if(lines, [&](const DayBookLine& l) { return !hits.contains(l.voucherId); });
+    // vouchers kept are known only at the end; where every line met the filters, all are kept.
+    if (!allHit) {
+        QSet<qint64> hits;
+        for (std::size_t i = 0; i < hitLines.size(); ++i)
+            if (hitLines[i]) hits.insert(lines[start + i].voucherId);
+        lines.erase(std::remove_if(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(),
+                                   [&](const DayBookLine& l) { return !hits.contains(l.voucherId); }),
+                    lines.end());
+    }
     qint64 previous = -1;
     money::Total dr, cr;
     for (DayBookLine& l : lines) {
@@ -170,12 +187,6 @@ DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     DayBookResult out;
     out.from = f.from;
     out.to = f.to;
-    TempTablesWork oneMoment(db);  // the count and the lines from one moment of the file
-    // Room for every line of the period at once: a month's list grown step by step costs more than
-    // counting it through the date index.
-    out.lines.reserve(static_cast<size_t>(
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"), {dayBound(f.from), afterDay(f.to)})
-            .toLongLong()));
     Recordset rs = db.query(sql, p);
     readDayBookLines(rs, out.lines, out.totalDr, out.totalCr);
     return out;

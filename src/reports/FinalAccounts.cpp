@@ -53,22 +53,21 @@ GroupTree readTree(Database& db) {
     QHash<qint64, qint64> parent;
     Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, OT1 FROM AccountsGroup"));
     while (rs.next()) {
-        const qint64 id = rs.integer(QStringLiteral("AccountsGroupID"));
-        t.names.insert(id, rs.text(QStringLiteral("AccountsGroupName")));
-        t.ot1.insert(id, rs.text(QStringLiteral("OT1")));
-        parent.insert(id, rs.integer(QStringLiteral("UnderGroupID")));
+        const qint64 id = rs.integer(0);
+        t.names.insert(id, rs.text(1));
+        t.ot1.insert(id, rs.text(3));
+        parent.insert(id, rs.integer(2));
     }
     for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
         std::vector<qint64> chain;
-        QSet<qint64> seen;
         qint64 g = it.key();
         bool ok = true;
         while (true) {
-            if (seen.contains(g) || !parent.contains(g)) {
+            // A chain is a few groups long: the groups met so far are looked through, not hashed.
+            if (std::find(chain.begin(), chain.end(), g) != chain.end() || !parent.contains(g)) {
                 ok = false;
                 break;
             }
-            seen.insert(g);
             chain.push_back(g);
             const qint64 up = parent.value(g);
             if (up == 0) break;

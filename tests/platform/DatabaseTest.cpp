@@ -3,6 +3,7 @@
 #include "TempHome.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
+#include "platform/SharedFiles.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -138,6 +139,52 @@ TEST_F(DatabaseTest, FailedTransactionLeavesNoRow) {
         outer.commit();
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(AccountName) FROM Account")).toString(), QStringLiteral("kept"));
+}
+
+// A report reads inside work on the temporary tables, a save inside a transaction, again and again:
+// neither may leave statements of its own behind each time, and nested ones undo only themselves.
+TEST_F(DatabaseTest, RepeatedScopesKeepTheConnectionsStatementsAndNestedOnesUndoOnlyThemselves) {
+    Database db = make();
+    const auto statements = [&db] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) ++n;
+        return n;
+    };
+    const auto report = [&db] {
+        TempTablesWork read(db);
+        {
+            Transaction save(db);
+            Transaction inner(db);
+        }
+        db.scalar(QStringLiteral("SELECT count(*) FROM Account"));
+    };
+    report();
+    const int kept = statements();
+    for (int i = 0; i < 100; ++i) report();
+    EXPECT_EQ(statements(), kept);
+
+    db.exec(QStringLiteral("CREATE TEMP TABLE w (x)"));
+    {
+        TempTablesWork outer(db);
+        db.exec(QStringLiteral("INSERT INTO w VALUES (1)"));
+        {
+            TempTablesWork undone(db);
+            db.exec(QStringLiteral("INSERT INTO w VALUES (2)"));
+        }
+        {
+            TempTablesWork kept(db);
+            db.exec(QStringLiteral("INSERT INTO w VALUES (3)"));
+            {
+                Transaction inner(db);
+                db.exec(QStringLiteral("INSERT INTO w VALUES (4)"));
+            }
+            kept.commit();
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM w ORDER BY x)")).toString(), QStringLiteral("1,3"));
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM w ORDER BY x)")).toString(), QStringLiteral("1,3"));
+    EXPECT_FALSE(db.inTransaction());
 }
 
 TEST_F(DatabaseTest, RebuildDropsAndRenamesColumnsKeepingRowsAndIndexes) {

@@ -107,7 +107,9 @@ TEST_F(RecordsetTest, RunsOfEqualValuesReadRowByRow) {
     db.execScript(QStringLiteral("CREATE TABLE L (N INTEGER, T)"));
     const QVariant values[] = {QStringLiteral("Cash"), QStringLiteral("Cash"), QStringLiteral("Cas"), QStringLiteral("Cash"),
                                QString(""), QVariant(), QStringLiteral("Cash"), QStringLiteral("Cásh"), QStringLiteral("Cásh"),
-                               QVariant(12), QStringLiteral("12"), QVariant(12.0), QStringLiteral("Cash")};
+                               QVariant(12), QStringLiteral("12"), QVariant(12.0), QStringLiteral("Cash"),
+                               // as many bytes as the value before, another text
+                               QStringLiteral("Cask"), QStringLiteral("Cásh"), QStringLiteral("Cæsh")};
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
         db.exec(QStringLiteral("INSERT INTO L VALUES (?, ?)"), {i, values[i]});
     Recordset rs = db.query(QStringLiteral("SELECT N, T FROM L ORDER BY N"));
@@ -120,10 +122,11 @@ TEST_F(RecordsetTest, RunsOfEqualValuesReadRowByRow) {
     }
     const QStringList expected{QStringLiteral("Cash"), QStringLiteral("Cash"), QStringLiteral("Cas"), QStringLiteral("Cash"),
                                QString(), QString(), QStringLiteral("Cash"), QStringLiteral("Cásh"), QStringLiteral("Cásh"),
-                               QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("Cash")};
+                               QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("Cash"),
+                               QStringLiteral("Cask"), QStringLiteral("Cásh"), QStringLiteral("Cæsh")};
     EXPECT_EQ(byName, expected);
     EXPECT_EQ(byPlace, expected);
-    EXPECT_EQ(nulls, (std::vector<bool>{false, false, false, false, false, true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(nulls, (std::vector<bool>{false, false, false, false, false, true, false, false, false, false, false, false, false, false, false, false}));
 }
 
 TEST_F(RecordsetTest, ColumnsAreFoundByAnyCaseAndTheFirstOfTwoNamesWins) {
