@@ -8,6 +8,7 @@
 #include "ClinicYear.h"
 
 #include "books/Posting.h"
+#include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "reports/CashBook.h"
@@ -16,6 +17,8 @@
 #include "reports/LedgerQuery.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
 #include <cmath>
@@ -258,6 +261,54 @@ void dayBook(benchmark::State& state, const QDate Clinic::*from) {
 
 void BM_DayBookOfAMonth(benchmark::State& state) { dayBook(state, &Clinic::monthStart); }
 void BM_DayBookOfAYear(benchmark::State& state) { dayBook(state, &Clinic::yearStart); }
+
+// One voucher's lines of one account on one day, `lines` of them, that the account's index holds in
+// the reverse of the order they were written (by their amounts): the book puts them back in that
+// order, which should cost what a sort of them does, however many there are. A file of its own.
+struct LongVoucher {
+    QString file;
+    Database db;
+    sqlite3* raw = nullptr;
+    explicit LongVoucher(int lines) {
+        file = QFileInfo(clinicYearFile()).absolutePath() + QStringLiteral("/long-voucher-%1.mdb").arg(lines);
+        QFile::remove(file);
+        createDatabase(file, clinicYearKey(), DbKind::Company);
+        db = Database::open(file, clinicYearKey());
+        db.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                               "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5, TranType, AccountName) "
+                               "SELECT 77, '2025-05-10', ?, ? - i, 'D', ? - i, 0, 'Journal', 'Cash' FROM k"),
+                {lines, kCashAccount, lines + 1, lines + 1});
+        raw = openRawYear(file);
+    }
+};
+
+LongVoucher& longVoucher(const benchmark::State& state) {
+    static std::map<int, std::unique_ptr<LongVoucher>> files;
+    const int lines = static_cast<int>(state.range(0));
+    auto& v = files[lines];
+    if (!v) v = std::make_unique<LongVoucher>(lines);
+    return *v;
+}
+
+const QDate kLongFrom(2025, 5, 1), kLongTo(2025, 5, 31);
+
+void BM_LedgerOfOneLongVoucher(benchmark::State& state) {
+    LongVoucher& v = longVoucher(state);
+    compare(state, [&] { benchmark::DoNotOptimize(accountLedger(v.db, kCashAccount, LedgerPeriod(kLongFrom, kLongTo)).closing); },
+            [&] { rawBook(v.raw, kCashAccount, kLongFrom, kLongTo); });
+}
+
+void BM_CashBookOfOneLongVoucher(benchmark::State& state) {
+    LongVoucher& v = longVoucher(state);
+    compare(state, [&] { benchmark::DoNotOptimize(loadCashBankBook(v.db, kCashAccount, kLongFrom, kLongTo).closing); },
+            [&] { rawBook(v.raw, kCashAccount, kLongFrom, kLongTo); });
+}
+
+void longVouchers(benchmark::internal::Benchmark* b) {
+    b->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_LedgerOfOneLongVoucher)->Apply(longVouchers);
+BENCHMARK(BM_CashBookOfOneLongVoucher)->Apply(longVouchers);
 
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(YearVouchers / 4)->Arg(YearVouchers)->Arg(4 * YearVouchers)->Unit(benchmark::kMillisecond)->Iterations(5);

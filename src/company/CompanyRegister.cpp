@@ -203,9 +203,10 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // Another program's lease on the file is waited for in the shared wait, which says so.
     const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse, &Worker::waitUntil};
     upToDateOffThread(folder, registerDb, packageDb, wait);
-    // Up to date now: this thread's own connection finds nothing left to change.
+    // Up to date now: this thread only opens it. A change the worker tried and went on without (month
+    // totals a line's figure cannot keep) is never tried again here, where it would read years of
+    // lines with the window unpainted.
     Database db = openCompanyFolder(folder, wait);
-    upgradeCompany(db, registerDb, packageDb, wait);
     // A company kept outside the home may have come in open to everyone since the start.
     const QStringList shared = holdSharedFolder(folder, SharedFolder::CompanyFolder);
     for (const QString& words : shared) log(QStringLiteral("company opening"), words);

@@ -133,9 +133,12 @@ double roundHalfAway(double value, int digits) {
     if (!std::isfinite(value)) return value;
     const double scale = std::pow(10.0, digits);
     const double scaled = std::fabs(value) * scale;
-    // A few units in the last place absorb the binary error of decimal halves (1.005 * 100).
-    const double nudged = scaled + scaled * 8 * DBL_EPSILON;
-    const double r = std::floor(nudged + 0.5) / scale;
+    // A few units in the last place absorb the binary error of decimal halves (1.005 * 100), never a
+    // thousandth of a unit: the rule roundedUnits keeps, so a figure rounded here is the one a list
+    // shows from its paise, however large.
+    const double whole = std::floor(scaled);
+    const double slack = std::min(scaled * 8 * DBL_EPSILON, 0.001);
+    const double r = (whole + (scaled - whole >= 0.5 - slack ? 1 : 0)) / scale;
     return std::copysign(r, value);
 }
 

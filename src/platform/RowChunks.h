@@ -9,8 +9,10 @@
 //   read.moveInto(ledger.lines);
 //
 // WrittenOrder keeps the rows of one key in the order they were written while they come in another.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,42 +50,61 @@ private:
 };
 
 // Rows read in the order of an index that sorts the rows of one key (a voucher on a day) by other
-// columns than the order they were written in (their rowid): each row read is put behind the rows of
-// its key written before it, so no sort by the engine is needed.
+// columns than the order they were written in (their rowid): each run of one key is put in the order
+// its rows were written once it has them all, so no sort by the engine is needed. A run is sorted
+// once, however long it is and in whatever order it came.
 //
-//   if (order.startsRun(key)) before = balance;        // the figures the run starts from
+//   if (order.startsRun(key)) { settle(); before = balance; }   // settle: the run before ends
 //   Row& r = rows.add(); ...
-//   if (const auto first = order.place(rows, key, rowid)) ...take the figures again from *first...
+//   order.place(rows, key, rowid);
+//   ...
+//   settle();                                                    // and the last run at the end
+//   // settle: if (const auto first = order.settle(rows)) ...take the figures again from *first...
 template <class Key>
 class WrittenOrder {
 public:
     bool startsRun(const Key& key) const { return written_.empty() || !(key == key_); }
-    // The row just added under `key`, written as `rowid`, goes in front of the rows of its run written
-    // after it. When it moved, the place of the run's first row: the rows from there on stand in
-    // another order than they were read.
+    // Notes the row just added under `key`, written as `rowid`.
     template <class Row>
-    std::optional<std::size_t> place(RowChunks<Row>& rows, const Key& key, long long rowid) {
+    void place(RowChunks<Row>& rows, const Key& key, long long rowid) {
         if (startsRun(key)) {
             key_ = key;
             first_ = rows.size() - 1;
             written_.clear();
+            moved_ = false;
         }
-        std::size_t k = written_.size();
+        if (!written_.empty() && rowid < written_.back()) moved_ = true;
         written_.push_back(rowid);
-        if (k == 0 || written_[k - 1] < rowid) return std::nullopt;
-        for (; k > 0 && written_[k - 1] > rowid; --k) {
-            std::swap(written_[k - 1], written_[k]);
-            std::swap(rows[first_ + k - 1], rows[first_ + k]);
+    }
+    // Ends the run read last (another key's row follows, another account's, or the read is over):
+    // its rows, the last ones of `rows`, go in the order they were written. When they came in
+    // another, the place of the run's first row: the rows from there on stand in another order than
+    // they were read.
+    template <class Row>
+    std::optional<std::size_t> settle(RowChunks<Row>& rows) {
+        const bool moved = moved_;
+        moved_ = false;
+        if (!moved) {
+            written_.clear();
+            return std::nullopt;
         }
+        byWriting_.resize(written_.size());
+        std::iota(byWriting_.begin(), byWriting_.end(), std::size_t{0});
+        std::sort(byWriting_.begin(), byWriting_.end(), [this](std::size_t a, std::size_t b) { return written_[a] < written_[b]; });
+        std::vector<Row> run;
+        run.reserve(byWriting_.size());
+        for (const std::size_t k : byWriting_) run.push_back(std::move(rows[first_ + k]));
+        for (std::size_t k = 0; k < run.size(); ++k) rows[first_ + k] = std::move(run[k]);
+        written_.clear();
         return first_;
     }
-    // The next row read starts a run of its own (another account's rows follow).
-    void restart() { written_.clear(); }
 
 private:
     Key key_{};
     std::size_t first_ = 0;
     std::vector<long long> written_;
+    std::vector<std::size_t> byWriting_;
+    bool moved_ = false;
 };
 
 } // namespace vantrel

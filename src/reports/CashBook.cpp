@@ -110,9 +110,23 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
     RowChunks<CashBookLine> read;
     WrittenOrder<std::pair<QString, qint64>> order;
     Amount before;
+    const auto settle = [&] {
+        if (const auto first = order.settle(read)) {
+            Amount b = before;
+            for (std::size_t g = *first; g < read.size(); ++g) {
+                CashBookLine& m = read[g];
+                m.before = b.value();
+                b += m.debit ? Amount::rounded(m.receipt) : -Amount::rounded(m.payment);
+                m.after = b.value();
+            }
+        }
+    };
     while (rs.next()) {
         const std::pair<QString, qint64> run{rs.text(date), rs.integer(voucher)};
-        if (order.startsRun(run)) before = balance;
+        if (order.startsRun(run)) {
+            settle();
+            before = balance;
+        }
         CashBookLine& l = read.add();
         l.voucherId = run.second;
         l.date = rs.date(date);
@@ -132,16 +146,9 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
             balance -= amount;
         }
         l.after = balance.value();
-        if (const auto first = order.place(read, run, rs.integer(line))) {
-            Amount b = before;
-            for (std::size_t g = *first; g < read.size(); ++g) {
-                CashBookLine& m = read[g];
-                m.before = b.value();
-                b += m.debit ? Amount::rounded(m.receipt) : -Amount::rounded(m.payment);
-                m.after = b.value();
-            }
-        }
+        order.place(read, run, rs.integer(line));
     }
+    settle();
     read.moveInto(out.lines);
     out.totalReceipt = receipts.value();
     out.totalPayment = payments.value();

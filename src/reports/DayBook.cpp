@@ -47,9 +47,13 @@ AmountCondition noCondition(const QString& condition) {
     return c;
 }
 
+// A line's amount at the paisa the book shows it, so that a box finds a line by the figure it shows
+// (33.34 of a stored 33.335), and never by the stored one.
+const QString kShownAmount = QStringLiteral("vround(Amount, 2)");
+
 // The amount as its digits read: whole amounts without ".0", so "1000" is a prefix of 1000.
-const QString kAmountText = QStringLiteral(
-    "(CASE WHEN Amount = CAST(Amount AS INTEGER) THEN CAST(CAST(Amount AS INTEGER) AS TEXT) ELSE CAST(Amount AS TEXT) END)");
+const QString kAmountText = QStringLiteral("(CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) ELSE CAST(%1 AS TEXT) END)")
+                                .arg(kShownAmount);
 
 QString dayBound(const QDate& d) { return isoDate(d); }
 QString afterDay(const QDate& d) { return isoDate(d.addDays(1)); }
@@ -68,7 +72,7 @@ AmountCondition dayBookAmountCondition(const QString& box) {
             const QString a = parts[0].trimmed(), b = parts[1].trimmed();
             if (a.isEmpty() || b.isEmpty()) return emptyRangeEnd();
             if (!isAmount(a) || !isAmount(b)) return noCondition(QStringLiteral("Amount Between %1 And  %2").arg(parts[0], parts[1]));
-            return amountSql(QStringLiteral("Amount BETWEEN ? AND ?"), {a.toDouble(), b.toDouble()});
+            return amountSql(kShownAmount + QStringLiteral(" BETWEEN ? AND ?"), {a.toDouble(), b.toDouble()});
         }
         if (t.contains(QLatin1Char(','))) {
             Params values;
@@ -79,20 +83,20 @@ AmountCondition dayBookAmountCondition(const QString& box) {
                 values.push_back(v.toDouble());
                 marks << QStringLiteral("?");
             }
-            return amountSql(QStringLiteral("Amount IN (%1)").arg(marks.join(QStringLiteral(", "))), values);
+            return amountSql(kShownAmount + QStringLiteral(" IN (%1)").arg(marks.join(QStringLiteral(", "))), values);
         }
         // The text carries its operator, which must open it and be followed by an amount.
         auto compared = [&t](const QString& op, int length) -> AmountCondition {
             const QString rest = t.mid(length).trimmed();
             if (!t.startsWith(op) || !isAmount(rest)) return noCondition(QStringLiteral("Amount  ") + t);
-            return amountSql(QStringLiteral("Amount %1 ?").arg(op), {rest.toDouble()});
+            return amountSql(kShownAmount + QStringLiteral(" %1 ?").arg(op), {rest.toDouble()});
         };
         if (t.contains(QLatin1String("<>"))) return compared(QStringLiteral("<>"), 2);
         if (t.contains(QLatin1Char('>'))) {
             // What is left once every ">" is gone is compared as it stands: ">=500" leaves "=500".
             const QString rest = QString(t).remove(QLatin1Char('>')).trimmed();
             if (!isAmount(rest)) return noCondition(QStringLiteral("Amount > ") + rest);
-            return amountSql(QStringLiteral("Amount > ?"), {rest.toDouble()});
+            return amountSql(kShownAmount + QStringLiteral(" > ?"), {rest.toDouble()});
         }
         if (t.contains(QLatin1Char('<'))) return t.startsWith(QLatin1String("<=")) ? compared(QStringLiteral("<="), 2) : compared(QStringLiteral("<"), 1);
         const LikeCondition like = prefixCondition(kAmountText, t);

@@ -143,12 +143,22 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     // An account's lines are gathered as read and laid into its list once it has them all: no count
     // read first, no list regrown line by line.
     RowChunks<LedgerLine> read;
-    const auto keep = [&] {
-        if (i < out.size()) read.moveInto(out[i].lines);
-    };
     // The lines of one day and voucher in the order they were written, and the balance before them.
     WrittenOrder<std::pair<QString, qint64>> order;
     money::Total before;
+    const auto settle = [&] {
+        if (const auto first = order.settle(read)) {
+            money::Total balance = before;
+            for (std::size_t g = *first; g < read.size(); ++g) {
+                balance += read[g].isDebit ? read[g].amount : -read[g].amount;
+                read[g].balance = balance.value();
+            }
+        }
+    };
+    const auto keep = [&] {
+        settle();
+        if (i < out.size()) read.moveInto(out[i].lines);
+    };
     while (rs.next()) {
         // Rows come account by account, so the map is asked once per account, not per row.
         const qint64 id = rs.integer(cId);
@@ -157,12 +167,14 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
             const auto it = at.find(id);
             lastId = id;
             i = it == at.end() ? out.size() : it->second;
-            order.restart();
         }
         if (i == out.size()) continue;
         const qint64 voucher = rs.integer(cVoucher);
         const std::pair<QString, qint64> run{rs.text(cDate), voucher};
-        if (order.startsRun(run)) before = running[i];
+        if (order.startsRun(run)) {
+            settle();
+            before = running[i];
+        }
         LedgerLine& line = read.add();
         line.accountId = id;
         line.date = rs.date(cDate);
@@ -179,13 +191,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         running[i] += signedAmount;
         (line.isDebit ? dr[i] : cr[i]) += amount;
         line.balance = running[i].value();
-        if (const auto first = order.place(read, run, rs.integer(cLine))) {
-            money::Total balance = before;
-            for (std::size_t g = *first; g < read.size(); ++g) {
-                balance += read[g].isDebit ? read[g].amount : -read[g].amount;
-                read[g].balance = balance.value();
-            }
-        }
+        order.place(read, run, rs.integer(cLine));
     }
     keep();
     for (size_t i = 0; i < out.size(); ++i) {

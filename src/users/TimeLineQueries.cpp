@@ -76,8 +76,9 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
     addChoice(where, params, QStringLiteral("t.TransactionType"), f.kind);
     addChoice(where, params, QStringLiteral("t.UserName"), f.user);
     addChoice(where, params, QStringLiteral("t.ActionTaken"), f.action);
-    // The boxes match from the start; an empty box, any value. The amount matches as the list shows it ("0.00").
-    addStart(where, params, QStringLiteral("t.TotalAmount"), QStringLiteral("printf('%.2f', t.TotalAmount)"), f.amount);
+    // The boxes match from the start; an empty box, any value. The amount matches as the list shows it ("0.00"),
+    // at its paisa rounded as the list rounds it: the engine's own "%.2f" takes 2.675 down to 2.67.
+    addStart(where, params, QStringLiteral("t.TotalAmount"), QStringLiteral("printf('%.2f', vround(t.TotalAmount, 2))"), f.amount);
     addStart(where, params, QStringLiteral("t.OT1"), QStringLiteral("t.OT1"), f.machine);
     addStart(where, params, QStringLiteral("t.Description"), QStringLiteral("t.Description"), f.description);
     if (!f.number.isEmpty()) addLike(where, params, QStringLiteral("t.OT2"), f.number + QLatin1Char('*'));

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "ui/InputHold.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
@@ -123,4 +124,31 @@ TEST_F(CompanyHomeTest, ABusyOlderFilesFirstOpeningKeepsTheWindowPainting) {
     EXPECT_TRUE(CompanyDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {kBookIndex}).isValid());
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 2000);
     EXPECT_TRUE(keepsMonthTotals(CompanyDb));
+}
+
+// An older file with a line no integer of paise holds cannot keep month totals: the opening tries
+// them on the worker and goes on without them. The window's thread never tries them again, nor any
+// other step: a try reads every line of the years.
+TEST_F(CompanyHomeTest, AnOlderFileThatCannotKeepMonthTotalsIsNeverBroughtUpToDateOnTheWindowsThread) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Busy Clinic")).close();
+    openCompany(folder, RegisterDb, PackageDb);
+    CompanyDb = Database();
+    makeOlderBusyFile(companyDatabaseFile(folder), 200);
+    {
+        Database db = Database::open(companyDatabaseFile(folder), commonDbPassword());
+        db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, TranType)"
+                               " VALUES (9999, '2024-06-01', 1, 1e17, 'D', 1e17, 'Journal')"));
+    }
+    std::atomic<int> onWorker{0}, onWindowThread{0};
+    Hooks::set(hook::UpgradeStep, [&] { ++(QThread::currentThread() == qApp->thread() ? onWindowThread : onWorker); });
+    openCompany(folder, RegisterDb, PackageDb);
+    Hooks::clear(hook::UpgradeStep);
+
+    EXPECT_GT(onWorker.load(), 0);
+    EXPECT_EQ(onWindowThread.load(), 0) << "a step of the bringing up to date ran on the window's thread";
+    ASSERT_TRUE(CompanyDb.isOpen());
+    EXPECT_FALSE(keepsMonthTotals(CompanyDb));
+    EXPECT_TRUE(CompanyDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {kBookIndex}).isValid());
 }

@@ -49,6 +49,17 @@ TEST(Rounding, HalfAwayFromZero) {
     EXPECT_TRUE(sameMoney(0.1 + 0.2, 0.3));
 }
 
+// A figure rounded to the paisa anywhere (money::round, the SQL vround) is the one a list shows from
+// its paise, up to the books' largest amounts: one rule of the half.
+TEST(Rounding, IsOneRuleWithThePaiseAListShows) {
+    const double figures[] = {2.675,          1.005,           -0.005,           0.005,  33.335, 1234567.895, -2.675,
+                              10000000000.004985, -10000000000.004985, 999999999999.994, 123456789012.3449, 1e-3};
+    for (const double v : figures) {
+        EXPECT_EQ(money::round(v), money::Amount::rounded(v).value()) << QString::number(v, 'f', 6).toStdString();
+        EXPECT_EQ(money::text(money::round(v)), money::text(v)) << QString::number(v, 'f', 6).toStdString();
+    }
+}
+
 TEST(MoneyText, OneTextForEveryAmount) {
     const struct { double v; const char* plain; const char* grouped; const char* thousands; } cases[] = {
         {1234567.5, "1234567.50", "12,34,567.50", "1,234,567.50"}, {0, "0.00", "0.00", "0.00"}, {-0.004, "0.00", "0.00", "0.00"},

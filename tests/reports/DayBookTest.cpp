@@ -55,18 +55,18 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
     };
     const Case cases[] = {
         {"", "Amount IS NOT NULL", "", Listed, "receipt visit payment journal contra"},
-        {">1000", "Amount > ?", "1000", Listed, "receipt contra", "1000"},
-        {"1000>", "Amount > ?", "1000", Listed, "receipt contra", "1000"},  // every ">" is dropped
-        {"1>0", "Amount > ?", "10", Listed, "receipt visit payment journal contra", "10"},
-        {"> 1000", "Amount > ?", "1000", Listed, "receipt contra", " 1000"},
-        {"<=300", "Amount <= ?", "300", Listed, "visit payment journal"},
-        {"<300", "Amount < ?", "300", Listed, "visit journal"},
-        {"<>300", "Amount <> ?", "300", Listed, "receipt visit journal contra"},
-        {"1000-2000", "Amount BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},
-        {"1000-2000-9", "Amount BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},  // to the second "-"
-        {"1-2-3", "Amount BETWEEN ? AND ?", "1,2", Listed, ""},
-        {"50,300", "Amount IN (?, ?)", "50,300", Listed, "payment journal"},
-        {"1,00,000", "Amount IN (?, ?, ?)", "1,0,0", Listed, ""},
+        {">1000", "vround(Amount, 2) > ?", "1000", Listed, "receipt contra", "1000"},
+        {"1000>", "vround(Amount, 2) > ?", "1000", Listed, "receipt contra", "1000"},  // every ">" is dropped
+        {"1>0", "vround(Amount, 2) > ?", "10", Listed, "receipt visit payment journal contra", "10"},
+        {"> 1000", "vround(Amount, 2) > ?", "1000", Listed, "receipt contra", " 1000"},
+        {"<=300", "vround(Amount, 2) <= ?", "300", Listed, "visit payment journal"},
+        {"<300", "vround(Amount, 2) < ?", "300", Listed, "visit journal"},
+        {"<>300", "vround(Amount, 2) <> ?", "300", Listed, "receipt visit journal contra"},
+        {"1000-2000", "vround(Amount, 2) BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},
+        {"1000-2000-9", "vround(Amount, 2) BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},  // to the second "-"
+        {"1-2-3", "vround(Amount, 2) BETWEEN ? AND ?", "1,2", Listed, ""},
+        {"50,300", "vround(Amount, 2) IN (?, ?)", "50,300", Listed, "payment journal"},
+        {"1,00,000", "vround(Amount, 2) IN (?, ?, ?)", "1,0,0", Listed, ""},
         {"15", "LIKE", "15%", Listed, "contra"},
         {"9", "LIKE", "9%", Listed, "visit"},
         {"1e3", "LIKE", "1e3%", Listed, ""},
@@ -123,6 +123,32 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
         } else {
             EXPECT_EQ(listed(f), QString::fromUtf8(c.vouchers));
         }
+    }
+}
+
+// The payment's lines as an older file keeps them, at 33.335: the book shows them at 33.34, and the
+// amount box finds them by that figure in each of its forms, never by the stored one.
+TEST_F(DayBookTest, AmountBoxFindsALineByTheFigureItShows) {
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount = 33.335, Amount1 = CASE WHEN Amount1 < 0 THEN -33.335 ELSE 33.335 END"
+                             " WHERE VoucherID = ?"),
+              {payment});
+    DayBookFilter all = weekFilter();
+    for (const DayBookLine& l : loadDayBook(db(), all).lines)
+        if (l.voucherId == payment) EXPECT_EQ(money::text(l.amount), QStringLiteral("33.34"));
+    const struct {
+        const char* box;
+        const char* vouchers;
+    } cases[] = {{"33.34", "payment"},
+                 {"33.33", ""},
+                 {"33.34-50", "payment journal"},
+                 {"33.34,50", "payment journal"},
+                 {"<>33.34", "receipt visit journal contra"},
+                 {"<33.34", ""},
+                 {"<=33.34", "payment"}};
+    for (const auto& c : cases) {
+        DayBookFilter f = weekFilter();
+        f.amount = QString::fromLatin1(c.box);
+        EXPECT_EQ(listed(f), QString::fromLatin1(c.vouchers)) << c.box;
     }
 }
 

@@ -376,3 +376,43 @@ TEST_F(LedgerQueryTest, ALedgerRunsWhileAnotherConnectionHoldsARead) {
     EXPECT_EQ(many.size(), 2u);
     reader.exec(QStringLiteral("COMMIT"));
 }
+
+// A voucher's run of lines on one day longer than a chunk of the read, its lines held by the account's
+// index in the reverse of the order they were written and a line of the account before it: each
+// stands in the order it was written with the balance after it, in the ledger and in the cash book,
+// and the run is sorted once, whatever its length (bench: the books of one long voucher).
+TEST_F(LedgerQueryTest, ALongRunOfOneVouchersLinesStandsInWrittenOrderAcrossTheReadsChunks) {
+    this->account(703, QStringLiteral("Collections"), 25, 0, QStringLiteral("D"), 0);
+    line(76, 703, QStringLiteral("2025-05-10"), 7);
+    constexpr int n = 4100;
+    db().exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                             "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5, TranType, AccountName) "
+                             "SELECT 77, '2025-05-10', 703, ? - i, CASE WHEN i % 3 = 0 THEN 'C' ELSE 'D' END,"
+                             " CASE WHEN i % 3 = 0 THEN i - ? ELSE ? - i END, 0, 'Journal', 'Collections' FROM k"),
+              {n, n + 1, n + 1, n + 1});
+    line(78, 703, QStringLiteral("2025-05-10"), -5);
+    // As written: 7, then n, n - 1, ... 1 (every third a credit), then 5 Cr.
+    std::vector<double> written{7};
+    for (int i = 1; i <= n; ++i) written.push_back(i % 3 == 0 ? -(n + 1 - i) : n + 1 - i);
+    written.push_back(-5);
+    const AccountLedger l = accountLedger(db(), 703, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main});
+    ASSERT_EQ(l.lines.size(), written.size());
+    double balance = 0;
+    for (size_t k = 0; k < written.size(); ++k) {
+        balance += written[k];
+        ASSERT_DOUBLE_EQ(l.lines[k].isDebit ? l.lines[k].amount : -l.lines[k].amount, written[k]) << k;
+        ASSERT_DOUBLE_EQ(l.lines[k].balance, balance) << k;
+    }
+    EXPECT_DOUBLE_EQ(l.closing, balance);
+    const CashBankBookResult cash = loadCashBankBook(db(), 703, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    ASSERT_EQ(cash.lines.size(), written.size());
+    double before = 0;
+    for (size_t k = 0; k < written.size(); ++k) {
+        const CashBookLine& c = cash.lines[k];
+        ASSERT_DOUBLE_EQ(c.debit ? c.receipt : -c.payment, written[k]) << k;
+        ASSERT_DOUBLE_EQ(c.before, before) << k;
+        before += written[k];
+        ASSERT_DOUBLE_EQ(c.after, before) << k;
+    }
+    EXPECT_DOUBLE_EQ(cash.closing, balance);
+}

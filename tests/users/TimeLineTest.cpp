@@ -1,6 +1,7 @@
 #include "TimeLineFixture.h"
 
 #include "common/SharedRoutines.h"
+#include "platform/Money.h"
 #include "platform/Settings.h"
 #include "users/Rights.h"
 #include "users/TimeLineQueries.h"
@@ -138,6 +139,28 @@ TEST_F(TimeLineTest, LoginOfADeletedUserKeepsTheLoggedNameAndTheListGoesOn) {
     EXPECT_EQ(groups[1].userName, QStringLiteral("Ravi"));  // as his rows name him
     EXPECT_EQ(groups[1].rows.size(), 2u);
     EXPECT_EQ(groups[2].userName, QStringLiteral("Asha"));
+}
+
+// Amounts an older file keeps with a third decimal that lies a hair below its half in binary (2.675,
+// 1.005): the box finds a row by the figure the list shows it at, never by another rounding of it.
+TEST_F(TimeLineTest, AnAmountBoxFindsARowByTheFigureItShows) {
+    fillLog();
+    db().exec(QStringLiteral("UPDATE TimeLine SET TotalAmount = 2.675 WHERE VoucherID = 14"));
+    db().exec(QStringLiteral("UPDATE TimeLine SET TotalAmount = 1.005 WHERE VoucherID = 12"));
+    QStringList shown;
+    for (const TimeLineGroup& g : loadTimeLine(db(), april()))
+        for (const TimeLineRow& r : g.rows)
+            if (r.voucherId == 12 || r.voucherId == 14) shown << money::text(r.amount);
+    EXPECT_EQ(shown, QStringList({"2.68", "1.01"}));
+    const struct {
+        const char* box;
+        QStringList expected;
+    } cases[] = {{"2.68", {"3:14/New"}}, {"2.67", {}}, {"1.01", {"1:12/New"}}, {"1.00", {}}};
+    for (const auto& c : cases) {
+        TimeLineFilter f = april();
+        f.amount = QString::fromLatin1(c.box);
+        EXPECT_EQ(shape(loadTimeLine(db(), f)), c.expected) << c.box;
+    }
 }
 
 TEST_F(TimeLineTest, FilterListsHoldEachValueOnce) {
