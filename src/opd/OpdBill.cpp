@@ -42,7 +42,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
-    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.paymentId, voucherId)) {
+    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.payment, voucherId)) {
         r.paymentId = own->id;
         r.paymentName = own->name;
     } else {
@@ -225,7 +225,7 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.doctorName = rs.text(QStringLiteral("DoctorName"));
     b.paymentMode = rs.text(QStringLiteral("AccountName"));
     b.doctorId = rs.integer(QStringLiteral("DoctorID"));
-    b.paymentId = rs.integer(QStringLiteral("AccountID"));
+    b.payment.id = rs.integer(QStringLiteral("AccountID"));
     b.narration = rs.text(QStringLiteral("LongNarration"));
     for (int i = 0; i < 10; ++i) b.additional << rs.text(voucherColumns::additional(i));
     b.lines = readBillLines(db, voucherId);

@@ -53,7 +53,7 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         a.doctorId = doctor->id;
     }
     // The payment mode picked; a reopened visit's is the account it posts to, however renamed since.
-    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.paymentId, v.voucherId)) {
+    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.payment, v.voucherId, QStringLiteral("cboPartyName"))) {
         a.payment.accountId = own->id;
         a.payment.name = own->name;
         return a;
@@ -413,7 +413,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.department = rs.text(visitCol::Department);
     v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
     v.doctorId = rs.integer(QStringLiteral("DoctorID"));
-    v.paymentId = rs.integer(QStringLiteral("AccountID"));
+    v.payment.id = rs.integer(QStringLiteral("AccountID"));
     v.stockId = rs.integer(visitCol::Consultation);
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));

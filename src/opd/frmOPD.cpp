@@ -1,6 +1,7 @@
 #include "opd/frmOPD.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/AccountPickBox.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
@@ -441,7 +442,9 @@ void frmOPD::setUpFields() {
 void frmOPD::connectActions() {
     // A pick from the doctor or payment list is the row picked, whatever name the visit saved.
     connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { txtDoctorID->setText(numberText(cboDoctorName->itemData(i).toLongLong())); });
-    connect(cboPartyName, &QComboBox::activated, this, [this](int i) { txtPartyID->setText(numberText(cboPartyName->itemData(i).toLongLong())); });
+    // A pick is the account picked, under the name the list showed.
+    connect(cboPartyName, &QComboBox::activated, this,
+            [this](int i) { holdPick(txtPartyID, {cboPartyName->itemData(i).toLongLong(), cboPartyName->itemText(i)}); });
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
@@ -853,7 +856,7 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
     v.doctorId = wholeValue(txtDoctorID->text());  // as saved or picked: taken while the box shows his name
-    v.paymentId = wholeValue(txtPartyID->text());
+    v.payment = heldPick(txtPartyID);
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -944,7 +947,7 @@ bool frmOPD::showVisit(const OpdVisit& v) {
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
     txtAmount->setText(v.fee);
     txtDiscount->setText(v.discount);
-    txtPartyID->setText(numberText(v.paymentId));
+    holdPick(txtPartyID, v.payment);
     pickText(cboPartyName, v.paymentMode);
     for (int i = 0; i < 10; ++i) cboVA[i]->setCurrentText(v.additional.value(i));
     cboBloodGroup->setCurrentText(v.bloodGroup);

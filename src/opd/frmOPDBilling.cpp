@@ -80,7 +80,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { doctorId_ = cboDoctorName->itemData(i).toLongLong(); });
     connect(cboAccountName, &QComboBox::activated, this, [this](int i) {
         try {
-            paymentId_ = heldAccountId(CompanyDb, cboAccountName->itemText(i), 0, 0);
+            payment_ = pickOf(CompanyDb, cboAccountName->itemText(i));
         } catch (const DbError&) {
             logCaught(QStringLiteral("OPD bill: the payment mode picked"));
         }
@@ -485,7 +485,7 @@ OpdBillInput frmOPDBilling::bill() const {
     b.doctorName = cboDoctorName->currentText();
     b.paymentMode = cboAccountName->currentText();
     b.doctorId = doctorId_;
-    b.paymentId = paymentId_;
+    b.payment = payment_;
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
     b.lines = lines_->lines();
@@ -500,7 +500,8 @@ void frmOPDBilling::CleanBox() {
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
     held_ = {};
-    doctorId_ = paymentId_ = 0;
+    doctorId_ = 0;
+    payment_ = {};
     vchNo_ = 0;
     number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -626,7 +627,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
         voucherId_ = voucherId;
         held_ = b->held;
         doctorId_ = b->doctorId;
-        paymentId_ = b->paymentId;
+        payment_ = b->payment;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);
         if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));

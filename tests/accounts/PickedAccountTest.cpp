@@ -89,22 +89,22 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
     for (const qint64 entry : banks) {
         BankEntryInput again = *loadBankEntry(db(), entry);
         ASSERT_EQ(again.partyName, QStringLiteral("Ravi Kumar"));
-        ASSERT_EQ(again.partyId, kRavi);
-        if (entry == banks[1]) again.partyId = namesake;
+        ASSERT_EQ(again.party.id, kRavi);
+        if (entry == banks[1]) again.party = {namesake, QStringLiteral("Ravi Kumar")};
         saveBankEntry(db(), again, desk, again.held);
     }
     EXPECT_EQ(onAccount(banks[0], kRavi), 1);
     EXPECT_EQ(onAccount(banks[1], namesake), 1);
     EXPECT_EQ(onAccount(banks[1], kRavi), 0);
-    EXPECT_EQ(loadBankEntry(db(), banks[1])->partyId, namesake);
+    EXPECT_EQ(loadBankEntry(db(), banks[1])->party.id, namesake);
 
     // Quick receipts and payments alike.
     for (const auto& [kept, picked] : quick) {
         for (const qint64 entry : {kept, picked}) {
             QuickEntryInput q = *loadQuickEntry(db(), entry);
             ASSERT_EQ(q.partyName, QStringLiteral("Ravi Kumar"));
-            ASSERT_EQ(q.partyId, kRavi);
-            if (entry == picked) q.partyId = namesake;
+            ASSERT_EQ(q.party.id, kRavi);
+            if (entry == picked) q.party = {namesake, QStringLiteral("Ravi Kumar")};
             saveQuickEntry(db(), q, desk, q.held);
         }
         EXPECT_EQ(onAccount(kept, kRavi), 1);
@@ -114,11 +114,17 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
 
     // The voucher screen's line: the account its box holds, while the box shows its name or the
     // name the voucher saved it under; a name typed without a pick still means the document's own.
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), kRavi, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), namesake, voucher).id, namesake);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), 0, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), namesake, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), kRavi, voucher).id, 1);
+    const QString ravi = QStringLiteral("Ravi Kumar");
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {kRavi, {}}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {namesake, {}}, voucher).id, namesake);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {namesake, ravi}, voucher).id, namesake);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), {namesake, {}}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), {namesake, ravi}, voucher).id, kRavi);
+    // A box that held a line's account and was then typed over with the name of another line of the
+    // document: that line's account, picked or not (the pick is of a name the box no longer shows).
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), {kRavi, {}}, voucher).id, 1);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), {namesake, ravi}, voucher).id, 1);
     expectBooksBalanced(db());
 }
 
@@ -154,6 +160,36 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     EXPECT_EQ(onAccount(picked, namesake), 1);
     EXPECT_EQ(onAccount(picked, kRavi), 0);
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Online Trf Entry Saved"), QStringLiteral("Online Trf Entry Saved")}));
+    expectBooksBalanced(db());
+}
+
+// On the bank entry screen: the desk picks the new "Ravi Kumar" on the reopened entry; another desk
+// renames him before the save. The save is refused in words naming him, the box keeps its text, and
+// nothing is posted, neither to him nor to the entry's own account under its copied name.
+TEST_F(PickedAccountTest, TheBankEntryScreenRefusesAPickRenamedAtAnotherDeskBeforeTheSave) {
+    const qint64 entry = savedBankPayment();
+    renameAndAddNamesake();
+    DialogScript boxes;
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* party = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    w->LoadBankEntryForEdit(entry);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+    Q_EMIT party->activated(party->findText(QStringLiteral("Ravi Kumar")));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    updateAccount(deskB, heldRow(deskB, kAccountRows, namesake),
+                  {QStringLiteral("Ravi Kumar (Pune)"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+    deskB.close();
+    const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {entry, kRavi});
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The account \"Ravi Kumar\" was deleted or renamed at another desk. Nothing was "
+                                                        "saved: choose the account again.")});
+    EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(onAccount(entry, kRavi), rows);
+    EXPECT_EQ(onAccount(entry, namesake), 0);
     expectBooksBalanced(db());
 }
 
