@@ -152,8 +152,9 @@ QStringList opdPaymentModes(Database& db) {
 
 SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser& user, const QString& billNoFormat) {
     requireRight(db, user, RightAction::Add, "add");
-    ResolvedBill r = resolve(db, bill);
+    // The names are resolved under the save's write lock: a pick another desk changes meanwhile is refused.
     Transaction t(db);
+    ResolvedBill r = resolve(db, bill);
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kOpdBillKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = formatOpdBillNo(r.bill.vchNo, billNoFormat);
     HeldRow held;

@@ -130,9 +130,10 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
 
 // On the bank entry screen: passing through the party box keeps the reopened entry's own account;
 // picking "Ravi Kumar" from the list takes the new one, which the save posts to while the box shows
-// the same name.
+// the same name. Picked, and renamed at another desk before the save, he is refused in words naming
+// him: the box keeps its text, and nothing is posted, to him or to the entry's own account.
 TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
-    const qint64 passed = savedBankPayment(), picked = savedBankPayment();
+    const qint64 passed = savedBankPayment(), picked = savedBankPayment(), renamed = savedBankPayment();
     renameAndAddNamesake();
     DialogScript boxes;
     auto* w = Screens::get<frmBankEntry>(false);
@@ -160,36 +161,21 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     EXPECT_EQ(onAccount(picked, namesake), 1);
     EXPECT_EQ(onAccount(picked, kRavi), 0);
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Online Trf Entry Saved"), QStringLiteral("Online Trf Entry Saved")}));
-    expectBooksBalanced(db());
-}
 
-// On the bank entry screen: the desk picks the new "Ravi Kumar" on the reopened entry; another desk
-// renames him before the save. The save is refused in words naming him, the box keeps its text, and
-// nothing is posted, neither to him nor to the entry's own account under its copied name.
-TEST_F(PickedAccountTest, TheBankEntryScreenRefusesAPickRenamedAtAnotherDeskBeforeTheSave) {
-    const qint64 entry = savedBankPayment();
-    renameAndAddNamesake();
-    DialogScript boxes;
-    auto* w = Screens::get<frmBankEntry>(false);
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    auto* party = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
-    w->LoadBankEntryForEdit(entry);
+    w->LoadBankEntryForEdit(renamed);
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
     Q_EMIT party->activated(party->findText(QStringLiteral("Ravi Kumar")));
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
-
     Database deskB = Database::open(db().path(), QStringLiteral("k"));
     updateAccount(deskB, heldRow(deskB, kAccountRows, namesake),
                   {QStringLiteral("Ravi Kumar (Pune)"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
     deskB.close();
-    const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {entry, kRavi});
     w->cmdSave_Click();
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The account \"Ravi Kumar\" was deleted or renamed at another desk. Nothing was "
-                                                        "saved: choose the account again.")});
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("The account \"Ravi Kumar\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
     EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
-    EXPECT_EQ(onAccount(entry, kRavi), rows);
-    EXPECT_EQ(onAccount(entry, namesake), 0);
+    EXPECT_EQ(onAccount(renamed, kRavi), 1);
+    EXPECT_EQ(onAccount(renamed, namesake), 0);
     expectBooksBalanced(db());
 }
 

@@ -92,31 +92,26 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
         in.cashName = union_;
         return saveQuickEntry(db(), in, desk);
     };
+    // The reopened bank or quick entry given the pick in the box `box`, and saved.
+    const auto bankPicked = [&](AccountPick BankEntryInput::*box) {
+        return [&, box](qint64 id, const AccountPick& pick) {
+            BankEntryInput in = *loadBankEntry(db(), id);
+            in.*box = pick;
+            saveBankEntry(db(), in, desk, in.held);
+        };
+    };
+    const auto quickPicked = [&](AccountPick QuickEntryInput::*box) {
+        return [&, box](qint64 id, const AccountPick& pick) {
+            QuickEntryInput in = *loadQuickEntry(db(), id);
+            in.*box = pick;
+            saveQuickEntry(db(), in, desk, in.held);
+        };
+    };
     const PickCase cases[] = {
-        {"bank entry, party", false, bankEntry,
-         [&](qint64 id, const AccountPick& pick) {
-             BankEntryInput in = *loadBankEntry(db(), id);
-             in.party = pick;
-             saveBankEntry(db(), in, desk, in.held);
-         }},
-        {"bank entry, bank", true, bankEntry,
-         [&](qint64 id, const AccountPick& pick) {
-             BankEntryInput in = *loadBankEntry(db(), id);
-             in.bank = pick;
-             saveBankEntry(db(), in, desk, in.held);
-         }},
-        {"quick receipt, party", false, quickEntry,
-         [&](qint64 id, const AccountPick& pick) {
-             QuickEntryInput in = *loadQuickEntry(db(), id);
-             in.party = pick;
-             saveQuickEntry(db(), in, desk, in.held);
-         }},
-        {"quick receipt, payment mode", true, quickEntry,
-         [&](qint64 id, const AccountPick& pick) {
-             QuickEntryInput in = *loadQuickEntry(db(), id);
-             in.cash = pick;
-             saveQuickEntry(db(), in, desk, in.held);
-         }},
+        {"bank entry, party", false, bankEntry, bankPicked(&BankEntryInput::party)},
+        {"bank entry, bank", true, bankEntry, bankPicked(&BankEntryInput::bank)},
+        {"quick receipt, party", false, quickEntry, quickPicked(&QuickEntryInput::party)},
+        {"quick receipt, payment mode", true, quickEntry, quickPicked(&QuickEntryInput::cash)},
         {"voucher line", false,
          [&] {
              VoucherEntry e;
