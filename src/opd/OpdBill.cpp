@@ -61,7 +61,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     r.seriesAccountId = series->accountId;
 
     if (!in.doctorName.trimmed().isEmpty()) {
-        const auto doctor = documentDoctor(db, voucherId, in.doctorName, in.doctorId, QStringLiteral("cboDoctorName"));
+        const auto doctor = documentDoctor(db, voucherId, in.doctorName, in.doctor, QStringLiteral("cboDoctorName"));
         if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
         r.doctorId = doctor->id;
     }
@@ -225,7 +225,7 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));
     b.doctorName = rs.text(QStringLiteral("DoctorName"));
     b.paymentMode = rs.text(QStringLiteral("AccountName"));
-    b.doctorId = rs.integer(QStringLiteral("DoctorID"));
+    b.doctor.id = rs.integer(QStringLiteral("DoctorID"));
     b.payment.id = rs.integer(QStringLiteral("AccountID"));
     b.narration = rs.text(QStringLiteral("LongNarration"));
     for (int i = 0; i < 10; ++i) b.additional << rs.text(voucherColumns::additional(i));

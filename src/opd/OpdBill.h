@@ -44,8 +44,7 @@ struct OpdBillInput {
     QString paymentMode;
     // The doctor and the payment mode the boxes hold, as saved or as picked since: the save takes
     // them while the boxes show their names, else the names.
-    qint64 doctorId = 0;
-    AccountPick payment;
+    AccountPick doctor, payment;
     QString narration;
     QStringList additional;  // up to ten additional fields (OT11..OT20)
     std::vector<BillLine> lines;

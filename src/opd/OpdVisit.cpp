@@ -48,7 +48,7 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
     a.series = *series;
     if (!v.doctorName.isEmpty()) {
-        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, v.doctorId, QStringLiteral("cboDoctorName"));
+        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, v.doctor, QStringLiteral("cboDoctorName"));
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }
@@ -412,7 +412,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.oxygen = rs.text(visitCol::Oxygen);
     v.department = rs.text(visitCol::Department);
     v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
-    v.doctorId = rs.integer(QStringLiteral("DoctorID"));
+    v.doctor.id = rs.integer(QStringLiteral("DoctorID"));
     v.payment.id = rs.integer(QStringLiteral("AccountID"));
     v.stockId = rs.integer(visitCol::Consultation);
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));

@@ -65,8 +65,8 @@ struct OpdVisit {
     // What a saved visit holds besides (the loader fills them). The doctor and the payment mode are
     // those the boxes hold, as saved or as picked since: the save takes them while the boxes show
     // their names (clinic/Doctors.h documentDoctor, accounts/VoucherEntry.h heldAccount), else the names.
-    qint64 seriesId = 0, doctorId = 0, stockId = 0;
-    AccountPick payment;
+    qint64 seriesId = 0, stockId = 0;
+    AccountPick doctor, payment;
     // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
     // without an activity row; the books' checks stay.
     bool imported = false;

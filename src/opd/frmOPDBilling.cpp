@@ -77,7 +77,8 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     dropListOnFocus(b.item);
 
     // A pick from the doctor or payment list is the row picked, whatever name the bill saved.
-    connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { doctorId_ = cboDoctorName->itemData(i).toLongLong(); });
+    connect(cboDoctorName, &QComboBox::activated, this,
+            [this](int i) { doctor_ = {cboDoctorName->itemData(i).toLongLong(), cboDoctorName->itemText(i)}; });
     connect(cboAccountName, &QComboBox::activated, this, [this](int i) {
         try {
             payment_ = pickOf(CompanyDb, cboAccountName->itemText(i));
@@ -484,7 +485,7 @@ OpdBillInput frmOPDBilling::bill() const {
     b.bloodGroup = txtBloodGroup->text();
     b.doctorName = cboDoctorName->currentText();
     b.paymentMode = cboAccountName->currentText();
-    b.doctorId = doctorId_;
+    b.doctor = doctor_;
     b.payment = payment_;
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
@@ -500,8 +501,7 @@ void frmOPDBilling::CleanBox() {
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
     held_ = {};
-    doctorId_ = 0;
-    payment_ = {};
+    doctor_ = payment_ = {};
     vchNo_ = 0;
     number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -626,7 +626,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     const bool header = runGuarded(this, [&] {
         voucherId_ = voucherId;
         held_ = b->held;
-        doctorId_ = b->doctorId;
+        doctor_ = b->doctor;
         payment_ = b->payment;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);

@@ -1,6 +1,5 @@
-// An entry saved to "Mehta Traders" (and "Union Bank") is reopened after those accounts were renamed
-// and new accounts given their names. The desk picks the new "Mehta Traders" (or "Union Bank") from the
-// box's list; before it saves, another desk (a second process on the company file) renames the account
+// An entry saved to "Mehta Traders" ("Union Bank", "Dr Mehta") is reopened after those accounts were
+// renamed and new accounts given their names. The desk picks the new one from the box's list; before it saves, another desk (a second process on the company file) renames the account
 // picked, or deletes it. Every entry with a picked-account box refuses the save in words that name the
 // account, writes nothing, and never posts to the account the entry's copied name once meant.
 #include "../ipd/EveryDocumentFixture.h"
@@ -13,6 +12,7 @@
 #include "accounts/BankEntry.h"
 #include "accounts/QuickEntry.h"
 #include "accounts/VoucherEntry.h"
+#include "clinic/Doctors.h"
 #include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
 
@@ -36,10 +36,11 @@ TEST(PickDesk, ChangesTheAccountsPicked) {
         for (const QString& id : qEnvironmentVariable(kPickedEnv).split(QLatin1Char(','))) {
             const std::optional<AccountRow> a = loadAccount(db, id.toLongLong());
             if (!a) throw std::runtime_error("no account to change");
-            if (rename)
-                updateAccount(db, a->held, {a->name + QStringLiteral(" (Pune)"), a->groupName, {}, a->dc, {}, {}, {}});
-            else if (!deleteAccount(db, a->held))
-                throw std::runtime_error("the account was not deleted");
+            const bool doctor = a->groupId == kDoctorsGroup;
+            if (rename && doctor) saveDoctor(db, a->held, DoctorEntry{a->name + QStringLiteral(" (Pune)")});
+            else if (rename) updateAccount(db, a->held, {a->name + QStringLiteral(" (Pune)"), a->groupName, {}, a->dc, {}, {}, {}});
+            else if (doctor) deleteDoctor(db, a->held);
+            else if (!deleteAccount(db, a->held)) throw std::runtime_error("the account was not deleted");
             last = a->accountId;
         }
         return last;
@@ -47,18 +48,24 @@ TEST(PickDesk, ChangesTheAccountsPicked) {
 }
 
 class PickChangedElsewhereTest : public EveryDocumentFixture {
-protected:
-    qint64 party = 0, bank = 0;
+public:
+    enum Kind { Party, Bank, Doctor };
 
-    void SetUp() override {
-        EveryDocumentFixture::SetUp();
-        party = addAccount(db(), {QStringLiteral("Mehta Traders"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
-        bank = addAccount(db(), {QStringLiteral("Union Bank"), QStringLiteral("Bank Accounts"), {}, QStringLiteral("D"), {}, {}, {}});
+protected:
+    // The accounts an entry is saved to, and what the desk later picks: the party, the bank and
+    // the doctor, each made anew under its name by make().
+    const QString names[3] = {QStringLiteral("Mehta Traders"), QStringLiteral("Union Bank"), QStringLiteral("Dr Mehta")};
+    qint64 make(Kind k) {
+        if (k == Doctor) return saveDoctor(db(), HeldRow(), DoctorEntry{names[k]});
+        return addAccount(db(), {names[k], k == Party ? QStringLiteral("CUSTOMERS") : QStringLiteral("Bank Accounts"), {}, QStringLiteral("D"),
+                                 {}, {}, {}});
     }
-    void rename(qint64 id, const QString& name) {
+    void renameOlder(Kind k, qint64 id) {
         const std::optional<AccountRow> a = loadAccount(db(), id);
         ASSERT_TRUE(a);
-        updateAccount(db(), a->held, {name, a->groupName, {}, a->dc, {}, {}, {}});
+        const QString name = names[k] + QStringLiteral(" (Old)");
+        if (k == Doctor) saveDoctor(db(), a->held, DoctorEntry{name});
+        else updateAccount(db(), a->held, {name, a->groupName, {}, a->dc, {}, {}, {}});
     }
     // Every row an entry writes, for "nothing was written".
     QString everything() {
@@ -70,14 +77,15 @@ protected:
 // the list shows), and its save.
 struct PickCase {
     const char* box;
-    bool bankBox;                                        // the pick is of "Union Bank", else of "Mehta Traders"
+    PickChangedElsewhereTest::Kind picked;
     std::function<qint64()> make;                        // saved to the older accounts
     std::function<void(qint64, const AccountPick&)> pickAndSave;
 };
 
 TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeTheSaveIsRefusedInWords) {
     const LoginUser desk = user();
-    const QString mehta = QStringLiteral("Mehta Traders"), union_ = QStringLiteral("Union Bank");
+    const qint64 older[3] = {make(Party), make(Bank), make(Doctor)};
+    const QString mehta = names[Party], union_ = names[Bank], doctor = names[Doctor];
     const auto bankEntry = [&] {
         BankEntryInput in;
         in.caption = QStringLiteral("Online Transfer");
@@ -92,33 +100,63 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
         in.cashName = union_;
         return saveQuickEntry(db(), in, desk);
     };
-    // The reopened bank or quick entry given the pick in the box `box`, and saved.
-    const auto bankPicked = [&](AccountPick BankEntryInput::*box) {
-        return [&, box](qint64 id, const AccountPick& pick) {
+    // The reopened entry given the pick in the box `box`, which then shows the name picked, and saved.
+    const auto bankPicked = [&](AccountPick BankEntryInput::*box, QString BankEntryInput::*shown) {
+        return [&, box, shown](qint64 id, const AccountPick& pick) {
             BankEntryInput in = *loadBankEntry(db(), id);
             in.*box = pick;
+            in.*shown = pick.pickedAs;
             saveBankEntry(db(), in, desk, in.held);
         };
     };
-    const auto quickPicked = [&](AccountPick QuickEntryInput::*box) {
-        return [&, box](qint64 id, const AccountPick& pick) {
+    const auto quickPicked = [&](AccountPick QuickEntryInput::*box, QString QuickEntryInput::*shown) {
+        return [&, box, shown](qint64 id, const AccountPick& pick) {
             QuickEntryInput in = *loadQuickEntry(db(), id);
             in.*box = pick;
+            in.*shown = pick.pickedAs;
             saveQuickEntry(db(), in, desk, in.held);
         };
     };
+    const auto opdVisitMade = [&] {
+        OpdVisit v = opdVisit();
+        v.paymentMode = mehta;
+        v.doctorName = doctor;
+        return saveOpdVisit(db(), v, desk).voucherId;
+    };
+    const auto opdBillMade = [&] {
+        OpdBillInput b = opdBill();
+        b.paymentMode = mehta;
+        b.doctorName = doctor;
+        return saveOpdBill(db(), b, desk).voucherId;
+    };
+    const auto visitPicked = [&](AccountPick OpdVisit::*box, QString OpdVisit::*shown) {
+        return [&, box, shown](qint64 id, const AccountPick& pick) {
+            OpdVisit v = *loadOpdVisit(db(), id);
+            v.*box = pick;
+            v.*shown = pick.pickedAs;
+            saveOpdVisit(db(), v, desk);
+        };
+    };
+    const auto billPicked = [&](AccountPick OpdBillInput::*box, QString OpdBillInput::*shown) {
+        return [&, box, shown](qint64 id, const AccountPick& pick) {
+            OpdBillInput b = *loadOpdBill(db(), id);
+            b.*box = pick;
+            b.*shown = pick.pickedAs;
+            rewriteOpdBill(db(), b.held, b, desk);
+        };
+    };
     const PickCase cases[] = {
-        {"bank entry, party", false, bankEntry, bankPicked(&BankEntryInput::party)},
-        {"bank entry, bank", true, bankEntry, bankPicked(&BankEntryInput::bank)},
-        {"quick receipt, party", false, quickEntry, quickPicked(&QuickEntryInput::party)},
-        {"quick receipt, payment mode", true, quickEntry, quickPicked(&QuickEntryInput::cash)},
-        {"voucher line", false,
+        {"bank entry, party", Party, bankEntry, bankPicked(&BankEntryInput::party, &BankEntryInput::partyName)},
+        {"bank entry, bank", Bank, bankEntry, bankPicked(&BankEntryInput::bank, &BankEntryInput::bankName)},
+        {"quick receipt, party", Party, quickEntry, quickPicked(&QuickEntryInput::party, &QuickEntryInput::partyName)},
+        {"quick receipt, payment mode", Bank, quickEntry, quickPicked(&QuickEntryInput::cash, &QuickEntryInput::cashName)},
+        {"voucher line", Party,
          [&] {
              VoucherEntry e;
              e.kind = QStringLiteral("Receipt");
              e.vchNo = 1;
              e.date = QDate(2025, 6, 6);
-             e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 500, {}}, {party, QStringLiteral("C"), mehta, 500, {}}};
+             e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 500, {}}, {older[Party], QStringLiteral("C"), mehta, 500, {}}};
              return saveVoucherEntry(db(), e, desk);
          },
          [&](qint64 id, const AccountPick& pick) {
@@ -128,63 +166,46 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
              e.lines[1] = {a.id, QStringLiteral("C"), mehta, 500, {}};
              saveVoucherEntry(db(), e, desk, e.held);
          }},
-        {"OPD visit, payment mode", false,
-         [&] {
-             OpdVisit v = opdVisit();
-             v.paymentMode = mehta;
-             return saveOpdVisit(db(), v, desk).voucherId;
-         },
-         [&](qint64 id, const AccountPick& pick) {
-             OpdVisit v = *loadOpdVisit(db(), id);
-             v.payment = pick;
-             saveOpdVisit(db(), v, desk);
-         }},
-        {"OPD bill, payment mode", false,
-         [&] {
-             OpdBillInput b = opdBill();
-             b.paymentMode = mehta;
-             return saveOpdBill(db(), b, desk).voucherId;
-         },
-         [&](qint64 id, const AccountPick& pick) {
-             OpdBillInput b = *loadOpdBill(db(), id);
-             b.payment = pick;
-             rewriteOpdBill(db(), b.held, b, desk);
-         }},
+        {"OPD visit, payment mode", Party, opdVisitMade, visitPicked(&OpdVisit::payment, &OpdVisit::paymentMode)},
+        {"OPD visit, doctor", Doctor, opdVisitMade, visitPicked(&OpdVisit::doctor, &OpdVisit::doctorName)},
+        {"OPD bill, payment mode", Party, opdBillMade, billPicked(&OpdBillInput::payment, &OpdBillInput::paymentMode)},
+        {"OPD bill, doctor", Doctor, opdBillMade, billPicked(&OpdBillInput::doctor, &OpdBillInput::doctorName)},
     };
     std::vector<qint64> saved;
     for (const PickCase& c : cases) saved.push_back(c.make());
-    rename(party, QStringLiteral("Mehta Traders (Old)"));
-    rename(bank, QStringLiteral("Union Bank (Old)"));
+    for (const Kind k : {Party, Bank, Doctor}) renameOlder(k, older[k]);
 
     for (const char* change : {"rename", "delete"}) {
         SCOPED_TRACE(change);
         // The new accounts of the old names: what the desk picks.
-        const qint64 newParty = addAccount(db(), {mehta, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
-        const qint64 newBank = addAccount(db(), {union_, QStringLiteral("Bank Accounts"), {}, QStringLiteral("D"), {}, {}, {}});
-        const AccountPick partyPick = pickOf(db(), mehta), bankPick = pickOf(db(), union_);
-        ASSERT_EQ(partyPick.id, newParty);
-        ASSERT_EQ(bankPick.id, newBank);
-        ASSERT_EQ(bankPick.pickedAs, union_);
+        AccountPick picks[3];
+        QStringList ids;
+        for (const Kind k : {Party, Bank, Doctor}) {
+            const qint64 id = make(k);
+            picks[k] = pickOf(db(), names[k]);
+            ASSERT_EQ(picks[k].id, id);
+            ASSERT_EQ(picks[k].pickedAs, names[k]);
+            ids << QString::number(id);
+        }
 
-        // Another desk changes both before this desk saves.
-        qputenv(kPickedEnv, QStringLiteral("%1,%2").arg(newParty).arg(newBank).toUtf8());
+        // Another desk changes them all before this desk saves.
+        qputenv(kPickedEnv, ids.join(QLatin1Char(',')).toUtf8());
         qputenv(kChangeEnv, change);
         const desks::Run run = desks::runTogether(QStringLiteral("PickDesk.ChangesTheAccountsPicked"), db().path(), 1, 1);
         qunsetenv(kPickedEnv);
         qunsetenv(kChangeEnv);
         ASSERT_TRUE(run.finished);
-        ASSERT_NE(loadAccount(db(), newParty).value_or(AccountRow{}).name, mehta);
+        ASSERT_NE(loadAccount(db(), picks[Party].id).value_or(AccountRow{}).name, mehta);
 
         const QString before = everything();
         for (size_t i = 0; i < std::size(cases); ++i) {
             SCOPED_TRACE(cases[i].box);
-            const QString picked = cases[i].bankBox ? union_ : mehta;
-            EXPECT_EQ(refusal([&] { cases[i].pickAndSave(saved[i], cases[i].bankBox ? bankPick : partyPick); }),
+            EXPECT_EQ(refusal([&] { cases[i].pickAndSave(saved[i], picks[cases[i].picked]); }),
                       QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the account again.")
-                          .arg(picked));
+                          .arg(names[cases[i].picked]));
         }
         EXPECT_EQ(everything(), before);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID IN (?, ?)"), {newParty, newBank}), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID IN (?, ?, ?)"), {picks[0].id, picks[1].id, picks[2].id}), 0);
     }
     expectBooksBalanced(db());
 }
