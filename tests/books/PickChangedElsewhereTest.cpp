@@ -100,23 +100,6 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
         in.cashName = union_;
         return saveQuickEntry(db(), in, desk);
     };
-    // The reopened entry given the pick in the box `box`, which then shows the name picked, and saved.
-    const auto bankPicked = [&](AccountPick BankEntryInput::*box, QString BankEntryInput::*shown) {
-        return [&, box, shown](qint64 id, const AccountPick& pick) {
-            BankEntryInput in = *loadBankEntry(db(), id);
-            in.*box = pick;
-            in.*shown = pick.pickedAs;
-            saveBankEntry(db(), in, desk, in.held);
-        };
-    };
-    const auto quickPicked = [&](AccountPick QuickEntryInput::*box, QString QuickEntryInput::*shown) {
-        return [&, box, shown](qint64 id, const AccountPick& pick) {
-            QuickEntryInput in = *loadQuickEntry(db(), id);
-            in.*box = pick;
-            in.*shown = pick.pickedAs;
-            saveQuickEntry(db(), in, desk, in.held);
-        };
-    };
     const auto opdVisitMade = [&] {
         OpdVisit v = opdVisit();
         v.paymentMode = mehta;
@@ -129,21 +112,28 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
         b.doctorName = doctor;
         return saveOpdBill(db(), b, desk).voucherId;
     };
-    const auto visitPicked = [&](AccountPick OpdVisit::*box, QString OpdVisit::*shown) {
-        return [&, box, shown](qint64 id, const AccountPick& pick) {
-            OpdVisit v = *loadOpdVisit(db(), id);
-            v.*box = pick;
-            v.*shown = pick.pickedAs;
-            saveOpdVisit(db(), v, desk);
+    // The entry `load` reopens, given the pick in the box `box`, which then shows the name picked
+    // (`shown`), and saved by `save`.
+    const auto picked = [&]<class In>(AccountPick In::*box, QString In::*shown, std::optional<In> (*load)(Database&, qint64),
+                                      auto save) {
+        return [&, box, shown, load, save](qint64 id, const AccountPick& pick) {
+            In in = *load(db(), id);
+            in.*box = pick;
+            in.*shown = pick.pickedAs;
+            save(in);
         };
     };
+    const auto bankPicked = [&](AccountPick BankEntryInput::*box, QString BankEntryInput::*shown) {
+        return picked(box, shown, &loadBankEntry, [&](BankEntryInput& in) { saveBankEntry(db(), in, desk, in.held); });
+    };
+    const auto quickPicked = [&](AccountPick QuickEntryInput::*box, QString QuickEntryInput::*shown) {
+        return picked(box, shown, &loadQuickEntry, [&](QuickEntryInput& in) { saveQuickEntry(db(), in, desk, in.held); });
+    };
+    const auto visitPicked = [&](AccountPick OpdVisit::*box, QString OpdVisit::*shown) {
+        return picked(box, shown, &loadOpdVisit, [&](OpdVisit& v) { saveOpdVisit(db(), v, desk); });
+    };
     const auto billPicked = [&](AccountPick OpdBillInput::*box, QString OpdBillInput::*shown) {
-        return [&, box, shown](qint64 id, const AccountPick& pick) {
-            OpdBillInput b = *loadOpdBill(db(), id);
-            b.*box = pick;
-            b.*shown = pick.pickedAs;
-            rewriteOpdBill(db(), b.held, b, desk);
-        };
+        return picked(box, shown, &loadOpdBill, [&](OpdBillInput& b) { rewriteOpdBill(db(), b.held, b, desk); });
     };
     const PickCase cases[] = {
         {"bank entry, party", Party, bankEntry, bankPicked(&BankEntryInput::party, &BankEntryInput::partyName)},
