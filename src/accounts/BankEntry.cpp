@@ -161,8 +161,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
     const QDate chequeDate = kind->chequeFrame ? typedChequeDate(in.chequeDate, in.date.year(), QStringLiteral("txtChequeDt")) : QDate();
     const QString chequeDateShown = chequeDate.isValid() ? typedDate(chequeDate) : QString();
     const QString bookName = kind->chequeBookFrame && !in.bookName.isEmpty() ? in.bookName : kNA;
-    const AccountRef bank = resolveAccountOf(db, in.bankName, in.bankId, voucherId, QStringLiteral("cboAccountName1"));
-    const AccountRef party = resolveAccountOf(db, in.partyName, in.partyId, voucherId, QStringLiteral("cboAccountName"));
+    const AccountRef bank = resolveAccountOf(db, in.bankName, in.bank, voucherId, QStringLiteral("cboAccountName1"));
+    const AccountRef party = resolveAccountOf(db, in.partyName, in.party, voucherId, QStringLiteral("cboAccountName"));
     const double totalPaid = amount + expenses;
 
     VoucherDocument d;
@@ -247,8 +247,8 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     const QString book = v.text(QStringLiteral("ChequeBookName"));
     in.bookName = book.isEmpty() ? kNA : book;
     in.narration = v.text(QStringLiteral("LongNarration"));
-    in.bankId = v.integer(QStringLiteral("AccountID"));
-    in.partyId = v.integer(QStringLiteral("PartyID"));
+    in.bank.id = v.integer(QStringLiteral("AccountID"));
+    in.party.id = v.integer(QStringLiteral("PartyID"));
     return in;
 }
 

@@ -3,6 +3,7 @@
 // leaves, the duplicate-cheque warning, the day list, save, reopen and delete through the posting
 // service. Refusals are PostingRefused with the screen's texts.
 
+#include "accounts/VoucherEntry.h"
 #include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
@@ -59,7 +60,7 @@ struct BankEntryInput {
     QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty; refused when it is no date
     QString bookName = QStringLiteral("N.A.");
     QString narration;
-    qint64 bankId = 0, partyId = 0;  // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
+    AccountPick bank, party;         // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
     HeldRow held;                    // the saved entry as the loader read it
 };
 

@@ -108,11 +108,11 @@ Resolved resolve(Database& db, const QuickEntryInput& in, qint64 voucherId = 0) 
     r.amounts = amountsOf(in);
     if (in.cashName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName1"));
-    r.cash = resolveAccountOf(db, in.cashName, in.cashId, voucherId, QStringLiteral("cboAccountName1"));
+    r.cash = resolveAccountOf(db, in.cashName, in.cash, voucherId, QStringLiteral("cboAccountName1"));
     r.cashGroup = db.scalar(QStringLiteral("SELECT COALESCE(AccountsGroupID, 0) FROM Account WHERE AccountID = ?"), {r.cash.id}).toLongLong();
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
-    r.party = quickParty(db, in.partyName, in.partyId, QStringLiteral("txtAccountName"), voucherId);
+    r.party = quickParty(db, in.partyName, in.party, QStringLiteral("txtAccountName"), voucherId);
     r.billWise = r.party.billByBill && (in.kind == QuickPaymentKind || in.kind == QuickReceiptKind);
     // A cash entry keeps no cheque details, whatever its hidden cheque boxes still hold.
     if (isQuickBankGroup(r.cashGroup)) {
@@ -251,8 +251,8 @@ int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind
 QString quickBookMode(const QString& kind) { return quickBookFlag(kind) ? QStringLiteral("2") : QStringLiteral("1"); }
 Book quickBook(const QString& kind) { return quickBookFlag(kind) ? Book::Second : Book::Main; }
 
-QuickParty quickParty(Database& db, const QString& typedName, qint64 picked, const QString& focus, qint64 voucherId) {
-    const AccountRef a = resolveAccountOf(db, typedName, picked, voucherId, focus);
+QuickParty quickParty(Database& db, const QString& typedName, const AccountPick& box, const QString& focus, qint64 voucherId) {
+    const AccountRef a = resolveAccountOf(db, typedName, box, voucherId, focus);
     Recordset rs = db.query(QStringLiteral("SELECT mobile, BillByBill, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
                             {a.id});
     QuickParty p{a.id, a.name, {}, false, 0};
@@ -363,8 +363,8 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     in.agentName = v.text(QStringLiteral("BrokerName"));
     in.recordAgent = !in.agentName.isEmpty();
     const qint64 partyId = v.integer(QStringLiteral("PartyID"));
-    in.partyId = partyId;
-    in.cashId = v.integer(QStringLiteral("AccountID"));
+    in.party.id = partyId;
+    in.cash.id = v.integer(QStringLiteral("AccountID"));
 
     QHash<qint64, double> adjusted;
     Recordset refs = db.query(QStringLiteral("SELECT RefID, RefAmount FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'"), {voucherId});

@@ -4,6 +4,7 @@
 // kind and id). Save, rewrite and delete go through the posting service in one transaction together
 // with the entry's Ref, Barcode and TimeLine rows. Refusals are PostingRefused with the screen's texts.
 
+#include "accounts/VoucherEntry.h"
 #include "books/BalanceService.h"
 #include "books/Posting.h"
 #include "common/LoginUser.h"
@@ -66,7 +67,7 @@ struct QuickEntryInput {
     bool takeNumber = false;
     QString cashName;           // "Payment Mode": the cash or bank account
     QString partyName;
-    qint64 cashId = 0, partyId = 0;  // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
+    AccountPick cash, party;    // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
     QString amount;             // total, discount included
     QString discount;
     QString cashAmount;         // empty: total less discount
@@ -88,9 +89,9 @@ struct QuickParty {
     bool billByBill = false;
     qint64 groupId = 0;
 };
-// `picked` is the account the box holds (picked from the list, or as saved); on a reopened entry
+// `box` is the account the box holds (picked from the list, or as saved); on a reopened entry
 // (`voucherId`) a name means the account the entry posts to (resolveAccountOf).
-QuickParty quickParty(Database& db, const QString& typedName, qint64 picked, const QString& focus = QStringLiteral("txtAccountName"),
+QuickParty quickParty(Database& db, const QString& typedName, const AccountPick& box, const QString& focus = QStringLiteral("txtAccountName"),
                       qint64 voucherId = 0);
 
 // The texts the save writes into OM6 of the party and cash rows, of the discount row, and into the

@@ -81,9 +81,23 @@ std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const 
     return documentLineAccount(db, voucherId, typed, true);
 }
 
-std::optional<AccountRef> heldAccount(Database& db, const QString& typed, qint64 picked, qint64 voucherId) {
-    // The id the box holds, while the box shows its name or the name the document saved it under.
+AccountPick pickOf(Database& db, const QString& shown) {
+    const NameMatch found = oneNamed(db, accountNames(), shown);
+    if (!found.row) return {};
+    return {found.row->key, found.row->name};
+}
+
+std::optional<AccountRef> heldAccount(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId, const QString& focus) {
+    const qint64 picked = box.id;
     if (picked > 0) {
+        // A pick the box still shows: the account picked, while it bears the name it was picked
+        // under; another desk's rename or delete since is refused, never taken to another account.
+        if (!box.pickedAs.isEmpty() && typed == box.pickedAs) {
+            const std::optional<QString> name = storedName(db, accountNames(), picked);
+            if (!name || *name != box.pickedAs) throw AccountChangedElsewhere(box.pickedAs, focus);
+            return AccountRef{picked, *name};
+        }
+        // The id the box holds, while the box shows its name or the name the document saved it under.
         if (const std::optional<QString> name = storedName(db, accountNames(), picked); name && *name == typed) return AccountRef{picked, *name};
         if (const std::optional<AccountRef> own = documentAccount(db, voucherId, typed); own && own->id == picked) return own;
     }
@@ -91,8 +105,8 @@ std::optional<AccountRef> heldAccount(Database& db, const QString& typed, qint64
     return documentAccount(db, voucherId, typed);
 }
 
-AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 picked, qint64 voucherId, const QString& focus) {
-    if (const std::optional<AccountRef> held = heldAccount(db, typed, picked, voucherId)) return *held;
+AccountRef resolveAccountOf(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId, const QString& focus) {
+    if (const std::optional<AccountRef> held = heldAccount(db, typed, box, voucherId, focus)) return *held;
     // Any other name is the account spelt so, else the one of the name by the rule: a list pick of
     // an older file's twin posts to that twin, not to the one the document held.
     const NameMatch found = oneNamed(db, accountNames(), typed);
@@ -103,11 +117,12 @@ AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 picked, q
     return resolveAccount(db, typed, focus);
 }
 
-qint64 heldAccountId(Database& db, const QString& shown, qint64 kept, qint64 voucherId) {
+AccountPick heldAccountPick(Database& db, const QString& shown, const AccountPick& kept, qint64 voucherId) {
     try {
-        return resolveAccountOf(db, shown, kept, voucherId).id;
+        const qint64 id = resolveAccountOf(db, shown, kept, voucherId).id;
+        return id == kept.id ? kept : AccountPick{id, {}};
     } catch (const PostingRefused&) {
-        return kept;  // a name that is no account (or several): the box keeps what it held
+        return kept;  // a name that is no account (or several), or a pick changed elsewhere: the box keeps what it held
     }
 }
 

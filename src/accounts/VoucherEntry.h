@@ -49,25 +49,39 @@ struct AccountRef {
     QString name;
 };
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
-// The account a box of a document means. `picked` is the id the box holds: the account picked from
-// its list, or the one the reopened document (`voucherId`, 0 for a new one) saved. A pick is the id
-// picked: while the box shows that account's name (spelt so, letter case included), or the name the
+// What an account box holds: the id, and the name the desk picked it under from the box's list. An
+// id the box was loaded with (a reopened document's own account) or kept from a typed name carries no
+// name: `pickedAs` empty.
+struct AccountPick {
+    qint64 id = 0;
+    QString pickedAs;
+};
+// The pick of a list entry: the account of the name shown, under its name as stored; none (id 0)
+// when no one account bears it.
+AccountPick pickOf(Database& db, const QString& shown);
+// The account a box of a document means. A pick the box still shows (`typed` is the name it was
+// picked under) is that account while it bears that name; renamed or deleted since (another desk), the
+// save is refused in words (AccountChangedElsewhere), never moved to another account. Otherwise `box.id`
+// is the id the box holds: the one picked, or the one the reopened document (`voucherId`, 0 for a new
+// one) saved. While the box shows that account's name (spelt so, letter case included), or the name the
 // document's own line shows it under however renamed since, it is that account, and no copied name
 // outranks it. Otherwise the name decides: the account the saved document posts to under the name
 // spelt as typed (a new account given the old name does not take the document's lines); else the
 // account spelt as typed, else the one of the name by the rule (resolveAccount: a list pick of an
 // older file's twin posts to that twin, whichever twin the document held); a name no account has
 // any more, typed in other letters, is the document's line of that name; else refused.
-AccountRef resolveAccountOf(Database& db, const QString& typed, qint64 picked, qint64 voucherId,
+AccountRef resolveAccountOf(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId,
                             const QString& focus = QStringLiteral("cboAccountName"));
 // The first steps of that: the account picked while it agrees with the box, else the account the
 // saved document posts to under the name spelt as typed; none where the name must decide.
-std::optional<AccountRef> heldAccount(Database& db, const QString& typed, qint64 picked, qint64 voucherId);
+std::optional<AccountRef> heldAccount(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId,
+                                      const QString& focus = QStringLiteral("cboAccountName"));
 // The account the saved document posts to under the name spelt as typed.
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed);
-// The id a box's hidden id holds once the desk leaves the box: `kept` while it still means the name
-// shown (resolveAccountOf), else the account the name gives; `kept` too where the name gives none.
-qint64 heldAccountId(Database& db, const QString& shown, qint64 kept, qint64 voucherId);
+// The pick a box holds once the desk leaves it: `kept` while it still means the name shown
+// (resolveAccountOf), else the account the name gives, unpicked; `kept` too where the name gives none
+// or the account picked was changed at another desk (the save refuses that).
+AccountPick heldAccountPick(Database& db, const QString& shown, const AccountPick& kept, qint64 voucherId);
 
 // A typed line amount, read as typedAmount reads it ("150abc" is 150, "abc" 0; "1,000" is refused);
 // blank is refused too.

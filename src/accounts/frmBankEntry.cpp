@@ -1,6 +1,7 @@
 #include "accounts/frmBankEntry.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/AccountPickBox.h"
 #include "accounts/AccountScreens.h"
 #include "books/BalanceService.h"
 #include "accounts/EntryDates.h"
@@ -304,26 +305,32 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     // Its list dropping or open is no leaving of the box.
     if (leavesField(watched, event)) {
         if (watched == cboEntryType) GetFrameEntryWise();
-        else if (watched == cboAccountName1) txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
-        else if (watched == cboAccountName) txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));
+        else if (watched == cboAccountName1) holdPick(txtAccountID1, accountPickOf(cboAccountName1->currentText(), txtAccountID1));
+        else if (watched == cboAccountName) holdPick(txtAccountID, accountPickOf(cboAccountName->currentText(), txtAccountID));
     }
     return QWidget::eventFilter(watched, event);
 }
 
-QString frmBankEntry::accountIdOf(const QString& name, const QString& kept, bool picked) const {
-    // The id the box holds while it still means the name shown (a reopened entry's own account,
+AccountPick frmBankEntry::accountPickOf(const QString& name, const QLineEdit* idBox) const {
+    // The account the box holds while it still means the name shown (a reopened entry's own account,
     // however renamed since); else the account of the name; a name that is no account leaves it.
-    // A pick is the account picked, whatever name the reopened entry saved.
-    QString id = kept;
+    AccountPick pick = heldPick(idBox);
     try {
-        id = QString::number(heldAccountId(CompanyDb, name, picked ? 0 : wholeValue(kept), picked || !updateMode() ? 0 : held_.id));
+        pick = heldAccountPick(CompanyDb, name, pick, updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("bank entry: looking up an account"));
     }
-    return id;
+    return pick;
 }
 
-void frmBankEntry::accountPicked(QComboBox* box, QLineEdit* id) { id->setText(accountIdOf(box->currentText(), id->text(), true)); }
+void frmBankEntry::accountPicked(QComboBox* box, QLineEdit* id) {
+    // A pick is the account picked, under the name the list showed, whatever name the reopened entry saved.
+    try {
+        holdPick(id, pickOf(CompanyDb, box->currentText()));
+    } catch (const std::exception&) {
+        logCaught(QStringLiteral("bank entry: looking up an account"));
+    }
+}
 
 void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
     auto* master = masterForNew<frmAccounts>([&group](frmAccounts* m) {
@@ -410,7 +417,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
             QString warning;
             runGuarded(this, [&] {
-                const qint64 bank = wholeValue(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
+                const qint64 bank = accountPickOf(cboAccountName1->currentText(), txtAccountID1).id;
                 warning = duplicateChequeWarning(CompanyDb, bank, txtChequeNo->currentText());
             });
             if (!warning.isEmpty()) {
@@ -486,7 +493,7 @@ void frmBankEntry::Lvwload() {
 
 void frmBankEntry::LoadAllChqBook() {
     runGuarded(this, [this] {
-        fillList(cboChqBookName, keyedRows(chequeBooks(CompanyDb, wholeValue(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text())))));
+        fillList(cboChqBookName, keyedRows(chequeBooks(CompanyDb, accountPickOf(cboAccountName1->currentText(), txtAccountID1).id)));
     });
 }
 
@@ -525,8 +532,8 @@ BankEntryInput frmBankEntry::input() const {
     in.chequeDate = txtChequeDt->text();
     in.bookName = cboChqBookName->currentText().isEmpty() ? QStringLiteral("N.A.") : cboChqBookName->currentText();
     in.narration = cboShortNarration->currentText();
-    in.bankId = wholeValue(txtAccountID1->text());
-    in.partyId = wholeValue(txtAccountID->text());
+    in.bank = heldPick(txtAccountID1);
+    in.party = heldPick(txtAccountID);
     return in;
 }
 
@@ -539,8 +546,8 @@ void frmBankEntry::cmdSave_Click() {
     txtVoucherID->setText(QString::number(id));
     held_ = held;
     // The hidden ids follow the names the entry was saved with; the day list reads the bank's.
-    txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
-    txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));
+    holdPick(txtAccountID1, accountPickOf(cboAccountName1->currentText(), txtAccountID1));
+    holdPick(txtAccountID, accountPickOf(cboAccountName->currentText(), txtAccountID));
     cmdSave->setCaption(QStringLiteral("&Save"));
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
     txtTranType->setText(k ? k->code : QString());
@@ -620,9 +627,9 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         }
         LoadAllAccount();
         GetFrameEntryWise();
-        txtAccountID1->setText(QString::number(in->bankId));
+        holdPick(txtAccountID1, in->bank);
         pick(cboAccountName1, in->bankName);
-        txtAccountID->setText(QString::number(in->partyId));
+        holdPick(txtAccountID, in->party);
         pick(cboAccountName, in->partyName);
         // The expenses, then the amount: each change sets the totals to their sum; the grey total
         // then shows the total as stored.

@@ -75,7 +75,7 @@ private:
     BankEntryInput input() const;
     void stepDay(int days);
     void openAccountMaster(const QString& tag, const QString& group);
-    QString accountIdOf(const QString& name, const QString& kept, bool picked = false) const;
+    AccountPick accountPickOf(const QString& name, const QLineEdit* idBox) const;
     void accountPicked(QComboBox* box, QLineEdit* id);
 
     QLineEdit* txtDate;

@@ -1,5 +1,6 @@
 #include "accounts/frmPayment.h"
 
+#include "accounts/AccountPickBox.h"
 #include "accounts/AccountScreens.h"
 #include "common/Activation.h"
 #include "common/ColumnWidths.h"
@@ -289,11 +290,12 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
 }
 
 void frmPayment::takeAccountId(bool picked) {
-    // A pick is the account picked, whatever name the reopened voucher's line saved.
-    const qint64 kept = txtAccountID->text().toLongLong();
+    // A pick is the account picked, under the name the list showed, whatever name the reopened
+    // voucher's line saved.
     try {
-        txtAccountID->setText(QString::number(
-            heldAccountId(CompanyDb, cboAccountName->currentText(), picked ? 0 : kept, picked || !updateMode() ? 0 : held_.id)));
+        holdPick(txtAccountID, picked ? pickOf(CompanyDb, cboAccountName->currentText())
+                                      : heldAccountPick(CompanyDb, cboAccountName->currentText(), heldPick(txtAccountID),
+                                                        updateMode() ? held_.id : 0));
     } catch (const DbError&) {
         logCaught(QStringLiteral("payment: the account left unresolved"));
     }
@@ -406,7 +408,7 @@ void frmPayment::Add() {
         // The line keeps the name as it was typed; the account is found by it in any letter case.
         const QString typed = cboAccountName->currentText();
         // On a reopened voucher a name it shows means its own account, whatever was renamed since.
-        const AccountRef a = resolveAccountOf(CompanyDb, typed, txtAccountID->text().toLongLong(), updateMode() ? held_.id : 0);
+        const AccountRef a = resolveAccountOf(CompanyDb, typed, heldPick(txtAccountID), updateMode() ? held_.id : 0);
         checkOtherSide(lines_, typed, cboDC->currentText());
         txtAccountID->setText(QString::number(a.id));
         addLine({a.id, cboDC->currentText(), typed, amount, cboShortNarration->currentText()});
@@ -427,7 +429,7 @@ void frmPayment::Lvw1_DblClick() {
     const int row = Lvw1->Row();
     if (row < 0 || row >= static_cast<int>(lines_.size())) return;
     const VoucherEntryLine l = lines_[row];
-    txtAccountID->setText(QString::number(l.accountId));
+    holdPick(txtAccountID, {l.accountId, {}});
     cboDC->setCurrentText(l.dc);
     cboLoadAccount();
     cboAccountName->setCurrentText(l.accountName);

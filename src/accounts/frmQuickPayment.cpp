@@ -1,6 +1,7 @@
 #include "accounts/frmQuickPayment.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/AccountPickBox.h"
 #include "accounts/AccountScreens.h"
 #include "books/BalanceService.h"
 #include "books/MasterChecks.h"
@@ -618,15 +619,16 @@ void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmou
 
 void frmQuickPayment::GETAccount1ID(bool picked) {
     // The account the box holds while it still means the name shown (a reopened entry's own,
-    // however renamed since), else the one of the name: a pick is the account picked. A name that
-    // is no account leaves the account taken before.
+    // however renamed since), else the one of the name: a pick is the account picked, under the name
+    // the list showed. A name that is no account leaves the account taken before.
     runGuarded(this, [this, picked] {
-        const qint64 kept = txtAccountID1->text().toLongLong();
-        const qint64 id = heldAccountId(CompanyDb, cboAccountName1->currentText(), picked ? 0 : kept, picked || !updateMode() ? 0 : held_.id);
+        const AccountPick pick = picked ? pickOf(CompanyDb, cboAccountName1->currentText())
+                                        : heldAccountPick(CompanyDb, cboAccountName1->currentText(), heldPick(txtAccountID1),
+                                                          updateMode() ? held_.id : 0);
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
-                                       {id});
+                                       {pick.id});
         if (!rs.next()) return;
-        txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
+        holdPick(txtAccountID1, pick);
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
     });
 }
@@ -681,7 +683,7 @@ bool frmQuickPayment::GetAccountID() {
     QuickParty p;
     try {
         // On a reopened entry its name means the party the entry posts to, whatever was renamed since.
-        p = quickParty(CompanyDb, txtAccountName->text(), txtAccountID->text().toLongLong(), QStringLiteral("txtAccountName"),
+        p = quickParty(CompanyDb, txtAccountName->text(), heldPick(txtAccountID), QStringLiteral("txtAccountName"),
                        updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("quick entry: looking up the party"));
@@ -713,7 +715,8 @@ void frmQuickPayment::GetPartyBalance() {
 void frmQuickPayment::takeListedParty() {
     const int row = LvAccount->Row();
     if (row < 0 || row >= LvAccount->Rows()) return;
-    txtAccountID->setText(LvAccount->CellText(row, 0));
+    // A pick from the list is the account picked, under the name the list showed.
+    holdPick(txtAccountID, {LvAccount->CellText(row, 0).toLongLong(), LvAccount->CellText(row, 1)});
     txtAccountName->setText(LvAccount->CellText(row, 1));
     if (!GetAccountID()) return;
     GETAccount1ID();
@@ -1168,8 +1171,8 @@ QuickEntryInput frmQuickPayment::input() const {
     in.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     in.cashName = cboAccountName1->currentText();
     in.partyName = txtAccountName->text();
-    in.cashId = txtAccountID1->text().toLongLong();
-    in.partyId = txtAccountID->text().toLongLong();
+    in.cash = heldPick(txtAccountID1);
+    in.party = heldPick(txtAccountID);
     in.amount = txtAmount->text();
     in.discount = txtDiscountAmount->text();
     in.remarks = cboShortNarration->currentText();
@@ -1417,9 +1420,9 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     txtVchNo->setText(in->vchNo);
     txtDiscountAmount->setText(in->discount);
     txtAmount->setText(in->amount);
-    txtAccountID1->setText(QString::number(in->cashId));
+    holdPick(txtAccountID1, in->cash);
     cboAccountName1->setCurrentText(in->cashName);
-    txtAccountID->setText(QString::number(in->partyId));
+    holdPick(txtAccountID, in->party);
     txtAccountName->setText(in->partyName);
     GetAccountID();
     txtPaymentAmount->setText(in->cashAmount);

@@ -203,14 +203,16 @@ void checkChosenNames(Database& db, const VoucherDocument& doc, const QHash<qint
         const bool stored =
             rewritten != 0 && db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND ") + named.sql, p).isValid();
         if (!stored)
-            throw PostingRefused(QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose "
-                                                "the account again.")
-                                     .arg(chosen.trimmed()),
-                                 QStringLiteral("cboAccountName"));
+            throw AccountChangedElsewhere(chosen);
     }
 }
 
 } // namespace
+
+AccountChangedElsewhere::AccountChangedElsewhere(const QString& chosenName, const QString& focus)
+    : PostingRefused(QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the account again.")
+                         .arg(chosenName.trimmed()),
+                     focus) {}
 
 VoucherBalances voucherBalances(const std::vector<PostingLine>& lines) {
     VoucherBalances b;

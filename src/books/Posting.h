@@ -55,6 +55,13 @@ public:
         : Refused(text, {}, Refused::Information, focus) {}
 };
 
+// An account the desk chose by its name (a box's pick, a voucher line) that another desk renamed or
+// deleted since: refused in words that name it, as a held row changed elsewhere is, nothing written.
+class AccountChangedElsewhere : public PostingRefused {
+public:
+    explicit AccountChangedElsewhere(const QString& chosenName, const QString& focus = QStringLiteral("cboAccountName"));
+};
+
 enum class Side { Debit, Credit };
 
 // One Ledger row. Make it with debit() or credit(); the amount, in whole paise, is stored in Amount

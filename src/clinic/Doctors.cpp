@@ -105,13 +105,19 @@ std::optional<IdName> findDoctor(Database& db, const QString& name, const QStrin
     return IdName{d->key, d->name};
 }
 
-std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, qint64 picked, const QString& focus) {
-    // The doctor the box holds, while it shows his name: a pick is the doctor picked.
-    if (picked > 0 &&
-        db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ? AND AccountName = ? COLLATE BINARY"),
-                  {picked, kDoctorsGroup, name})
-            .isValid())
-        return IdName{picked, name};
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const AccountPick& box, const QString& focus) {
+    // The doctor the box holds, while it shows his name: a pick is the doctor picked, while he bears
+    // the name he was picked under.
+    const auto bears = [&](const QString& shown) {
+        return db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ? AND AccountName = ? COLLATE BINARY"),
+                         {box.id, kDoctorsGroup, shown})
+            .isValid();
+    };
+    if (box.id > 0 && !box.pickedAs.isEmpty() && name == box.pickedAs) {
+        if (!bears(box.pickedAs)) throw AccountChangedElsewhere(box.pickedAs, focus);
+        return IdName{box.id, name};
+    }
+    if (box.id > 0 && bears(name)) return IdName{box.id, name};
     if (voucherId != 0) {
         const QVariant saved = db.scalar(QStringLiteral("SELECT a.AccountID FROM Voucher v JOIN Account a ON a.AccountID = v.DoctorID"
                                                         " WHERE v.VoucherID = ? AND v.DoctorName = ? COLLATE BINARY AND a.AccountsGroupID = ?"),

@@ -3,6 +3,7 @@
 // the fee an OPD visit proposes and the share billing credits come from here.
 
 #include "accounts/GroupAccounts.h"
+#include "accounts/VoucherEntry.h"
 #include "clinic/ClinicMaster.h"
 
 #include <optional>
@@ -53,11 +54,14 @@ std::vector<IdName> doctorList(Database& db);
 // The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
 // refused in words, naming `focus`.
 std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
-// The doctor a document's box means (`voucherId` 0 for a new document). `picked` is the doctor the
-// box holds (picked from the list, or as the document saved him): a pick is the doctor picked while
-// the box shows his name. Else, while the box shows the name the document saved, the doctor it saved,
-// however renamed since (a namesake made later takes nothing of his); else findDoctor.
-std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, qint64 picked, const QString& focus = {});
+// The doctor a document's box means (`voucherId` 0 for a new document). `box` is the doctor the box
+// holds (picked from the list, or as the document saved him): a pick the box still shows is the doctor
+// picked while he bears the name he was picked under, refused in words (AccountChangedElsewhere) once
+// another desk renamed or deleted him; a doctor the box holds is his while the box shows his name.
+// Else, while the box shows the name the document saved, the doctor it saved, however renamed since (a
+// namesake made later takes nothing of his); else findDoctor.
+std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QString& name, const AccountPick& box,
+                                     const QString& focus = {});
 // The doctor list screen: doctors whose name, city and phone begin with what the three texts match as
 // search patterns (patternStartCondition; letter case ignored), by name. An empty city or phone hides
 // nobody: a doctor saved without them stays on the one screen that opens him.

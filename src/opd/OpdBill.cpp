@@ -42,7 +42,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
-    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.paymentId, voucherId)) {
+    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.payment, voucherId)) {
         r.paymentId = own->id;
         r.paymentName = own->name;
     } else {
@@ -61,7 +61,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     r.seriesAccountId = series->accountId;
 
     if (!in.doctorName.trimmed().isEmpty()) {
-        const auto doctor = documentDoctor(db, voucherId, in.doctorName, in.doctorId, QStringLiteral("cboDoctorName"));
+        const auto doctor = documentDoctor(db, voucherId, in.doctorName, in.doctor, QStringLiteral("cboDoctorName"));
         if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
         r.doctorId = doctor->id;
     }
@@ -152,8 +152,9 @@ QStringList opdPaymentModes(Database& db) {
 
 SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser& user, const QString& billNoFormat) {
     requireRight(db, user, RightAction::Add, "add");
-    ResolvedBill r = resolve(db, bill);
+    // The names are resolved under the save's write lock: a pick another desk changes meanwhile is refused.
     Transaction t(db);
+    ResolvedBill r = resolve(db, bill);
     if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kOpdBillKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = formatOpdBillNo(r.bill.vchNo, billNoFormat);
     HeldRow held;
@@ -224,8 +225,8 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));
     b.doctorName = rs.text(QStringLiteral("DoctorName"));
     b.paymentMode = rs.text(QStringLiteral("AccountName"));
-    b.doctorId = rs.integer(QStringLiteral("DoctorID"));
-    b.paymentId = rs.integer(QStringLiteral("AccountID"));
+    b.doctor.id = rs.integer(QStringLiteral("DoctorID"));
+    b.payment.id = rs.integer(QStringLiteral("AccountID"));
     b.narration = rs.text(QStringLiteral("LongNarration"));
     for (int i = 0; i < 10; ++i) b.additional << rs.text(voucherColumns::additional(i));
     b.lines = readBillLines(db, voucherId);

@@ -10,6 +10,7 @@
 //   const HeldRow held = rewriteOpdBill(CompanyDb, b.held, b, user);   // the bill as it was loaded
 //   deleteOpdBill(CompanyDb, held, user);
 
+#include "accounts/VoucherEntry.h"
 #include "books/HeldRows.h"
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
@@ -43,7 +44,7 @@ struct OpdBillInput {
     QString paymentMode;
     // The doctor and the payment mode the boxes hold, as saved or as picked since: the save takes
     // them while the boxes show their names, else the names.
-    qint64 doctorId = 0, paymentId = 0;
+    AccountPick doctor, payment;
     QString narration;
     QStringList additional;  // up to ten additional fields (OT11..OT20)
     std::vector<BillLine> lines;

@@ -48,12 +48,12 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
     a.series = *series;
     if (!v.doctorName.isEmpty()) {
-        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, v.doctorId, QStringLiteral("cboDoctorName"));
+        const std::optional<IdName> doctor = documentDoctor(db, v.voucherId, v.doctorName, v.doctor, QStringLiteral("cboDoctorName"));
         if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
         a.doctorId = doctor->id;
     }
     // The payment mode picked; a reopened visit's is the account it posts to, however renamed since.
-    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.paymentId, v.voucherId)) {
+    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.payment, v.voucherId, QStringLiteral("cboPartyName"))) {
         a.payment.accountId = own->id;
         a.payment.name = own->name;
         return a;
@@ -412,8 +412,8 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.oxygen = rs.text(visitCol::Oxygen);
     v.department = rs.text(visitCol::Department);
     v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
-    v.doctorId = rs.integer(QStringLiteral("DoctorID"));
-    v.paymentId = rs.integer(QStringLiteral("AccountID"));
+    v.doctor.id = rs.integer(QStringLiteral("DoctorID"));
+    v.payment.id = rs.integer(QStringLiteral("AccountID"));
     v.stockId = rs.integer(visitCol::Consultation);
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));

@@ -11,6 +11,7 @@
 //
 // Refusals are MasterRefused (the message, the box to go back to) and leave the books untouched.
 
+#include "accounts/VoucherEntry.h"
 #include "books/HeldRows.h"
 #include "books/MasterChecks.h"
 #include "books/Posting.h"
@@ -64,7 +65,8 @@ struct OpdVisit {
     // What a saved visit holds besides (the loader fills them). The doctor and the payment mode are
     // those the boxes hold, as saved or as picked since: the save takes them while the boxes show
     // their names (clinic/Doctors.h documentDoctor, accounts/VoucherEntry.h heldAccount), else the names.
-    qint64 seriesId = 0, doctorId = 0, paymentId = 0, stockId = 0;
+    qint64 seriesId = 0, stockId = 0;
+    AccountPick doctor, payment;
     // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
     // without an activity row; the books' checks stay.
     bool imported = false;

@@ -43,7 +43,7 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
     row.insert(QStringLiteral("N5"), money::round(fee - discount));
     if (fee > 0) row.insert(QStringLiteral("M7"), AmountInWords(fee));
     // The doctor's degree and telephone, from the account the screen's doctor id names.
-    Recordset doctor = companyDb.query(QStringLiteral("SELECT OM1, phone FROM Account WHERE AccountID = ?"), {v.doctorId});
+    Recordset doctor = companyDb.query(QStringLiteral("SELECT OM1, phone FROM Account WHERE AccountID = ?"), {v.doctor.id});
     QString degree, phone;
     if (doctor.next()) {
         degree = doctor.text(0);

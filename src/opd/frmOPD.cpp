@@ -1,6 +1,7 @@
 #include "opd/frmOPD.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/AccountPickBox.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/AdditionalFields.h"
@@ -440,8 +441,11 @@ void frmOPD::setUpFields() {
 
 void frmOPD::connectActions() {
     // A pick from the doctor or payment list is the row picked, whatever name the visit saved.
-    connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { txtDoctorID->setText(numberText(cboDoctorName->itemData(i).toLongLong())); });
-    connect(cboPartyName, &QComboBox::activated, this, [this](int i) { txtPartyID->setText(numberText(cboPartyName->itemData(i).toLongLong())); });
+    connect(cboDoctorName, &QComboBox::activated, this,
+            [this](int i) { holdPick(txtDoctorID, {cboDoctorName->itemData(i).toLongLong(), cboDoctorName->itemText(i)}); });
+    // A pick is the account picked, under the name the list showed.
+    connect(cboPartyName, &QComboBox::activated, this,
+            [this](int i) { holdPick(txtPartyID, {cboPartyName->itemData(i).toLongLong(), cboPartyName->itemText(i)}); });
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
@@ -660,11 +664,15 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
             GetSeriesRate();
         } else if (watched == cboDoctorName) {
             // The doctor the box holds while it shows his name (a reopened visit's own, however
-            // renamed since), else the one of the name.
+            // renamed since), else the one of the name. A pick changed at another desk since stays
+            // as picked: the save refuses it in words.
             runGuarded(this, [this] {
-                if (const auto d = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
-                                                  wholeValue(txtDoctorID->text()), QStringLiteral("cboDoctorName")))
-                    txtDoctorID->setText(numberText(d->id));
+                try {
+                    if (const auto d = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
+                                                      heldPick(txtDoctorID), QStringLiteral("cboDoctorName")))
+                        txtDoctorID->setText(numberText(d->id));
+                } catch (const AccountChangedElsewhere&) {
+                }
             }, errorBoxWithoutIcon());
             if (!updateMode()) GetDoctorWiseRate();
         }
@@ -852,8 +860,8 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.patientNoText = txtPatientID->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
-    v.doctorId = wholeValue(txtDoctorID->text());  // as saved or picked: taken while the box shows his name
-    v.paymentId = wholeValue(txtPartyID->text());
+    v.doctor = heldPick(txtDoctorID);  // as saved or picked: taken while the box shows his name
+    v.payment = heldPick(txtPartyID);
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -928,7 +936,7 @@ bool frmOPD::showVisit(const OpdVisit& v) {
         txtPatientID->setText(numberText(v.patientId));
         txtPatientID1->setText(v.patientId1.isEmpty() ? numberText(v.patientId) : v.patientId1);
         txtStockID->setText(numberText(v.stockId));
-        txtDoctorID->setText(numberText(v.doctorId));
+        holdPick(txtDoctorID, v.doctor);
         // Every visit the desk saves names its doctor and patient type; a row without them is not shown.
         for (const auto& [list, value, caption] : {std::tuple{cboDoctorName, v.doctorName, QStringLiteral("doctors")},
                                                    std::tuple{cboPatientType, v.patientType, QStringLiteral("patient types")}}) {
@@ -944,7 +952,7 @@ bool frmOPD::showVisit(const OpdVisit& v) {
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
     txtAmount->setText(v.fee);
     txtDiscount->setText(v.discount);
-    txtPartyID->setText(numberText(v.paymentId));
+    holdPick(txtPartyID, v.payment);
     pickText(cboPartyName, v.paymentMode);
     for (int i = 0; i < 10; ++i) cboVA[i]->setCurrentText(v.additional.value(i));
     cboBloodGroup->setCurrentText(v.bloodGroup);
@@ -1028,13 +1036,21 @@ void frmOPD::cmdDelete_Click() {
 
 void frmOPD::cmdPrint_Click() {
     // The slip names the doctor the list shows, looked up as the save looks him up; a name that is no
-    // doctor's gives none, never the doctor the list showed before.
+    // doctor's gives none, never the doctor the list showed before; a pick changed at another desk
+    // since is refused in words, and nothing is printed.
     qint64 doctorId = 0;
+    bool changedElsewhere = false;
     runGuarded(this, [&] {
-        if (const auto doctor = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
-                                               wholeValue(txtDoctorID->text()), QStringLiteral("cboDoctorName")))
-            doctorId = doctor->id;
+        try {
+            if (const auto doctor = documentDoctor(CompanyDb, wholeValue(txtVoucherID->text()), cboDoctorName->currentText(),
+                                                   heldPick(txtDoctorID), QStringLiteral("cboDoctorName")))
+                doctorId = doctor->id;
+        } catch (const AccountChangedElsewhere&) {
+            changedElsewhere = true;
+            throw;
+        }
     }, errorBoxWithoutIcon());
+    if (changedElsewhere) return;
     txtDoctorID->setText(numberText(doctorId));
     const OpdVisit shown = visitFromScreen();
     if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, heldForBox(wholeValue(txtVoucherID->text()), held_), shown, loggedInUser()); })) return;

@@ -77,10 +77,11 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     dropListOnFocus(b.item);
 
     // A pick from the doctor or payment list is the row picked, whatever name the bill saved.
-    connect(cboDoctorName, &QComboBox::activated, this, [this](int i) { doctorId_ = cboDoctorName->itemData(i).toLongLong(); });
+    connect(cboDoctorName, &QComboBox::activated, this,
+            [this](int i) { doctor_ = {cboDoctorName->itemData(i).toLongLong(), cboDoctorName->itemText(i)}; });
     connect(cboAccountName, &QComboBox::activated, this, [this](int i) {
         try {
-            paymentId_ = heldAccountId(CompanyDb, cboAccountName->itemText(i), 0, 0);
+            payment_ = pickOf(CompanyDb, cboAccountName->itemText(i));
         } catch (const DbError&) {
             logCaught(QStringLiteral("OPD bill: the payment mode picked"));
         }
@@ -484,8 +485,8 @@ OpdBillInput frmOPDBilling::bill() const {
     b.bloodGroup = txtBloodGroup->text();
     b.doctorName = cboDoctorName->currentText();
     b.paymentMode = cboAccountName->currentText();
-    b.doctorId = doctorId_;
-    b.paymentId = paymentId_;
+    b.doctor = doctor_;
+    b.payment = payment_;
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
     b.lines = lines_->lines();
@@ -500,7 +501,7 @@ void frmOPDBilling::CleanBox() {
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
     voucherId_ = 0;
     held_ = {};
-    doctorId_ = paymentId_ = 0;
+    doctor_ = payment_ = {};
     vchNo_ = 0;
     number_.forget();
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -625,8 +626,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     const bool header = runGuarded(this, [&] {
         voucherId_ = voucherId;
         held_ = b->held;
-        doctorId_ = b->doctorId;
-        paymentId_ = b->paymentId;
+        doctor_ = b->doctor;
+        payment_ = b->payment;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);
         if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));

@@ -99,7 +99,7 @@ private:
     bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
     // The doctor and payment mode the boxes hold: as the bill saved them, or as picked since.
-    qint64 doctorId_ = 0, paymentId_ = 0;
+    AccountPick doctor_, payment_;  // the doctor and the payment mode the boxes hold, as saved or as picked since
     HeldRow held_;  // the bill of voucherId_ as it was loaded
     qint64 vchNo_ = 0;
     NumberProposal number_;  // the bill number proposed in txtBillNo for a new bill

@@ -263,9 +263,9 @@ TEST_F(OlderFileTwinsTest, AReopenedEntryMovedToTheOtherTwinPostsToTheOnePicked)
         v.date = QDate(2025, 6, 2);
         v.lines = {{701, QStringLiteral("D"), party, 500, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 500, {}}};
         const qint64 voucher = saveVoucherEntry(db(), v, desk);
-        EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), 0, voucher).id, 700);
-        EXPECT_EQ(resolveAccountOf(db(), party, 0, voucher).id, 701);
-        EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), 0, voucher); }),
+        EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), {}, voucher).id, 700);
+        EXPECT_EQ(resolveAccountOf(db(), party, {}, voucher).id, 701);
+        EXPECT_EQ(refusal<PostingRefused>([&] { resolveAccountOf(db(), QStringLiteral("ravi kumar"), {}, voucher); }),
                   QStringLiteral("\"ravi kumar\" matches 2 accounts; type the name as it is spelt"));
 
         // A bank payment of 500 to the twin, reopened and given "Ravi Kumar" and the other bank.

@@ -89,22 +89,22 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
     for (const qint64 entry : banks) {
         BankEntryInput again = *loadBankEntry(db(), entry);
         ASSERT_EQ(again.partyName, QStringLiteral("Ravi Kumar"));
-        ASSERT_EQ(again.partyId, kRavi);
-        if (entry == banks[1]) again.partyId = namesake;
+        ASSERT_EQ(again.party.id, kRavi);
+        if (entry == banks[1]) again.party = {namesake, QStringLiteral("Ravi Kumar")};
         saveBankEntry(db(), again, desk, again.held);
     }
     EXPECT_EQ(onAccount(banks[0], kRavi), 1);
     EXPECT_EQ(onAccount(banks[1], namesake), 1);
     EXPECT_EQ(onAccount(banks[1], kRavi), 0);
-    EXPECT_EQ(loadBankEntry(db(), banks[1])->partyId, namesake);
+    EXPECT_EQ(loadBankEntry(db(), banks[1])->party.id, namesake);
 
     // Quick receipts and payments alike.
     for (const auto& [kept, picked] : quick) {
         for (const qint64 entry : {kept, picked}) {
             QuickEntryInput q = *loadQuickEntry(db(), entry);
             ASSERT_EQ(q.partyName, QStringLiteral("Ravi Kumar"));
-            ASSERT_EQ(q.partyId, kRavi);
-            if (entry == picked) q.partyId = namesake;
+            ASSERT_EQ(q.party.id, kRavi);
+            if (entry == picked) q.party = {namesake, QStringLiteral("Ravi Kumar")};
             saveQuickEntry(db(), q, desk, q.held);
         }
         EXPECT_EQ(onAccount(kept, kRavi), 1);
@@ -114,19 +114,26 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
 
     // The voucher screen's line: the account its box holds, while the box shows its name or the
     // name the voucher saved it under; a name typed without a pick still means the document's own.
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), kRavi, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), namesake, voucher).id, namesake);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar"), 0, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), namesake, voucher).id, kRavi);
-    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), kRavi, voucher).id, 1);
+    const QString ravi = QStringLiteral("Ravi Kumar");
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {kRavi, {}}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {namesake, {}}, voucher).id, namesake);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {namesake, ravi}, voucher).id, namesake);
+    EXPECT_EQ(resolveAccountOf(db(), ravi, {}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), {namesake, {}}, voucher).id, kRavi);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Ravi Kumar (Delhi)"), {namesake, ravi}, voucher).id, kRavi);
+    // A box that held a line's account and was then typed over with the name of another line of the
+    // document: that line's account, picked or not (the pick is of a name the box no longer shows).
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), {kRavi, {}}, voucher).id, 1);
+    EXPECT_EQ(resolveAccountOf(db(), QStringLiteral("Cash"), {namesake, ravi}, voucher).id, 1);
     expectBooksBalanced(db());
 }
 
 // On the bank entry screen: passing through the party box keeps the reopened entry's own account;
 // picking "Ravi Kumar" from the list takes the new one, which the save posts to while the box shows
-// the same name.
+// the same name. Picked, and renamed at another desk before the save, he is refused in words naming
+// him: the box keeps its text, and nothing is posted, to him or to the entry's own account.
 TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
-    const qint64 passed = savedBankPayment(), picked = savedBankPayment();
+    const qint64 passed = savedBankPayment(), picked = savedBankPayment(), renamed = savedBankPayment();
     renameAndAddNamesake();
     DialogScript boxes;
     auto* w = Screens::get<frmBankEntry>(false);
@@ -154,6 +161,21 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     EXPECT_EQ(onAccount(picked, namesake), 1);
     EXPECT_EQ(onAccount(picked, kRavi), 0);
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Online Trf Entry Saved"), QStringLiteral("Online Trf Entry Saved")}));
+
+    w->LoadBankEntryForEdit(renamed);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+    Q_EMIT party->activated(party->findText(QStringLiteral("Ravi Kumar")));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    updateAccount(deskB, heldRow(deskB, kAccountRows, namesake),
+                  {QStringLiteral("Ravi Kumar (Pune)"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+    deskB.close();
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("The account \"Ravi Kumar\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
+    EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(onAccount(renamed, kRavi), 1);
+    EXPECT_EQ(onAccount(renamed, namesake), 0);
     expectBooksBalanced(db());
 }
 

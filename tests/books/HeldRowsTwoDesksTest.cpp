@@ -155,7 +155,7 @@ std::vector<DocumentCase> HeldRowsTwoDesksTest::documents() {
                        },
                        [this, open, list](qint64 id) {
                            *open = *loadBankEntry(db(), id);
-                           *list = bankDayList(db(), open->bankId, bankKindByCaption(open->caption)->code, open->date);
+                           *list = bankDayList(db(), open->bank.id, bankKindByCaption(open->caption)->code, open->date);
                        },
                        [this, open] {
                            open->amount = QString::number(Val(open->amount) + 1);
@@ -728,7 +728,7 @@ TEST_F(HeldRowsTwoDesksTest, AReopenedEntryKeepsItsOwnAccountWhateverWasRenamedS
          [&](qint64 id) {
              // The screen takes the party's line up and adds it again under the name it shows.
              VoucherEntry e = *loadVoucherEntry(db(), id);
-             const AccountRef again = resolveAccountOf(db(), e.lines[1].accountName, e.lines[1].accountId, id);
+             const AccountRef again = resolveAccountOf(db(), e.lines[1].accountName, {e.lines[1].accountId, {}}, id);
              e.lines[1] = {again.id, QStringLiteral("C"), e.lines[1].accountName, 1100, {}};
              e.lines[0].amount = 1100;
              saveVoucherEntry(db(), e, user(), e.held);

@@ -240,8 +240,8 @@ TEST_F(OpdBillTest, AReopenedBillKeepsItsDoctorThroughARenameAndANamesake) {
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), rao);
     EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 1);
     again = *loadOpdBill(db(), s.voucherId);
-    again.doctorId = namesake;
-    again.paymentId = newCash;
+    again.doctor.id = namesake;
+    again.payment.id = newCash;
     rewriteOpdBill(db(), again.held, again, user());
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), namesake);
     EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), newCash);

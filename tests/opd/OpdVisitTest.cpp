@@ -325,7 +325,7 @@ TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
         v.discount = QLatin1String(c.discount);
         v.patientId = qint64(Val(QLatin1String(c.patientNo)));
         v.patientNoText = QLatin1String(c.patientNo);
-        v.doctorId = c.doctorId < 0 ? sen : c.doctorId;
+        v.doctor.id = c.doctorId < 0 ? sen : c.doctorId;
         const QVariantMap row = opdSlipRow(db(), v, QStringLiteral("desk"));
         QStringList got;
         for (const char* column : {"T17", "T18", "T50", "N5", "T12", "T34", "T35"}) got << row.value(QLatin1String(column)).toString();
@@ -473,9 +473,9 @@ TEST_F(OpdVisitTest, AReopenedVisitKeepsItsDoctorThroughARenameAndANamesake) {
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), namesake);
     // Picked from the list, whose box then shows the name the visit saved, the namesake is taken too.
     OpdVisit picked = *loadOpdVisit(db(), other.voucherId);
-    ASSERT_EQ(picked.doctorId, doctor);
+    ASSERT_EQ(picked.doctor.id, doctor);
     ASSERT_EQ(picked.doctorName, QStringLiteral("Dr. Rao"));
-    picked.doctorId = namesake;
+    picked.doctor.id = namesake;
     saveOpdVisit(db(), picked, desk());
     EXPECT_EQ(number(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {other.voucherId}), namesake);
     expectBooksBalanced(db());

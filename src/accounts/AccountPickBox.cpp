@@ -1,0 +1,26 @@
+#include "accounts/AccountPickBox.h"
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace vantrel {
+
+namespace {
+const char* const kPickedId = "pickedId";
+const char* const kPickedAs = "pickedAs";
+} // namespace
+
+void holdPick(QLineEdit* idBox, const AccountPick& pick) {
+    idBox->setText(QString::number(pick.id));
+    idBox->setProperty(kPickedId, pick.id);
+    idBox->setProperty(kPickedAs, pick.pickedAs);
+}
+
+AccountPick heldPick(const QLineEdit* idBox) {
+    AccountPick p{idBox->text().trimmed().toLongLong(), {}};
+    // The name belongs to the id it was picked with: an id set since by a load is no pick.
+    if (p.id > 0 && idBox->property(kPickedId).toLongLong() == p.id) p.pickedAs = idBox->property(kPickedAs).toString();
+    return p;
+}
+
+} // namespace vantrel
