@@ -205,8 +205,11 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     upToDateOffThread(folder, registerDb, packageDb, wait);
     // Up to date now: this thread only opens it. A change the worker tried and went on without (month
     // totals a line's figure cannot keep) is never tried again here, where it would read years of
-    // lines with the window unpainted.
-    Database db = openCompanyFolder(folder, wait);
+    // lines with the window unpainted; nor is the file read through again for the check the worker's
+    // open gave it (another desk's log beside it keeps that open from leaving it stamped clean).
+    DeskWait checked = wait;
+    checked.checked = true;
+    Database db = openCompanyFolder(folder, checked);
     // A company kept outside the home may have come in open to everyone since the start.
     const QStringList shared = holdSharedFolder(folder, SharedFolder::CompanyFolder);
     for (const QString& words : shared) log(QStringLiteral("company opening"), words);

@@ -119,6 +119,9 @@ struct DeskWait {
     // wait, saying `what`, until `done` (called now and then, off this thread) answers true, or
     // `until` passes (given up: false). Without it, such a wait is the pulse's.
     std::function<bool(const QString& what, const QDeadlineTimer& until, const std::function<bool()>& done)> aside = {};
+    // The file passed its opening's check a moment ago on another connection of this desk (the worker
+    // that brought it up to date): not read through again.
+    bool checked = false;
 };
 
 class Database {

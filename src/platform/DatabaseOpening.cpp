@@ -359,7 +359,7 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
     };
     for (;;) {
         // Read before the open, which starts a log beside the file.
-        const bool clean = closedCleanSinceCheck(path);
+        const bool clean = wait.checked || closedCleanSinceCheck(path);
         Database db = Database::openFile(path, key, false, &wait);
         waiting(db);
         // The quick check reads every page, and reading a page checks its authentication code: a file

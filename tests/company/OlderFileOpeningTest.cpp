@@ -10,6 +10,7 @@
 #include "ui/InputHold.h"
 
 #include <QCoreApplication>
+#include <sqlcipher/sqlite3.h>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
@@ -151,4 +152,28 @@ TEST_F(CompanyHomeTest, AnOlderFileThatCannotKeepMonthTotalsIsNeverBroughtUpToDa
     ASSERT_TRUE(CompanyDb.isOpen());
     EXPECT_FALSE(keepsMonthTotals(CompanyDb));
     EXPECT_TRUE(CompanyDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {kBookIndex}).isValid());
+}
+
+// Another desk has the company open (its log beside the file keeps any open from leaving the file
+// stamped clean): the opening reads the file through for its check once, on the worker, and the
+// window's thread's own open does not read it through a second time.
+TEST_F(CompanyHomeTest, AnOpeningWhileAnotherDeskHasTheCompanyOpenReadsItThroughOnce) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Busy Clinic")).close();
+    openCompany(folder, RegisterDb, PackageDb);
+    CompanyDb = Database();
+    makeOlderBusyFile(companyDatabaseFile(folder), 3000);
+    Database otherDesk = Database::open(companyDatabaseFile(folder), commonDbPassword());
+    otherDesk.exec(QStringLiteral("UPDATE Company SET OM4 = 'saved at the other desk'"));
+
+    openCompany(folder, RegisterDb, PackageDb, [] {});
+    ASSERT_TRUE(CompanyDb.isOpen());
+    // The pages this connection read from the file since its open.
+    int read = 0, highest = 0;
+    ASSERT_EQ(sqlite3_db_status(CompanyDb.handle(), SQLITE_DBSTATUS_CACHE_MISS, &read, &highest, 0), SQLITE_OK);
+    const int pages = CompanyDb.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    EXPECT_GT(pages, 200);
+    EXPECT_LT(read, pages / 4) << "the window's thread read the file through again";
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 3000);
 }
