@@ -5,6 +5,7 @@
 #include "EveryDocumentFixture.h"
 #include "IpdScreenFixture.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/StdNarrations.h"
 #include "accounts/frmAccounts.h"
@@ -292,6 +293,48 @@ TEST_F(HeldChoicesPathsTest, EveryListAMasterRefillsKeepsTheDesksEntryOrShowsThe
             }
         }
     }
+}
+
+// A reopened admission shows Dr Rao, Nurse Mary and Lab Test. Another desk renames each and makes a
+// new one of its old name; the lists are read again (as after a master closes) and the desk picks
+// the new ones. The admission saves what was picked, never the masters it was loaded with.
+TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists) {
+    DialogScript boxes(QMessageBox::No);
+    auto* a = held<frmAdmission>([this](frmAdmission* w) { w->LoadAdmissionForEdit(meena); });
+    const std::optional<AdmissionEntry> loaded = loadAdmission(db(), meena);
+    ASSERT_TRUE(loaded);
+    const auto renamed = [&](qint64 id) {
+        const std::optional<AccountRow> r = loadAccount(db(), id);
+        EXPECT_TRUE(r);
+        updateAccount(db(), r->held, {r->name + QStringLiteral(" (Old)"), r->groupName, {}, r->dc, {}, {}, {}});
+    };
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr Rao (Old)");
+    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->heldDoctor.id), rao);
+    rao.name = QStringLiteral("Dr Rao");
+    const qint64 doctor = saveDoctor(db(), HeldRow(), rao);
+    renamed(loaded->heldTreatmentBy.id);
+    const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(nurse, QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
+    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), QStringLiteral("Lab Income"),
+                    QStringLiteral("350"));
+    const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+    a->LoadAllDoctor();
+    a->LoadAllTreatmentBy();
+    a->LoadAllService();
+    for (const auto& [list, name] : {std::pair{"cboDoctorName", "Dr Rao"}, std::pair{"cboTreatmentBy", "Nurse Mary"},
+                                     std::pair{"cboPackageName", "Lab Test"}}) {
+        auto* box = a->findChild<QComboBox*>(QLatin1String(list));
+        ASSERT_NE(box, nullptr) << list;
+        const int i = box->findText(QLatin1String(name));
+        ASSERT_GE(i, 0) << list;
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+    click(a, "cmdSave");
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT DoctorID || '|' || PayeeID || '|' || ServiceID FROM Account WHERE AccountID = ?"), {meena}),
+              QStringLiteral("%1|%2|%3").arg(doctor).arg(nurse).arg(package));
 }
 
 // What Update stores after a master was looked at from the held row and closed with nothing added:
