@@ -337,6 +337,54 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists
               QStringLiteral("%1|%2|%3").arg(doctor).arg(nurse).arg(package));
 }
 
+// A reopened visit given Dr Rao from the doctor list, a reopened bill given Dr Arora; another desk
+// renames him before the save, which is refused in words. The list is read again, so the desk can
+// choose him again under his new name, and that save is his.
+TEST_F(HeldChoicesPathsTest, ADocumentRefusedForADoctorRenamedElsewhereOffersHimAgainUnderHisNewName) {
+    DialogScript boxes(QMessageBox::No);
+    const qint64 bill = saveOpdBill(db(), opdBill(), user()).voucherId;
+    const struct {
+        const char* document;
+        std::function<QWidget*()> open;
+        qint64 voucher;
+        QString doctor;
+    } documents[] = {
+        {"OPD visit", [this] { return held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); }); }, visit, QStringLiteral("Dr Rao")},
+        {"OPD bill",
+         [bill] {
+             auto* w = Screens::get<frmOPDBilling>(false);
+             w->LoadOpdBillForEdit(bill);
+             return static_cast<QWidget*>(w);
+         },
+         bill, QStringLiteral("Dr Arora")},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.document);
+        QWidget* w = d.open();
+        auto* doctors = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        ASSERT_NE(doctors, nullptr);
+        const auto choose = [doctors](const QString& name) {
+            const int i = doctors->findText(name);
+            if (i < 0) return false;
+            doctors->setCurrentIndex(i);
+            Q_EMIT doctors->activated(i);
+            return true;
+        };
+        ASSERT_TRUE(choose(d.doctor));
+        const qint64 doctor = doctors->currentData().toLongLong();
+        DoctorEntry renamed;
+        renamed.name = d.doctor + QStringLiteral(" (Pune)");
+        saveDoctor(db(), heldRow(db(), kAccountRows, doctor), renamed);
+        click(w, "cmdSave");
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the "
+                                                   "account again.").arg(d.doctor));
+        ASSERT_TRUE(choose(renamed.name));
+        click(w, "cmdSave");
+        EXPECT_EQ(text(QStringLiteral("SELECT DoctorID || '|' || DoctorName FROM Voucher WHERE VoucherID = ?"), {d.voucher}),
+                  QStringLiteral("%1|%2").arg(doctor).arg(renamed.name));
+    }
+}
+
 // What Update stores after a master was looked at from the held row and closed with nothing added:
 // the row's own choice, never the list's first entry.
 TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnChoice) {
