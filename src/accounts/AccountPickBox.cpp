@@ -23,4 +23,8 @@ AccountPick heldPick(const QLineEdit* idBox) {
     return p;
 }
 
+void typedIsNoPick(QLineEdit* typedIn, QLineEdit* idBox) {
+    QObject::connect(typedIn, &QLineEdit::textEdited, idBox, [idBox] { idBox->setProperty(kPickedAs, QString()); });
+}
+
 } // namespace vantrel

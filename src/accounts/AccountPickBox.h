@@ -13,5 +13,8 @@ namespace vantrel {
 
 void holdPick(QLineEdit* idBox, const AccountPick& pick);
 AccountPick heldPick(const QLineEdit* idBox);
+// The desk typing in `typedIn`, the box `idBox` serves: what it types is a name, no pick, whatever
+// the box was picked as before (the last entry's pick, a pick typed over).
+void typedIsNoPick(QLineEdit* typedIn, QLineEdit* idBox);
 
 } // namespace vantrel

@@ -93,8 +93,9 @@ std::optional<AccountRef> heldAccount(Database& db, const QString& typed, const 
         // A pick the box still shows: the account picked, while it bears the name it was picked
         // under; another desk's rename or delete since is refused, never taken to another account.
         if (!box.pickedAs.isEmpty() && typed == box.pickedAs) {
+            // Renamed in letter case only, it still bears that name by the rule.
             const std::optional<QString> name = storedName(db, accountNames(), picked);
-            if (!name || *name != box.pickedAs) throw AccountChangedElsewhere(box.pickedAs, focus);
+            if (!name || !sameName(*name, box.pickedAs)) throw AccountChangedElsewhere(box.pickedAs, focus);
             return AccountRef{picked, *name};
         }
         // The id the box holds, while the box shows its name or the name the document saved it under.

@@ -198,6 +198,7 @@ void frmPayment::connectActions() {
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
     connect(cboAccountName, &QComboBox::activated, this, [this] { takeAccountId(true); });
+    typedIsNoPick(cboAccountName->lineEdit(), txtAccountID);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // Openers name the kind after the header: the narrations follow, whoever opened the window.
     connect(txtTranType, &QLineEdit::textChanged, this, [this] { loadnarration(); });

@@ -484,6 +484,7 @@ void frmQuickPayment::connectActions() {
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     // Every change of the name refilters the party list, those the screen makes itself included.
     connect(txtAccountName, &QLineEdit::textChanged, this, &frmQuickPayment::LvLoadAccount);
+    typedIsNoPick(txtAccountName, txtAccountID);
     connect(txtTranType, &QLineEdit::textChanged, this, &frmQuickPayment::kindChanged);
     connect(cboAccountName1, &QComboBox::activated, this, [this] { GETAccount1ID(true); });
     connect(cboBankName->lineEdit(), &QLineEdit::textEdited, this, &frmQuickPayment::completeBankName);

@@ -114,7 +114,10 @@ std::optional<IdName> documentDoctor(Database& db, qint64 voucherId, const QStri
             .isValid();
     };
     if (box.id > 0 && !box.pickedAs.isEmpty() && name == box.pickedAs) {
-        if (!bears(box.pickedAs)) throw AccountChangedElsewhere(box.pickedAs, focus);
+        // Renamed in letter case only, he still bears that name by the rule.
+        const QVariant now = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"),
+                                       {box.id, kDoctorsGroup});
+        if (!now.isValid() || !sameName(now.toString(), box.pickedAs)) throw AccountChangedElsewhere(box.pickedAs, focus);
         return IdName{box.id, name};
     }
     if (box.id > 0 && bears(name)) return IdName{box.id, name};

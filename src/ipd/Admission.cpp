@@ -44,8 +44,14 @@ std::optional<IdName> accountByName(Database& db, const QString& name) {
 // Whether the box still shows the master as it was loaded: then the admission keeps it by id.
 bool heldMasterKept(const QString& shown, const HeldMaster& held) { return held.id > 0 && shown == held.shown; }
 
-// The account the admission held, by id, while its box shows it as loaded; else the one the name finds.
-std::optional<IdName> heldOrNamedAccount(Database& db, const QString& shown, const HeldMaster& held) {
+// The account picked, while its box shows the name picked; else the account the admission held, by
+// id, while its box shows it as loaded; else the one the name finds.
+std::optional<IdName> heldOrNamedAccount(Database& db, const QString& shown, const HeldMaster& held, const AccountPick& picked,
+                                         const QString& focus) {
+    if (picked.id > 0 && shown == picked.pickedAs) {
+        const AccountRef a = resolveAccountOf(db, shown, picked, 0, focus);
+        return IdName{a.id, a.name};
+    }
     if (!heldMasterKept(shown, held)) return accountByName(db, shown);
     const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {held.id});
     if (!name.isValid()) return std::nullopt;
@@ -85,13 +91,13 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
 
     Resolved r;
     if (!namesNoOne(e.doctor)) {
-        const auto d = heldOrNamedAccount(db, e.doctor, e.heldDoctor);
+        const auto d = heldOrNamedAccount(db, e.doctor, e.heldDoctor, e.doctorPick, QStringLiteral("cboDoctorName"));
         if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor), QStringLiteral("cboDoctorName"));
         r.doctorId = d->id;
         r.doctorName = d->name;
     }
     if (!namesNoOne(e.treatmentBy)) {
-        const auto p = heldOrNamedAccount(db, e.treatmentBy, e.heldTreatmentBy);
+        const auto p = heldOrNamedAccount(db, e.treatmentBy, e.heldTreatmentBy, e.treatmentByPick, QStringLiteral("cboTreatmentBy"));
         if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy), QStringLiteral("cboTreatmentBy"));
         r.payeeId = p->id;
         r.payeeName = p->name;
@@ -104,7 +110,10 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
-    const auto service = heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id) : findServiceHead(db, e.package);
+    const bool packagePicked = e.packagePick.id > 0 && e.package == e.packagePick.pickedAs;
+    const auto service = packagePicked                                ? loadServiceHead(db, e.packagePick.id)
+                         : heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id)
+                                                                      : findServiceHead(db, e.package);
     if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package), QStringLiteral("cboPackageName"));
     r.serviceId = service->id;
     r.serviceName = service->name;

@@ -8,6 +8,7 @@
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
 //   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId, loggedInUser());
 
+#include "accounts/VoucherEntry.h"
 #include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
@@ -68,6 +69,10 @@ struct AdmissionEntry {
     // The patient's account and the admission voucher as the loader read them.
     HeldRow heldAccount, heldVoucher;
     HeldMaster heldDoctor, heldTreatmentBy, heldPackage;
+    // What the desk picked from the doctor, treatment-by and package lists: while the box shows the
+    // name picked, the save takes the row picked, not the one loaded (a pick of an account another
+    // desk renamed or deleted since is refused, accounts/VoucherEntry.h).
+    AccountPick doctorPick, treatmentByPick, packagePick;
 };
 
 struct AdmissionIds {

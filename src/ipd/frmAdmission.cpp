@@ -415,6 +415,10 @@ void frmAdmission::setTabOrders() {
 
 void frmAdmission::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmAdmission::cmdSave_Click);
+    // A pick from a list is the row picked, under the name the list showed, whatever the admission held.
+    for (const auto& [box, pick] : {std::pair{cboDoctorName, &doctorPick_}, std::pair{cboTreatmentBy, &treatmentByPick_},
+                                    std::pair{cboPackageName, &packagePick_}})
+        connect(box, &QComboBox::activated, this, [box, pick](int i) { *pick = {box->itemData(i).toLongLong(), box->itemText(i)}; });
     connect(cmdDelete, &FaceButton::clicked, this, &frmAdmission::cmdDelete_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdPrint, &FaceButton::clicked, this, &frmAdmission::cmdPrint_Click);
@@ -782,6 +786,9 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
         e.heldTreatmentBy = heldTreatmentBy_;
         e.heldPackage = heldPackage_;
     }
+    e.doctorPick = doctorPick_;
+    e.treatmentByPick = treatmentByPick_;
+    e.packagePick = packagePick_;
     e.status = txtStatus->text();
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
@@ -851,6 +858,7 @@ void frmAdmission::CleanBox() {
     txtNotes->clear();
     heldAccount_ = heldVoucher_ = {};
     heldDoctor_ = heldTreatmentBy_ = heldPackage_ = {};
+    doctorPick_ = treatmentByPick_ = packagePick_ = {};
     showPhoto(QString());
     for (QComboBox* c : cboVA) c->setEditText(QString());
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
@@ -878,6 +886,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     heldDoctor_ = e.heldDoctor;
     heldTreatmentBy_ = e.heldTreatmentBy;
     heldPackage_ = e.heldPackage;
+    doctorPick_ = treatmentByPick_ = packagePick_ = {};
     txtStatus->setText(e.status);
     if (e.date.isValid()) {
         setPickerDate(dtpDate, e.date);

@@ -162,6 +162,7 @@ private:
     NumberProposal regdNo_;
     HeldRow heldAccount_, heldVoucher_;  // the admission on screen as it was loaded
     HeldMaster heldDoctor_, heldTreatmentBy_, heldPackage_;  // the masters it named then
+    AccountPick doctorPick_, treatmentByPick_, packagePick_;  // picked from the lists since
 };
 
 } // namespace vantrel

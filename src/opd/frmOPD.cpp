@@ -985,8 +985,21 @@ void frmOPD::cmdSave_Click() {
     }
     // The save's look-ups come first: the series, doctor and payment-mode ids its rows and the slip
     // read are those of the lists as they stand, whether or not the desk has left a list.
+    // A pick another desk renamed or deleted since is refused; the lists are read again, so the desk
+    // chooses again from them as they stand.
+    const auto lookingUp = [this](const std::function<void()>& step) {
+        return runGuarded(this, [&] {
+            try {
+                step();
+            } catch (const AccountChangedElsewhere&) {
+                LoadAllDoctor();
+                LoadAllTerms();
+                throw;
+            }
+        }, errorBoxWithoutIcon());
+    };
     OpdVisitIds ids;
-    if (!runGuarded(this, [&] { ids = checkOpdVisit(CompanyDb, visitFromScreen()); }, errorBoxWithoutIcon())) return;
+    if (!lookingUp([&] { ids = checkOpdVisit(CompanyDb, visitFromScreen()); })) return;
     txtSaleTypeID->setText(numberText(ids.seriesId));
     txtTransactionAccountID->setText(numberText(ids.incomeAccountId));
     txtTransactionAccountName->setText(ids.incomeAccountName);
@@ -995,7 +1008,7 @@ void frmOPD::cmdSave_Click() {
     OpdVisit v = visitFromScreen();
     const bool newVisit = !updateMode();
     SavedVisit saved;
-    if (!runGuarded(this, [&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); }, errorBoxWithoutIcon())) return;
+    if (!lookingUp([&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); })) return;
     if (newVisit) masterAddedRow(this, saved.voucherId, v.patientName);
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.

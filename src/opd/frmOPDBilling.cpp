@@ -530,13 +530,20 @@ void frmOPDBilling::cmdSave_Click() {
     }
     qint64 savedId = update ? voucherId_ : 0;
     const bool ok = runGuarded(this, [&] {
-        if (update) {
-            held_ = rewriteOpdBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
-        } else {
-            const SavedOpdBill s = saveOpdBill(CompanyDb, b, loggedInUser(), billNoFormat_);
-            savedId = s.voucherId;
-            b.vchNo = s.vchNo;
-            b.billNo = s.billNo;
+        try {
+            if (update) {
+                held_ = rewriteOpdBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
+            } else {
+                const SavedOpdBill s = saveOpdBill(CompanyDb, b, loggedInUser(), billNoFormat_);
+                savedId = s.voucherId;
+                b.vchNo = s.vchNo;
+                b.billNo = s.billNo;
+            }
+        } catch (const AccountChangedElsewhere&) {
+            // A doctor another desk renamed or deleted since is refused; his list is read again, so
+            // the desk chooses again from it as it stands (payment modes are picked by their names).
+            LoadAllDoctor();
+            throw;
         }
     });
     if (!ok) return;

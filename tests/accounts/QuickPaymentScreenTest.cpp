@@ -5,6 +5,7 @@
 #include "ScreenDriver.h"
 #include "StageServer.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/QuickEntry.h"
 #include "accounts/VoucherEntry.h"
@@ -1445,6 +1446,43 @@ TEST_F(QuickPaymentScreenTest, ReopeningFillsTheLineAndLeavesTheBalanceAndAgentF
     EXPECT_FALSE(child(w, "fraBroker")->isVisible());
     EXPECT_EQ(s.focused(), QStringLiteral("txtDate"));
 }
+
+// Ramesh picked from the list and saved; another desk renames him and makes a new "Ramesh". The next
+// receipt's party box, typed over with "Ramesh" and Enter, takes the account of that name: a name
+// typed is no pick, so the last entry's pick of the renamed Ramesh neither holds the focus in the box
+// nor refuses the save.
+TEST_F(QuickPaymentScreenTest, ANameTypedOverTheLastEntrysPickIsTheAccountOfThatName) {
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    DialogScript boxes;
+    typeReceipt(s, w);
+    if (HasFatalFailure()) return;
+    w->cmdSave_Click();
+    ASSERT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+
+    Database deskB = Database::open(db().path(), QStringLiteral("k"));
+    const std::optional<AccountRow> ramesh = loadAccount(deskB, 200);
+    ASSERT_TRUE(ramesh);
+    updateAccount(deskB, ramesh->held, {QStringLiteral("Ramesh (Old)"), ramesh->groupName, {}, ramesh->dc, {}, {}, {}});
+    const qint64 namesake = addAccount(deskB, {QStringLiteral("Ramesh"), ramesh->groupName, {}, QStringLiteral("D"), {}, {}, {}});
+    deskB.close();
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    s.press(Qt::Key_Return);  // the proposed number
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAccountName")));
+    child<QLineEdit>(w, "txtAccountName")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ramesh"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved")) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {namesake}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = 200")), 1);
+    expectBooksBalanced(db());
+}
+
 
 // A print with no company row stages nothing: the error box, and the rows of an earlier report are gone.
 TEST_F(QuickPaymentScreenTest, APrintWithoutTheCompanyRowStagesNothing) {

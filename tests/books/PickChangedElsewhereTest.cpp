@@ -200,4 +200,38 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
     expectBooksBalanced(db());
 }
 
+// The account picked is renamed at another desk in letter case only ("Mehta Traders" as "MEHTA
+// TRADERS"): it still bears the name it was picked under, so the save takes it, in every box a pick
+// resolves (an account, a doctor), and is never refused as changed.
+TEST_F(PickChangedElsewhereTest, APickRenamedOnlyInLetterCaseIsStillTheAccountPicked) {
+    const LoginUser desk = user();
+    const AccountPick party{make(Party), names[Party]}, bank{make(Bank), names[Bank]}, doctor{make(Doctor), names[Doctor]};
+    for (const AccountPick& p : {party, bank}) {
+        const std::optional<AccountRow> a = loadAccount(db(), p.id);
+        ASSERT_TRUE(a);
+        updateAccount(db(), a->held, {p.pickedAs.toUpper(), a->groupName, {}, a->dc, {}, {}, {}});
+    }
+    DoctorEntry upper;
+    upper.name = doctor.pickedAs.toUpper();
+    saveDoctor(db(), loadAccount(db(), doctor.id)->held, upper);
+
+    BankEntryInput in;
+    in.caption = QStringLiteral("Online Transfer");
+    in.date = QDate(2025, 6, 6);
+    in.bankName = bank.pickedAs;
+    in.partyName = party.pickedAs;
+    in.bank = bank;
+    in.party = party;
+    in.amount = QStringLiteral("500");
+    const qint64 entry = saveBankEntry(db(), in, desk);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID IN (?, ?)"), {entry, party.id, bank.id}), 2);
+
+    OpdVisit v = opdVisit();
+    v.doctorName = doctor.pickedAs;
+    v.doctor = doctor;
+    const qint64 visit = saveOpdVisit(db(), v, desk).voucherId;
+    EXPECT_EQ(count(QStringLiteral("SELECT DoctorID FROM Voucher WHERE VoucherID = ?"), {visit}), doctor.id);
+    expectBooksBalanced(db());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "EveryDocumentFixture.h"
 #include "IpdScreenFixture.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/StdNarrations.h"
 #include "accounts/frmAccounts.h"
@@ -291,6 +292,96 @@ TEST_F(HeldChoicesPathsTest, EveryListAMasterRefillsKeepsTheDesksEntryOrShowsThe
                 EXPECT_EQ(list->currentText(), name) << boxes.texts().join(QLatin1Char('|')).toStdString();
             }
         }
+    }
+}
+
+// A reopened admission shows Dr Rao, Nurse Mary and Lab Test. Another desk renames each and makes a
+// new one of its old name; the lists are read again (as after a master closes) and the desk picks
+// the new ones. The admission saves what was picked, never the masters it was loaded with.
+TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists) {
+    DialogScript boxes(QMessageBox::No);
+    auto* a = held<frmAdmission>([this](frmAdmission* w) { w->LoadAdmissionForEdit(meena); });
+    const std::optional<AdmissionEntry> loaded = loadAdmission(db(), meena);
+    ASSERT_TRUE(loaded);
+    const auto renamed = [&](qint64 id) {
+        const std::optional<AccountRow> r = loadAccount(db(), id);
+        EXPECT_TRUE(r);
+        updateAccount(db(), r->held, {r->name + QStringLiteral(" (Old)"), r->groupName, {}, r->dc, {}, {}, {}});
+    };
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr Rao (Old)");
+    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->heldDoctor.id), rao);
+    rao.name = QStringLiteral("Dr Rao");
+    const qint64 doctor = saveDoctor(db(), HeldRow(), rao);
+    renamed(loaded->heldTreatmentBy.id);
+    const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(nurse, QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
+    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), QStringLiteral("Lab Income"),
+                    QStringLiteral("350"));
+    const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+    a->LoadAllDoctor();
+    a->LoadAllTreatmentBy();
+    a->LoadAllService();
+    for (const auto& [list, name] : {std::pair{"cboDoctorName", "Dr Rao"}, std::pair{"cboTreatmentBy", "Nurse Mary"},
+                                     std::pair{"cboPackageName", "Lab Test"}}) {
+        auto* box = a->findChild<QComboBox*>(QLatin1String(list));
+        ASSERT_NE(box, nullptr) << list;
+        const int i = box->findText(QLatin1String(name));
+        ASSERT_GE(i, 0) << list;
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+    click(a, "cmdSave");
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT DoctorID || '|' || PayeeID || '|' || ServiceID FROM Account WHERE AccountID = ?"), {meena}),
+              QStringLiteral("%1|%2|%3").arg(doctor).arg(nurse).arg(package));
+}
+
+// A reopened visit given Dr Rao from the doctor list, a reopened bill given Dr Arora; another desk
+// renames him before the save, which is refused in words. The list is read again, so the desk can
+// choose him again under his new name, and that save is his.
+TEST_F(HeldChoicesPathsTest, ADocumentRefusedForADoctorRenamedElsewhereOffersHimAgainUnderHisNewName) {
+    DialogScript boxes(QMessageBox::No);
+    const qint64 bill = saveOpdBill(db(), opdBill(), user()).voucherId;
+    const struct {
+        const char* document;
+        std::function<QWidget*()> open;
+        qint64 voucher;
+        QString doctor;
+    } documents[] = {
+        {"OPD visit", [this] { return held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); }); }, visit, QStringLiteral("Dr Rao")},
+        {"OPD bill",
+         [bill] {
+             auto* w = Screens::get<frmOPDBilling>(false);
+             w->LoadOpdBillForEdit(bill);
+             return static_cast<QWidget*>(w);
+         },
+         bill, QStringLiteral("Dr Arora")},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.document);
+        QWidget* w = d.open();
+        auto* doctors = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        ASSERT_NE(doctors, nullptr);
+        const auto choose = [doctors](const QString& name) {
+            const int i = doctors->findText(name);
+            if (i < 0) return false;
+            doctors->setCurrentIndex(i);
+            Q_EMIT doctors->activated(i);
+            return true;
+        };
+        ASSERT_TRUE(choose(d.doctor));
+        const qint64 doctor = doctors->currentData().toLongLong();
+        DoctorEntry renamed;
+        renamed.name = d.doctor + QStringLiteral(" (Pune)");
+        saveDoctor(db(), heldRow(db(), kAccountRows, doctor), renamed);
+        click(w, "cmdSave");
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the "
+                                                   "account again.").arg(d.doctor));
+        ASSERT_TRUE(choose(renamed.name));
+        click(w, "cmdSave");
+        EXPECT_EQ(text(QStringLiteral("SELECT DoctorID || '|' || DoctorName FROM Voucher WHERE VoucherID = ?"), {d.voucher}),
+                  QStringLiteral("%1|%2").arg(doctor).arg(renamed.name));
     }
 }
 
