@@ -702,6 +702,29 @@ void selectOrAdd(QComboBox* list, const QString& text) {
     list->setCurrentIndex(i);
 }
 
+RowPick shownPick(const QComboBox* list) {
+    if (!list) return {};
+    const QString shown = list->currentText();
+    const int at = list->currentIndex();
+    if (at >= 0 && list->itemText(at) == shown) {
+        const QVariant key = list->itemData(at);
+        if (key.isValid() && key.toLongLong() != 0) return {key.toLongLong(), shown};
+    }
+    return {0, shown};
+}
+
+void showPick(QComboBox* list, const RowPick& pick) {
+    if (!list) return;
+    if (pick.id != 0) {
+        const int at = list->findData(QVariant::fromValue(pick.id));
+        if (at >= 0) {
+            list->setCurrentIndex(at);
+            return;
+        }
+    }
+    selectOrAdd(list, pick.name);
+}
+
 bool pickText(QComboBox* list, const QString& text) {
     if (!list) return false;
     if (list->isEditable()) {

@@ -25,6 +25,7 @@
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/RowPick.h"
 
 #include <QColor>
 #include <QString>
@@ -111,6 +112,12 @@ std::vector<ListRow> keyedRows(const Rows& rows) {
     for (const auto& r : rows) out.push_back({r.name, QVariant::fromValue(qint64(r.id))});
     return out;
 }
+// The row a keyed list shows: its entry's key and name while the text shown is that entry's; text
+// typed over it, or an entry without a key, is a name with no pick (id 0).
+RowPick shownPick(const QComboBox* list);
+// Shows a document's pick: the entry keyed by its id (under the row's name now); a pick the list no
+// longer offers stays shown by its name, without a key, so the save refuses it in words.
+void showPick(QComboBox* list, const RowPick& pick);
 // Shows the stored name of a loaded row; a name the list no longer offers is added to it, so that a
 // modify does not silently drop it.
 void selectOrAdd(QComboBox* list, const QString& text);
