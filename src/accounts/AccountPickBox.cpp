@@ -1,5 +1,8 @@
 #include "accounts/AccountPickBox.h"
 
+#include "common/EntryBehaviours.h"
+
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -25,6 +28,17 @@ AccountPick heldPick(const QLineEdit* idBox) {
 
 void typedIsNoPick(QLineEdit* typedIn, QLineEdit* idBox) {
     QObject::connect(typedIn, &QLineEdit::textEdited, idBox, [idBox] { idBox->setProperty(kPickedAs, QString()); });
+}
+
+AccountPick listPick(const QComboBox* list) {
+    const RowPick p = shownPick(list);
+    if (!p.picked()) return {};
+    return {p.id, p.name};
+}
+
+AccountPick boxPick(Database& db, const QComboBox* list, const QLineEdit* idBox, qint64 voucherId) {
+    if (const AccountPick p = listPick(list); p.id > 0) return p;
+    return heldAccountPick(db, list->currentText(), heldPick(idBox), voucherId);
 }
 
 } // namespace vantrel

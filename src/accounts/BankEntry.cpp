@@ -106,15 +106,16 @@ QStringList bankEntryCodes() {
     return out;
 }
 
-QStringList bankAccountNames(Database& db) {
-    return column(db, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (12,28,20) ORDER BY AccountName"));
+std::vector<AccountRef> bankAccounts(Database& db) {
+    return accountRows(db, QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (12,28,20) ORDER BY AccountName, AccountID"));
 }
 
-QStringList bankPartyNames(Database& db, const QString& caption) {
+std::vector<AccountRef> bankParties(Database& db, const QString& caption) {
     const BankEntryKind* k = bankKindByCaption(caption);
-    return column(db, k && k->cashParty
-                          ? QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID = 11 ORDER BY AccountName")
-                          : QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IS NOT 11 ORDER BY AccountName"));
+    return accountRows(db, k && k->cashParty ? QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = 11"
+                                                              " ORDER BY AccountName, AccountID")
+                                             : QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IS NOT 11"
+                                                              " ORDER BY AccountName, AccountID"));
 }
 
 std::vector<ChequeBookChoice> chequeBooks(Database& db, qint64 bankId) {

@@ -34,8 +34,8 @@ QStringList bankEntryCodes();
 // Account 7, where a transfer's or a draft's expenses go.
 inline constexpr qint64 BankChargesAccount = 7;
 
-QStringList bankAccountNames(Database& db);                          // groups 12, 28, 20
-QStringList bankPartyNames(Database& db, const QString& caption);    // by the kind's party rule
+std::vector<AccountRef> bankAccounts(Database& db);                        // groups 12, 28, 20
+std::vector<AccountRef> bankParties(Database& db, const QString& caption);  // by the kind's party rule
 // A bank's cheque books and their leaves are found by the bank's id and the book's, never by a name
 // an older file's twin bank or book may share.
 struct ChequeBookChoice {

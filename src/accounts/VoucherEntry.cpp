@@ -9,16 +9,12 @@
 
 namespace vantrel {
 
-namespace {
-
-QStringList names(Database& db, const QString& sql) {
-    QStringList out;
+std::vector<AccountRef> accountRows(Database& db, const QString& sql) {
+    std::vector<AccountRef> out;
     Recordset rs = db.query(sql);
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
-
-} // namespace
 
 const QStringList& generalVoucherKinds() {
     static const QStringList k{QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"),
@@ -26,18 +22,18 @@ const QStringList& generalVoucherKinds() {
     return k;
 }
 
-QStringList voucherAccountNames(Database& db, const QString& header, const QString& side) {
+std::vector<AccountRef> voucherAccounts(Database& db, const QString& header, const QString& side) {
     // Cash and bank (groups 11, 12 and their sub-groups), and everything else.
     const QString cashBank = QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12) OR AccountsGroupID IN"
-        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) ORDER BY AccountName");
-    const QString others = QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID NOT IN (11,12) ORDER BY AccountName");
+        "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12) OR AccountsGroupID IN"
+        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) ORDER BY AccountName, AccountID");
+    const QString others = QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID NOT IN (11,12) ORDER BY AccountName, AccountID");
     const QString h = header.toUpper();
-    if (h == QLatin1String("PAYMENT")) return names(db, side == QLatin1String("D") ? others : cashBank);
-    if (h == QLatin1String("RECEIPT")) return names(db, side == QLatin1String("D") ? cashBank : others);
+    if (h == QLatin1String("PAYMENT")) return accountRows(db, side == QLatin1String("D") ? others : cashBank);
+    if (h == QLatin1String("RECEIPT")) return accountRows(db, side == QLatin1String("D") ? cashBank : others);
     if (h == QLatin1String("CONTRA"))
-        return names(db, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28,20) ORDER BY AccountName"));
-    return names(db, QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
+        return accountRows(db, QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28,20) ORDER BY AccountName, AccountID"));
+    return accountRows(db, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName, AccountID"));
 }
 
 QStringList voucherNarrations(Database& db, const QString& kind) {
@@ -79,12 +75,6 @@ std::optional<AccountRef> documentLineAccount(Database& db, qint64 voucherId, co
 
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed) {
     return documentLineAccount(db, voucherId, typed, true);
-}
-
-AccountPick pickOf(Database& db, const QString& shown) {
-    const NameMatch found = oneNamed(db, accountNames(), shown);
-    if (!found.row) return {};
-    return {found.row->key, found.row->name};
 }
 
 std::optional<AccountRef> heldAccount(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId, const QString& focus) {

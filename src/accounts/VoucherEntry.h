@@ -37,17 +37,20 @@ struct VoucherEntry {
     HeldRow held;               // the saved voucher as the loader read it
 };
 
-// Names for `header` ("PAYMENT", ...) and side ("D"/"C"), in name order.
-QStringList voucherAccountNames(Database& db, const QString& header, const QString& side);
+// An account: its id and its name.
+struct AccountRef {
+    qint64 id = 0;
+    QString name;
+};
+// The accounts a list offers, read by a fixed query of AccountID and AccountName, in its order.
+std::vector<AccountRef> accountRows(Database& db, const QString& sql);
+// The accounts for `header` ("PAYMENT", ...) and side ("D"/"C"), in name order, each with its id.
+std::vector<AccountRef> voucherAccounts(Database& db, const QString& header, const QString& side);
 // Standard narrations of the kind word ("Payment", ...).
 QStringList voucherNarrations(Database& db, const QString& kind);
 
 // The account a typed name means: the one stored with exactly that name, else the only one that
 // matches it without regard to case. Refuses a name that matches none, or several by case.
-struct AccountRef {
-    qint64 id = 0;
-    QString name;
-};
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
 // What an account box holds: the id, and the name the desk picked it under from the box's list. An
 // id the box was loaded with (a reopened document's own account) or kept from a typed name carries no
@@ -56,9 +59,6 @@ struct AccountPick {
     qint64 id = 0;
     QString pickedAs;
 };
-// The pick of a list entry: the account of the name shown, under its name as stored; none (id 0)
-// when no one account bears it.
-AccountPick pickOf(Database& db, const QString& shown);
 // The account a box of a document means. A pick the box still shows (`typed` is the name it was
 // picked under) is that account while it bears that name; renamed or deleted since (another desk), the
 // save is refused in words (AccountChangedElsewhere), never moved to another account. Otherwise `box.id`

@@ -30,7 +30,9 @@ const QStringList& frmAccounts::tagTable() {
     static const QStringList t = {QStringLiteral("OPD"), QStringLiteral("PATIENTCARD"), QStringLiteral("PATIENTEWALLET"),
                                   QStringLiteral("PATIENTBANK"), QStringLiteral("PATIENTCREDIT"), QStringLiteral("Service"),
                                   QStringLiteral("Series"), QStringLiteral("PatientReg"), QStringLiteral("DischargeBank"),
-                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet")};
+                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet"),
+                                  QStringLiteral("BANKENTRYBANK"), QStringLiteral("BANKENTRYACCOUNT"), QStringLiteral("QUICKENTRYCASH"),
+                                  QStringLiteral("QUICKENTRYACCOUNT"), QStringLiteral("QUICKENTRYBROKER")};
     return t;
 }
 

@@ -259,12 +259,16 @@ void frmBankEntry::connectActions() {
     connect(txtAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboEntryType, &QComboBox::currentTextChanged, this, &frmBankEntry::updateTotals);
-    connect(cboAccountName1, &QComboBox::activated, this, [this] { accountPicked(cboAccountName1, txtAccountID1); });
-    connect(cboAccountName, &QComboBox::activated, this, [this] { accountPicked(cboAccountName, txtAccountID); });
+    // A pick is the entry picked, by its key, whatever name the reopened entry saved.
+    connect(cboAccountName1, &QComboBox::activated, this, [this] { holdPick(txtAccountID1, listPick(cboAccountName1)); });
+    connect(cboAccountName, &QComboBox::activated, this, [this] { holdPick(txtAccountID, listPick(cboAccountName)); });
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
-    // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes.
+    // The narration master, opened by F3 in the remarks box, refreshes the remarks when it closes; the
+    // account master opened for the bank or the party box, that box's list.
     MasterRefresh::listen(QStringLiteral("BANKENTRY"), this, [this] { LoadAllRemarks(); }, cboShortNarration);
+    MasterRefresh::listen(QStringLiteral("BANKENTRYBANK"), this, [this] { LoadAllBank(); }, cboAccountName1);
+    MasterRefresh::listen(QStringLiteral("BANKENTRYACCOUNT"), this, [this] { LoadAllAccount(); }, cboAccountName);
 }
 
 void frmBankEntry::setUpKeys() {
@@ -288,8 +292,8 @@ void frmBankEntry::setUpKeys() {
 }
 
 void frmBankEntry::loadOpening() {
+    LoadAllBank();
     runGuarded(this, [this] {
-        fillList(cboAccountName1, bankAccountNames(CompanyDb));
         datepickaa(CompanyDb, {dtpDate, dtpChequeDt}, BoundFailures::Raise);
         QStringList own = bankEntryCodes();
         own.removeAll(QStringLiteral("DD Issd"));
@@ -305,31 +309,22 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     // Its list dropping or open is no leaving of the box.
     if (leavesField(watched, event)) {
         if (watched == cboEntryType) GetFrameEntryWise();
-        else if (watched == cboAccountName1) holdPick(txtAccountID1, accountPickOf(cboAccountName1->currentText(), txtAccountID1));
-        else if (watched == cboAccountName) holdPick(txtAccountID, accountPickOf(cboAccountName->currentText(), txtAccountID));
+        else if (watched == cboAccountName1) holdPick(txtAccountID1, accountPickOf(cboAccountName1, txtAccountID1));
+        else if (watched == cboAccountName) holdPick(txtAccountID, accountPickOf(cboAccountName, txtAccountID));
     }
     return QWidget::eventFilter(watched, event);
 }
 
-AccountPick frmBankEntry::accountPickOf(const QString& name, const QLineEdit* idBox) const {
-    // The account the box holds while it still means the name shown (a reopened entry's own account,
-    // however renamed since); else the account of the name; a name that is no account leaves it.
+AccountPick frmBankEntry::accountPickOf(const QComboBox* box, const QLineEdit* idBox) const {
+    // The entry the list shows, by its key; a name shown without one is the account the box holds
+    // while it still means that name; a name that is no account leaves it.
     AccountPick pick = heldPick(idBox);
     try {
-        pick = heldAccountPick(CompanyDb, name, pick, updateMode() ? held_.id : 0);
+        pick = boxPick(CompanyDb, box, idBox, updateMode() ? held_.id : 0);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("bank entry: looking up an account"));
     }
     return pick;
-}
-
-void frmBankEntry::accountPicked(QComboBox* box, QLineEdit* id) {
-    // A pick is the account picked, under the name the list showed, whatever name the reopened entry saved.
-    try {
-        holdPick(id, pickOf(CompanyDb, box->currentText()));
-    } catch (const std::exception&) {
-        logCaught(QStringLiteral("bank entry: looking up an account"));
-    }
 }
 
 void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
@@ -417,7 +412,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
             QString warning;
             runGuarded(this, [&] {
-                const qint64 bank = accountPickOf(cboAccountName1->currentText(), txtAccountID1).id;
+                const qint64 bank = accountPickOf(cboAccountName1, txtAccountID1).id;
                 warning = duplicateChequeWarning(CompanyDb, bank, txtChequeNo->currentText());
             });
             if (!warning.isEmpty()) {
@@ -445,9 +440,18 @@ void frmBankEntry::updateTotals() {
     txtTotalAmount->setText(total);
 }
 
+// A refill keeps the entry shown by its key, under its name now; one the rows no longer hold (gone,
+// or of another kind's party rule) leaves nothing chosen: a refill never chooses for the desk.
+void frmBankEntry::LoadAllBank() {
+    runGuarded(this, [this] {
+        fillList(cboAccountName1, keyedRows(bankAccounts(CompanyDb)), cboAccountName1->count() ? ListStart::None : ListStart::First);
+    });
+}
+
 void frmBankEntry::LoadAllAccount() {
     runGuarded(this, [this] {
-        fillList(cboAccountName, bankPartyNames(CompanyDb, cboEntryType->currentText()));
+        fillList(cboAccountName, keyedRows(bankParties(CompanyDb, cboEntryType->currentText())),
+                 cboAccountName->count() ? ListStart::None : ListStart::First);
     });
 }
 
@@ -493,7 +497,7 @@ void frmBankEntry::Lvwload() {
 
 void frmBankEntry::LoadAllChqBook() {
     runGuarded(this, [this] {
-        fillList(cboChqBookName, keyedRows(chequeBooks(CompanyDb, accountPickOf(cboAccountName1->currentText(), txtAccountID1).id)));
+        fillList(cboChqBookName, keyedRows(chequeBooks(CompanyDb, accountPickOf(cboAccountName1, txtAccountID1).id)));
     });
 }
 
@@ -532,8 +536,8 @@ BankEntryInput frmBankEntry::input() const {
     in.chequeDate = txtChequeDt->text();
     in.bookName = cboChqBookName->currentText().isEmpty() ? QStringLiteral("N.A.") : cboChqBookName->currentText();
     in.narration = cboShortNarration->currentText();
-    in.bank = heldPick(txtAccountID1);
-    in.party = heldPick(txtAccountID);
+    in.bank = accountPickOf(cboAccountName1, txtAccountID1);
+    in.party = accountPickOf(cboAccountName, txtAccountID);
     return in;
 }
 
@@ -542,12 +546,23 @@ void frmBankEntry::cmdSave_Click() {
     if (updateMode()) update = held_;
     qint64 id = 0;
     HeldRow held;
-    if (!runGuarded(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update, &held); })) return;
+    if (!runGuarded(this, [&] {
+            try {
+                id = saveBankEntry(CompanyDb, input(), loggedInUser(), update, &held);
+            } catch (const AccountChangedElsewhere&) {
+                // A bank or party another desk renamed or deleted since is refused; both lists are
+                // read again, so the desk chooses again from them as they stand.
+                LoadAllBank();
+                LoadAllAccount();
+                throw;
+            }
+        }))
+        return;
     txtVoucherID->setText(QString::number(id));
     held_ = held;
     // The hidden ids follow the names the entry was saved with; the day list reads the bank's.
-    holdPick(txtAccountID1, accountPickOf(cboAccountName1->currentText(), txtAccountID1));
-    holdPick(txtAccountID, accountPickOf(cboAccountName->currentText(), txtAccountID));
+    holdPick(txtAccountID1, accountPickOf(cboAccountName1, txtAccountID1));
+    holdPick(txtAccountID, accountPickOf(cboAccountName, txtAccountID));
     cmdSave->setCaption(QStringLiteral("&Save"));
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
     txtTranType->setText(k ? k->code : QString());
@@ -607,11 +622,12 @@ void frmBankEntry::startAfresh() {
 }
 
 void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
-    // The bank and party lists take only their own entries: a name they no longer hold ends the
-    // load, as a date outside the year does, and the screen starts a new entry.
-    const auto pick = [](QComboBox* list, const QString& name) {
-        if (list->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
-        list->setCurrentText(name);
+    // The bank and party lists show the entry's accounts by their ids, under their names now; an
+    // account they no longer hold ends the load, as a date outside the year does, and the screen
+    // starts a new entry.
+    const auto pick = [](QComboBox* list, const AccountPick& account) {
+        if (list->findData(QVariant::fromValue(account.id)) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        showPick(list, {account.id, {}});
     };
     const bool loaded = runGuarded(this, [&] {
         const auto in = loadBankEntry(CompanyDb, voucherId);
@@ -628,9 +644,9 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         LoadAllAccount();
         GetFrameEntryWise();
         holdPick(txtAccountID1, in->bank);
-        pick(cboAccountName1, in->bankName);
+        pick(cboAccountName1, in->bank);
         holdPick(txtAccountID, in->party);
-        pick(cboAccountName, in->partyName);
+        pick(cboAccountName, in->party);
         // The expenses, then the amount: each change sets the totals to their sum; the grey total
         // then shows the total as stored.
         txtDiscountAmount->setText(in->expenses);

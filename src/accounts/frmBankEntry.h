@@ -37,6 +37,7 @@ public:
     QString chosenReport() const;
 
 public slots:
+    void LoadAllBank();
     void LoadAllAccount();
     void GetFrameEntryWise();
     void LoadLvwColoumHeader();
@@ -75,8 +76,7 @@ private:
     BankEntryInput input() const;
     void stepDay(int days);
     void openAccountMaster(const QString& tag, const QString& group);
-    AccountPick accountPickOf(const QString& name, const QLineEdit* idBox) const;
-    void accountPicked(QComboBox* box, QLineEdit* id);
+    AccountPick accountPickOf(const QComboBox* box, const QLineEdit* idBox) const;
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;

@@ -197,7 +197,7 @@ void frmPayment::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmPayment::cmdSave_Click);
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
-    connect(cboAccountName, &QComboBox::activated, this, [this] { takeAccountId(true); });
+    connect(cboAccountName, &QComboBox::activated, this, [this] { takeAccountId(); });
     typedIsNoPick(cboAccountName->lineEdit(), txtAccountID);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // Openers name the kind after the header: the narrations follow, whoever opened the window.
@@ -290,13 +290,11 @@ void frmPayment::takeAddedLines(const QString& kind, const QDate& date) {
     shownAsLoaded(this);
 }
 
-void frmPayment::takeAccountId(bool picked) {
-    // A pick is the account picked, under the name the list showed, whatever name the reopened
-    // voucher's line saved.
+void frmPayment::takeAccountId() {
+    // A pick is the entry picked, by its key, under the name the list showed, whatever name the
+    // reopened voucher's line saved; a name typed is the account of that name.
     try {
-        holdPick(txtAccountID, picked ? pickOf(CompanyDb, cboAccountName->currentText())
-                                      : heldAccountPick(CompanyDb, cboAccountName->currentText(), heldPick(txtAccountID),
-                                                        updateMode() ? held_.id : 0));
+        holdPick(txtAccountID, boxPick(CompanyDb, cboAccountName, txtAccountID, updateMode() ? held_.id : 0));
     } catch (const DbError&) {
         logCaught(QStringLiteral("payment: the account left unresolved"));
     }
@@ -312,7 +310,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboAccountName && leavesField(cboAccountName, event) && !cboAccountName->currentText().isEmpty()) {
         // The account the box holds while it still means the name shown (a reopened line's own,
         // however renamed since), else the one of the name; Add refuses a name that is none.
-        takeAccountId(false);
+        takeAccountId();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -367,7 +365,7 @@ bool frmPayment::onKey(QObject* target, int key) {
 
 void frmPayment::cboLoadAccount() {
     runGuarded(this, [this] {
-        fillList(cboAccountName, voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
+        fillList(cboAccountName, keyedRows(voucherAccounts(CompanyDb, lblHeader->text(), cboDC->currentText())));
         // A line starts on the first account of its side, not on the account of the line before.
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
     });
@@ -409,7 +407,8 @@ void frmPayment::Add() {
         // The line keeps the name as it was typed; the account is found by it in any letter case.
         const QString typed = cboAccountName->currentText();
         // On a reopened voucher a name it shows means its own account, whatever was renamed since.
-        const AccountRef a = resolveAccountOf(CompanyDb, typed, heldPick(txtAccountID), updateMode() ? held_.id : 0);
+        const AccountRef a = resolveAccountOf(CompanyDb, typed, boxPick(CompanyDb, cboAccountName, txtAccountID, updateMode() ? held_.id : 0),
+                                              updateMode() ? held_.id : 0);
         checkOtherSide(lines_, typed, cboDC->currentText());
         txtAccountID->setText(QString::number(a.id));
         addLine({a.id, cboDC->currentText(), typed, amount, cboShortNarration->currentText()});
@@ -433,7 +432,8 @@ void frmPayment::Lvw1_DblClick() {
     holdPick(txtAccountID, {l.accountId, {}});
     cboDC->setCurrentText(l.dc);
     cboLoadAccount();
-    cboAccountName->setCurrentText(l.accountName);
+    // The line's own account by its id, not the first of its name.
+    showPick(cboAccountName, {l.accountId, l.accountName});
     // The amount as its cell shows it ("0.00").
     txtAmount->setText(Lvw1->CellText(row, l.dc == QLatin1String("D") ? 3 : 4));
     cboShortNarration->setCurrentText(l.shortNarration);

@@ -82,7 +82,7 @@ private:
     // The kind word of the header ("Payment" for "PAYMENT"): account lists, narrations and numbers follow it.
     QString headerKind() const;
     void activated();
-    void takeAccountId(bool picked);
+    void takeAccountId();
 
     QLabel* lblHeader;
     QLineEdit* txtDate;

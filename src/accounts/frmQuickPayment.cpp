@@ -13,6 +13,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
+#include "common/MasterRefresh.h"
 #include "common/Globals.h"
 #include "common/ImportWork.h"
 #include "common/Screens.h"
@@ -486,7 +487,11 @@ void frmQuickPayment::connectActions() {
     connect(txtAccountName, &QLineEdit::textChanged, this, &frmQuickPayment::LvLoadAccount);
     typedIsNoPick(txtAccountName, txtAccountID);
     connect(txtTranType, &QLineEdit::textChanged, this, &frmQuickPayment::kindChanged);
-    connect(cboAccountName1, &QComboBox::activated, this, [this] { GETAccount1ID(true); });
+    connect(cboAccountName1, &QComboBox::activated, this, [this] { GETAccount1ID(); });
+    // The account master opened with F3 for the payment mode, the party or the agent refreshes that list.
+    MasterRefresh::listen(QStringLiteral("QUICKENTRYCASH"), this, [this] { LoadCashBankAccount(); }, cboAccountName1);
+    MasterRefresh::listen(QStringLiteral("QUICKENTRYACCOUNT"), this, [this] { LvLoadAccount(); });
+    MasterRefresh::listen(QStringLiteral("QUICKENTRYBROKER"), this, [this] { LoadAllBroker(); }, cboBrokerName);
     connect(cboBankName->lineEdit(), &QLineEdit::textEdited, this, &frmQuickPayment::completeBankName);
     // The weekday follows only a date accepted by Enter in the date box.
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
@@ -521,8 +526,7 @@ void frmQuickPayment::loadChoices() {
             negativeCashWarning_ = boundedInt(o.number(QStringLiteral("ON7")));
             restrictCashBank_ = o.text(QStringLiteral("AllowRestrictedEntries")) == QLatin1String("Y");
         }
-        fillList(cboBrokerName, QStringList{NoAgent} + column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
-                                                                                         " ORDER BY AccountName")));
+        LoadAllBroker();
         LoadCashBankAccount();
         datepickaa(CompanyDb, {dtpDate});
         // A new quick entry starts on today, whatever the company's default entry date says.
@@ -618,14 +622,12 @@ void frmQuickPayment::kindChanged() { lblHeader->setText(kind().toUpper()); }
 
 void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmount->text()) - Val(txtDiscountAmount->text()))); }
 
-void frmQuickPayment::GETAccount1ID(bool picked) {
-    // The account the box holds while it still means the name shown (a reopened entry's own,
-    // however renamed since), else the one of the name: a pick is the account picked, under the name
-    // the list showed. A name that is no account leaves the account taken before.
-    runGuarded(this, [this, picked] {
-        const AccountPick pick = picked ? pickOf(CompanyDb, cboAccountName1->currentText())
-                                        : heldAccountPick(CompanyDb, cboAccountName1->currentText(), heldPick(txtAccountID1),
-                                                          updateMode() ? held_.id : 0);
+void frmQuickPayment::GETAccount1ID() {
+    // The entry the list shows, by its key, under the name the list showed; a name shown without a
+    // key is the account the box holds while it still means it, else the one of the name. A name
+    // that is no account leaves the account taken before.
+    runGuarded(this, [this] {
+        const AccountPick pick = boxPick(CompanyDb, cboAccountName1, txtAccountID1, updateMode() ? held_.id : 0);
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
                                        {pick.id});
         if (!rs.next()) return;
@@ -635,12 +637,10 @@ void frmQuickPayment::GETAccount1ID(bool picked) {
 }
 
 void frmQuickPayment::GetPartyBalance1() {
-    // The balance of the account named in "Payment Mode" up to the screen's date; no such account: 0.
+    // The balance of the account "Payment Mode" holds (by its key) up to the screen's date; none: 0.
     runGuarded(this, [this] {
-        const std::optional<NamedRow> a = namedAccount(CompanyDb, cboAccountName1->currentText());
-        const QVariant id = a ? QVariant(a->key) : QVariant();
-        const double bal =
-            id.isValid() ? GetBalanceAsOf(CompanyDb, id.toString(), quickBookMode(kind()), dtpDate->date()).value_or(0) : 0.0;
+        const qint64 id = boxPick(CompanyDb, cboAccountName1, txtAccountID1, updateMode() ? held_.id : 0).id;
+        const double bal = id > 0 ? GetBalanceAsOf(CompanyDb, QString::number(id), quickBookMode(kind()), dtpDate->date()).value_or(0) : 0.0;
         lblBalance1->setText(balanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
         txtAvailable->setText(plain(money::round(bal)));
     });
@@ -1035,11 +1035,20 @@ bool frmQuickPayment::amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const {
     return readsAsNumber(after);
 }
 
+// A refill keeps the mode shown by its key, under its name now; one gone leaves nothing chosen.
 void frmQuickPayment::LoadCashBankAccount() {
-    fillList(cboAccountName1, column(CompanyDb, restrictCashBank_ ? QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
-                                                                                   " WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountName")
-                                                                  : QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
-                                                                                   " ORDER BY AccountName")));
+    fillList(cboAccountName1,
+             keyedRows(accountRows(CompanyDb, restrictCashBank_ ? QStringLiteral("SELECT AccountID, COALESCE(AccountName, '') AS AccountName"
+                                                                                 " FROM Account WHERE AccountsGroupID IN (11,12,28)"
+                                                                                 " ORDER BY AccountName, AccountID")
+                                                                : QStringLiteral("SELECT AccountID, COALESCE(AccountName, '') AS AccountName"
+                                                                                 " FROM Account ORDER BY AccountName, AccountID"))),
+             cboAccountName1->count() ? ListStart::None : ListStart::First);
+}
+
+void frmQuickPayment::LoadAllBroker() {
+    fillList(cboBrokerName, QStringList{NoAgent} + column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
+                                                                                     " ORDER BY AccountName")));
 }
 
 void frmQuickPayment::LoadAllBankName() {
@@ -1172,7 +1181,7 @@ QuickEntryInput frmQuickPayment::input() const {
     in.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     in.cashName = cboAccountName1->currentText();
     in.partyName = txtAccountName->text();
-    in.cash = heldPick(txtAccountID1);
+    in.cash = boxPick(CompanyDb, cboAccountName1, txtAccountID1, updateMode() ? held_.id : 0);
     in.party = heldPick(txtAccountID);
     in.amount = txtAmount->text();
     in.discount = txtDiscountAmount->text();
@@ -1236,6 +1245,12 @@ void frmQuickPayment::cmdSave_Click() {
     if (!runGuarded(this, [&] {
             try {
                 id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved);
+            } catch (const AccountChangedElsewhere&) {
+                // A mode or party another desk renamed or deleted since is refused; the lists are
+                // read again, so the desk chooses again from them as they stand.
+                LoadCashBankAccount();
+                LvLoadAccount();
+                throw;
             } catch (const Refused& r) {
                 // A cheque date refused is shown in its frame, so the focus can go back to it.
                 if (r.focus() == txtChequeDt->objectName()) fraCheque->show();
@@ -1422,7 +1437,7 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     txtDiscountAmount->setText(in->discount);
     txtAmount->setText(in->amount);
     holdPick(txtAccountID1, in->cash);
-    cboAccountName1->setCurrentText(in->cashName);
+    showPick(cboAccountName1, {in->cash.id, in->cashName});
     holdPick(txtAccountID, in->party);
     txtAccountName->setText(in->partyName);
     GetAccountID();

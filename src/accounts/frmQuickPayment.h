@@ -85,7 +85,7 @@ private:
     void LvLoadAccount();
     void Grid2Load();
     void addAttachmentRow(const QString& title, const QString& path);
-    void GETAccount1ID(bool picked = false);
+    void GETAccount1ID();
     void GetPartyBalance1();
     void layOutDayList(bool cash);
     bool GetAccountID();
@@ -104,6 +104,7 @@ private:
     void popUp(QWidget* frame, QWidget* anchor);
     void placePopup(QWidget* frame);
     void LoadCashBankAccount();
+    void LoadAllBroker();
     void LoadAllBankName();
     void LoadAllRemarks();
     void completeBankName(const QString& typed);

@@ -33,8 +33,10 @@ bool oldKeepsStamps(Database& newYear) {
 // and its name in last year's file, so that every copy of that file (a backup from before the
 // roll-over restored, then rolled over again) gives the same row the same stamp again.
 qint64 stampOf(qint64 id, const QString& name) {
+    // The fold is the stamp's own and never changes, whatever the names rule comes to compare: a
+    // copy stamped by any build gives the same row the same stamp.
     QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QByteArray::number(id) + '\n' + nameFold(name).toUtf8());
+    h.addData(QByteArray::number(id) + '\n' + name.trimmed().toCaseFolded().toUtf8());
     return qFromLittleEndian<qint64>(h.result().constData());
 }
 
@@ -106,12 +108,12 @@ LastYearPairs lastYearPairs(Database& db, Database& lastYear, const std::vector<
         }
         const bool stampHere = !it->stamp.isNull(), stampThere = !last->stamp.isNull();
         // Two stamps tell two rows apart. Where one side has none (last year restored from a backup
-        // taken before the roll-over stamped it, a year an earlier build rolled over), the record
-        // decides as before the stamps: last year's id, and the name, as either year has it now or
-        // as last year had it when the roll-over stamped the row.
-        const bool same = stampHere && stampThere
-                              ? it->stamp.toLongLong() == last->stamp.toLongLong()
-                              : sameName(last->name, it->name) || (stampHere && it->stamp.toLongLong() == stampOf(it->lastId, last->name));
+        // taken before the roll-over stamped it), the roll-over's record of last year's id decides,
+        // whatever either year renamed since: a carried account cannot be deleted, so its id is never
+        // another account's. Without a record (a year an earlier build rolled over) the id pairs while
+        // the two bear one name.
+        const bool same = stampHere && stampThere ? it->stamp.toLongLong() == last->stamp.toLongLong()
+                                                  : recorded || sameName(last->name, it->name);
         if (same) {
             out.paired.emplace(it.key(), LastYearAccount{it->lastId, it->carried});
         } else if (stampHere && stampThere) {

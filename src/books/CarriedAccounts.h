@@ -7,11 +7,11 @@
 // records in each account it carries the id and that stamp the account had last year (LastYearID,
 // LastYearStamp). A pairing holds while last year's row of that id still bears the stamp, whatever
 // either year renamed: two stamps tell two rows apart. An account made since records none and has no
-// last year, whatever id it took. Where either side bears no stamp (a file rolled over before the
-// record was kept, by an earlier build; last year restored from a backup taken before the roll-over
-// stamped it), an account is paired with last year's row of its id only while the two bear one name
-// (letter case and outer blanks aside), or last year's row still bears the name the roll-over stamped
-// it under. The first roll-over of this build stamps last year's unstamped accounts, each by its id
+// last year, whatever id it took. Where last year bears no stamp (restored from a backup taken before
+// the roll-over stamped it), the record of last year's id decides, whatever either year renamed since
+// (a carried account cannot be deleted, so its id is never another account's). Where the file keeps
+// no record (rolled over by an earlier build), an account is paired with last year's row of its id
+// only while the two bear one name by the names rule. The first roll-over of this build stamps last year's unstamped accounts, each by its id
 // and name, so that a copy of last year rolled over again gives each row the stamp it had.
 // Where a pairing that was made is lost, or cannot be made, the account has no last year and the
 // books say so in words (LastYearPairs::lost).

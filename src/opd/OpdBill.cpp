@@ -45,7 +45,11 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.payment, voucherId)) {
         r.paymentId = own->id;
         r.paymentName = own->name;
+    } else if (in.payment.id > 0) {
+        // A mode held by its id that no longer bears the name shown: never another mode of the name.
+        throw AccountChangedElsewhere(in.paymentMode, QStringLiteral("cboAccountName"));
     } else {
+        // No pick at all (a bill given as text): the name by the names rule.
         const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode, {}, {}, QStringLiteral("cboAccountName"));
         if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
         r.paymentId = pay->key;
@@ -141,13 +145,10 @@ bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId)
         .isValid();
 }
 
-QStringList opdPaymentModes(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 16, 28) OR AccountsGroupID IN"
+std::vector<AccountRef> opdPaymentModes(Database& db) {
+    return accountRows(db, QStringLiteral(
+        "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 16, 28) OR AccountsGroupID IN"
         " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName COLLATE NOCASE, AccountID"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
-    return out;
 }
 
 SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser& user, const QString& billNoFormat) {

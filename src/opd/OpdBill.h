@@ -67,7 +67,7 @@ QString formatOpdBillNo(qint64 vchNo, const QString& format);
 bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId = 0);
 
 // The payment modes: accounts of groups 11, 12, 16, 28 and of their direct sub-groups, by name.
-QStringList opdPaymentModes(Database& db);
+std::vector<AccountRef> opdPaymentModes(Database& db);
 
 // Every refusal is PostingRefused; nothing is written then. The user's add (save), modify (rewrite)
 // and delete rights of the "Sales" area are checked by the action itself. A rewrite or delete acts

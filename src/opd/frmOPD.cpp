@@ -19,6 +19,7 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/VoucherColumns.h"
+#include "opd/OpdBill.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
@@ -64,16 +65,6 @@ QString ageFromBirth(const QDate& visit, const QDate& birth) { return QString::n
 
 // Twips of the screen's design in pixels.
 constexpr int px(int twips) { return twips / 15; }
-
-// The payment modes: cash in hand, the bank accounts and the debtors, and the groups just under them.
-std::vector<IdName> paymentModes(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN"
-                                           " (SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupID IN (11, 12, 16, 28)"
-                                           " OR UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName COLLATE NOCASE"));
-    std::vector<IdName> out;
-    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
-    return out;
-}
 
 // The one account the name names (namedAccount), as the save looks it up; empty when there is none.
 QString accountIdOf(Database& db, const QString& name, const QString& focus) {
@@ -573,14 +564,18 @@ void frmOPD::LoadAllSeries() {
     runGuarded(this, [this] { fillList(cboSaleTypeName, keyedRows(seriesList(CompanyDb, SeriesUse::Opd))); }, errorBoxWithoutIcon());
 }
 
+// A refill keeps the entry shown by its key, under its name now; one gone (another desk) leaves
+// nothing chosen, so the save asks for it: a refill never chooses for the desk.
 void frmOPD::LoadAllDoctor() {
-    runGuarded(this, [this] { fillList(cboDoctorName, keyedRows(doctorList(CompanyDb))); }, errorBoxWithoutIcon());
+    runGuarded(this, [this] {
+        fillList(cboDoctorName, keyedRows(doctorList(CompanyDb)), cboDoctorName->count() ? ListStart::None : ListStart::First);
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllTerms() {
     runGuarded(this, [this] {
         const bool first = cboPartyName->count() == 0;
-        fillList(cboPartyName, keyedRows(paymentModes(CompanyDb)));
+        fillList(cboPartyName, keyedRows(opdPaymentModes(CompanyDb)), first ? ListStart::First : ListStart::None);
         if (!first) return;
         // Cash is the payment mode unless the desk picks another; a cash account the list does not
         // hold is said, and the first mode stays.
@@ -976,6 +971,9 @@ void frmOPD::cmdSave_Click() {
         {Val(txtOPDNo->text()) == 0, "Enter OPD No.", txtOPDNo},
         {Val(txtVchNo->text()) == 0, "Enter OPD No.", txtVchNo},
         {txtPatientID1->text().trimmed().isEmpty(), "Enter Patient ID", txtPatientID1},
+        // A doctor or payment mode the lists no longer offer (deleted at another desk) left nothing chosen.
+        {cboDoctorName->count() > 0 && cboDoctorName->currentIndex() < 0, "Select Doctor Name", cboDoctorName},
+        {cboPartyName->count() > 0 && cboPartyName->currentIndex() < 0, "Select Payment Mode", cboPartyName},
     };
     for (const Check& c : checks) {
         if (!c.failed) continue;

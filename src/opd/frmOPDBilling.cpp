@@ -76,15 +76,11 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* e : {b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net}) selectAllOnFocus(e);
     dropListOnFocus(b.item);
 
-    // A pick from the doctor or payment list is the row picked, whatever name the bill saved.
+    // A pick from the doctor or payment list is the row picked, by its key, whatever name the bill saved.
     connect(cboDoctorName, &QComboBox::activated, this,
             [this](int i) { doctor_ = {cboDoctorName->itemData(i).toLongLong(), cboDoctorName->itemText(i)}; });
     connect(cboAccountName, &QComboBox::activated, this, [this](int i) {
-        try {
-            payment_ = pickOf(CompanyDb, cboAccountName->itemText(i));
-        } catch (const DbError&) {
-            logCaught(QStringLiteral("OPD bill: the payment mode picked"));
-        }
+        payment_ = {cboAccountName->itemData(i).toLongLong(), cboAccountName->itemText(i)};
     });
     connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
@@ -127,17 +123,22 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     runGuarded(this, [this] { LoadNoOfAdditionalField(); });
 }
 
+// A refill keeps the entry shown by its key, under its name now; one gone (another desk) leaves
+// nothing chosen, so the save asks for it: a refill never chooses for the desk.
 void frmOPDBilling::LoadAllDoctor() {
-    runGuarded(this, [this] { fillList(cboDoctorName, keyedRows(doctorList(CompanyDb))); }, errorBoxWithoutIcon());
+    runGuarded(this, [this] {
+        fillList(cboDoctorName, keyedRows(doctorList(CompanyDb)), cboDoctorName->count() ? ListStart::None : ListStart::First);
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPDBilling::LoadAllPaymentMode() {
     runGuarded(this, [this] {
-        fillList(cboAccountName, opdPaymentModes(CompanyDb));
+        const bool first = cboAccountName->count() == 0;
+        fillList(cboAccountName, keyedRows(opdPaymentModes(CompanyDb)), first ? ListStart::First : ListStart::None);
+        if (!first) return;
         // The cash account is chosen in place of the first mode; one that is no payment mode cannot be.
-        const QVariant cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
-        if (!cash.isValid()) return;
-        const int at = cboAccountName->findText(cash.toString());
+        if (!CompanyDb.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = 1")).isValid()) return;
+        const int at = cboAccountName->findData(QVariant::fromValue(qint64(1)));
         if (at < 0) throw AppError(380, QStringLiteral("Invalid property value"));
         cboAccountName->setCurrentIndex(at);
     }, errorBoxWithoutIcon());
@@ -485,8 +486,11 @@ OpdBillInput frmOPDBilling::bill() const {
     b.bloodGroup = txtBloodGroup->text();
     b.doctorName = cboDoctorName->currentText();
     b.paymentMode = cboAccountName->currentText();
-    b.doctor = doctor_;
-    b.payment = payment_;
+    // The entries the lists show, by their keys (read again after a refusal, under their names now);
+    // a name shown without a key is the row the bill was saved or picked with.
+    const RowPick doctor = shownPick(cboDoctorName), payment = shownPick(cboAccountName);
+    b.doctor = doctor.picked() ? AccountPick{doctor.id, doctor.name} : doctor_;
+    b.payment = payment.picked() ? AccountPick{payment.id, payment.name} : payment_;
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
     b.lines = lines_->lines();
@@ -520,6 +524,13 @@ void frmOPDBilling::cmdSave_Click() {
         txtStudent1->setFocus();
         return;
     }
+    // A doctor the lists no longer offer (deleted at another desk) left nothing chosen: the desk
+    // chooses again; a reopened bill saved without a doctor stays so.
+    if (cboDoctorName->count() > 0 && cboDoctorName->currentIndex() < 0 && (!updateMode() || doctor_.id > 0)) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select Doctor Name"));
+        cboDoctorName->setFocus();
+        return;
+    }
     OpdBillInput b = bill();
     const bool update = updateMode();
     if (!update) {
@@ -540,9 +551,10 @@ void frmOPDBilling::cmdSave_Click() {
                 b.billNo = s.billNo;
             }
         } catch (const AccountChangedElsewhere&) {
-            // A doctor another desk renamed or deleted since is refused; his list is read again, so
-            // the desk chooses again from it as it stands (payment modes are picked by their names).
+            // A doctor or payment mode another desk renamed or deleted since is refused; the lists
+            // are read again, so the desk chooses again from them as they stand.
             LoadAllDoctor();
+            LoadAllPaymentMode();
             throw;
         }
     });
@@ -637,8 +649,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
         payment_ = b->payment;
         vchNo_ = b->vchNo;
         showSavedDate(dtpDate, b->date, txtDate);
-        if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
-        cboAccountName->setCurrentIndex(cboAccountName->findText(b->paymentMode));
+        if (cboAccountName->findData(QVariant::fromValue(b->payment.id)) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        showPick(cboAccountName, {b->payment.id, b->paymentMode});
         txtBillNo->setText(b->billNo);
         txtNarration->setText(b->narration);
         txtPatientID->setText(b->patientId);
@@ -654,7 +666,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     }
     if (cboGender->findText(b->gender) >= 0) cboGender->setCurrentText(b->gender);
     txtBloodGroup->setText(b->bloodGroup);
-    if (cboDoctorName->findText(b->doctorName) >= 0) cboDoctorName->setCurrentText(b->doctorName);
+    // The bill's doctor by his id, under his name now; a bill saved without one shows none.
+    showPick(cboDoctorName, {b->doctor.id, b->doctorName});
     if (cboSeriesName->findText(b->seriesName) >= 0) cboSeriesName->setCurrentText(b->seriesName);
     for (int i = 0; i < cboVA.size(); ++i) cboVA[i]->setCurrentText(b->additional.value(i));
     lines_->show(b->lines, b->charges);

@@ -2,18 +2,14 @@
 
 namespace vantrel {
 
-namespace {
-
-// Every character QString::trimmed drops, for the engine's trim(): both sides drop the same blanks.
-const QString& blanks() {
-    static const QString all = [] {
-        QString s;
-        for (char32_t c = 0; c <= 0xFFFF; ++c)
-            if ((c < 0xD800 || c > 0xDFFF) && QChar::isSpace(c)) s += QChar(c);
-        return s;
-    }();
-    return all;
+QString nameFold(const QString& name) {
+    // simplified() drops the blanks around and makes each inner run of blanks (those QChar::isSpace
+    // knows, the no-break space among them) one space. Folding may decompose a letter (İ), so the
+    // composed form is taken again after it.
+    return name.simplified().normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
+
+namespace {
 
 QString from(const NameLookup& w) {
     for (const QString& n : {w.table, w.key, w.column}) Database::requireIdentifier(n);
@@ -43,7 +39,7 @@ std::vector<NamedRow> rowsNamed(Database& db, const NameLookup& w, const QString
 } // namespace
 
 NameCondition sameNameCondition(const QString& column, const QString& name) {
-    return {QStringLiteral("casefold(trim(%1, ?)) = ? COLLATE BINARY").arg(column), {blanks(), nameFold(name)}};
+    return {QStringLiteral("namefold(%1) = ? COLLATE BINARY").arg(column), {nameFold(name)}};
 }
 
 NameCondition speltNameCondition(const QString& column, const QString& name) {
@@ -51,7 +47,7 @@ NameCondition speltNameCondition(const QString& column, const QString& name) {
 }
 
 NameCondition sameNameColumns(const QString& a, const QString& b) {
-    return {QStringLiteral("casefold(trim(%1, ?)) = casefold(trim(%2, ?)) COLLATE BINARY").arg(a, b), {blanks(), blanks()}};
+    return {QStringLiteral("namefold(%1) = namefold(%2) COLLATE BINARY").arg(a, b), {}};
 }
 
 NameCondition keyNamedBy(const NameLookup& w, const QString& nameColumn) {
@@ -67,7 +63,7 @@ NameCondition keyNamedBy(const NameLookup& w, const QString& nameColumn) {
     return c;
 }
 
-NameCondition foldedName(const QString& column) { return {QStringLiteral("casefold(trim(%1, ?))").arg(column), {blanks()}}; }
+NameCondition foldedName(const QString& column) { return {QStringLiteral("namefold(%1)").arg(column), {}}; }
 
 std::optional<QString> storedName(Database& db, const NameLookup& w, qint64 key) {
     for (const QString& n : {w.table, w.key, w.column}) Database::requireIdentifier(n);

@@ -1,8 +1,10 @@
 #pragma once
 // One rule for names, shared by every master's duplicate check and every look-up by name: a name
-// is kept as typed, and it is the same name with blanks around it or in other letter case, of any
-// alphabet ("Ravi " is "ravi", "ИВАН" is "иван"). C++ and SQL fold alike: QString::toCaseFolded and
-// the casefold() every connection has (platform/SqlFunctions.cpp) fold each letter the same way.
+// is kept as typed, and it is the same name with blanks around it, with any run of blanks inside it
+// (a no-break space too) as one space, in other letter case of any alphabet, and in either Unicode
+// spelling of one letter (composed or as a base and its marks: NFC) ("Ravi  Kumar " is "ravi kumar",
+// "ИВАН" is "иван"). C++ and SQL fold alike: the namefold() every connection has
+// (platform/SqlFunctions.cpp) is nameFold itself.
 // A look-up takes the row spelt exactly as given (letter case included) first, else the one row of
 // that name by the rule; where the rule finds several, the caller refuses in words.
 
@@ -17,8 +19,9 @@ namespace vantrel {
 // The name as the rule compares it: without the blanks around it (those QString::trimmed drops).
 inline QString nameKey(const QString& name) { return name.trimmed(); }
 
-// The name folded as the rule compares it: trimmed, every letter in its case-folded form.
-inline QString nameFold(const QString& name) { return nameKey(name).toCaseFolded(); }
+// The name folded as the rule compares it: trimmed, inner runs of blanks one space, in Unicode's
+// composed form (NFC), every letter in its case-folded form.
+QString nameFold(const QString& name);
 
 // Whether two names are one by the rule.
 inline bool sameName(const QString& a, const QString& b) { return nameFold(a) == nameFold(b); }

@@ -4,6 +4,7 @@
 
 #include "platform/LikeUtf8.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 
@@ -57,6 +58,17 @@ void casefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     std::string folded = casefoldUtf8(text, sqlite3_value_bytes(argv[0]));
     sqlite3_result_text64(ctx, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// namefold(text): the name as the names rule compares it (nameFold), so that C++ and SQL fold alike.
+void namefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded =
+        nameFold(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text64(ctx, folded.constData(), static_cast<sqlite3_uint64>(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // The program's rounding as an SQL function, so that set-based statements round as the C++ code
@@ -143,6 +155,9 @@ int addSqlFunctions(sqlite3* db) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         casefoldFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "namefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        namefoldFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "paise_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                         paiseSumStep, paiseSumFinal, nullptr);

@@ -1,6 +1,7 @@
 #include "reports/frmLogBook.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/VoucherLoaders.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/PatientSearch.h"
@@ -200,7 +201,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
         QVariant name;
         runGuarded([&] { name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId}); });
         if (!name.isValid()) return;
-        cboAccountName->setEditText(name.toString());
+        showAccount(accountId, name.toString());
         fraSearch->hide();
         cboAccountName->setFocus();
     });
@@ -427,12 +428,17 @@ void frmLogBook::buildKeys() {
 }
 
 void frmLogBook::LoadAllAccount() {
-    QStringList names;
+    std::vector<AccountRef> accounts;
     runGuarded([&] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID"));
-        while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
+        accounts = accountRows(CompanyDb, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID"));
     });
-    fillList(cboAccountName, names);
+    fillList(cboAccountName, keyedRows(accounts));
+}
+
+void frmLogBook::showAccount(qint64 accountId, const QString& name) {
+    // The list read again holds the account under its key: the ledger is read by its id.
+    LoadAllAccount();
+    showPick(cboAccountName, {accountId, name});
 }
 
 void frmLogBook::setView(int view) {
@@ -444,6 +450,9 @@ void frmLogBook::setView(int view) {
 }
 
 qint64 frmLogBook::chosenAccount() const {
+    // The entry picked from the list is its account, by its key (an older file's twins each their
+    // own); only a name typed is looked up by name.
+    if (const RowPick pick = shownPick(cboAccountName); pick.picked()) return pick.id;
     const QString name = cboAccountName->currentText();
     const std::optional<qint64> id = accountIdByName(CompanyDb, name);
     if (!id) throw LedgerError(unknownAccountText(name));
@@ -525,7 +534,7 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
     runGuarded([&] {
         const QVariant name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
         if (!name.isValid() || name.isNull()) throw missingAccount(accountId);
-        cboAccountName->setEditText(name.toString());
+        showAccount(accountId, name.toString());
         // A date outside the pickers' bounds keeps the picker's own.
         setPickerDate(dtpFromDate, from);
         setPickerDate(dtpToDate, to);
@@ -533,7 +542,13 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
     });
 }
 
-void frmLogBook::GetLedgerLoad() { runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox); }
+void frmLogBook::GetLedgerLoad() {
+    if (runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox)) return;
+    // A ledger that could not be read shows nothing, never the last account's figures under this name.
+    ledger_.reset();
+    lv1->clear();
+    for (QLineEdit* box : {txtOpBal, txtBalance, txtTotalDr, txtTotalCr}) box->clear();
+}
 
 void frmLogBook::loadLedger() {
     progressStarts();

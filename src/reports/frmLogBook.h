@@ -174,6 +174,8 @@ private:
     // The last load of each view, with its own period and terms: what Print stages.
     // The ledger's, the T-ledger's and the statement's are shared with their lists, which read their cells from them.
     std::shared_ptr<const std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
+    // Shows the account in the list by its id, the list read again.
+    void showAccount(qint64 accountId, const QString& name);
     std::shared_ptr<const std::pair<AccountStatement, LedgerPeriod>> statement_;
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };

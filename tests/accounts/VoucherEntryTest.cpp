@@ -49,7 +49,8 @@ TEST_F(VoucherEntryTest, AccountListsFollowKindAndSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + c.side);
-        const QStringList names = voucherAccountNames(db(), QLatin1String(c.header), QLatin1String(c.side));
+        QStringList names;
+        for (const AccountRef& a : voucherAccounts(db(), QLatin1String(c.header), QLatin1String(c.side))) names << a.name;
         EXPECT_EQ(names.contains(QStringLiteral("Cash")), c.cash);
         EXPECT_EQ(names.contains(QStringLiteral("State Bank")), c.bank);
         EXPECT_EQ(names.contains(QStringLiteral("OD Bank")), c.od);

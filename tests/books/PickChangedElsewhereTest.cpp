@@ -172,9 +172,7 @@ TEST_F(PickChangedElsewhereTest, AnAccountPickedAndChangedAtAnotherDeskBeforeThe
         QStringList ids;
         for (const Kind k : {Party, Bank, Doctor}) {
             const qint64 id = make(k);
-            picks[k] = pickOf(db(), names[k]);
-            ASSERT_EQ(picks[k].id, id);
-            ASSERT_EQ(picks[k].pickedAs, names[k]);
+            picks[k] = {id, names[k]};
             ids << QString::number(id);
         }
 

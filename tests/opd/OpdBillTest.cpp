@@ -208,7 +208,9 @@ TEST_F(OpdBillTest, RightsAreCheckedByTheActions) {
 
 TEST_F(OpdBillTest, PaymentModesAreCashAndBankAccounts) {
     account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
-    EXPECT_EQ(opdPaymentModes(db()), (QStringList{QStringLiteral("Cash"), QStringLiteral("State Bank")}));
+    QStringList modes;
+    for (const AccountRef& a : opdPaymentModes(db())) modes << a.name;
+    EXPECT_EQ(modes, (QStringList{QStringLiteral("Cash"), QStringLiteral("State Bank")}));
 }
 
 // A series renamed onto another's name in an older file: the bill takes the one spelt as typed and

@@ -1,5 +1,5 @@
-// One rule for names in C++ and in SQL: blanks around aside, letter case of every alphabet aside; a
-// look-up takes the row spelt exactly as given, else the one row by the rule, else says how many.
+// One rule for names in C++ and in SQL: blanks around aside, an inner run of blanks one space, letter
+// case of every alphabet aside, a letter composed or as its base and marks one (NFC); a look-up takes the row spelt exactly as given, else the one row by the rule, else says how many.
 #include <gtest/gtest.h>
 
 #include "TempHome.h"
@@ -28,7 +28,8 @@ protected:
     Database db;
 };
 
-// Pairs of one name in every alphabet, and pairs that are two names; the engine and the program agree.
+// Pairs of one name in every alphabet and spelling, and pairs that are two names; the engine and the
+// program agree.
 TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
     const struct {
         const char* a;
@@ -37,8 +38,11 @@ TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
     } pairs[] = {
         {"Ravi", " ravi\t", true},         {"Émile Roy", "émile roy", true}, {"Ärzte Kasse", "ärzte KASSE", true},
         {"ИВАН", "иван", true},            {"Δημήτρης", "ΔΗΜΉΤΡΗΣ", true},   {"ǅoko", "ǆOKO", true},
-        {"Ravi\u00A0", "RAVI", true},      {"Ravi K", "Ravi  K", false},     {"Émile", "Emile", false},
-        {"иван", "ивана", false},          {"Ravi", "Ravindra", false},
+        {"Ravi\u00A0", "RAVI", true},      {"Ravi K", "Ravi  K", true},      {"Émile", "Emile", false},
+        {"иван", "ивана", false},          {"Ravi", "Ravindra", false},      {"RaviK", "Ravi K", false},
+        // One letter composed and as its base and marks; blanks inside of another kind or count.
+        {"Jos\u00E9", "Jose\u0301", true},  {"Ravi\u00A0Kumar", "ravi kumar", true}, {"Ravi \t Kumar", "Ravi Kumar", true},
+        {"\u095B", "\u091C\u093C", true},  {"\u0B95\u0BCA", "\u0B95\u0BC6\u0BBE", true}, {"\u091C", "\u091C\u093C", false},
     };
     qint64 id = 0;
     for (const auto& p : pairs) {
@@ -48,6 +52,8 @@ TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
         // The SQL condition finds the row of one name by the other, both ways.
         party(++id, a);
         EXPECT_EQ(nameTaken(db, parties(), b), p.same);
+        EXPECT_EQ(nameTaken(db, parties(), a), true);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT namefold(?)"), {b}).toString(), nameFold(b));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT casefold(?)"), {a}).toString(), a.toCaseFolded());
         db.exec(QStringLiteral("DELETE FROM Party"));
     }

@@ -14,6 +14,7 @@
 #include "reports/OpeningWords.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace vantrel;
 
@@ -213,4 +214,40 @@ TEST_F(CarriedPairingTest, TheBooksWithoutLastYearsEntriesSayWhichOpeningsAreOut
     Session.PreviousYearFolder = home.file(QStringLiteral("gone"));
     EXPECT_TRUE(openingWordsLine(thisYear, {kumar}).startsWith(QStringLiteral("Openings not checked against last year's closing: ")));
     Session.PreviousYearFolder.clear();
+}
+
+// Last year restored from its eve backup (taken before the roll-over stamped it: no stamps) and its
+// account corrected there, beside a new namesake or not, or in both years: the roll-over's record of
+// last year's id pairs it, and its closing is the new year's opening. Without the record the names decide.
+TEST_F(CarriedPairingTest, LastYearRestoredUnstampedAndRenamedThereStaysPaired) {
+    const auto rename = [](Database& db, qint64 id, const QString& name) {
+        const std::optional<AccountRow> row = loadAccount(db, id);
+        ASSERT_TRUE(row);
+        updateAccount(db, row->held, {name, QStringLiteral("CUSTOMERS"), QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
+    };
+    lastYear.exec(QStringLiteral("UPDATE Account SET MadeStamp = NULL"));
+    line(lastYear, 8, kumar, QStringLiteral("2025-03-10"), 100);
+    const struct {
+        const char* label;
+        std::function<void()> change;
+    } cases[] = {
+        {"corrected there", [&] { rename(lastYear, kumar, QStringLiteral("Kumar Agency")); }},
+        {"corrected there beside a new namesake",
+         [&] {
+             addAccount(lastYear, {QStringLiteral("Kumar Agencies"), QStringLiteral("CUSTOMERS"), QStringLiteral("0"), QStringLiteral("D"), {}, {}, {}});
+         }},
+        {"corrected in both years", [&] { rename(thisYear, kumar, QStringLiteral("Kumar & Sons")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.change();
+        const LastYearPairs pairs = lastYearPairs(thisYear, lastYear);
+        ASSERT_TRUE(pairs.paired.count(kumar));
+        EXPECT_EQ(pairs.paired.at(kumar).id, kumar);
+        EXPECT_FALSE(pairs.lost.count(kumar));
+        EXPECT_DOUBLE_EQ(carriedClosing(thisYear, lastYear).closing.value(kumar), 600);
+    }
+    // A year an earlier build rolled over keeps no record: names that differ cannot be paired.
+    thisYear.exec(QStringLiteral("UPDATE Account SET LastYearID = NULL, LastYearStamp = NULL"));
+    EXPECT_TRUE(lastYearPairs(thisYear, lastYear).lost.count(kumar));
 }

@@ -55,7 +55,11 @@ TEST_F(TextOrderListsTest, AccountListsOrderNamesWithoutRegardToCase) {
     } lists[] = {
         {"simple interest", items(simple->findChild<QComboBox*>(QStringLiteral("cboAccountName")))},
         {"cumulative interest", items(cumulative->findChild<QComboBox*>(QStringLiteral("cboAccountName")))},
-        {"journal accounts", voucherAccountNames(db(), QStringLiteral("Journal"), QStringLiteral("D"))},
+        {"journal accounts", [&] {
+             QStringList names;
+             for (const AccountRef& a : voucherAccounts(db(), QStringLiteral("Journal"), QStringLiteral("D"))) names << a.name;
+             return names;
+         }()},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.list);

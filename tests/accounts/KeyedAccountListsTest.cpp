@@ -1,0 +1,237 @@
+// The account lists of the entry windows are filled with keyed rows: a pick is the entry's key, so an
+// older file's twins ("Ravi Kumar" twice) are each taken as themselves; a refill keeps the desk's entry
+// by its key under its name now and never chooses one for the desk; after "choose the account again"
+// the lists are read again and offer the row under its new name; the account master opened from the
+// window's own New buttons and F3 refreshes the list it was opened for.
+#include "AccountsFixture.h"
+#include "Books.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "accounts/AccountMaster.h"
+#include "accounts/BankEntry.h"
+#include "accounts/QuickEntry.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmBankEntry.h"
+#include "accounts/frmQuickPayment.h"
+#include "common/LoginUser.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace vantrel;
+
+namespace {
+
+class KeyedAccountListsTest : public AccountScreensFixture {
+protected:
+    // An older build's file: a second "State Bank" and two "Ravi Kumar" written as it left them.
+    static constexpr qint64 kBankTwin = 101, kRavi = 700, kRaviTwin = 701, kAarti = 702;
+
+    void SetUp() override {
+        AccountScreensFixture::SetUp();
+        account(kBankTwin, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        account(kRavi, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
+        account(kRaviTwin, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0);
+        account(kAarti, QStringLiteral("Aarti Stores"), 16, 0, QStringLiteral("D"), 0);
+    }
+    qint64 onAccount(qint64 voucher, qint64 account) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {voucher, account});
+    }
+    qint64 lastVoucher() { return count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")); }
+    qint64 savedBankPayment() {
+        BankEntryInput in;
+        in.caption = QStringLiteral("Online Transfer");
+        in.date = QDate(2025, 6, 2);
+        in.bankName = QStringLiteral("State Bank");
+        in.bank = {100, QStringLiteral("State Bank")};
+        in.partyName = QStringLiteral("Ravi Kumar");
+        in.party = {kRavi, QStringLiteral("Ravi Kumar")};
+        in.amount = QStringLiteral("500");
+        return saveBankEntry(db(), in, loggedInUser());
+    }
+    // Another desk: renames an account, or deletes it.
+    void renameElsewhere(qint64 id, const QString& name) {
+        Database deskB = Database::open(db().path(), QStringLiteral("k"));
+        const std::optional<AccountRow> a = loadAccount(deskB, id);
+        ASSERT_TRUE(a);
+        updateAccount(deskB, a->held, {name, a->groupName, {}, a->dc, {}, {}, {}});
+    }
+    void deleteElsewhere(qint64 id) {
+        Database deskB = Database::open(db().path(), QStringLiteral("k"));
+        deskB.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
+    }
+    static void pick(QComboBox* list, qint64 id) {
+        const int at = list->findData(QVariant::fromValue(id));
+        ASSERT_GE(at, 0) << id;
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+    }
+};
+
+// A reopened bank payment moved to an older file's second bank and second party of one name posts to
+// the twins picked, each by its key; either twin picked again from the lists posts to it.
+TEST_F(KeyedAccountListsTest, TheBankEntryPostsToTheTwinPickedFromEachList) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* bank = w->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
+    auto* party = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    const struct {
+        const char* label;
+        qint64 bank, party;
+    } cases[] = {{"both twins", kBankTwin, kRaviTwin}, {"the first bank, the party twin", 100, kRaviTwin}, {"back to the first ones", 100, kRavi}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qint64 entry = savedBankPayment();
+        w->LoadBankEntryForEdit(entry);
+        ASSERT_EQ(party->currentData().toLongLong(), kRavi);
+        pick(bank, c.bank);
+        pick(party, c.party);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+        w->cmdSave_Click();
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Online Trf Entry Saved"));
+        EXPECT_EQ(onAccount(entry, c.bank), 1);
+        EXPECT_EQ(onAccount(entry, c.party), 1);
+        EXPECT_EQ(onAccount(entry, c.bank == 100 ? kBankTwin : 100) + onAccount(entry, c.party == kRavi ? kRaviTwin : kRavi), 0);
+    }
+    expectBooksBalanced(db());
+}
+
+// Enter in the kind box reads the party list again: the party picked stays picked under its name now
+// (renamed, re-cased, renamed beside a new namesake), and one deleted leaves nothing chosen, so the
+// save asks for a party rather than debit the list's first.
+TEST_F(KeyedAccountListsTest, EnterInTheKindBoxNeverChoosesAPartyForTheDesk) {
+    const struct {
+        const char* label;
+        std::function<void(KeyedAccountListsTest&)> change;
+        const char* shown;
+        const char* said;
+    } cases[] = {
+        {"renamed", [](KeyedAccountListsTest& t) { t.renameElsewhere(kAarti, QStringLiteral("Aarti Traders")); }, "Aarti Traders",
+         "Online Trf Entry Saved"},
+        {"re-cased", [](KeyedAccountListsTest& t) { t.renameElsewhere(kAarti, QStringLiteral("AARTI STORES")); }, "AARTI STORES",
+         "Online Trf Entry Saved"},
+        {"renamed beside a new namesake",
+         [](KeyedAccountListsTest& t) {
+             t.renameElsewhere(kAarti, QStringLiteral("Aarti Stores (Old)"));
+             addAccount(t.db(), {QStringLiteral("Aarti Stores"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+         },
+         "Aarti Stores (Old)", "Online Trf Entry Saved"},
+        {"deleted", [](KeyedAccountListsTest& t) { t.deleteElsewhere(kAarti); }, "", "Fill Up Party Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        auto* w = new frmBankEntry;
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* kind = w->findChild<QComboBox*>(QStringLiteral("cboEntryType"));
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        kind->setCurrentText(QStringLiteral("Online Transfer"));
+        ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+        s.press(Qt::Key_Return);
+        ASSERT_GT(party->count(), 1);
+        // The list's first is Aarti; the desk picks Ravi's twin, then Aarti, and goes back to the kind.
+        pick(party, kRaviTwin);
+        pick(party, kAarti);
+        c.change(*this);
+        ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(party->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(party->currentIndex() >= 0 ? party->currentData().toLongLong() : 0, *c.shown ? kAarti : 0);
+        const qint64 before = lastVoucher();
+        s.type(QStringLiteral("txtAmount"), QStringLiteral("120"));
+        w->cmdSave_Click();
+        EXPECT_EQ(boxes.lastText(), QLatin1String(c.said));
+        if (*c.shown) EXPECT_EQ(onAccount(lastVoucher(), kAarti), 1);
+        else EXPECT_EQ(lastVoucher(), before);
+        w->close();
+        delete w;
+    }
+    expectBooksBalanced(db());
+}
+
+// A pick another desk renamed or deleted before the save is refused in words; the bank and party
+// lists are then read again: a renamed account is offered, and kept, under its new name, so the next
+// save posts to it; a deleted one leaves nothing chosen and the save asks.
+TEST_F(KeyedAccountListsTest, AfterChooseAgainTheListsOfferTheRowUnderItsNewName) {
+    const QString refused = QStringLiteral("The account \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the account again.");
+    const struct {
+        const char* label;
+        const char* box;
+        qint64 id;
+        const char* before;
+        const char* renamed;  // null: deleted
+    } cases[] = {
+        {"the party renamed", "cboAccountName", kRaviTwin, "Ravi Kumar", "Ravi Kumar (Pune)"},
+        {"the bank renamed", "cboAccountName1", kBankTwin, "State Bank", "State Bank (Old)"},
+        {"the party deleted", "cboAccountName", kRaviTwin, "Ravi Kumar", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qint64 entry = savedBankPayment();
+        DialogScript boxes;
+        auto* w = new frmBankEntry;
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* box = w->findChild<QComboBox*>(QLatin1String(c.box));
+        w->LoadBankEntryForEdit(entry);
+        pick(box, c.id);
+        if (c.renamed) renameElsewhere(c.id, QLatin1String(c.renamed));
+        else deleteElsewhere(c.id);
+        w->cmdSave_Click();
+        EXPECT_EQ(boxes.lastText(), refused.arg(QLatin1String(c.before)));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {c.id}), 0);
+        // Read again: the renamed row under its new name, by its key; nothing where it went.
+        EXPECT_EQ(box->currentText(), c.renamed ? QLatin1String(c.renamed) : QString());
+        w->cmdSave_Click();
+        if (c.renamed) {
+            EXPECT_EQ(boxes.lastText(), QStringLiteral("Online Trf Entry Saved"));
+            EXPECT_EQ(onAccount(entry, c.id), 1);
+        } else {
+            EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Party Name"));
+            EXPECT_EQ(onAccount(entry, kRavi), 1);
+        }
+        w->close();
+        delete w;
+    }
+    expectBooksBalanced(db());
+}
+
+// The account master opened from the bank entry's and the quick entry's own New buttons and F3 keys
+// refreshes the list it was opened for, which shows the account added.
+TEST_F(KeyedAccountListsTest, AnAccountAddedFromTheWindowsOwnNewButtonsIsOffered) {
+    auto* bankEntry = new frmBankEntry;
+    auto* quick = Screens::get<frmQuickPayment>(false);
+    const struct {
+        const char* tag;
+        QWidget* window;
+        const char* list;
+        qint64 group;
+    } cases[] = {
+        {"BANKENTRYBANK", bankEntry, "cboAccountName1", 12},
+        {"BANKENTRYACCOUNT", bankEntry, "cboAccountName", 16},
+        {"QUICKENTRYCASH", quick, "cboAccountName1", 11},
+        {"QUICKENTRYBROKER", quick, "cboBrokerName", 50},
+    };
+    bankEntry->findChild<QComboBox*>(QStringLiteral("cboEntryType"))->setCurrentText(QStringLiteral("Online Transfer"));
+    bankEntry->LoadAllAccount();
+    qint64 id = 900;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_TRUE(frmAccounts::tagTable().contains(QLatin1String(c.tag)));
+        const QString name = QStringLiteral("New %1").arg(QLatin1String(c.tag));
+        account(++id, name, c.group, 0, QStringLiteral("D"), 0);
+        auto* list = c.window->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_LT(list->findText(name), 0);
+        EXPECT_EQ(MasterRefresh::notify(QLatin1String(c.tag), {name, QVariant::fromValue(id)}), 1);
+        EXPECT_EQ(list->currentText(), name);
+    }
+    delete bankEntry;
+}
+
+} // namespace

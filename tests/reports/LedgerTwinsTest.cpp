@@ -1,0 +1,71 @@
+// The ledger window's account list holds keyed rows: either of an older file's twins "Ravi Kumar" is
+// read by its own id; a name typed that names no one account is refused in words, and the window then
+// shows no figures rather than the last account's under the new name.
+#include "BooksFixture.h"
+#include "DialogScript.h"
+#include "ListCells.h"
+
+#include "reports/frmLogBook.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using namespace vantrel;
+
+namespace {
+
+class LedgerTwinsTest : public BooksFixture {
+protected:
+    void SetUp() override {
+        BooksFixture::SetUp();
+        // Two accounts of one name, as an older build left them, each with its own posting.
+        for (const auto& [id, amount] : {std::pair{700, 100.0}, std::pair{701, 250.0}}) {
+            account(id, QStringLiteral("Ravi Kumar"), 16, 0, QStringLiteral("D"), 0, 0);
+            db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, ON5)"
+                                     " VALUES (?, '2025-05-02', 'Journal', ?, 'Ravi Kumar', ?, 'D', ?, 0)"),
+                      {id, id, amount, amount});
+        }
+    }
+};
+
+TEST_F(LedgerTwinsTest, EitherTwinIsReadByItsIdAndATypedTwinNameShowsNoFigures) {
+    DialogScript boxes;
+    auto w = std::make_unique<frmLogBook>();
+    auto* account = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    auto* debit = w->findChild<QLineEdit*>(QStringLiteral("txtTotalDr"));
+    auto* lv1 = w->findChild<QTreeView*>(QStringLiteral("lv1"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    const struct {
+        const char* label;
+        qint64 picked;  // 0: the name typed
+        const char* totalDebit;
+    } cases[] = {{"the second twin", 701, "250.00"}, {"the first twin", 700, "100.00"}, {"the name typed", 0, ""}, {"the second again", 701, "250.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes.shown.clear();
+        if (c.picked) account->setCurrentIndex(account->findData(QVariant::fromValue(c.picked)));
+        else account->setEditText(QStringLiteral("Ravi Kumar"));
+        ASSERT_EQ(account->currentText(), QStringLiteral("Ravi Kumar"));
+        ok->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return debit->text() == QLatin1String(c.totalDebit); })) << debit->text().toStdString();
+        if (c.picked) {
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(listRows(lv1), 1);
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("matches 2 accounts"))) << boxes.lastText().toStdString();
+            EXPECT_EQ(listRows(lv1), 0);
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtBalance"))->text(), QString());
+        }
+    }
+}
+
+} // namespace
