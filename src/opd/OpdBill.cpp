@@ -42,6 +42,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
+    if (in.paymentMode.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
     if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.payment, voucherId)) {
         r.paymentId = own->id;
         r.paymentName = own->name;
@@ -51,7 +52,7 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     } else {
         // No pick at all (a bill given as text): the name by the names rule.
         const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode, {}, {}, QStringLiteral("cboAccountName"));
-        if (in.paymentMode.trimmed().isEmpty() || !pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
+        if (!pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
         r.paymentId = pay->key;
         r.paymentName = pay->name;
     }

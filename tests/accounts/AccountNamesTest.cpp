@@ -39,8 +39,11 @@ TEST_F(AccountNamesTest, TheMasterTakesANameAsTypedAndRefusesOneThatDiffersOnlyI
         bool refused;
     } cases[] = {
         {"Ravi ", "Ravi", true},     {"Ravi", "Ravi ", true},       {" Ravi", "ravi  ", true}, {"Ravi\t", "RAVI", true},
-        {"Ravi", "Ravi\u00A0", true}, {"Ravi", "Ravi K", false}, {"Ravi", "Ravindra", false}, {"Ravi K", "Ravi  K", false},
+        {"Ravi", "Ravi\u00A0", true}, {"Ravi", "Ravi K", false}, {"Ravi", "Ravindra", false}, {"Ravi K", "Ravi  K", true},
         {"Émile Roy", "émile roy", true}, {"ИВАН", "иван", true}, {"δημήτρης", "ΔΗΜΉΤΡΗΣ", true}, {"Émile", "Emile", false},
+        // One letter composed or as its base and marks, a no-break space inside: the same name.
+        {"Jos\u00E9", "Jose\u0301", true}, {"Ravi Kumar", "Ravi\u00A0Kumar", true}, {"\u095B", "\u091C\u093C", true},
+        {"\u0B95\u0BCA", "\u0B95\u0BC6\u0BBE", true}, {"Ravi Kumar", "RaviKumar", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kept) + "|" + c.typed);

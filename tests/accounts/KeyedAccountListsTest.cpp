@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
+
 using namespace vantrel;
 
 namespace {
@@ -105,26 +107,24 @@ TEST_F(KeyedAccountListsTest, TheBankEntryPostsToTheTwinPickedFromEachList) {
 // (renamed, re-cased, renamed beside a new namesake), and one deleted leaves nothing chosen, so the
 // save asks for a party rather than debit the list's first.
 TEST_F(KeyedAccountListsTest, EnterInTheKindBoxNeverChoosesAPartyForTheDesk) {
+    enum Change { Renamed, Recased, RenamedBesideANamesake, Deleted };
     const struct {
         const char* label;
-        std::function<void(KeyedAccountListsTest&)> change;
-        const char* shown;
+        Change change;
+        const char* name;   // the party picked, made for the case
+        const char* shown;  // after Enter in the kind box
         const char* said;
     } cases[] = {
-        {"renamed", [](KeyedAccountListsTest& t) { t.renameElsewhere(kAarti, QStringLiteral("Aarti Traders")); }, "Aarti Traders",
-         "Online Trf Entry Saved"},
-        {"re-cased", [](KeyedAccountListsTest& t) { t.renameElsewhere(kAarti, QStringLiteral("AARTI STORES")); }, "AARTI STORES",
-         "Online Trf Entry Saved"},
-        {"renamed beside a new namesake",
-         [](KeyedAccountListsTest& t) {
-             t.renameElsewhere(kAarti, QStringLiteral("Aarti Stores (Old)"));
-             addAccount(t.db(), {QStringLiteral("Aarti Stores"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
-         },
-         "Aarti Stores (Old)", "Online Trf Entry Saved"},
-        {"deleted", [](KeyedAccountListsTest& t) { t.deleteElsewhere(kAarti); }, "", "Fill Up Party Name"},
+        {"renamed", Renamed, "Mohan Lal", "Mohan Lal & Sons", "Online Trf Entry Saved"},
+        {"re-cased", Recased, "Gita Rao", "GITA RAO", "Online Trf Entry Saved"},
+        {"renamed beside a new namesake", RenamedBesideANamesake, "Kiran Das", "Kiran Das (Old)", "Online Trf Entry Saved"},
+        {"deleted", Deleted, "Uma Shah", "", "Fill Up Party Name"},
     };
+    qint64 id = 720;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        const QString name = QLatin1String(c.name);
+        account(++id, name, 16, 0, QStringLiteral("D"), 0);
         DialogScript boxes;
         auto* w = new frmBankEntry;
         ScreenDriver s(w);
@@ -134,21 +134,29 @@ TEST_F(KeyedAccountListsTest, EnterInTheKindBoxNeverChoosesAPartyForTheDesk) {
         kind->setCurrentText(QStringLiteral("Online Transfer"));
         ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
         s.press(Qt::Key_Return);
-        ASSERT_GT(party->count(), 1);
-        // The list's first is Aarti; the desk picks Ravi's twin, then Aarti, and goes back to the kind.
+        // The list's first is Aarti; the desk picks Ravi's twin, then the case's party, and goes back to the kind.
+        ASSERT_EQ(party->currentData().toLongLong(), kAarti);
         pick(party, kRaviTwin);
-        pick(party, kAarti);
-        c.change(*this);
+        pick(party, id);
+        switch (c.change) {
+        case Renamed: renameElsewhere(id, QLatin1String(c.shown)); break;
+        case Recased: renameElsewhere(id, name.toUpper()); break;
+        case RenamedBesideANamesake:
+            renameElsewhere(id, QLatin1String(c.shown));
+            addAccount(db(), {name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+            break;
+        case Deleted: deleteElsewhere(id); break;
+        }
         ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
         s.press(Qt::Key_Return);
         EXPECT_EQ(party->currentText(), QLatin1String(c.shown));
-        EXPECT_EQ(party->currentIndex() >= 0 ? party->currentData().toLongLong() : 0, *c.shown ? kAarti : 0);
+        EXPECT_EQ(party->currentIndex() >= 0 ? party->currentData().toLongLong() : 0, c.change == Deleted ? 0 : id);
         const qint64 before = lastVoucher();
         s.type(QStringLiteral("txtAmount"), QStringLiteral("120"));
         w->cmdSave_Click();
         EXPECT_EQ(boxes.lastText(), QLatin1String(c.said));
-        if (*c.shown) EXPECT_EQ(onAccount(lastVoucher(), kAarti), 1);
-        else EXPECT_EQ(lastVoucher(), before);
+        if (c.change == Deleted) EXPECT_EQ(lastVoucher(), before);
+        else EXPECT_EQ(onAccount(lastVoucher(), id), 1);
         w->close();
         delete w;
     }
@@ -163,16 +171,19 @@ TEST_F(KeyedAccountListsTest, AfterChooseAgainTheListsOfferTheRowUnderItsNewName
     const struct {
         const char* label;
         const char* box;
-        qint64 id;
-        const char* before;
+        qint64 id, group;
+        const char* name;
         const char* renamed;  // null: deleted
+        const char* asked;    // the next save's words, when it does not save
     } cases[] = {
-        {"the party renamed", "cboAccountName", kRaviTwin, "Ravi Kumar", "Ravi Kumar (Pune)"},
-        {"the bank renamed", "cboAccountName1", kBankTwin, "State Bank", "State Bank (Old)"},
-        {"the party deleted", "cboAccountName", kRaviTwin, "Ravi Kumar", nullptr},
+        {"the party renamed", "cboAccountName", 730, 16, "Mohan Lal", "Mohan Lal (Pune)", nullptr},
+        {"the bank renamed", "cboAccountName1", 731, 12, "Axis Bank", "Axis Bank (Old)", nullptr},
+        {"the party deleted", "cboAccountName", 732, 16, "Gita Rao", nullptr, "Fill Up Party Name"},
+        {"the bank deleted", "cboAccountName1", 733, 12, "Canara Bank", nullptr, "Select Bank Name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        account(c.id, QLatin1String(c.name), c.group, 0, QStringLiteral("D"), 0);
         const qint64 entry = savedBankPayment();
         DialogScript boxes;
         auto* w = new frmBankEntry;
@@ -184,8 +195,8 @@ TEST_F(KeyedAccountListsTest, AfterChooseAgainTheListsOfferTheRowUnderItsNewName
         if (c.renamed) renameElsewhere(c.id, QLatin1String(c.renamed));
         else deleteElsewhere(c.id);
         w->cmdSave_Click();
-        EXPECT_EQ(boxes.lastText(), refused.arg(QLatin1String(c.before)));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {c.id}), 0);
+        EXPECT_EQ(boxes.lastText(), refused.arg(QLatin1String(c.name)));
+        EXPECT_EQ(onAccount(entry, 100) + onAccount(entry, kRavi), 2);
         // Read again: the renamed row under its new name, by its key; nothing where it went.
         EXPECT_EQ(box->currentText(), c.renamed ? QLatin1String(c.renamed) : QString());
         w->cmdSave_Click();
@@ -193,8 +204,8 @@ TEST_F(KeyedAccountListsTest, AfterChooseAgainTheListsOfferTheRowUnderItsNewName
             EXPECT_EQ(boxes.lastText(), QStringLiteral("Online Trf Entry Saved"));
             EXPECT_EQ(onAccount(entry, c.id), 1);
         } else {
-            EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Party Name"));
-            EXPECT_EQ(onAccount(entry, kRavi), 1);
+            EXPECT_EQ(boxes.lastText(), QLatin1String(c.asked));
+            EXPECT_EQ(onAccount(entry, 100) + onAccount(entry, kRavi), 2);
         }
         w->close();
         delete w;

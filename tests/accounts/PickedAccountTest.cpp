@@ -128,10 +128,11 @@ TEST_F(PickedAccountTest, AReopenedEntryPostsToTheAccountPickedNotToItsCopiedNam
     expectBooksBalanced(db());
 }
 
-// On the bank entry screen: passing through the party box keeps the reopened entry's own account;
-// picking "Ravi Kumar" from the list takes the new one, which the save posts to while the box shows
-// the same name. Picked, and renamed at another desk before the save, he is refused in words naming
-// him: the box keeps its text, and nothing is posted, to him or to the entry's own account.
+// On the bank entry screen: the reopened entry shows its own account by its id, under its name now, and
+// passing through the party box keeps it; picking "Ravi Kumar" from the list takes the new one, which
+// the save posts to while the box shows the same name. Picked, and renamed at another desk before the
+// save, he is refused in words naming him: the list is read again and shows him under his new name, and
+// nothing is posted, to him or to the entry's own account.
 TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     const qint64 passed = savedBankPayment(), picked = savedBankPayment(), renamed = savedBankPayment();
     renameAndAddNamesake();
@@ -142,8 +143,13 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     auto* party = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
     auto* partyId = w->findChild<QLineEdit*>(QStringLiteral("txtAccountID"));
 
+    const auto pickRavi = [party] {
+        const int at = party->findText(QStringLiteral("Ravi Kumar"));
+        party->setCurrentIndex(at);
+        Q_EMIT party->activated(at);
+    };
     w->LoadBankEntryForEdit(passed);
-    ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+    ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar (Delhi)"));
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
     EXPECT_EQ(partyId->text().toLongLong(), kRavi);
@@ -151,9 +157,9 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     EXPECT_EQ(onAccount(passed, kRavi), 1);
 
     w->LoadBankEntryForEdit(picked);
-    ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+    ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar (Delhi)"));
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
-    Q_EMIT party->activated(party->findText(QStringLiteral("Ravi Kumar")));
+    pickRavi();
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
     EXPECT_EQ(partyId->text().toLongLong(), namesake);
     EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
@@ -164,7 +170,7 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
 
     w->LoadBankEntryForEdit(renamed);
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
-    Q_EMIT party->activated(party->findText(QStringLiteral("Ravi Kumar")));
+    pickRavi();
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
     Database deskB = Database::open(db().path(), QStringLiteral("k"));
     updateAccount(deskB, heldRow(deskB, kAccountRows, namesake),
@@ -173,7 +179,8 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     w->cmdSave_Click();
     EXPECT_EQ(boxes.lastText(),
               QStringLiteral("The account \"Ravi Kumar\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
-    EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar (Pune)"));
+    EXPECT_EQ(party->currentData().toLongLong(), namesake);
     EXPECT_EQ(onAccount(renamed, kRavi), 1);
     EXPECT_EQ(onAccount(renamed, namesake), 0);
     expectBooksBalanced(db());
