@@ -462,7 +462,9 @@ TEST_F(OpdBillScreenTest, PrintAsksThePrintRightAndAPaymentModeNoLongerListedSto
     Session.LoginUserPosition = QStringLiteral("Clerk");
     dialogs.shown.clear();
 
-    db().exec(QStringLiteral("UPDATE Voucher SET AccountName = 'Gone Bank' WHERE VoucherID = ?"), {second.voucherId});
+    // The bill's payment account is one the payment list does not offer (filed under the expenses).
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (990, 'Gone Bank', 26)"));
+    db().exec(QStringLiteral("UPDATE Voucher SET AccountID = 990, AccountName = 'Gone Bank' WHERE VoucherID = ?"), {second.voucherId});
     w.LoadOpdBillForEdit(second.voucherId);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error 380"))) << dialogs.lastText().toStdString();
     EXPECT_EQ(w.findChild<FaceButton*>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Save"));

@@ -52,7 +52,11 @@ TEST_F(LedgerTwinsTest, EitherTwinIsReadByItsIdAndATypedTwinNameShowsNoFigures) 
         SCOPED_TRACE(c.label);
         boxes.shown.clear();
         if (c.picked) account->setCurrentIndex(account->findData(QVariant::fromValue(c.picked)));
-        else account->setEditText(QStringLiteral("Ravi Kumar"));
+        else {
+            // Typed over another entry: a name, no pick.
+            account->setCurrentIndex(account->findData(QVariant::fromValue(qint64(601))));
+            account->setEditText(QStringLiteral("Ravi Kumar"));
+        }
         ASSERT_EQ(account->currentText(), QStringLiteral("Ravi Kumar"));
         ok->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return debit->text() == QLatin1String(c.totalDebit); })) << debit->text().toStdString();
