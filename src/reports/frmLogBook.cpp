@@ -8,6 +8,7 @@
 #include "ipd/AdmittedPatientSearch.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/Refused.h"
 #include "common/RowsList.h"
 #include "common/GuardedAction.h"
 #include "common/ImportWork.h"
@@ -542,17 +543,27 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
     });
 }
 
-void frmLogBook::GetLedgerLoad() {
-    if (runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox)) return;
-    // A ledger that could not be read shows nothing, never the last account's figures under this name.
-    ledger_.reset();
-    lv1->clear();
-    for (QLineEdit* box : {txtOpBal, txtBalance, txtTotalDr, txtTotalCr}) box->clear();
-}
+void frmLogBook::GetLedgerLoad() { runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox); }
 
 void frmLogBook::loadLedger() {
     progressStarts();
-    const qint64 accountId = chosenAccount();
+    // A box that names no one account shows no ledger, never the last account's figures under this
+    // name; a read that fails for the account shown keeps what it showed.
+    const auto showNone = [this] {
+        ledger_.reset();
+        lv1->clear();
+        for (QLineEdit* box : {txtOpBal, txtBalance, txtTotalDr, txtTotalCr}) box->clear();
+    };
+    qint64 accountId = 0;
+    try {
+        accountId = chosenAccount();
+    } catch (const Refused&) {
+        showNone();
+        throw;
+    } catch (const LedgerError&) {
+        showNone();
+        throw;
+    }
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
     AccountLedger l = readOffThread<AccountLedger>(

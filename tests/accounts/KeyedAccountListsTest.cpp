@@ -213,6 +213,50 @@ TEST_F(KeyedAccountListsTest, AfterChooseAgainTheListsOfferTheRowUnderItsNewName
     expectBooksBalanced(db());
 }
 
+// A reopened quick receipt moved to an older file's second payment mode of one name posts to it; the
+// mode renamed at another desk before the save is refused, and the list read again offers it under its
+// new name, which the next save takes.
+TEST_F(KeyedAccountListsTest, AReopenedQuickReceiptTakesThePaymentModeByItsKey) {
+    for (const qint64 id : {750, 751}) account(id, QStringLiteral("Front Till"), 11, 0, QStringLiteral("D"), 0);
+    const auto receipt = [this](int number) {
+        QuickEntryInput q;
+        q.kind = QuickReceiptKind;
+        q.date = QDate(2025, 6, 3);
+        q.vchNo = QString::number(number);
+        q.cashName = QStringLiteral("Cash");
+        q.partyName = QStringLiteral("Aarti Stores");
+        q.amount = QStringLiteral("250");
+        return saveQuickEntry(db(), q, loggedInUser());
+    };
+    const qint64 moved = receipt(1), refused = receipt(2);
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* mode = w->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
+
+    w->LoadQuickPaymentForEdit(moved);
+    ASSERT_EQ(mode->currentData().toLongLong(), 1);
+    pick(mode, 751);
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_EQ(onAccount(moved, 751), 1);
+    EXPECT_EQ(onAccount(moved, 750) + onAccount(moved, 1), 0);
+
+    w->LoadQuickPaymentForEdit(refused);
+    pick(mode, 750);
+    renameElsewhere(750, QStringLiteral("Front Till (Old)"));
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("The account \"Front Till\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
+    EXPECT_EQ(onAccount(refused, 1), 1);
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Front Till (Old)"));
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_EQ(onAccount(refused, 750), 1);
+    expectBooksBalanced(db());
+}
+
 // The account master opened from the bank entry's and the quick entry's own New buttons and F3 keys
 // refreshes the list it was opened for, which shows the account added.
 TEST_F(KeyedAccountListsTest, AnAccountAddedFromTheWindowsOwnNewButtonsIsOffered) {
