@@ -8,7 +8,6 @@
 #include "ipd/AdmittedPatientSearch.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
-#include "common/Refused.h"
 #include "common/RowsList.h"
 #include "common/GuardedAction.h"
 #include "common/ImportWork.h"
@@ -547,23 +546,7 @@ void frmLogBook::GetLedgerLoad() { runGuarded(this, [&] { loadLedger(); }, kLedg
 
 void frmLogBook::loadLedger() {
     progressStarts();
-    // A box that names no one account shows no ledger, never the last account's figures under this
-    // name; a read that fails for the account shown keeps what it showed.
-    const auto showNone = [this] {
-        ledger_.reset();
-        lv1->clear();
-        for (QLineEdit* box : {txtOpBal, txtBalance, txtTotalDr, txtTotalCr}) box->clear();
-    };
-    qint64 accountId = 0;
-    try {
-        accountId = chosenAccount();
-    } catch (const Refused&) {
-        showNone();
-        throw;
-    } catch (const LedgerError&) {
-        showNone();
-        throw;
-    }
+    const qint64 accountId = chosenAccount();
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
     AccountLedger l = readOffThread<AccountLedger>(

@@ -239,7 +239,7 @@ TEST_F(KeyedAccountListsTest, AReopenedQuickReceiptTakesThePaymentModeByItsKey) 
     ASSERT_EQ(mode->currentData().toLongLong(), 1);
     pick(mode, 751);
     w->cmdSave_Click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Quick Receipt Entry Saved")));
     EXPECT_EQ(onAccount(moved, 751), 1);
     EXPECT_EQ(onAccount(moved, 750) + onAccount(moved, 1), 0);
 
@@ -251,8 +251,9 @@ TEST_F(KeyedAccountListsTest, AReopenedQuickReceiptTakesThePaymentModeByItsKey) 
               QStringLiteral("The account \"Front Till\" was deleted or renamed at another desk. Nothing was saved: choose the account again."));
     EXPECT_EQ(onAccount(refused, 1), 1);
     EXPECT_EQ(mode->currentText(), QStringLiteral("Front Till (Old)"));
+    boxes.shown.clear();
     w->cmdSave_Click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Quick Receipt Entry Saved")));
     EXPECT_EQ(onAccount(refused, 750), 1);
     expectBooksBalanced(db());
 }

@@ -240,24 +240,24 @@ TEST_F(KeyedDeskEntriesTest, ABankEntryReopenedAndGivenTheNamesakePickedFromItsL
     RealWindow win(w);
     ASSERT_TRUE(win.active());
     auto* party = child<QComboBox>(w, "cboAccountName");
-    const KeyedStep pick[] = {{nullptr, Qt::Key_Down, Qt::NoModifier, "cboAccountName"},
-                              {nullptr, Qt::Key_Up, Qt::NoModifier, "cboAccountName"},
+    // The reopened entry shows Ravi by his id under his name now; the namesake stands just above him.
+    const KeyedStep pick[] = {{nullptr, Qt::Key_Up, Qt::NoModifier, "cboAccountName"},
                               {nullptr, Qt::Key_Return, Qt::NoModifier, "txtAmount"}};
     const struct {
         const char* label;
         qint64 entry;
         std::vector<KeyedStep> keys;
         qint64 postsTo;
-    } desks[] = {{"passed through", entries[0], {pick[2]}, ravi}, {"picked", entries[1], {std::begin(pick), std::end(pick)}, namesake}};
+    } desks[] = {{"passed through", entries[0], {pick[1]}, ravi}, {"picked", entries[1], {std::begin(pick), std::end(pick)}, namesake}};
     for (const auto& d : desks) {
         SCOPED_TRACE(d.label);
         w->LoadBankEntryForEdit(d.entry);
-        ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+        ASSERT_EQ(party->currentText(), QStringLiteral("Ravi Kumar (Delhi)"));
         party->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([party] { return listOpen(party); }, 3000));
         EXPECT_EQ(walkKeys(win, w, d.keys), QStringList());
         if (HasFailure()) return;
-        EXPECT_EQ(party->currentText(), QStringLiteral("Ravi Kumar"));
+        EXPECT_EQ(party->currentText(), d.postsTo == ravi ? QStringLiteral("Ravi Kumar (Delhi)") : QStringLiteral("Ravi Kumar"));
         child(w, "cmdSave")->setFocus(Qt::OtherFocusReason);
         saveAndAnswer(win, w, {QStringLiteral("Online Trf Entry Saved")}, {Qt::Key_Return});
         EXPECT_EQ(number(QStringLiteral("SELECT PartyID FROM Voucher WHERE VoucherID = ?"), {d.entry}), d.postsTo);
