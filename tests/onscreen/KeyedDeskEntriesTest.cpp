@@ -218,8 +218,8 @@ TEST_F(KeyedDeskEntriesTest, AServiceHeadAWardAndABed) {
 }
 
 // Another desk renames the party of a saved bank payment and makes a new account of his old name.
-// Reopened, the entry's party box still shows "Ravi Kumar". Enter through its dropped list keeps the
-// entry on his account; picking "Ravi Kumar" by the arrows moves it to the new account, and Enter on
+// Reopened, the entry's party box shows him by his id, under "Ravi Kumar (Delhi)". Enter through its
+// dropped list keeps the entry on his account; picking "Ravi Kumar" by the arrows moves it to the new account, and Enter on
 // Update saves it there.
 TEST_F(KeyedDeskEntriesTest, ABankEntryReopenedAndGivenTheNamesakePickedFromItsList) {
     ASSERT_REAL_PLATFORM();
