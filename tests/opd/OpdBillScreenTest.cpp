@@ -463,8 +463,9 @@ TEST_F(OpdBillScreenTest, PrintAsksThePrintRightAndAPaymentModeNoLongerListedSto
     dialogs.shown.clear();
 
     // The bill's payment account is one the payment list does not offer (filed under the expenses).
-    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (990, 'Gone Bank', 26)"));
-    db().exec(QStringLiteral("UPDATE Voucher SET AccountID = 990, AccountName = 'Gone Bank' WHERE VoucherID = ?"), {second.voucherId});
+    const qint64 gone = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, 'Gone Bank', 26)"), {gone});
+    db().exec(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = 'Gone Bank' WHERE VoucherID = ?"), {gone, second.voucherId});
     w.LoadOpdBillForEdit(second.voucherId);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error 380"))) << dialogs.lastText().toStdString();
     EXPECT_EQ(w.findChild<FaceButton*>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Save"));
