@@ -413,15 +413,19 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 }
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
-    std::vector<QuickDayRow> out;
     // The entries of the one account the name names, by the id they keep: never a twin's.
     const std::optional<NamedRow> cash = namedAccount(db, cashName, {}, {}, QStringLiteral("cboAccountName1"));
-    if (!cash) return out;
+    if (!cash) return {};
+    return quickDayList(db, kind, date, cash->key);
+}
+
+std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, qint64 cashId) {
+    std::vector<QuickDayRow> out;
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, RowStamp, TransactionType, EntryDate, AccountName, %1, PartyName, ChequeNo, ChequeDate,"
                                            " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
                                            " AND TransactionType = ? AND AccountID = ? ORDER BY VchNo DESC, VoucherID DESC")
                                 .arg(quickCol::ReceiptNo),
-                            {isoDate(date), kind, cash->key});
+                            {isoDate(date), kind, cashId});
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("VoucherID")), heldFrom(rs, kVoucherRows), rs.text(QStringLiteral("TransactionType")), rs.date(QStringLiteral("EntryDate")),
                        rs.text(QStringLiteral("AccountName")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
@@ -444,9 +448,9 @@ std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, 
         p.push_back(isoDate(from));
     }
     if (step == QuickStep::Prev || step == QuickStep::Last) order = QStringLiteral("EntryDate DESC, VoucherID");
-    Recordset rs = db.query(QStringLiteral("SELECT EntryDate, AccountName FROM Voucher WHERE %1 ORDER BY %2 LIMIT 1").arg(where, order), p);
+    Recordset rs = db.query(QStringLiteral("SELECT EntryDate, AccountID, AccountName FROM Voucher WHERE %1 ORDER BY %2 LIMIT 1").arg(where, order), p);
     if (!rs.next()) return std::nullopt;
-    return QuickStepTarget{rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("AccountName"))};
+    return QuickStepTarget{rs.date(QStringLiteral("EntryDate")), rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
 }
 
 std::optional<NumberRule> quickNumbering(Database& db, const QString& kind, const QDate& date) {

@@ -147,13 +147,15 @@ struct QuickDayRow {
     double total = 0, discount = 0, cash = 0;
     QString remarks;
 };
-// The day's entries of a kind on the one cash or bank account `cashName` names (by the id the
-// entries keep; none for a name no account has; several refused in words).
+// The day's entries of a kind on the cash or bank account `cashId` (by the id the entries keep).
+std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, qint64 cashId);
+// The same on the one account `cashName` names (none for a name no account has; several refused in words).
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName);
 // The date the four date buttons move to; nullopt when there is none.
 enum class QuickStep { First, Prev, Next, Last };
 struct QuickStepTarget {
     QDate date;
+    qint64 cashId = 0;
     QString cashName;
 };
 std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, QuickStep step, const QDate& from);

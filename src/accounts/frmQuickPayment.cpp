@@ -1135,7 +1135,10 @@ void frmQuickPayment::switchSimpleKind() {
 
 void frmQuickPayment::Lv1Load() {
     runGuarded(this, [this] {
-        dayRows_ = quickDayList(CompanyDb, kind(), dtpDate->date(), cboAccountName1->currentText());
+        // The mode shown by its key (an older file's twin is its own); a name shown without one by the names rule.
+        const qint64 cashId = listPick(cboAccountName1).id;
+        dayRows_ = cashId > 0 ? quickDayList(CompanyDb, kind(), dtpDate->date(), cashId)
+                              : quickDayList(CompanyDb, kind(), dtpDate->date(), cboAccountName1->currentText());
         Lv1->setRedraw(false);
         Lv1->Clear();
         money::Total total, discount, cash;
@@ -1398,7 +1401,7 @@ void frmQuickPayment::step(int which) {
         return;
     }
     setPickerDate(dtpDate, to->date);
-    cboAccountName1->setCurrentText(to->cashName);
+    showPick(cboAccountName1, {to->cashId, to->cashName});
     txtDate->setFocus();
     Lv1Load();
 }

@@ -17,6 +17,7 @@
 #include "common/LoginUser.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
+#include "ui/EditGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -242,6 +243,12 @@ TEST_F(KeyedAccountListsTest, AReopenedQuickReceiptTakesThePaymentModeByItsKey) 
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Quick Receipt Entry Saved")));
     EXPECT_EQ(onAccount(moved, 751), 1);
     EXPECT_EQ(onAccount(moved, 750) + onAccount(moved, 1), 0);
+    // The day list after the save is the twin's own, by its key: never "matches 2 accounts".
+    auto* day = w->findChild<EditGrid*>(QStringLiteral("Lv1"));
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->Rows(), 1);
+    EXPECT_EQ(day->CellText(0, 0).toLongLong(), moved);
+    for (const QString& t : boxes.texts()) EXPECT_FALSE(t.contains(QStringLiteral("matches"))) << t.toStdString();
 
     w->LoadQuickPaymentForEdit(refused);
     pick(mode, 750);
