@@ -385,6 +385,43 @@ TEST_F(HeldChoicesPathsTest, ADocumentRefusedForADoctorRenamedElsewhereOffersHim
     }
 }
 
+// A reopened visit saves with the doctor and payment mode its lists show; a doctor or mode chosen and
+// then deleted at another desk is refused, and the lists read again choose none for the desk: the next
+// Save asks for it and the visit keeps its own.
+TEST_F(HeldChoicesPathsTest, AVisitAsksForADoctorOrPaymentModeDeletedElsewhereAndKeepsItsOwn) {
+    DialogScript boxes(QMessageBox::No);
+    auto* v = held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); });
+    click(v, "cmdSave");
+    for (const QString& t : boxes.texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("Select"))) << t.toStdString();
+    EXPECT_EQ(loadOpdVisit(db(), visit)->doctorName, QStringLiteral("Dr Rao"));
+    const OpdVisit before = *loadOpdVisit(db(), visit);
+    const struct {
+        const char* list;
+        const char* chosen;
+        QString asked;
+    } cases[] = {{"cboDoctorName", "Dr Arora", QStringLiteral("Select Doctor Name")},
+                 {"cboPartyName", "Credit Zed", QStringLiteral("Select Payment Mode")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        v = held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); });
+        auto* list = v->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        const int at = list->findText(QLatin1String(c.chosen));
+        ASSERT_GE(at, 0);
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+        db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {list->itemData(at)});
+        click(v, "cmdSave");
+        EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("at another desk"))) << boxes.lastText().toStdString();
+        EXPECT_EQ(list->currentIndex(), -1);
+        click(v, "cmdSave");
+        EXPECT_EQ(boxes.lastText(), c.asked);
+        const OpdVisit after = *loadOpdVisit(db(), visit);
+        EXPECT_EQ(after.doctorName, before.doctorName);
+        EXPECT_EQ(after.paymentMode, before.paymentMode);
+    }
+}
+
 // What Update stores after a master was looked at from the held row and closed with nothing added:
 // the row's own choice, never the list's first entry.
 TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnChoice) {
