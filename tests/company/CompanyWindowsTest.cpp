@@ -3,6 +3,7 @@
 #include "UrlCatcher.h"
 
 #include "common/SharedRoutines.h"
+#include "CharacterLimit.h"
 #include "company/frmCompany.h"
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
@@ -200,4 +201,13 @@ TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {
     EXPECT_EQ(shown(), QStringList{"Zero Account Deleted Sucessfully"});
     EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
     delete w;
+}
+
+// Company Info's boxes count the characters the desk sees: a clinic's name ending in an emoji at the
+// limit is kept whole.
+TEST_F(CompanyWindowTest, CompanyInfoBoxesCountTheCharactersSeen) {
+    auto* w = new frmCompany;
+    const struct { const char* box; int limit; } boxes[] = {{"txtCompanyName", 50}, {"txtAddress", 50}, {"txtCity", 255}};
+    for (const auto& b : boxes) expectCharacterLimit(w->findChild<QLineEdit*>(QLatin1String(b.box)), b.limit);
+    w->close();
 }

@@ -1,5 +1,6 @@
 // The consultation screen's look-ups: the patient search panel's boxes as search patterns over the
 // registered patients, and the service box's hidden service number and a line taken back.
+#include "CharacterLimit.h"
 #include "ConsultationScreensFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
@@ -92,3 +93,9 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
 }
 
 } // namespace consultation_lookups_test
+
+// The visit's detail boxes count the characters the desk sees.
+TEST_F(ConsultationLookupsTest, DetailBoxesCountTheCharactersSeen) {
+    auto* w = Screens::get<frmPatientEntry>();
+    expectCharacterLimit(w->findChild<QLineEdit*>(QStringLiteral("txtPatientDetails(4)")), 50);
+}
