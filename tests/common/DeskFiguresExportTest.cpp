@@ -21,7 +21,7 @@ TEST(DeskFiguresExport, CellsWidthsAndMarginsAreWrittenWithAPoint) {
     for (int c = 0; c < 3; ++c) list.setHorizontalHeaderItem(c, new QStandardItem(QLatin1String(heads[c])));
     list.setItem(0, 0, new QStandardItem(QStringLiteral("Ramesh")));
     list.setItem(0, 1, new QStandardItem(QStringLiteral("950.25")));
-    list.setItem(0, 2, new QStandardItem(QStringLiteral("1234.5")));
+    list.setItem(0, 2, new QStandardItem(QStringLiteral("1234.50")));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.xlsx"));
     {

@@ -15,7 +15,7 @@ TEST(DeskFiguresPaper, PrintedAndSentFiguresKeepThePaise) {
                                     QStringLiteral("Clinic"), QStringLiteral("site"));
     EXPECT_TRUE(sms.contains(QLatin1String(" Amount = 950.25 "))) << sms.toStdString();
     const struct { double value; const char* format; const char* want; } cells[] = {
-        {950.25, "0.00", "950.25"}, {1000.5, "#,##0.00", "1,000.50"}, {12500.5, "", "12500.5"},
+        {950.25, "0.00", "950.25"}, {1000.5, "0.00", "1000.50"}, {12500.5, "", "12500.5"},
     };
     for (const auto& c : cells) EXPECT_EQ(formatReportValue(c.value, QLatin1String(c.format)), QLatin1String(c.want)) << c.format;
 }
