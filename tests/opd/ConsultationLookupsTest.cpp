@@ -92,10 +92,10 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
     EXPECT_EQ(lines->topLevelItemCount(), 1);
 }
 
-} // namespace consultation_lookups_test
-
 // The visit's detail boxes count the characters the desk sees.
 TEST_F(ConsultationLookupsTest, DetailBoxesCountTheCharactersSeen) {
     auto* w = Screens::get<frmPatientEntry>();
     expectCharacterLimit(w->findChild<QLineEdit*>(QStringLiteral("txtPatientDetails(4)")), 50);
 }
+
+} // namespace consultation_lookups_test
