@@ -5,6 +5,7 @@
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "platform/TextLength.h"
 #include "ui/KeyPreview.h"
 
 #include <QAbstractItemView>
@@ -277,6 +278,37 @@ TEST(EntryBehaviours, ANameBoxCountsTheCharactersSeen) {
     EXPECT_EQ(box.text(), emoji.repeated(255));
     box.insert(emoji);
     EXPECT_EQ(box.text(), emoji.repeated(255)) << "the 256th character is not taken";
+}
+
+// A box loaded with a stored text longer than its limit (kept before the limit counted characters)
+// shows it whole and a save takes it whole; the desk can shorten it, but not make it longer, by keys
+// or by a paste.
+TEST(EntryBehaviours, ABoxLoadedPastItsLimitKeepsTheTextAndGrowsNoMore) {
+    const QString stored = QString::fromUtf8("\xF0\x9F\x8F\xA5") + QStringLiteral("Shanti Nivas");  // 13 characters
+    QLineEdit box;
+    limitLength(&box, 10);
+    box.setText(stored);
+    EXPECT_EQ(box.text(), stored);
+    box.end(false);
+    box.insert(QStringLiteral("x"));
+    EXPECT_EQ(box.text(), stored) << "typed past the limit";
+    box.home(false);
+    box.insert(QStringLiteral("xyz"));
+    EXPECT_EQ(box.text(), stored) << "pasted past the limit";
+    box.end(false);
+    box.backspace();
+    EXPECT_EQ(visibleLength(box.text()), 12) << "shortened";
+    box.insert(QStringLiteral("x"));
+    EXPECT_EQ(visibleLength(box.text()), 13) << "typed again up to the length it was put";
+    box.insert(QStringLiteral("z"));
+    EXPECT_EQ(visibleLength(box.text()), 13);
+    while (box.isUndoAvailable()) box.undo();
+    EXPECT_EQ(box.text(), stored) << "undone to the text it was put with";
+    box.insert(QStringLiteral("z"));
+    EXPECT_EQ(box.text(), stored) << "and still no longer";
+    box.setText(QStringLiteral("abc"));
+    box.insert(QString(20, QLatin1Char('d')));
+    EXPECT_EQ(box.text(), QStringLiteral("abc")) << "a short text put: the limit holds again";
 }
 
 TEST(EntryBehaviours, AnAmountIsRoundedToPaiseAtTheBox) {

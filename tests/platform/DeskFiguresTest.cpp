@@ -29,12 +29,21 @@ TEST(DeskFigures, TypedFiguresKeepTheirPaise) {
         {"1000.50", 1000.5}, {"50.25", 50.25}, {"250.75", 250.75}, {"-12500.50", -12500.5}, {"0.05", 0.05},
         {"1,500", 1}, {"950,25", 950}, {"1e3", 1000}, {"2.5E-1", 0.25}, {".5", 0.5}, {"+7.125", 7.125},
         {"१०००.५०", 1000.5}, {"٢٥٠.٧٥", 250.75},
+        // Every form the reader took before: blanks, a bare point at either end, a trailing letter,
+        // no hex or words, the desk's own digits with the Arabic decimal separator ending the figure.
+        {"  +12.5", 12.5}, {"5.", 5}, {"150abc", 150}, {"0x10", 0}, {"inf", 0}, {"nan", 0}, {"-0", 0},
+        {"1 500", 1500}, {"٢٥٠٫٧٥", 250}, {"1d2", 100}, {"12e", 12}, {"3e+", 3},
+        {"00000000000000000000000000000000000000012.5", 12.5},
+        {"1.00000000000000000000000000000000000000000000000000000000000000000000001", 1},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.want) << c.text;
     // Beyond a double's range both ways, as the C library's reader answers.
     EXPECT_TRUE(std::isinf(Val(QStringLiteral("1e400"))));
     EXPECT_TRUE(std::isinf(Val(QStringLiteral("-") + QString(400, QLatin1Char('9')))));
     EXPECT_EQ(Val(QStringLiteral("1e-400")), 0);
+    EXPECT_TRUE(std::signbit(Val(QStringLiteral("-0"))));
+    EXPECT_DOUBLE_EQ(Val(QStringLiteral("1e-310")), 1e-310);  // tiny, but not nothing, as before
+    EXPECT_EQ(Val(QString(400, QLatin1Char('9'))), HUGE_VAL);
     EXPECT_EQ(Val(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0);
 }
 
