@@ -82,6 +82,15 @@ TEST_F(DeskFiguresAccounts, AVouchersTypedAmountsAndTotalsKeepThePaise) {
     const DeskNumbers desk;
     EXPECT_DOUBLE_EQ(lineAmount(QStringLiteral("250.75")), 250.75);
     EXPECT_DOUBLE_EQ(typedAmount(QStringLiteral("1000.50"), QStringLiteral("Amount"), {}), 1000.5);
+    // A comma is no point on any desk, the desk's own included: the amount is refused in words.
+    for (const char* typed : {"1,500", "950,25", "1 500"}) {
+        try {
+            typedAmount(QString::fromLatin1(typed), QStringLiteral("Amount"), QStringLiteral("txtAmount"));
+            ADD_FAILURE() << typed << " taken";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.text(), QStringLiteral("Enter Valid Amount")) << typed;
+        }
+    }
     VoucherEntryLine debit, credit;
     debit.dc = QStringLiteral("D");
     debit.amount = lineAmount(QStringLiteral("250.75"));
