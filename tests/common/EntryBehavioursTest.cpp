@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,6 +310,29 @@ TEST(EntryBehaviours, ABoxLoadedPastItsLimitKeepsTheTextAndGrowsNoMore) {
     box.setText(QStringLiteral("abc"));
     box.insert(QString(20, QLatin1Char('d')));
     EXPECT_EQ(box.text(), QStringLiteral("abc")) << "a short text put: the limit holds again";
+}
+
+// Text composed by an input method counts when it is committed: the composing text is not taken
+// into the box, a committed character that fits is taken whole, one past the limit is refused whole.
+TEST(EntryBehaviours, ALimitedBoxTakesWhatAnInputMethodCommitsWhole) {
+    const QString letter = QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF");  // "कि"
+    QLineEdit box;
+    limitLength(&box, 5);
+    box.setText(QStringLiteral("abc"));
+    box.end(false);
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent e(preedit, {});
+        e.setCommitString(commit);
+        QCoreApplication::sendEvent(&box, &e);
+    };
+    compose(letter + letter + letter, {});
+    EXPECT_EQ(box.text(), QStringLiteral("abc"));
+    compose({}, letter);
+    EXPECT_EQ(box.text(), QStringLiteral("abc") + letter);
+    compose({}, letter + letter);
+    EXPECT_EQ(box.text(), QStringLiteral("abc") + letter) << "two past the room of one";
+    compose({}, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"));
+    EXPECT_EQ(visibleLength(box.text()), 5) << "a family is one character";
 }
 
 TEST(EntryBehaviours, AnAmountIsRoundedToPaiseAtTheBox) {
