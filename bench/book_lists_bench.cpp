@@ -7,6 +7,7 @@
 // number of visits in the file.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 
 #include "common/RowsList.h"
@@ -220,6 +221,6 @@ BENCHMARK(BM_DayBookListOfAYear)->Apply(sizes);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     return runYearBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // Arg 0 is the number of visits in the file.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 
 #include "books/Posting.h"
@@ -328,7 +329,7 @@ BENCHMARK(BM_DayBookOfAYear)->Apply(sizes);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    vantrel::PointNotationApp<QCoreApplication> app(argc, argv);
     for (int vouchers : {YearVouchers / 4, YearVouchers, 4 * YearVouchers}) clinicYearFile(vouchers);
     return runYearBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The paths a busy clinic's year strains, each beside a reference: raw SQLite doing the least work
 // that gives the same result, measured in the same run (these machines are noisy).
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 #include "app/frmCalenderStatus.h"
 #include "company/CompanyRegister.h"
@@ -320,6 +321,6 @@ BENCHMARK(BM_CompanyListLastEntryAtLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     return runYearBenchmarks(argc, argv);
 }

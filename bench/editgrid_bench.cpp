@@ -3,6 +3,7 @@
 // with a minimal model of its own, and the ratios of the two printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractTableModel>
@@ -481,7 +482,7 @@ public:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

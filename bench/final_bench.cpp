@@ -1,5 +1,6 @@
 // The trial balance and the balance sheet over the busy clinic's year, each beside the raw SQLite
 // GROUP BY that gives every account's balance, measured in the same run (these machines are noisy).
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 #include "books/MonthTotals.h"
 #include "platform/Database.h"
@@ -210,6 +211,6 @@ BENCHMARK(BM_BalanceSheet)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    vantrel::PointNotationApp<QCoreApplication> app(argc, argv);
     return runYearBenchmarks(argc, argv);
 }

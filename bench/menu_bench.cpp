@@ -3,6 +3,7 @@
 // the end. "cold" makes a new popup each time, so every caption is read and measured again.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "app/MDIForm1.h"
 #include "ui/OwnerMenu.h"
 
@@ -119,7 +120,7 @@ public:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,7 @@
 // the indexes over the searched columns' folded text (as files were before them).
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 #include "OpdYear.h"
 
@@ -159,7 +160,7 @@ BENCHMARK(BM_PatientSearchScrollToEnd)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     year();  // built before any timing
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

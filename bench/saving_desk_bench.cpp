@@ -5,6 +5,7 @@
 // time alone; the saves go through the posting service on a connection of their own.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 
 #include "books/Posting.h"
@@ -131,6 +132,6 @@ BENCHMARK(BM_RawGroupByWhileADeskSaves)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    vantrel::PointNotationApp<QCoreApplication> app(argc, argv);
     return runYearBenchmarks(argc, argv);
 }

@@ -21,6 +21,7 @@
 // laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "ClinicYear.h"
 
 #include "app/MDIForm1.h"
@@ -128,7 +129,7 @@ public:
 
 // The main window's menus on a plain window, shown and painted.
 void paintWindowWithMenus(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     QMainWindow w;
     QHash<QString, QMenu*> menus;
     for (const MenuEntry& e : mainMenuEntries()) {
@@ -191,7 +192,7 @@ const QString kPassword = QStringLiteral("secret");
 
 // The user's road from the program's start to the painted dashboard.
 int toDashboard(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     // A message box on the way (a refused log-in) would wait for a click for ever: the run fails.
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -244,7 +245,7 @@ void placeCompany(const QString& home, int vouchers);
 // The homes (their paths joined by '|': the plain one, the year's, the two years').
 int setUp(int argc, char** argv) {
     const QStringList paths = QString::fromStdString(homePath).split(QLatin1Char('|'));
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     for (int i = 0; i < paths.size(); ++i) {
         ProgramHome::set(paths[i]);
         QFile updater(ProgramHome::file(QStringLiteral("AutoUp.exe")));

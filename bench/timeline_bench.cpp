@@ -3,6 +3,7 @@
 // ratio = ours / the same rows read straight from SQLite in the same run.
 #include <benchmark/benchmark.h>
 
+#include "platform/PointNotation.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
@@ -141,7 +142,7 @@ BENCHMARK(BM_ScreenOK100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

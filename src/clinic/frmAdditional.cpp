@@ -38,7 +38,7 @@ frmAdditional::frmAdditional(QWidget* parent)
     for (int i = 0; i < kMaxAdditionalFields; ++i) {
         lblF[size_t(i)] = namedLabel(this, QStringLiteral("lblF%1").arg(i + 1), QStringLiteral("Field %1").arg(i + 1));
         txtOT[size_t(i)] = box(QStringLiteral("txtOT%1").arg(i + 1));
-        txtOT[size_t(i)]->setMaxLength(50);
+        limitLength(txtOT[size_t(i)], 50);
         form->addRow(lblF[size_t(i)], txtOT[size_t(i)]);
         order << txtOT[size_t(i)]->objectName();
     }

@@ -32,7 +32,7 @@ frmItems::frmItems(QWidget* parent)
     : ClinicMasterScreen(QStringLiteral("frmItems"), QStringLiteral("MEDICINE MASTER"), {QStringLiteral("PATIENTENTRY")}, parent) {
     txtItemID = hiddenBox(QStringLiteral("txtItemID"));
     txtItemName = box(QStringLiteral("txtItemName"));
-    txtItemName->setMaxLength(50);
+    limitLength(txtItemName, 50);
     txtSaltName = box(QStringLiteral("txtSaltName"));
     cboMedicineType = new QComboBox(this);
     cboMedicineType->setObjectName(QStringLiteral("cboMedicineType"));
@@ -50,7 +50,7 @@ frmItems::frmItems(QWidget* parent)
     txtEvening = box(QStringLiteral("txtEvening"));
     txtNoon = box(QStringLiteral("txtNoon"));
     for (QLineEdit* b : {txtMorning, txtAfternoon, txtEvening, txtNoon}) {
-        b->setMaxLength(10);
+        limitLength(b, 10);
         selectAllOnFocus(b);
     }
     cboDosageRemarks = new QComboBox(this);

@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : PointNotationApp<QApplication>(argc, argv) {
     setStyle(new StarPasswordStyle(QStyleFactory::create(style()->name())));
     // A button acts on what its screen shows: a date typed, a cell edited, and not yet confirmed.
     FaceButton::setBeforeActing([](FaceButton* b) { return takeWhatIsTyped(screenOf(b)); });

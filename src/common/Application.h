@@ -1,13 +1,16 @@
 #pragma once
 // The program's application object. Its last safety net: a failure that escapes an event handler
 // (a slot, a paint, a timer) is shown in the error box and the program goes on. Its style masks every
-// password box with "*". Every button first takes what its screen holds typed and not confirmed.
+// password box with "*". Every button first takes what its screen holds typed and not confirmed. Its
+// figures are in the point notation whatever the desk's locale.
+
+#include "platform/PointNotation.h"
 
 #include <QApplication>
 
 namespace vantrel {
 
-class Application : public QApplication {
+class Application : public PointNotationApp<QApplication> {
 public:
     Application(int& argc, char** argv);
     // Closes the program-wide databases while the engine and its cipher library still stand: left

@@ -766,15 +766,24 @@ void emptyFields(std::initializer_list<QWidget*> fields) {
 }
 
 namespace {
+// A text the program puts in the box (it has no edits to undo) is taken whole even past the limit:
+// a name stored before the limit counted characters is shown and saved as it is. The desk may then
+// shorten it but never make it longer than it was put. Refused, not merely unacceptable, past that:
+// the box's own check stops guarding edits once it holds a text it calls invalid.
 class VisibleLengthLimit : public QValidator {
 public:
-    VisibleLengthLimit(int characters, QObject* parent) : QValidator(parent), characters_(characters) {}
+    VisibleLengthLimit(int characters, QLineEdit* box) : QValidator(box), box_(box), characters_(characters) {}
     State validate(QString& input, int&) const override {
-        return visibleLength(input) <= characters_ ? Acceptable : Invalid;
+        const qsizetype length = visibleLength(input);
+        if (!box_->isUndoAvailable()) put_ = length;
+        if (length <= characters_) return Acceptable;
+        return length <= put_ ? Intermediate : Invalid;
     }
 
 private:
+    QLineEdit* box_;
     int characters_;
+    mutable qsizetype put_ = 0;
 };
 } // namespace
 

@@ -128,7 +128,8 @@ void selectOrAdd(QComboBox* list, const QString& text);
 QString properCase(const QString& text);
 
 // A box that takes at most `characters` characters as a user counts them (an emoji is one), where
-// the box's own limit would count UTF-16 units.
+// the box's own limit would count UTF-16 units and cut an emoji in two. The one limit of every box:
+// an edit that would pass it is refused whole, so a character is never cut.
 void limitLength(QLineEdit* box, int characters);
 
 // Empties the texts of line boxes and combo boxes (a pick-only list shows no item).

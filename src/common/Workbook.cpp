@@ -2,6 +2,7 @@
 
 #include "common/SharedRoutines.h"
 #include "platform/OwnFiles.h"
+#include "platform/PointNotation.h"
 
 #include <QFile>
 
@@ -39,6 +40,8 @@ void Workbook::close() {
     if (!book_) return;
     lxw_workbook* book = book_;
     book_ = nullptr;
+    // The sheet writer prints its figures, widths and margins with the C library.
+    const PointNotationScope points;
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR || !staged_->place()) {
         QFile::remove(path_);

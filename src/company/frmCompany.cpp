@@ -29,7 +29,7 @@ namespace {
 QLineEdit* box(QWidget* parent, const QString& name, int maxLength = 255) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (maxLength > 0) limitLength(e, maxLength);
     return e;
 }
 } // namespace

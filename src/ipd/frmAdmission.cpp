@@ -199,7 +199,7 @@ QWidget* frmAdmission::buildFields() {
     for (QLineEdit* h : {txtAccountID, txtVoucherID, txtStatus, txtPhoto}) h->hide();
     for (QLineEdit* b : {txtPatientRegdNo, txtBloodGroup, txtWeight, txtBP, txtAdharCardNo, txtAge, txtMobile, cboRefyBy,
                          txtCardNo, txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt})
-        b->setMaxLength(50);
+        limitLength(b, 50);
 
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdDelete = named(newScreenButton(QStringLiteral("De&lete"), this), "cmdDelete");

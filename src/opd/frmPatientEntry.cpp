@@ -6,6 +6,7 @@
 #include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Pictures.h"
@@ -254,7 +255,7 @@ void frmPatientEntry::buildDetailsView() {
     details->setVerticalSpacing(3);
     for (int i = 0; i < 18; ++i) {
         txtPatientDetails[i] = namedBox(fraMain, QStringLiteral("txtPatientDetails(%1)").arg(i));
-        txtPatientDetails[i]->setMaxLength(50);
+        limitLength(txtPatientDetails[i], 50);
         // The visit's patient ID, apart from the header's box that finds a patient by it.
         if (i == 17) txtPatientDetails[i]->setAccessibleName(QStringLiteral("Patient ID, Patient O.P.D Details"));
     }

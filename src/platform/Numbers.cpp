@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -23,6 +24,43 @@ struct Leading {
     size_t begin = 0;  // the number's first digit
     size_t end = 0;
 };
+
+// A number gathered by leadingNumber (a sign, digits with at most one point, an exponent), read in the
+// point notation whatever the C library's locale is. Beyond a double's range: infinite, or 0 when
+// too small, as the C library's reader answers.
+double pointNumber(const std::string& num) {
+    const bool negative = !num.empty() && num[0] == '-';
+    const char* first = num.data() + (!num.empty() && (num[0] == '-' || num[0] == '+') ? 1 : 0);
+    const char* last = num.data() + num.size();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large when the first significant digit's place, moved by the exponent, is above the
+        // units; too small otherwise.
+        long long place = 0;  // whole digits from the first significant one, or minus the zeros after the point
+        bool point = false, significant = false;
+        for (const char* p = first; p != last && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') point = true;
+            else if (*p != '0' || significant) significant = true;
+            if (*p == '.') continue;
+            if (!point && significant) ++place;
+            else if (point && !significant && place <= 0) --place;
+            if (point && significant) break;
+        }
+        long long exponent = 0;
+        const char* e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        if (e != last) {
+            const bool down = e + 1 != last && e[1] == '-';
+            for (const char* q = e + 1; q != last; ++q)
+                if (*q >= '0' && *q <= '9') exponent = std::min(exponent * 10 + (*q - '0'), 1'000'000'000LL);
+            if (down) exponent = -exponent;
+        }
+        value = place + exponent > 0 ? HUGE_VAL : 0.0;
+    } else if (ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
 
 Leading leadingNumber(const QString& text) {
     Leading r;
@@ -95,7 +133,7 @@ Leading leadingNumber(const QString& text) {
             i = j;
         }
     }
-    r.value = std::strtod(num.c_str(), nullptr);
+    r.value = pointNumber(num);
     r.end = i;
     return r;
 }

@@ -5,6 +5,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFiles.h"
+#include "platform/TextLength.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -17,7 +18,6 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -143,9 +143,10 @@ QStringList wrapText(const FontStyle& style, const QString& text, double width) 
         }
         if (!line.isEmpty()) out << line;
         line.clear();
-        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
-        for (qsizetype from = 0, to = letters.toNextBoundary(); to > from; from = to, to = letters.toNextBoundary()) {
+        qsizetype from = 0;
+        for (const qsizetype to : characterEnds(word)) {
             const QString letter = word.mid(from, to - from);
+            from = to;
             if (!line.isEmpty() && !fits(line + letter)) {
                 out << line;
                 line.clear();

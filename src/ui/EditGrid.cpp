@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
@@ -189,7 +190,7 @@ QVariant EditGrid::CellValue(int vRow, int vCol) const {
     if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     bool ok = false;
-    const double v = QLocale::system().toDouble(text, &ok);
+    const double v = QLocale::c().toDouble(text, &ok);
     if (!ok) return {};
     return v != 0;
 }
@@ -523,9 +524,9 @@ void EditGrid::ColOrderRestore(const QString&) {
 }
 
 void EditGrid::ColWidthsSave(const QString& UniqueGridName) const {
-    // The user's decimal point, but no digit grouping: a width is a plain number ("5700.5").
-    QLocale loc = QLocale::system();
-    loc.setNumberOptions(loc.numberOptions() | QLocale::OmitGroupSeparator);
+    // A plain number in the point notation ("5700.5"), read back the same on any desk.
+    QLocale loc = QLocale::c();
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
     for (int i = 0; i < m_model.columnCount(); ++i)
         Settings::set(gridSettingKey(UniqueGridName, QStringLiteral("W%1").arg(i)),
                       loc.toString(m_model.ColumnTable[size_t(i)].Width, 'g', 7));
@@ -536,7 +537,12 @@ void EditGrid::ColWidthsLoad(const QString& UniqueGridName) {
         const QString key = gridSettingKey(UniqueGridName, QStringLiteral("W%1").arg(i));
         const QVariant v = Settings::get(key);
         if (!v.isValid()) continue;
-        setColWidth(i, float(GridModel::rVal(v.toString())));
+        // Widths were once kept with the desk's decimal comma ("5700,5"); a comma before three digits
+        // groups them ("1,234").
+        static const QRegularExpression deskComma(QStringLiteral("^-?\\d+,(?:\\d{1,2}|\\d{4,})$"));
+        QString width = v.toString();
+        if (deskComma.match(width).hasMatch()) width.replace(QLatin1Char(','), QLatin1Char('.'));
+        setColWidth(i, float(GridModel::rVal(width)));
     }
 }
 
@@ -1353,8 +1359,9 @@ QString EditGrid::formatNumber(double value, const QString& format) const {
     // Formats in the screens' style: "0", "0.00", "#,##0.00".
     const int point = format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
-    QLocale loc = QLocale::system();
-    if (!format.contains(QLatin1Char(','))) loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    // The point notation of every figure the program shows, prints and exports.
+    QLocale loc = QLocale::c();
+    loc.setNumberOptions(format.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) return loc.toString(value, 'f', decimals);
     return numberText(value);
 }

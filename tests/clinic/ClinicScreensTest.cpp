@@ -11,6 +11,7 @@
 #include "clinic/Medicines.h"
 #include "clinic/Series.h"
 #include "clinic/Wards.h"
+#include "CharacterLimit.h"
 #include "clinic/frmAdditional.h"
 #include "clinic/frmDoctor.h"
 #include "clinic/frmDoctorList.h"
@@ -829,4 +830,13 @@ TEST_F(ClinicScreensTest, AccountBoxesOpenTheAccountMasterAndFollowItWhenItClose
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtAccountName"))->text(), QStringLiteral("OPD Income"));
     EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString());
+}
+
+// The medicine master's and the additional fields' boxes count the characters the desk sees.
+TEST_F(ClinicScreensTest, LimitedBoxesCountTheCharactersSeen) {
+    auto* items = Screens::get<frmItems>();
+    expectCharacterLimit(items->findChild<QLineEdit*>(QStringLiteral("txtItemName")), 50);
+    expectCharacterLimit(items->findChild<QLineEdit*>(QStringLiteral("txtMorning")), 10);
+    auto* additional = Screens::get<frmAdditional>();
+    expectCharacterLimit(additional->findChild<QLineEdit*>(QStringLiteral("txtOT1")), 50);
 }

@@ -5,6 +5,7 @@
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "platform/TextLength.h"
 #include "ui/KeyPreview.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -277,6 +279,60 @@ TEST(EntryBehaviours, ANameBoxCountsTheCharactersSeen) {
     EXPECT_EQ(box.text(), emoji.repeated(255));
     box.insert(emoji);
     EXPECT_EQ(box.text(), emoji.repeated(255)) << "the 256th character is not taken";
+}
+
+// A box loaded with a stored text longer than its limit (kept before the limit counted characters)
+// shows it whole and a save takes it whole; the desk can shorten it, but not make it longer, by keys
+// or by a paste.
+TEST(EntryBehaviours, ABoxLoadedPastItsLimitKeepsTheTextAndGrowsNoMore) {
+    const QString stored = QString::fromUtf8("\xF0\x9F\x8F\xA5") + QStringLiteral("Shanti Nivas");  // 13 characters
+    QLineEdit box;
+    limitLength(&box, 10);
+    box.setText(stored);
+    EXPECT_EQ(box.text(), stored);
+    box.end(false);
+    box.insert(QStringLiteral("x"));
+    EXPECT_EQ(box.text(), stored) << "typed past the limit";
+    box.home(false);
+    box.insert(QStringLiteral("xyz"));
+    EXPECT_EQ(box.text(), stored) << "pasted past the limit";
+    box.end(false);
+    box.backspace();
+    EXPECT_EQ(visibleLength(box.text()), 12) << "shortened";
+    box.insert(QStringLiteral("x"));
+    EXPECT_EQ(visibleLength(box.text()), 13) << "typed again up to the length it was put";
+    box.insert(QStringLiteral("z"));
+    EXPECT_EQ(visibleLength(box.text()), 13);
+    while (box.isUndoAvailable()) box.undo();
+    EXPECT_EQ(box.text(), stored) << "undone to the text it was put with";
+    box.insert(QStringLiteral("z"));
+    EXPECT_EQ(box.text(), stored) << "and still no longer";
+    box.setText(QStringLiteral("abc"));
+    box.insert(QString(20, QLatin1Char('d')));
+    EXPECT_EQ(box.text(), QStringLiteral("abc")) << "a short text put: the limit holds again";
+}
+
+// Text composed by an input method counts when it is committed: the composing text is not taken
+// into the box, a committed character that fits is taken whole, one past the limit is refused whole.
+TEST(EntryBehaviours, ALimitedBoxTakesWhatAnInputMethodCommitsWhole) {
+    const QString letter = QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF");  // "कि"
+    QLineEdit box;
+    limitLength(&box, 5);
+    box.setText(QStringLiteral("abc"));
+    box.end(false);
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent e(preedit, {});
+        e.setCommitString(commit);
+        QCoreApplication::sendEvent(&box, &e);
+    };
+    compose(letter + letter + letter, {});
+    EXPECT_EQ(box.text(), QStringLiteral("abc"));
+    compose({}, letter);
+    EXPECT_EQ(box.text(), QStringLiteral("abc") + letter);
+    compose({}, letter + letter);
+    EXPECT_EQ(box.text(), QStringLiteral("abc") + letter) << "two past the room of one";
+    compose({}, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"));
+    EXPECT_EQ(visibleLength(box.text()), 5) << "a family is one character";
 }
 
 TEST(EntryBehaviours, AnAmountIsRoundedToPaiseAtTheBox) {

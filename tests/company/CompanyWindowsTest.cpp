@@ -3,6 +3,7 @@
 #include "UrlCatcher.h"
 
 #include "common/SharedRoutines.h"
+#include "CharacterLimit.h"
 #include "company/frmCompany.h"
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
@@ -199,5 +200,36 @@ TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {
     zero->click();
     EXPECT_EQ(shown(), QStringList{"Zero Account Deleted Sucessfully"});
     EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
+    delete w;
+}
+
+// Company Info's boxes count the characters the desk sees: a clinic's name ending in an emoji at the
+// limit is kept whole.
+TEST_F(CompanyWindowTest, CompanyInfoBoxesCountTheCharactersSeen) {
+    auto* w = new frmCompany;
+    const struct { const char* box; int limit; } boxes[] = {{"txtCompanyName", 50}, {"txtAddress", 50}, {"txtCity", 255}};
+    for (const auto& b : boxes) expectCharacterLimit(w->findChild<QLineEdit*>(QLatin1String(b.box)), b.limit);
+    w->close();
+}
+
+// A name stored longer than the box's limit (kept before the limit counted characters) is shown whole,
+// Enter still moves on from it, and the save keeps it whole.
+TEST_F(CompanyWindowTest, ANameStoredPastTheLimitIsKeptWhole) {
+    CompanyDb = placeCompany(dataRoot() + "/Data 1", "Info Co");
+    const QString stored = QString(49, QLatin1Char('A')) + QString::fromUtf8(" \xF0\x9F\x8F\xA5 Clinic");
+    CompanyDb.exec(QStringLiteral("UPDATE Company SET CompanyName = '%1'").arg(stored));
+    auto* w = new frmCompany;
+    auto* name = w->findChild<QLineEdit*>("txtCompanyName");
+    EXPECT_EQ(name->text(), stored);
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
+    ASSERT_TRUE(screen.focus("txtCompanyName"));
+    screen.press(Qt::Key_End);
+    screen.press(Qt::Key_X);
+    EXPECT_EQ(name->text(), stored) << "no longer than it was stored";
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(screen.waitForFocus("txtAddress")) << screen.focused().toStdString();
+    EXPECT_TRUE(w->apply());
+    EXPECT_EQ(CompanyDb.scalar("SELECT CompanyName FROM Company").toString(), stored);
     delete w;
 }

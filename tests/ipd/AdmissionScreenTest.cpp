@@ -14,6 +14,7 @@
 #include "company/SchemaCatalogue.h"
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdScreens.h"
+#include "CharacterLimit.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
 #include "platform/SheetReader.h"
@@ -846,3 +847,10 @@ TEST_F(AdmissionScreenTest, AdditionalFieldsShowTheirCountAndKeepEveryValueThrou
 }
 
 } // namespace
+
+// The admission's limited boxes count the characters the desk sees.
+TEST_F(AdmissionScreenTest, LimitedBoxesCountTheCharactersSeen) {
+    auto* s = new frmAdmission;
+    for (const char* name : {"txtBloodGroup", "txtBP"}) expectCharacterLimit(s->findChild<QLineEdit*>(QLatin1String(name)), 50);
+    s->close();
+}

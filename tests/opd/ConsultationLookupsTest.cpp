@@ -1,5 +1,6 @@
 // The consultation screen's look-ups: the patient search panel's boxes as search patterns over the
 // registered patients, and the service box's hidden service number and a line taken back.
+#include "CharacterLimit.h"
 #include "ConsultationScreensFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
@@ -89,6 +90,12 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
     EXPECT_EQ(services->currentText(), QStringLiteral("Blood Test"));
     EXPECT_EQ(panel->txtAmount->text(), QStringLiteral("50"));
     EXPECT_EQ(lines->topLevelItemCount(), 1);
+}
+
+// The visit's detail boxes count the characters the desk sees.
+TEST_F(ConsultationLookupsTest, DetailBoxesCountTheCharactersSeen) {
+    auto* w = Screens::get<frmPatientEntry>();
+    expectCharacterLimit(w->findChild<QLineEdit*>(QStringLiteral("txtPatientDetails(4)")), 50);
 }
 
 } // namespace consultation_lookups_test

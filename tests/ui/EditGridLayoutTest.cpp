@@ -144,12 +144,11 @@ TEST(EditGridLayout, ColumnOrderAndWidthsOutliveTheGrid) {
     EXPECT_FLOAT_EQ(other.ColWidth(4), 501);
 }
 
-// A stored width is a plain number in the user's format: the decimal point, never digit grouping;
-// text an older build stored with grouping still reads as the same width.
+// A stored width is a plain number with a point, on every desk, never digit grouping; text an older
+// build stored with grouping, or with a desk's decimal comma, still reads as the same width.
 TEST(EditGridLayout, StoredWidthsArePlainNumbersAndReadBack) {
     const QString name = QStringLiteral("widthText");
     Settings::store().remove(name);
-    const QString point = QLocale::system().decimalPoint();
     EditGrid g;
     for (int i = 0; i < 3; ++i) g.AddColumn(QString::number(i));
     g.setColWidth(0, 5700.5f);
@@ -159,7 +158,7 @@ TEST(EditGridLayout, StoredWidthsArePlainNumbersAndReadBack) {
     const struct {
         int col;
         QString text;
-    } stored[] = {{0, QStringLiteral("5700") + point + QStringLiteral("5")}, {1, QStringLiteral("1234567")}, {2, QStringLiteral("480")}};
+    } stored[] = {{0, QStringLiteral("5700.5")}, {1, QStringLiteral("1234567")}, {2, QStringLiteral("480")}};
     for (const auto& c : stored)
         EXPECT_EQ(Settings::get(name + QStringLiteral("/W%1").arg(c.col)).toString(), c.text) << c.col;
 
@@ -170,11 +169,12 @@ TEST(EditGridLayout, StoredWidthsArePlainNumbersAndReadBack) {
     EXPECT_FLOAT_EQ(same.ColWidth(1), 1234567.f);
     EXPECT_FLOAT_EQ(same.ColWidth(2), 480.f);
 
-    QLocale grouping = QLocale::system();
-    grouping.setNumberOptions({});
-    Settings::set(name + QStringLiteral("/W0"), grouping.toString(6800.25, 'f', 2));
-    same.ColWidthsLoad(name);
-    EXPECT_FLOAT_EQ(same.ColWidth(0), 6800.25f) << "grouped text of an older build";
+    const struct { const char* text; float width; } older[] = {{"6,800.25", 6800.25f}, {"5700,5", 5700.5f}, {"6800,25", 6800.25f}, {"1,234", 1234.f}};
+    for (const auto& o : older) {
+        Settings::set(name + QStringLiteral("/W0"), QLatin1String(o.text));
+        same.ColWidthsLoad(name);
+        EXPECT_FLOAT_EQ(same.ColWidth(0), o.width) << "text of an older build: " << o.text;
+    }
 }
 
 TEST(EditGridLayout, AStoredOrderThatIsNoPermutationIsRefused) {

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "printing/BillSending.h"
+#include "platform/PointNotation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vantrel::PointNotationApp<QApplication> app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("wa"));
 

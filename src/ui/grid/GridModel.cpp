@@ -18,27 +18,19 @@ namespace {
 const QString kNumberFilter = QStringLiteral("1234567890.-,");
 const QString kDateFilter = QStringLiteral("1234567890./-");
 
-// The user's number separators, read once.
+// Figures are read in the one notation of every desk, whatever its locale: a decimal point, a
+// comma between thousands.
 struct Separators {
     char16_t point = '.';
     char16_t group = ',';
 };
 
 const Separators& separators() {
-    static const Separators seps = [] {
-        const QLocale loc = QLocale::system();
-        Separators s;
-        const QString point = loc.decimalPoint(), group = loc.groupSeparator();
-        if (point.size() == 1) s.point = point.at(0).unicode();
-        s.group = group.size() == 1 ? group.at(0).unicode() : 0;
-        if (s.group == s.point) s.group = 0;
-        return s;
-    }();
+    static const Separators seps;
     return seps;
 }
 
-// Reads collected number text the way the user's locale writes numbers, thousands separators
-// wherever they stand.
+// Reads collected number text in that notation, thousands separators wherever they stand.
 bool localeNumber(const std::string& text, double& out) {
     const Separators& sep = separators();
     std::string plain;
@@ -109,7 +101,7 @@ GridModel::GridModel() {
     CellFormats.resize(1);
 }
 
-// Plain decimal numbers (digits, a leading minus, one point as the locale writes it), the
+// Plain decimal numbers (digits, a leading minus, one point), the
 // commonest cells, read straight; anything else answers false and takes the lenient way.
 static bool plainNumber(QStringView text, double& out) {
     char buf[32];
