@@ -8,11 +8,49 @@
 #include "ui/SpokenNames.h"
 
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
+
+#include <algorithm>
+#include <deque>
 
 namespace vantrel {
 
 namespace {
+
+// The style keeps what it draws in the pixmap cache under the palette's key, and every palette set on
+// a box (a focus colour) or a window has a key of its own: each window opened added pictures no later
+// window could use. The style is handed one palette for each set of colours, so they are drawn once.
+class SharedPalette {
+public:
+    explicit SharedPalette(const QStyleOption* option) : option_(const_cast<QStyleOption*>(option)) {
+        if (!option_) return;
+        own_ = option_->palette;
+        option_->palette = shared(own_);
+    }
+    ~SharedPalette() {
+        if (option_) option_->palette = own_;
+    }
+    SharedPalette(const SharedPalette&) = delete;
+    SharedPalette& operator=(const SharedPalette&) = delete;
+
+private:
+    static QPalette shared(const QPalette& palette) {
+        // The program's colour sets are few; past this many a palette is drawn under its own key.
+        static std::deque<QPalette> kept;
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const QPalette& k) { return k.isCopyOf(palette); });
+        if (it == kept.end()) it = std::find(kept.begin(), kept.end(), palette);
+        if (it == kept.end()) {
+            if (kept.size() >= 64) return palette;
+            it = kept.insert(kept.end(), palette);
+        }
+        QPalette out = *it;
+        out.setCurrentColorGroup(palette.currentColorGroup());
+        return out;
+    }
+    QStyleOption* option_;
+    QPalette own_;
+};
 
 // The desktop's own look, but a password box shows "*" for each character: set here once, so that
 // no box (a screen's, or an input box's) can forget it.
@@ -22,6 +60,18 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
         if (hint == SH_LineEdit_PasswordCharacter) return '*';
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override {
+        const SharedPalette shared(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override {
+        const SharedPalette shared(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const override {
+        const SharedPalette shared(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 };
 

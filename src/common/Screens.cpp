@@ -2,6 +2,7 @@
 
 #include "common/ColumnWidths.h"
 #include "common/EntryBehaviours.h"
+#include "platform/FreedMemory.h"
 
 #include <QApplication>
 #include <QHash>
@@ -95,6 +96,8 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     registry().loaded.push_back(Loaded{name, w});
+    // What a closed window held goes back to the system, not kept for a window that may not come.
+    QObject::connect(w, &QObject::destroyed, &giveBackFreedMemorySoon);
     QMdiArea* area = child ? mainArea(true) : nullptr;
     if (area) {
         QWidget* main = area->window();

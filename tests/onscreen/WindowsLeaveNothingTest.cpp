@@ -1,0 +1,112 @@
+// A window opened and closed leaves nothing behind: after the first openings, the memory held (summed
+// over every allocation arena), resident memory, widgets, open handles and threads stay flat, whether
+// each of the day's windows is opened alone or all of them together. Counts and bytes, never times.
+#include "EveryWindowFixture.h"
+
+#include <QDir>
+#include <QPixmapCache>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// The windows a desk opens in a day: the clinic's entries, the accounts' entries and the books read.
+const char* const DayWindows[] = {"frmOPD",          "frmOPDBilling",      "frmPatientEntry",    "frmAdmissionList",
+                                  "frmTreatmentRegister", "frmDischargeList", "frmAppointment", "frmQuickPayment",
+                                  "frmPayment",      "frmBankEntry",       "frmDayBook",         "frmTrial",
+                                  "frmCashBankBook", "frmTransactionRegister", "frmOutstanding"};
+
+struct Use {
+    qint64 held = 0;      // bytes allocated and not freed, every arena and mapped block
+    qint64 resident = 0;  // bytes of the process in memory that are its own (not shared file pages)
+    qint64 widgets = 0;
+    qint64 handles = 0;
+    qint64 threads = 0;
+};
+
+qint64 entries(const char* folder) { return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(); }
+
+Use useNow() {
+    Use u;
+    const struct mallinfo2 m = mallinfo2();
+    u.held = qint64(m.uordblks + m.hblkhd);
+    long pages = 0, resident = 0, shared = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld %ld", &pages, &resident, &shared) != 3) resident = shared = 0;
+        std::fclose(f);
+    }
+    u.resident = qint64(resident - shared) * sysconf(_SC_PAGESIZE);
+    u.widgets = QApplication::allWidgets().size();
+    u.handles = entries("/proc/self/fd");
+    u.threads = entries("/proc/self/task");
+    return u;
+}
+
+} // namespace
+
+class WindowsLeaveNothingTest : public EveryWindowFixture {
+protected:
+    // Opens each of `names` (they stay open together), paints the main window with them, then closes
+    // them all and lets the deleted go.
+    void round(const QStringList& names) {
+        for (const QString& name : names) {
+            QWidget* w = vantrel::Screens::show(name);
+            ASSERT_NE(w, nullptr) << name.toStdString();
+            QCoreApplication::processEvents();
+        }
+        (void)main->grab();
+        reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // `warm` rounds, then `rounds` more; what grew over the later ones, each compared with what a
+    // window may keep per opening.
+    void expectFlat(const QStringList& names, int warm, int rounds) {
+        RealWindow win(main);
+        ASSERT_TRUE(win.active());
+        const int openings = rounds * int(names.size());
+        for (int i = 0; i < warm; ++i) {
+            round(names);
+            if (HasFatalFailure()) return;
+        }
+        const Use before = useNow();
+        for (int i = 0; i < rounds; ++i) {
+            round(names);
+            if (HasFatalFailure()) return;
+        }
+        const Use after = useNow();
+        // A few kB an opening: a window that kept 40 kB each time would keep 40x`openings` kB.
+        EXPECT_LE(after.held - before.held, 4 * 1024 * openings + 96 * 1024)
+            << "held " << before.held << " -> " << after.held << " over " << openings << " openings";
+        // What is freed goes back to the system: resident memory does not climb over what is held.
+        EXPECT_LE(after.resident - before.resident, 8 * 1024 * 1024) << "resident " << before.resident << " -> " << after.resident;
+        EXPECT_LE(after.resident, 2 * after.held + 48 * 1024 * 1024) << "resident " << after.resident << ", held " << after.held;
+        EXPECT_EQ(after.widgets, before.widgets);
+        EXPECT_EQ(after.handles, before.handles);
+        EXPECT_LE(after.threads, before.threads + 1);
+        std::printf("%s: held %lld -> %lld (%lld B/opening), resident %lld -> %lld, widgets %lld, handles %lld, threads %lld\n",
+                    qPrintable(names.join(QLatin1Char(','))), before.held, after.held, (after.held - before.held) / openings,
+                    before.resident, after.resident, after.widgets, after.handles, after.threads);
+    }
+};
+
+class WindowAloneLeavesNothingTest : public WindowsLeaveNothingTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowAloneLeavesNothingTest, OpenedAndClosedOftenStaysFlat) {
+    ASSERT_REAL_PLATFORM();
+    expectFlat({QString::fromLatin1(GetParam())}, 12, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(DayWindows, WindowAloneLeavesNothingTest, ::testing::ValuesIn(DayWindows),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(WindowsLeaveNothingTest, TheDaysWindowsTogetherStayFlat) {
+    ASSERT_REAL_PLATFORM();
+    QStringList names;
+    for (const char* name : DayWindows) names << QString::fromLatin1(name);
+    expectFlat(names, 4, 8);
+}
