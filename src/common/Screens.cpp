@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <vector>
@@ -96,8 +97,13 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     registry().loaded.push_back(Loaded{name, w});
-    // What a closed window held goes back to the system, not kept for a window that may not come.
-    QObject::connect(w, &QObject::destroyed, &giveBackFreedMemorySoon);
+    // A closed window leaves nothing behind. The pictures cached for it (its icons, and what the style
+    // drew under its palettes) are keyed by objects no later window has; what it freed goes back to
+    // the system, not kept for a window that may not come.
+    QObject::connect(w, &QObject::destroyed, [] {
+        QPixmapCache::clear();
+        giveBackFreedMemorySoon();
+    });
     QMdiArea* area = child ? mainArea(true) : nullptr;
     if (area) {
         QWidget* main = area->window();

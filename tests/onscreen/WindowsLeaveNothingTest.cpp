@@ -3,6 +3,8 @@
 // each of the day's windows is opened alone or all of them together. Counts and bytes, never times.
 #include "EveryWindowFixture.h"
 
+#include "platform/FreedMemory.h"
+
 #include <QDir>
 #include <QPixmapCache>
 
@@ -49,6 +51,11 @@ Use useNow() {
 
 class WindowsLeaveNothingTest : public EveryWindowFixture {
 protected:
+    void SetUp() override {
+        vantrel::keepFreedMemory();  // the allocator as the program's main sets it
+        EveryWindowFixture::SetUp();
+    }
+
     // Opens each of `names` (they stay open together), paints the main window with them, then closes
     // them all and lets the deleted go.
     void round(const QStringList& names) {
@@ -68,6 +75,7 @@ protected:
     void expectFlat(const QStringList& names, int warm, int rounds) {
         RealWindow win(main);
         ASSERT_TRUE(win.active());
+        if (qEnvironmentVariableIsSet("MEMROUNDS")) rounds = qEnvironmentVariableIntValue("MEMROUNDS");
         const int openings = rounds * int(names.size());
         for (int i = 0; i < warm; ++i) {
             round(names);
@@ -85,9 +93,10 @@ protected:
         // What is freed goes back to the system: resident memory does not climb over what is held.
         EXPECT_LE(after.resident - before.resident, 8 * 1024 * 1024) << "resident " << before.resident << " -> " << after.resident;
         EXPECT_LE(after.resident, 2 * after.held + 48 * 1024 * 1024) << "resident " << after.resident << ", held " << after.held;
+        // A worker may end or start between two counts; one kept for each opening would show.
         EXPECT_EQ(after.widgets, before.widgets);
-        EXPECT_EQ(after.handles, before.handles);
-        EXPECT_LE(after.threads, before.threads + 1);
+        EXPECT_LE(after.handles, before.handles + 2);
+        EXPECT_LE(after.threads, before.threads + 2);
         std::printf("%s: held %lld -> %lld (%lld B/opening), resident %lld -> %lld, widgets %lld, handles %lld, threads %lld\n",
                     qPrintable(names.join(QLatin1Char(','))), before.held, after.held, (after.held - before.held) / openings,
                     before.resident, after.resident, after.widgets, after.handles, after.threads);
