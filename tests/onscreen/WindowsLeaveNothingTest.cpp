@@ -75,7 +75,6 @@ protected:
     void expectFlat(const QStringList& names, int warm, int rounds) {
         RealWindow win(main);
         ASSERT_TRUE(win.active());
-        if (qEnvironmentVariableIsSet("MEMROUNDS")) rounds = qEnvironmentVariableIntValue("MEMROUNDS");
         const int openings = rounds * int(names.size());
         for (int i = 0; i < warm; ++i) {
             round(names);
@@ -92,7 +91,7 @@ protected:
             << "held " << before.held << " -> " << after.held << " over " << openings << " openings";
         // What is freed goes back to the system: resident memory does not climb over what is held.
         EXPECT_LE(after.resident - before.resident, 8 * 1024 * 1024) << "resident " << before.resident << " -> " << after.resident;
-        EXPECT_LE(after.resident, 2 * after.held + 48 * 1024 * 1024) << "resident " << after.resident << ", held " << after.held;
+        EXPECT_LE(after.resident, 2 * after.held + 20 * 1024 * 1024) << "resident " << after.resident << ", held " << after.held;
         // A worker may end or start between two counts; one kept for each opening would show.
         EXPECT_EQ(after.widgets, before.widgets);
         EXPECT_LE(after.handles, before.handles + 2);
@@ -118,4 +117,33 @@ TEST_F(WindowsLeaveNothingTest, TheDaysWindowsTogetherStayFlat) {
     QStringList names;
     for (const char* name : DayWindows) names << QString::fromLatin1(name);
     expectFlat(names, 4, 8);
+}
+
+// A window left open while the desk walks its boxes: each box takes its focus colour and gives it
+// back, and what the style draws for those colours is kept once, not again at every step.
+TEST_F(WindowsLeaveNothingTest, BoxesTakingAndGivingBackTheirColoursStayFlat) {
+    ASSERT_REAL_PLATFORM();
+    RealWindow win(main);
+    ASSERT_TRUE(win.active());
+    QWidget* w = open(QStringLiteral("frmPayment"));
+    ASSERT_NE(w, nullptr);
+    QList<QWidget*> boxes;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if ((qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c)) && !qobject_cast<QComboBox*>(c->parentWidget()) &&
+            c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+            boxes << c;
+    ASSERT_GE(boxes.size(), 4);
+    const auto walk = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            boxes[i % boxes.size()]->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            (void)w->grab();
+        }
+    };
+    walk(2 * int(boxes.size()));
+    const Use before = useNow();
+    walk(200);
+    const Use after = useNow();
+    EXPECT_LE(after.held - before.held, 160 * 1024) << "held " << before.held << " -> " << after.held << " over 200 steps";
+    std::printf("boxes %lld: held %lld -> %lld\n", qint64(boxes.size()), before.held, after.held);
 }
