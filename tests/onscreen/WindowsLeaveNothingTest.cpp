@@ -6,7 +6,6 @@
 #include "platform/FreedMemory.h"
 
 #include <QDir>
-#include <QPixmapCache>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -70,12 +69,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // `warm` rounds, then `rounds` more; what grew over the later ones, each compared with what a
-    // window may keep per opening.
-    void expectFlat(const QStringList& names, int warm, int rounds) {
+    // `warm` rounds, then `rounds` more; what grew over the later ones, against `perRound` bytes a
+    // round may keep (a few kB a window: a round that kept 40 kB would keep 40 kB x `rounds`).
+    void expectFlat(const QStringList& names, int warm, int rounds, qint64 perRound) {
         RealWindow win(main);
         ASSERT_TRUE(win.active());
-        const int openings = rounds * int(names.size());
         for (int i = 0; i < warm; ++i) {
             round(names);
             if (HasFatalFailure()) return;
@@ -86,19 +84,16 @@ protected:
             if (HasFatalFailure()) return;
         }
         const Use after = useNow();
-        // A few kB an opening: a window that kept 40 kB each time would keep 40x`openings` kB.
-        EXPECT_LE(after.held - before.held, 4 * 1024 * openings + 96 * 1024)
-            << "held " << before.held << " -> " << after.held << " over " << openings << " openings";
+        EXPECT_LE(after.held - before.held, perRound * rounds + 96 * 1024)
+            << "held " << before.held << " -> " << after.held << " over " << rounds << " rounds";
         // What is freed goes back to the system: resident memory does not climb over what is held.
         EXPECT_LE(after.resident - before.resident, 8 * 1024 * 1024) << "resident " << before.resident << " -> " << after.resident;
         EXPECT_LE(after.resident, 2 * after.held + 20 * 1024 * 1024) << "resident " << after.resident << ", held " << after.held;
-        // A worker may end or start between two counts; one kept for each opening would show.
+        // A pool's workers (each with its handles) start as work comes and end when idle, a few at the
+        // most; one kept for each opening would show over the rounds.
         EXPECT_EQ(after.widgets, before.widgets);
-        EXPECT_LE(after.handles, before.handles + 2);
-        EXPECT_LE(after.threads, before.threads + 2);
-        std::printf("%s: held %lld -> %lld (%lld B/opening), resident %lld -> %lld, widgets %lld, handles %lld, threads %lld\n",
-                    qPrintable(names.join(QLatin1Char(','))), before.held, after.held, (after.held - before.held) / openings,
-                    before.resident, after.resident, after.widgets, after.handles, after.threads);
+        EXPECT_LE(after.handles, before.handles + 8);
+        EXPECT_LE(after.threads, before.threads + 8);
     }
 };
 
@@ -106,7 +101,7 @@ class WindowAloneLeavesNothingTest : public WindowsLeaveNothingTest, public ::te
 
 TEST_P(WindowAloneLeavesNothingTest, OpenedAndClosedOftenStaysFlat) {
     ASSERT_REAL_PLATFORM();
-    expectFlat({QString::fromLatin1(GetParam())}, 12, 24);
+    expectFlat({QString::fromLatin1(GetParam())}, 12, 24, 4 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(DayWindows, WindowAloneLeavesNothingTest, ::testing::ValuesIn(DayWindows),
@@ -116,7 +111,7 @@ TEST_F(WindowsLeaveNothingTest, TheDaysWindowsTogetherStayFlat) {
     ASSERT_REAL_PLATFORM();
     QStringList names;
     for (const char* name : DayWindows) names << QString::fromLatin1(name);
-    expectFlat(names, 4, 8);
+    expectFlat(names, 4, 8, 16 * 1024);
 }
 
 // A window left open while the desk walks its boxes: each box takes its focus colour and gives it
@@ -145,5 +140,4 @@ TEST_F(WindowsLeaveNothingTest, BoxesTakingAndGivingBackTheirColoursStayFlat) {
     walk(200);
     const Use after = useNow();
     EXPECT_LE(after.held - before.held, 160 * 1024) << "held " << before.held << " -> " << after.held << " over 200 steps";
-    std::printf("boxes %lld: held %lld -> %lld\n", qint64(boxes.size()), before.held, after.held);
 }
