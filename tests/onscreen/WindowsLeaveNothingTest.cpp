@@ -6,11 +6,15 @@
 #include "platform/FreedMemory.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOption>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -116,28 +120,77 @@ TEST_F(WindowsLeaveNothingTest, TheDaysWindowsTogetherStayFlat) {
 
 // A window left open while the desk walks its boxes: each box takes its focus colour and gives it
 // back, and what the style draws for those colours is kept once, not again at every step.
-TEST_F(WindowsLeaveNothingTest, BoxesTakingAndGivingBackTheirColoursStayFlat) {
+class BoxColoursLeaveNothingTest : public WindowsLeaveNothingTest {
+protected:
+    void expectWalkFlat() {
+        RealWindow win(main);
+        ASSERT_TRUE(win.active());
+        QWidget* w = open(QStringLiteral("frmPayment"));
+        ASSERT_NE(w, nullptr);
+        QList<QWidget*> boxes;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if ((qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c)) && !qobject_cast<QComboBox*>(c->parentWidget()) &&
+                c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                boxes << c;
+        ASSERT_GE(boxes.size(), 4);
+        const auto walk = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                boxes[i % boxes.size()]->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                (void)w->grab();
+            }
+        };
+        walk(2 * int(boxes.size()));
+        const Use before = useNow();
+        walk(200);
+        const Use after = useNow();
+        EXPECT_LE(after.held - before.held, 160 * 1024) << "held " << before.held << " -> " << after.held << " over 200 steps";
+    }
+};
+
+TEST_F(BoxColoursLeaveNothingTest, BoxesTakingAndGivingBackTheirColoursStayFlat) {
     ASSERT_REAL_PLATFORM();
-    RealWindow win(main);
-    ASSERT_TRUE(win.active());
-    QWidget* w = open(QStringLiteral("frmPayment"));
-    ASSERT_NE(w, nullptr);
-    QList<QWidget*> boxes;
-    for (QWidget* c : w->findChildren<QWidget*>())
-        if ((qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c)) && !qobject_cast<QComboBox*>(c->parentWidget()) &&
-            c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
-            boxes << c;
-    ASSERT_GE(boxes.size(), 4);
-    const auto walk = [&](int steps) {
-        for (int i = 0; i < steps; ++i) {
-            boxes[i % boxes.size()]->setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
-            (void)w->grab();
+    expectWalkFlat();
+}
+
+// Colour sets met once, many of them (a list colouring its rows by what they hold, earlier in the
+// day), leave room for the boxes' own.
+TEST_F(BoxColoursLeaveNothingTest, AfterManyColourSetsTheBoxesStillStayFlat) {
+    ASSERT_REAL_PLATFORM();
+    QImage image(60, 24, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QStyleOptionButton option;
+    option.rect = image.rect();
+    option.state = QStyle::State_Enabled;
+    for (int i = 0; i < 200; ++i) {
+        option.palette = QPalette(QColor(i, 120, 255 - i));
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+    }
+    painter.end();
+    expectWalkFlat();
+}
+
+// A picture drawn by the style away from the window's thread (a page rendered by a worker) while the
+// windows paint: neither disturbs the other's colours.
+TEST_F(BoxColoursLeaveNothingTest, DrawingOnAnotherThreadWhileWindowsPaint) {
+    ASSERT_REAL_PLATFORM();
+    const auto draw = [](int from, int count, QPalette* seen) {
+        QImage image(30, 16, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QStyleOptionButton option;
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled;
+        for (int i = 0; i < count; ++i) {
+            const QColor colour((from + i) % 256, (from + i) / 256 % 256, 90);
+            option.palette = QPalette(colour);
+            QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+            if (option.palette.color(QPalette::Button) != colour) *seen = option.palette;
         }
     };
-    walk(2 * int(boxes.size()));
-    const Use before = useNow();
-    walk(200);
-    const Use after = useNow();
-    EXPECT_LE(after.held - before.held, 160 * 1024) << "held " << before.held << " -> " << after.held << " over 200 steps";
+    QPalette wrongAway, wrongHere;
+    std::thread away([&] { draw(0, 20000, &wrongAway); });
+    draw(30000, 20000, &wrongHere);
+    away.join();
+    EXPECT_EQ(wrongAway, QPalette());
+    EXPECT_EQ(wrongHere, QPalette());
 }
