@@ -6,14 +6,14 @@
 //
 // What a closed window freed is another matter: the next window may never need it, and over days of
 // openings each arena's kept top would add up to many times what is in use. Once a window is gone
-// the freed pages go back (giveBackFreedMemorySoon), and the arenas are few.
+// the freed pages go back (giveBackFreedMemory), and the arenas are few.
 
 namespace vantrel {
 
 void keepFreedMemory();
 
-// Hands every arena's free pages back to the system, once, when control returns to the event loop
-// (several windows closed together cost one pass).
-void giveBackFreedMemorySoon();
+// Hands every arena's free pages back to the system, when enough was freed or grown since the last
+// time to be worth the pass.
+void giveBackFreedMemory();
 
 } // namespace vantrel
