@@ -62,7 +62,7 @@ QMdiSubWindow* frameOf(QWidget* w) {
 // that windows closed together, or one closed while another paints, cost one pass.
 void windowGone() {
     static bool pending = false;
-    if (pending) return;
+    if (pending || !qApp) return;
     pending = true;
     QTimer::singleShot(0, qApp, [] {
         pending = false;
