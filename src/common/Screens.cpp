@@ -2,11 +2,14 @@
 
 #include "common/ColumnWidths.h"
 #include "common/EntryBehaviours.h"
+#include "platform/FreedMemory.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -53,6 +56,21 @@ QMdiSubWindow* frameOf(QWidget* w) {
     return nullptr;
 }
 
+// A closed window leaves nothing behind. The pictures cached for it (its icons, and what the style
+// drew under its palettes) are keyed by objects no later window has; what it freed goes back to the
+// system, not kept for a window that may not come. Done once control is back in the event loop, so
+// that windows closed together, or one closed while another paints, cost one pass.
+void windowGone() {
+    static bool pending = false;
+    if (pending || !qApp) return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        QPixmapCache::clear();
+        giveBackFreedMemory();
+    });
+}
+
 } // namespace
 
 void Screens::registerFactory(const QString& name, Factory factory, bool child) {
@@ -95,6 +113,7 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     registry().loaded.push_back(Loaded{name, w});
+    QObject::connect(w, &QObject::destroyed, &windowGone);
     QMdiArea* area = child ? mainArea(true) : nullptr;
     if (area) {
         QWidget* main = area->window();

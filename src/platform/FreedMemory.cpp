@@ -1,6 +1,9 @@
 #include "platform/FreedMemory.h"
 
+#include <QFile>
+
 #include <malloc.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -13,6 +16,40 @@ void keepFreedMemory() {
     // over 128 KiB (a long book's list) would be mapped afresh and faulted in page by page on each
     // read. Blocks up to 32 MiB come from the heap instead; larger ones are still given back.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // Each arena keeps its own freed top: one per thread that ever allocated (up to eight a core)
+    // kept hundreds of MiB resident for tens in use. Threads share a few.
+    mallopt(M_ARENA_MAX, 4);
+}
+
+namespace {
+
+// Bytes of the process in memory that are its own (not shared file pages).
+long long ownResident() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> pages = statm.readLine().split(' ');
+    return pages.size() > 2 ? (pages[1].toLongLong() - pages[2].toLongLong()) * sysconf(_SC_PAGESIZE) : 0;
+}
+
+long long held() {
+    const struct mallinfo2 m = mallinfo2();
+    return (long long)(m.uordblks + m.hblkhd);
+}
+
+} // namespace
+
+void giveBackFreedMemory() {
+    // A pass walks every arena and stops the window's thread 5-10 ms even when little was freed (over
+    // 100 ms after a day's windows), and the next window faults the pages back in. It is made only once
+    // the process has grown or freed more than a window's working pages since the last pass: what is
+    // kept stays within that of what is in use.
+    constexpr long long Slack = 8 << 20;
+    static long long residentThen = 0, heldThen = 0;
+    const long long residentNow = ownResident(), heldNow = held();
+    if (residentThen && residentNow - residentThen < Slack && heldThen - heldNow < Slack) return;
+    malloc_trim(0);
+    residentThen = ownResident();
+    heldThen = heldNow;
 }
 
 } // namespace vantrel
