@@ -1,11 +1,12 @@
 #pragma once
-// The company files of a list read off the window's thread, one folder at a time on the pool
-// (common/Worker.h): each folder's rows come back to the window's thread as they are read, so the
-// window paints, takes keys and grows its list meanwhile, however many files there are. A folder that
-// cannot be read is handed back with its failure when the reads have ended, for the window to say
-// each kind of failure once.
+// The company files of a list found and read off the window's thread, one folder at a time on the
+// pool (common/Worker.h): each folder's rows come back to the window's thread as they are read, so
+// the window paints, takes keys and grows its list meanwhile, however many files there are. A folder
+// that cannot be read is handed back with its failure when the reads have ended, for the window to
+// say each kind of failure once.
 //
-//   readFoldersInTurn<ListedCompany>(this, folders, readListedCompanies,
+//   scanAndReadInTurn<ListedCompany>(this, [root](auto& failed) { return scanCompanyFolders(root, ...); },
+//       [this, scan](const QStringList& folders) { return scan == scan_; }, readListedCompanies,
 //       [this, scan](std::vector<ListedCompany> rows) { if (scan != scan_) return false; ...; return true; },
 //       [this](std::vector<FolderFailure> failed) { ... });
 
@@ -74,19 +75,40 @@ void readNext(const std::shared_ptr<Turns<Row>>& turns) {
 }
 } // namespace folderreads
 
-// Reads `folders` in turn with `read` on the pool; `add` takes each folder's rows on the window's
-// thread (answering false stops the reading: the list was filled again), `ended` the failures once
-// every folder was read. Nothing comes back once `context` is gone.
+// Runs `scan` on the pool (the folders to read, and the failures met finding them) and hands its
+// folders to `found` on the window's thread; then reads them in turn with `read` on the pool, `add`
+// taking each folder's rows on the window's thread (`found` or `add` answering false stops the
+// reading: the list was filled again), and `ended` the scan's and the reads' failures once every
+// folder was read. Nothing comes back once `context` is gone.
 template <class Row>
-void readFoldersInTurn(QObject* context, const QStringList& folders, std::function<std::vector<Row>(const QString&)> read,
+void scanAndReadInTurn(QObject* context, std::function<QStringList(std::vector<FolderFailure>&)> scan,
+                       std::function<bool(const QStringList&)> found, std::function<std::vector<Row>(const QString&)> read,
                        std::function<bool(std::vector<Row>)> add, std::function<void(std::vector<FolderFailure>)> ended = {}) {
+    struct Scanned {
+        QStringList folders;
+        std::vector<FolderFailure> failed;
+    };
     auto turns = std::make_shared<folderreads::Turns<Row>>();
-    turns->folders = folders;
     turns->read = std::move(read);
     turns->add = std::move(add);
     turns->ended = std::move(ended);
     turns->context = context;
-    folderreads::readNext(turns);
+    Worker::start<Scanned>(
+        std::function<Scanned()>([scan = std::move(scan)] {
+            Scanned s;
+            s.folders = scan(s.failed);
+            return s;
+        }),
+        std::function<void(WorkResult<Scanned>)>([turns, found = std::move(found)](WorkResult<Scanned> r) {
+            if (!r.ok()) turns->failed.push_back({QString(), 1, r.error});
+            else {
+                turns->folders = r.value->folders;
+                turns->failed = std::move(r.value->failed);
+            }
+            if (!found(turns->folders)) return;
+            folderreads::readNext(turns);
+        }),
+        WorkOptions{QString(), 0, false, nullptr}, context);
 }
 
 } // namespace vantrel

@@ -207,15 +207,25 @@ void frmCompanyList::GetLoadAllCompany() {
 
 void frmCompanyList::FindFilesAPI() {
     listed_ = 0;
+    scanned_ = false;
+    folders_.clear();
     LV1->clear();
     const QString root = resolveDataRoot(txtPath->text());
-    folders_ = scanCompanyFolders(root, [this](const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(e));
-    });
     const int scan = ++scan_;
-    // The databases are read off the window's thread, the list growing as they come.
-    readFoldersInTurn<ListedCompany>(
-        this, folders_, readListedCompanies,
+    // The folders are found and the databases read off the window's thread, the list growing as
+    // they come.
+    scanAndReadInTurn<ListedCompany>(
+        this,
+        [root](std::vector<FolderFailure>& failed) {
+            return scanCompanyFolders(root, [&failed](const DbError& e) { failed.push_back({QString(), e.code(), e.message()}); });
+        },
+        [this, scan](const QStringList& folders) {
+            if (scan != scan_) return false;
+            folders_ = folders;
+            scanned_ = true;
+            return true;
+        },
+        readListedCompanies,
         [this, scan](std::vector<ListedCompany> rows) {
             if (scan != scan_) return false;
             ++listed_;

@@ -31,7 +31,7 @@ public:
     QTreeWidget* list() const { return LV1; }
     const QStringList& foldersFound() const { return folders_; }
     // True once every folder found has been read into the list.
-    bool filled() const { return listed_ >= folders_.size(); }
+    bool filled() const { return scanned_ && listed_ >= folders_.size(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +65,7 @@ private:
     QStringList folders_;
     int listed_ = 0;
     int scan_ = 0;  // the scan whose reads the list takes
+    bool scanned_ = false;
 };
 
 } // namespace vantrel

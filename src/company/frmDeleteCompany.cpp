@@ -136,8 +136,9 @@ void frmListCompany::FindFilesAPI() {
     filled_ = false;
     const int scan = ++scan_;
     // The databases are read off the window's thread, the list growing as they come.
-    readFoldersInTurn<PickedCompany>(
-        this, scanCompanyFolders(resolveDataRoot(Text1->text()), {}), pickerCompaniesIn,
+    scanAndReadInTurn<PickedCompany>(
+        this, [root = resolveDataRoot(Text1->text())](std::vector<FolderFailure>&) { return scanCompanyFolders(root, {}); },
+        [this, scan](const QStringList&) { return scan == scan_; }, pickerCompaniesIn,
         [this, scan](std::vector<PickedCompany> rows) {
             if (scan != scan_) return false;
             for (const PickedCompany& c : rows) {
