@@ -57,9 +57,19 @@ void stampAutoBackup(Database& registerDb, const QDateTime& at) {
     registerDb.exec(QStringLiteral("UPDATE [Path] SET OD1 = ?"), {at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+namespace {
+// Room left for the company in a manual backup's proposed name: the day, the years, ".bkp" and the
+// engine's files beside it stay well inside the 255 bytes a file name may have.
+constexpr int kProposedCompanyBytes = 160;
+} // namespace
+
 QString proposedManualName(const QDate& day, const QString& company, const QString& startYear, const QString& endYear) {
     QString name = day.toString(QStringLiteral("dd_MM_yyyy"));
-    if (!company.trimmed().isEmpty()) name += QLatin1Char('_') + safeFileName(company.trimmed());
+    // The company's part is cut to a length every folder takes, so that the name proposed can always
+    // be saved under; two names cut alike are asked about before one replaces the other.
+    QString part = safeFileName(company.trimmed());
+    while (QFile::encodeName(part).size() > kProposedCompanyBytes) part.chop(part.size() >= 2 && part.at(part.size() - 1).isLowSurrogate() ? 2 : 1);
+    if (!part.isEmpty()) name += QLatin1Char('_') + part;
     if (!startYear.isEmpty()) name += QLatin1Char('_') + startYear + (endYear.isEmpty() || endYear == startYear ? QString() : QLatin1Char('-') + endYear);
     return name;
 }

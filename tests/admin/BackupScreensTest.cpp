@@ -368,6 +368,51 @@ TEST_F(BackupScreensTest, OneDaysManualBackupsOfSeveralCompaniesAndYearsKeepEach
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 3);
 }
 
+// A company named at length, in any script, or two whose names are made file-safe alike ("A/B" and
+// "A_B"): the proposed name is one the backup saves under, and a name that stands is replaced only
+// on a yes; a no or Escape keeps it and says nothing saved.
+TEST_F(BackupScreensTest, TheProposedNameAlwaysSavesAndReplacesOnlyOnAYes) {
+    QTemporaryDir target;
+    const auto backUp = [&](const QString& company, QMessageBox::StandardButton answer) {
+        Session.CurrentCompanyName = company;
+        Session.FYStartYear = QStringLiteral("2024");
+        Session.FYEndYear = QStringLiteral("2025");
+        DialogScript boxes(answer);
+        auto* w = Screens::get<frmBackup>();
+        ScreenDriver drive(w);
+        w->setFolder(target.path());
+        click(w, "Command1");
+        const QString file = target.filePath(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text() + QStringLiteral(".bkp"));
+        Screens::close(w);
+        return std::pair{boxes.texts(), file};
+    };
+    const QStringList saved{QStringLiteral("BackUp Saved Sucessfully. . .")};
+    for (const QString& company : {QString(200, QChar(0x0915)), QString(300, QLatin1Char('C')), QStringLiteral("../.."),
+                                   QStringLiteral("क्लिनिक/दक्षिण")}) {
+        SCOPED_TRACE(company.left(20).toStdString());
+        const auto [said, file] = backUp(company, QMessageBox::No);
+        EXPECT_EQ(said, saved);
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(target.path()).absoluteFilePath());
+        EXPECT_EQ(vouchersInFile(file), 20);
+    }
+
+    const auto [first, file] = backUp(QStringLiteral("A/B"), QMessageBox::No);
+    ASSERT_EQ(first, saved);
+    saveVisit(CompanyDb, 21, 5);
+    const struct {
+        QMessageBox::StandardButton answer;
+        int vouchers;
+    } answers[] = {{QMessageBox::No, 20}, {QMessageBox::Cancel, 20}, {QMessageBox::Yes, 21}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        const auto [said, same] = backUp(QStringLiteral("A_B"), a.answer);
+        EXPECT_EQ(same, file);
+        ASSERT_GE(said.size(), 1);
+        EXPECT_EQ(said.size() == 2 && said[1] == saved[0], a.answer == QMessageBox::Yes) << said.join('/').toStdString();
+        EXPECT_EQ(vouchersInFile(file), a.vouchers);
+    }
+}
+
 // A snapshot told not to replace keeps a file made at its name meanwhile, and says so.
 TEST_F(BackupScreensTest, ASnapshotNotToReplaceKeepsWhatStands) {
     QTemporaryDir target;
