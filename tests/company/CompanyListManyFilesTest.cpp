@@ -34,34 +34,48 @@ protected:
         }
     }
 
-    // The longest time the window's thread went without turning its event loop, from the window's
-    // making until its list was filled with `rows` rows; the window goes afterwards.
+    struct Filling {
+        qint64 still = 0;  // the longest time the window's thread went without turning its event loop, in ms
+        int partTurns = 0;  // turns of its event loop that found the list part filled
+    };
+
+    // How the window's thread fared from the window's making until its list was filled with `rows`
+    // rows; the window goes afterwards.
     template <class W>
-    qint64 longestStillness(int rows) {
+    Filling fill(int rows) {
         QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
+        qint64 last = 0;
+        Filling f;
+        W* w = nullptr;
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
+            f.still = std::max(f.still, clock.elapsed() - last);
             last = clock.elapsed();
+            const int shown = w ? w->list()->topLevelItemCount() : 0;
+            if (shown > 0 && shown < rows) ++f.partTurns;
         });
         tick.start(0);
         clock.start();
-        W* w = Screens::get<W>();
+        w = Screens::get<W>();
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->filled(); }, 60000));
-        longest = std::max(longest, clock.elapsed() - last);
+        f.still = std::max(f.still, clock.elapsed() - last);
         EXPECT_EQ(w->list()->topLevelItemCount(), rows);
         Screens::close(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return longest;
+        return f;
     }
 
 public:
-    // The least of three measures: a moment the machine gave another process is not the window's.
+    // The least stillness of three fillings (a moment the machine gave another process is not the
+    // window's), and the fewest turns that found the list part filled.
     template <class W>
-    qint64 stillness(int rows) {
-        qint64 least = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) least = std::min(least, longestStillness<W>(rows));
+    Filling filling(int rows) {
+        Filling least{std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max()};
+        for (int i = 0; i < 3; ++i) {
+            const Filling f = fill<W>(rows);
+            least.still = std::min(least.still, f.still);
+            least.partTurns = std::min(least.partTurns, f.partTurns);
+        }
         return least;
     }
 };
@@ -71,20 +85,23 @@ public:
 TEST_F(CompanyListManyFilesTest, TheWindowStaysLiveWhileTwoHundredCompanyFilesAreRead) {
     const struct {
         const char* window;
-        std::function<qint64(CompanyListManyFilesTest*, int)> measure;
+        std::function<Filling(CompanyListManyFilesTest*, int)> measure;
     } windows[] = {
-        {"company list", [](CompanyListManyFilesTest* t, int rows) { return t->stillness<frmCompanyList>(rows); }},
-        {"delete window's picker", [](CompanyListManyFilesTest* t, int rows) { return t->stillness<frmListCompany>(rows); }},
+        {"company list", [](CompanyListManyFilesTest* t, int rows) { return t->filling<frmCompanyList>(rows); }},
+        {"delete window's picker", [](CompanyListManyFilesTest* t, int rows) { return t->filling<frmListCompany>(rows); }},
     };
     layCompanies(dataRoot(), 20);
     qint64 at20[2];
-    for (int i = 0; i < 2; ++i) at20[i] = windows[i].measure(this, 20);
+    for (int i = 0; i < 2; ++i) at20[i] = windows[i].measure(this, 20).still;
     layCompanies(dataRoot(), 200);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(windows[i].window);
-        const qint64 at200 = windows[i].measure(this, 200);
-        // Read in one go, ten times the files keep the window still ten times as long.
-        EXPECT_LT(at200, 4 * std::max<qint64>(at20[i], 1)) << at200 << " ms still at 200 files, " << at20[i] << " ms at 20";
+        const Filling at200 = windows[i].measure(this, 200);
+        // The list grows while the window turns: read in one go, it goes from none to all in one turn.
+        EXPECT_GE(at200.partTurns, 50);
+        // Read in one go, ten times the files keep the window still ten times as long; read apart, its
+        // longest stillness is its making's and first paint's, the same at 20 and at 200 files.
+        EXPECT_LT(at200.still, 4 * std::max<qint64>(at20[i], 1)) << at200.still << " ms still at 200 files, " << at20[i] << " ms at 20";
     }
 }
 
