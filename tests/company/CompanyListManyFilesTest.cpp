@@ -37,6 +37,7 @@ protected:
     struct Filling {
         qint64 still = 0;  // the longest time the window's thread went without turning its event loop, in ms
         int partTurns = 0;  // turns of its event loop that found the list part filled
+        qint64 took = 0;  // from the window's making until its list was filled, in ms
     };
 
     // How the window's thread fared from the window's making until its list was filled with `rows`
@@ -59,6 +60,7 @@ protected:
         w = Screens::get<W>();
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->filled(); }, 60000));
         f.still = std::max(f.still, clock.elapsed() - last);
+        f.took = clock.elapsed();
         EXPECT_EQ(w->list()->topLevelItemCount(), rows);
         Screens::close(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -66,15 +68,16 @@ protected:
     }
 
 public:
-    // The least stillness of three fillings (a moment the machine gave another process is not the
-    // window's), and the fewest turns that found the list part filled.
+    // The least of three fillings' measures: a moment the machine gave another process is not the
+    // window's.
     template <class W>
     Filling filling(int rows) {
-        Filling least{std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max()};
+        Filling least{std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max()};
         for (int i = 0; i < 3; ++i) {
             const Filling f = fill<W>(rows);
             least.still = std::min(least.still, f.still);
             least.partTurns = std::min(least.partTurns, f.partTurns);
+            least.took = std::min(least.took, f.took);
         }
         return least;
     }
@@ -91,17 +94,19 @@ TEST_F(CompanyListManyFilesTest, TheWindowStaysLiveWhileTwoHundredCompanyFilesAr
         {"delete window's picker", [](CompanyListManyFilesTest* t, int rows) { return t->filling<frmListCompany>(rows); }},
     };
     layCompanies(dataRoot(), 20);
-    qint64 at20[2];
-    for (int i = 0; i < 2; ++i) at20[i] = windows[i].measure(this, 20).still;
+    Filling at20[2];
+    for (int i = 0; i < 2; ++i) at20[i] = windows[i].measure(this, 20);
     layCompanies(dataRoot(), 200);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(windows[i].window);
         const Filling at200 = windows[i].measure(this, 200);
         // The list grows while the window turns: read in one go, it goes from none to all in one turn.
         EXPECT_GE(at200.partTurns, 50);
-        // Read in one go, ten times the files keep the window still ten times as long; read apart, its
-        // longest stillness is its making's and first paint's, the same at 20 and at 200 files.
-        EXPECT_LT(at200.still, 4 * std::max<qint64>(at20[i], 1)) << at200.still << " ms still at 200 files, " << at20[i] << " ms at 20";
+        // Read in one go, the window is still for the whole of its filling, and 200 files take ten
+        // times the filling of 20 (three is the bound); read apart, its longest stillness is a moment
+        // of that, at any count and on a busy machine (whose pauses lengthen the filling of 20 alike).
+        EXPECT_LT(at200.still, 3 * std::max<qint64>(at20[i].took, 1))
+            << at200.still << " ms still at 200 files; 20 files filled in " << at20[i].took << " ms, " << at20[i].still << " ms still";
     }
 }
 
