@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
+#include "platform/DiskFull.h"
 #include "platform/FileRights.h"
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace vantrel {
@@ -44,7 +46,10 @@ QString copyArchiveInto(const QString& archive, const QString& folder) {
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
     // Written under a new name of its own and put in place in one step: a file of that name stands
     // until the copy does, and a link planted in a folder others share is never written through.
-    if (!replaceWithCopy(archive, target)) throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
+    if (!replaceWithCopy(archive, target)) {
+        throwIfDiskFull<SnapshotError>(errno, folder);
+        throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
+    }
     return target;
 }
 
@@ -52,7 +57,22 @@ void stampAutoBackup(Database& registerDb, const QDateTime& at) {
     registerDb.exec(QStringLiteral("UPDATE [Path] SET OD1 = ?"), {at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
-QString proposedManualName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")); }
+namespace {
+// Room left for the company in a manual backup's proposed name: the day, the years, ".bkp" and the
+// engine's files beside it stay well inside the 255 bytes a file name may have.
+constexpr int kProposedCompanyBytes = 160;
+} // namespace
+
+QString proposedManualName(const QDate& day, const QString& company, const QString& startYear, const QString& endYear) {
+    QString name = day.toString(QStringLiteral("dd_MM_yyyy"));
+    // The company's part is cut to a length every folder takes, so that the name proposed can always
+    // be saved under; two names cut alike are asked about before one replaces the other.
+    QString part = safeFileName(company.trimmed());
+    while (QFile::encodeName(part).size() > kProposedCompanyBytes) part.chop(part.size() >= 2 && part.at(part.size() - 1).isLowSurrogate() ? 2 : 1);
+    if (!part.isEmpty()) name += QLatin1Char('_') + part;
+    if (!startYear.isEmpty()) name += QLatin1Char('_') + startYear + (endYear.isEmpty() || endYear == startYear ? QString() : QLatin1Char('-') + endYear);
+    return name;
+}
 
 QString manualBackupPath(const QString& folder, const QString& name) {
     const QString file = name + QStringLiteral(".bkp");

@@ -34,8 +34,11 @@ bool archiveCopyFits(const QString& folder, const QString& fileName);
 // Path.OD1 := now, after an archive stands complete.
 void stampAutoBackup(Database& registerDb, const QDateTime& at);
 
-// The manual backup's proposed name: the day alone, "07_03_2025".
-QString proposedManualName(const QDate& day);
+// The manual backup's proposed name: the day, then the company (made file-safe) and its year, so
+// that one day's backups of several companies or years never share a name (a long company name cut
+// to fit):
+// "07_03_2025_City_Care_Main_2024-2025".
+QString proposedManualName(const QDate& day, const QString& company, const QString& startYear, const QString& endYear);
 // The target of a manual backup, `folder`/`name`.bkp (the company's database file itself); throws SnapshotError when the name cannot be a
 // plain file name in that folder (empty, ".", "..", a separator or ":", or too long for the backup to be
 // written under it there: see snapshotNameFits).

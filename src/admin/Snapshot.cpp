@@ -1,6 +1,7 @@
 #include "admin/Snapshot.h"
 
 #include "platform/Database.h"
+#include "platform/DiskFull.h"
 #include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/SharedFiles.h"
@@ -13,6 +14,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
@@ -74,6 +76,8 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
     src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(dst.handle());
+        if (isEngineDiskFull(rc) || isEngineDiskFull(code) || isDiskFull(sqlite3_system_errno(dst.handle())))
+            throw SnapshotError(kDiskFullNumber, diskFullText(QFileInfo(r.targetPath).absolutePath()));
         throw SnapshotError(rc, QStringLiteral("The database could not be copied: %1")
                                     .arg(QString::fromUtf8(sqlite3_errstr(code ? code : rc))));
     }
@@ -112,7 +116,12 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const StagedFile&
     ZipProgress zp{&progress};
     zip_register_progress_callback_with_state(z, 0.02, zipProgress, nullptr, &zp);
     if (zip_close(z) != 0) {
+        const int os = zip_error_system_type(zip_get_error(z)) == ZIP_ET_SYS ? zip_error_code_system(zip_get_error(z)) : 0;
         const QString why = zipErrorText(z);
+        if (isDiskFull(os)) {
+            zip_discard(z);
+            throw SnapshotError(kDiskFullNumber, diskFullText(QFileInfo(r.targetPath).absolutePath()));
+        }
         zip_discard(z);
         throw SnapshotError(1, QStringLiteral("The archive could not be written: %1").arg(why));
     }
@@ -183,6 +192,7 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     try {
         staged.emplace(target.absoluteFilePath());
     } catch (const Error&) {
+        throwIfDiskFull<SnapshotError>(errno, target.absolutePath());
         throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(target.absolutePath()));
     }
     if (!lock->record(staged->folder().toUtf8())) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lock->path()));
@@ -194,10 +204,16 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
             writeZip(r, staged->pathOf(kPagesName), *staged, progress);
         }
     } catch (const DbError& e) {
+        if (isEngineDiskFull(e.code())) throw SnapshotError(kDiskFullNumber, diskFullText(target.absolutePath()));
         throw SnapshotError(e.number(), e.description());
     }
-    // The rename replaces an existing archive in one step: the old one stands until the new one does.
-    if (!staged->place()) throw SnapshotError(75, QStringLiteral("The backup could not be put in place: %1").arg(target.absoluteFilePath()));
+    // The rename puts it in place in one step, once it is whole on its disk: an earlier one stands
+    // until the new one does, and only when the desk said it may be replaced.
+    if (!staged->place(r.replace)) {
+        if (!r.replace && errno == EEXIST) throw SnapshotError(kNameTakenNumber, QStringLiteral("File already exists: %1").arg(target.absoluteFilePath()));
+        throwIfDiskFull<SnapshotError>(errno, target.absolutePath());
+        throw SnapshotError(75, QStringLiteral("The backup could not be put in place: %1").arg(target.absoluteFilePath()));
+    }
     if (progress) progress(100);
 }
 

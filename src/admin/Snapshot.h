@@ -28,7 +28,11 @@ struct SnapshotRequest {
     QString entryName;    // archive: name of the database inside it; empty: the source's file name
     QString zipPassword;  // archive: AES-256 when set
     SnapshotForm form = SnapshotForm::Archive;
+    bool replace = true;  // false: a file standing at the target is kept, and the snapshot refused (kNameTakenNumber)
 };
+
+// The number of a snapshot refused because a file stands at a target it was not to replace.
+constexpr int kNameTakenNumber = 58;
 
 // Percentage done, 0 to 100; called on the thread that runs the snapshot.
 using SnapshotProgress = std::function<void(int)>;

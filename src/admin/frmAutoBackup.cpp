@@ -115,15 +115,19 @@ QString frmAutoBackup::makeArchive(const QStringList& alsoFreeIn) {
     return archive;
 }
 
-// The archive is made in the archive folder, the date of the last backup set and the user told;
-// then a copy goes into the folder of txtPath, which must exist (it is not made).
+// The archive is made in the archive folder and a copy goes into the folder of txtPath, which must
+// exist (it is not made); only once that copy stands whole there is the date of the last backup set
+// and the user told it was saved.
 void frmAutoBackup::cmdBackup_Click() {
     const QString folder = txtPath->text().trimmed();
     const QString archive = makeArchive({folder});
     if (archive.isEmpty()) return;
-    if (!runGuarded([] { stampAutoBackup(RegisterDb, QDateTime::currentDateTime()); })) return;
+    if (!runGuarded([&] {
+            copyArchiveInto(archive, folder);
+            stampAutoBackup(RegisterDb, QDateTime::currentDateTime());
+        }))
+        return;
     showMessageBox(QMessageBox::Information, QStringLiteral("Backup Saved"), QStringLiteral("Backup Saved Sucessfully. . ."));
-    runGuarded([&] { copyArchiveInto(archive, folder); });
 }
 
 void frmAutoBackup::cmdEmailBackup_Click() {

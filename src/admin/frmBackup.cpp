@@ -9,12 +9,15 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/DiskFull.h"
 #include "platform/ProgramHome.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,7 +82,7 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     onActivation(this, [this] { activated(); });
 
     setFolder(ProgramHome::path());
-    Text1->setText(proposedManualName(QDate::currentDate()));
+    Text1->setText(proposedManualName(QDate::currentDate(), Session.CurrentCompanyName, Session.FYStartYear, Session.FYEndYear));
 }
 
 // Each time it comes to the front the window stands normal at its own size, whatever was done to it
@@ -118,17 +121,31 @@ void frmBackup::Drive1_Change() {
 }
 
 void frmBackup::Command1_Click() {
+    bool asked = false;
     const bool saved = runGuarded(
         [&] {
             const QString dir = folder();
             // The .bkp is the database file itself, taken whole at one moment.
-            runSnapshot(companySnapshot(manualBackupPath(dir, Text1->text()), SnapshotForm::DatabaseFile), this, prgBackup);
+            SnapshotRequest request = companySnapshot(manualBackupPath(dir, Text1->text()), SnapshotForm::DatabaseFile);
+            // A backup standing at the name is replaced only on the desk's yes; one made there
+            // meanwhile is kept all the same (the snapshot refuses to replace what it was not told of).
+            request.replace = QFileInfo::exists(request.targetPath);
+            if (request.replace &&
+                !askYesNo(QStringLiteral("Backup"), QStringLiteral("A backup named '%1' already stands in %2.\rReplace it?")
+                                                       .arg(QFileInfo(request.targetPath).fileName(), QDir::toNativeSeparators(dir)))) {
+                asked = true;
+                return;
+            }
+            runSnapshot(request, this, prgBackup);
             rememberManualBackup(QDate::currentDate(), dir);
         },
-        [](const Failure&) {
-            showMessageBox(QMessageBox::Critical, QStringLiteral("Invalid Path Setting!"), QStringLiteral("Invalid Path Setting, Please Try Again"));
+        [](const Failure& f) {
+            // A full disk, or a backup made at the name meanwhile, is said as it is; what else fails
+            // here is the folder or the name chosen.
+            if (f.number == kDiskFullNumber || f.number == kNameTakenNumber) showMessageBox(QMessageBox::Critical, QStringLiteral("Backup"), f.description);
+            else showMessageBox(QMessageBox::Critical, QStringLiteral("Invalid Path Setting!"), QStringLiteral("Invalid Path Setting, Please Try Again"));
         });
-    if (saved) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BackUp Saved Sucessfully. . ."));
+    if (saved && !asked) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BackUp Saved Sucessfully. . ."));
 }
 
 } // namespace vantrel

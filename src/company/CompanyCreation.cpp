@@ -121,7 +121,7 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
         if (!makeFolders(made.folder, root))  // a data folder made here is the program's too
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
         const QString file = companyDatabaseFile(made.folder);
-        if (!copyAsNewFile(companyTemplatePath(), file)) throwUnreadable<DbError>(companyTemplatePath(), 53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
+        copyCompanyTemplate(file);
         made.db = openCompanyFolder(made.folder);
         writeCompanyRecords(made.db, c);
         tx.commit();

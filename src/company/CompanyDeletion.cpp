@@ -38,6 +38,15 @@ bool isEngineFileBeside(const QString& name) {
 std::vector<PickedCompany> pickerCompanies(const QString& root) {
     std::vector<PickedCompany> rows;
     for (const QString& folder : scanCompanyFolders(root, {})) {
+        std::vector<PickedCompany> in = pickerCompaniesIn(folder);
+        rows.insert(rows.end(), in.begin(), in.end());
+    }
+    return rows;
+}
+
+std::vector<PickedCompany> pickerCompaniesIn(const QString& folder) {
+    std::vector<PickedCompany> rows;
+    {
         const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
         for (const QString& f : files) {
             // The engine's log and index beside an open database are no copies of it.

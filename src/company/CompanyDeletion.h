@@ -23,6 +23,8 @@ struct PickedCompany {
 // name (case ignored), opened as the folder's company database; a database that cannot be read is
 // passed over. Folders in ascending path order, then files, then company names.
 std::vector<PickedCompany> pickerCompanies(const QString& root);
+// The picker's rows of one folder the scan found, as pickerCompanies lists them.
+std::vector<PickedCompany> pickerCompaniesIn(const QString& folder);
 
 // Why `folder` may not be deleted, or empty when it may: the data root itself, a folder that holds the
 // data root, the open company's folder (or one holding it), a folder holding other companies, a folder

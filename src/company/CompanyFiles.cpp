@@ -4,6 +4,7 @@
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
+#include "platform/DiskFull.h"
 #include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramHome.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
 
 namespace vantrel {
 
@@ -28,6 +31,13 @@ void endCurrentSession() {
 }
 
 QString companyTemplatePath() { return ProgramHome::file(CompanyTemplateFile); }
+
+void copyCompanyTemplate(const QString& target) {
+    const QString from = companyTemplatePath();
+    if (copyAsNewFile(from, target)) return;
+    throwIfDiskFull<DbError>(errno, QFileInfo(target).absolutePath(), SQLITE_FULL);
+    throwUnreadable<DbError>(from, 53, QStringLiteral("File not found: '%1'").arg(from));
+}
 
 QString storedDataRoot(Database& registerDb) {
     QString root;

@@ -18,6 +18,9 @@ void endCurrentSession();
 
 // The template of a company database in the program home.
 QString companyTemplatePath();
+// Copies the company template into `target`, a new file (a new company's or a new year's database).
+// Throws DbError: a full disk said as full, a template missing or unreadable said as such.
+void copyCompanyTemplate(const QString& target);
 // The data root as stored in the register's Path row (the last row's DefaultPath; empty when none).
 QString storedDataRoot(Database& registerDb);
 // The folder a stored data root names: exactly "Data" is the home's Data folder; another relative

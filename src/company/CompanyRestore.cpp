@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
+#include "platform/DiskFull.h"
 #include "platform/Dates.h"
 #include "platform/FileRights.h"
 #include "platform/OwnFiles.h"
@@ -49,6 +50,18 @@ void removeCopy(const QString& copy) {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
 }
 
+// A read-out that could not be written: a full disk said as full, else the folder as unwritable.
+[[noreturn]] void throwWriteFailure(const QString& target) {
+    const QString folder = QFileInfo(target).absolutePath();
+    throwIfDiskFull<RestoreError>(errno, folder);
+    throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(target));
+}
+
+// The engine's full disk is no damaged backup: it is said as it is, naming the folder written in.
+void rethrowDiskFull(const DbError& e, const QString& folder) {
+    if (isEngineDiskFull(e.code())) throw RestoreError(e.code(), diskFullText(folder));
+}
+
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -68,10 +81,9 @@ void copyDatabase(const QString& backup, const QString& target) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) throw RestoreError(1, damaged(backup));
         if (n == 0) break;
-        if (out.write(buffer.constData(), n) != n)
-            throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
+        if (out.write(buffer.constData(), n) != n) throwWriteFailure(target);
     }
-    if (!out.flush()) throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
+    if (!out.flush()) throwWriteFailure(target);
 }
 
 // Whether `file` begins as a zip archive does: a local file header, or the end record of an empty
@@ -113,11 +125,11 @@ void extractDatabase(const QString& archive, const QString& target) {
         const zip_int64_t n = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (n < 0) throw RestoreError(1, damaged(archive));  // also a checksum that does not agree
         if (n == 0) break;
-        if (out.write(buffer.constData(), n) != n)
-            throw RestoreError(61, QStringLiteral("Disk full: the backup could not be read out into '%1'").arg(target));
+        if (out.write(buffer.constData(), n) != n) throwWriteFailure(target);
         total += zip_uint64_t(n);
     }
-    if (total != st.size || !out.flush()) throw RestoreError(1, damaged(archive));
+    if (!out.flush()) throwWriteFailure(target);
+    if (total != st.size) throw RestoreError(1, damaged(archive));
 }
 
 } // namespace
@@ -144,7 +156,8 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
         Database db;
         try {
             db = Database::open(temp, commonDbPassword());
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            rethrowDiskFull(e, workFolder);
             throw RestoreError(1, notABackup(archive));
         }
         try {
@@ -154,7 +167,8 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
             db.execScript(QStringLiteral("REINDEX"));
             if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
                 throw RestoreError(1, damaged(archive));
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            rethrowDiskFull(e, workFolder);
             throw RestoreError(1, damaged(archive));
         }
         if (!db.tableExists(QStringLiteral("Company")) || !db.tableExists(QStringLiteral("FinancialYear")))
@@ -248,6 +262,7 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
             throw RestoreError(1, restoreFailed(QStringLiteral("the copy of the backup did not pass its check; the company was left "
                                                                "as it was.")));
     } catch (const DbError& e) {
+        rethrowDiskFull(e, folder);
         throw RestoreError(e.code(), restoreFailed(e.message()));
     }
     removeLogsOf(target);

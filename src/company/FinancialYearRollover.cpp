@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/VoucherColumns.h"
 #include "company/CompanyFiles.h"
+#include "platform/DiskFull.h"
 #include "platform/FileRights.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -206,13 +208,15 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     try {
-        if (!lock.record(made.folder.toUtf8()) || !makeNewFolder(staged))
+        if (!lock.record(made.folder.toUtf8()) || !makeNewFolder(staged)) {
+            throwIfDiskFull<DbError>(errno, root, SQLITE_FULL);
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(root));
+        }
         QFile mark;  // made new: a link planted in the staged folder is never written through
         if (!openNewFile(mark, markIn(staged, lock.token()))) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
         mark.close();
         const QString stagedFile = companyDatabaseFile(staged);
-        if (!copyAsNewFile(companyTemplatePath(), stagedFile)) throwUnreadable<DbError>(companyTemplatePath(), 53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
+        copyCompanyTemplate(stagedFile);
         nameFolder(staged, made.folder);
 
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "

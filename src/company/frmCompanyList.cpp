@@ -13,6 +13,7 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
+#include "platform/DiskFull.h"
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
 #include "ui/FaceButton.h"
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -204,36 +207,72 @@ void frmCompanyList::GetLoadAllCompany() {
 
 void frmCompanyList::FindFilesAPI() {
     listed_ = 0;
+    scanned_ = false;
+    folders_.clear();
     LV1->clear();
-    folders_ = scanCompanyFolders(resolveDataRoot(txtPath->text()), [this](const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(e));
-    });
-    // The databases are opened once the window has been painted.
-    QTimer::singleShot(1, this, &frmCompanyList::fillPending);
+    const QString root = resolveDataRoot(txtPath->text());
+    const int scan = ++scan_;
+    // The folders are found and the databases read off the window's thread, the list growing as
+    // they come.
+    scanAndReadInTurn<ListedCompany>(
+        this,
+        [root](std::vector<FolderFailure>& failed) {
+            return scanCompanyFolders(root, [&failed](const DbError& e) { failed.push_back({QString(), e.code(), e.message()}); });
+        },
+        [this, scan](const QStringList& folders) {
+            if (scan != scan_) return false;
+            folders_ = folders;
+            scanned_ = true;
+            return true;
+        },
+        readListedCompanies,
+        [this, scan](std::vector<ListedCompany> rows) {
+            if (scan != scan_) return false;
+            ++listed_;
+            addRows(rows);
+            return true;
+        },
+        [this, root](std::vector<FolderFailure> failed) { sayFailures(failed, root); });
 }
 
-void frmCompanyList::fillPending() {
-    while (listed_ < folders_.size()) {
-        const QString folder = folders_[listed_++];
-        runGuarded([&] {
-            for (const ListedCompany& c : readListedCompanies(folder)) {
-                auto* item = new QTreeWidgetItem(LV1);
-                item->setText(ColName, c.name);
-                item->setText(ColFile, c.databaseFile);
-                item->setText(ColPath, c.folder);
-                item->setText(ColCity, c.city);
-                item->setText(ColYear, c.financialYear);
-                item->setText(ColGst, c.gstNo);
-                item->setText(ColPan, c.pan);
-                item->setText(ColState, c.state);
-                item->setText(ColStateCode, c.stateCode);
-                item->setText(ColBank, c.bank);
-                item->setText(ColStatus, c.status);
-                item->setData(ColName, LastEntryRole, c.lastEntry);
-            }
-        });
+void frmCompanyList::addRows(const std::vector<ListedCompany>& rows) {
+    for (const ListedCompany& c : rows) {
+        auto* item = new QTreeWidgetItem(LV1);
+        item->setText(ColName, c.name);
+        item->setText(ColFile, c.databaseFile);
+        item->setText(ColPath, c.folder);
+        item->setText(ColCity, c.city);
+        item->setText(ColYear, c.financialYear);
+        item->setText(ColGst, c.gstNo);
+        item->setText(ColPan, c.pan);
+        item->setText(ColState, c.state);
+        item->setText(ColStateCode, c.stateCode);
+        item->setText(ColBank, c.bank);
+        item->setText(ColStatus, c.status);
+        item->setData(ColName, LastEntryRole, c.lastEntry);
     }
     if (!LV1->currentItem() && LV1->topLevelItemCount() > 0) LV1->setCurrentItem(LV1->topLevelItem(0));
+}
+
+// Each kind of failure once, however many files met it: a full disk as full, naming the data
+// folder; any other kind in its first file's words, with how many more files met it.
+void frmCompanyList::sayFailures(const std::vector<FolderFailure>& failed, const QString& root) {
+    std::vector<std::pair<int, std::vector<const FolderFailure*>>> kinds;
+    for (const FolderFailure& f : failed) {
+        const int kind = isEngineDiskFull(f.number) || f.number == kDiskFullNumber ? kDiskFullNumber : f.number;
+        auto at = std::find_if(kinds.begin(), kinds.end(), [kind](const auto& k) { return k.first == kind; });
+        if (at == kinds.end()) at = kinds.insert(kinds.end(), {kind, {}});
+        at->second.push_back(&f);
+    }
+    for (const auto& [kind, files] : kinds) {
+        if (kind == kDiskFullNumber) {
+            showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(DbError(files.front()->number, diskFullText(root))));
+            continue;
+        }
+        QString text = files.front()->text;
+        if (files.size() > 1) text += QStringLiteral("\r(and %1 more company files)").arg(files.size() - 1);
+        showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(DbError(kind, text)));
+    }
 }
 
 bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {

@@ -3,6 +3,7 @@
 // that open, create, roll over or show a company.
 
 #include "company/CompanyRegister.h"
+#include "company/FolderReads.h"
 
 #include <QWidget>
 
@@ -25,13 +26,12 @@ public:
     void pathload();           // the data root from the register into the path box
     void FindFilesAPI();       // scans the folder named in the path box
     void GetLoadAllCompany();  // empties the list and scans again
-    void fillPending();        // lists the folders the scan found and the list does not show yet
     void GetLoadCompany();     // opens the selected company; throws DbError
 
     QTreeWidget* list() const { return LV1; }
     const QStringList& foldersFound() const { return folders_; }
     // True once every folder found has been read into the list.
-    bool filled() const { return listed_ >= folders_.size(); }
+    bool filled() const { return scanned_ && listed_ >= folders_.size(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +47,8 @@ private:
     // read and checked whole and the user has agreed.
     void restoreMyData();
     void openInDesktop(int column);
+    void addRows(const std::vector<ListedCompany>& rows);
+    void sayFailures(const std::vector<FolderFailure>& failed, const QString& root);
     void browse();
     void createCompany();
     void showDataFolder();
@@ -62,6 +64,8 @@ private:
     KeyPreview* keys_;
     QStringList folders_;
     int listed_ = 0;
+    int scan_ = 0;  // the scan whose reads the list takes
+    bool scanned_ = false;
 };
 
 } // namespace vantrel

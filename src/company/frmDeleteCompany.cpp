@@ -7,6 +7,8 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
+#include "company/CompanyRegister.h"
+#include "company/FolderReads.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
@@ -131,13 +133,24 @@ void frmListCompany::pathload() {
 
 void frmListCompany::FindFilesAPI() {
     Lvw1->clear();
-    for (const PickedCompany& c : pickerCompanies(resolveDataRoot(Text1->text()))) {
-        auto* item = new QTreeWidgetItem(Lvw1);
-        item->setText(0, c.name);
-        item->setText(1, c.databaseFile);
-        item->setText(2, c.folder);
-        item->setText(3, c.startDate);
-    }
+    filled_ = false;
+    const int scan = ++scan_;
+    // The databases are read off the window's thread, the list growing as they come.
+    scanAndReadInTurn<PickedCompany>(
+        this, [root = resolveDataRoot(Text1->text())](std::vector<FolderFailure>&) { return scanCompanyFolders(root, {}); },
+        [this, scan](const QStringList&) { return scan == scan_; }, pickerCompaniesIn,
+        [this, scan](std::vector<PickedCompany> rows) {
+            if (scan != scan_) return false;
+            for (const PickedCompany& c : rows) {
+                auto* item = new QTreeWidgetItem(Lvw1);
+                item->setText(0, c.name);
+                item->setText(1, c.databaseFile);
+                item->setText(2, c.folder);
+                item->setText(3, c.startDate);
+            }
+            return true;
+        },
+        [this](std::vector<FolderFailure>) { filled_ = true; });
 }
 
 void frmListCompany::choose() {

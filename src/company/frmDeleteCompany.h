@@ -27,11 +27,15 @@ public:
     void pathload();
     void FindFilesAPI();
     QTreeWidget* list() const { return Lvw1; }
+    // True once every folder found has been read into the list.
+    bool filled() const { return filled_; }
     void choose();  // hands the selected row to the delete window and closes
 
 private:
     QLineEdit *Text1, *txtdatapath;
     QTreeWidget* Lvw1;
+    int scan_ = 0;  // the scan whose reads the list takes
+    bool filled_ = false;
 };
 
 } // namespace vantrel

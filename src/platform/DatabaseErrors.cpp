@@ -1,6 +1,7 @@
 // The database layer's failures in the program's words: another desk busy, a damaged file, a full
 // or read-only disk.
 #include "platform/DatabaseConn.h"
+#include "platform/DiskFull.h"
 #include "platform/FileRights.h"
 #include "platform/SharedFiles.h"
 
@@ -82,9 +83,7 @@ PlainFailure plainFailure(int rc, int os, const QString& path) {
     if (primary == SQLITE_NOMEM) return {SQLITE_NOMEM, memoryText()};
     if (path.isEmpty()) return {};
     const QString file = QDir::toNativeSeparators(path);
-    if (primary == SQLITE_FULL || (vague && (os == ENOSPC || os == EDQUOT || os == EFBIG)))
-        return {SQLITE_FULL, QStringLiteral("The disk holding '%1' is full. Nothing was saved: free some space on that disk, "
-                                            "then try again.").arg(file)};
+    if (isEngineDiskFull(primary) || (vague && isDiskFull(os))) return {SQLITE_FULL, diskFullText(QFileInfo(path).absolutePath())};
     // The engine also says read-only of a file moved away beneath it: only a file the system will not
     // let be written is called so.
     const bool refused = primary == SQLITE_READONLY || primary == SQLITE_PERM ? !writable(path, QFileInfo::exists(path))

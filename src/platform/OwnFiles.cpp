@@ -394,9 +394,11 @@ bool copyAsNewFile(const QString& source, const QString& target, int mode) {
         const QByteArray chunk = in.read(1 << 20);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
-    ok = out.flush() && ok;
+    ok = ok && out.flush();
+    const int why = errno;  // what failed stays said (a full disk)
     out.close();
     if (!ok) ::unlinkat(place.folder.fd(), place.name.constData(), 0);
+    errno = why;
     return ok;
 }
 
@@ -547,7 +549,7 @@ QString StagedFile::path() const { return folder_ + QLatin1Char('/') + QFile::de
 
 QString StagedFile::pathOf(const QString& fileName) const { return folder_ + QLatin1Char('/') + fileName; }
 
-bool StagedFile::place() {
+bool StagedFile::place(bool replace) {
     if (folderFd_ < 0) return false;
     // Open to the owner and the group, but never more than a file of this user's it replaces (a
     // temporary file made for it, say).
@@ -557,10 +559,19 @@ bool StagedFile::place() {
         m &= st.st_mode;
     if (::fchmodat(folderFd_, fileName_.constData(), m, 0) != 0) return false;
     // A rename keeps a file's group: it takes the group of the folder it goes into now.
-    if (const Handle made(::openat(folderFd_, fileName_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)); made.ok())
-        takeGroupOf(parentFd_, made.fd());
+    const Handle made(::openat(folderFd_, fileName_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!made.ok()) return false;
+    takeGroupOf(parentFd_, made.fd());
+    // Whole on its disk (a stick taken out at once keeps it) before its name says it is there.
+    if (::fsync(made.fd()) != 0) return false;
     // Into the folder the staged one was made in, whatever stands at that folder's name by now.
-    return ::renameat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData()) == 0;
+    if (replace) return ::renameat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData()) == 0;
+    if (::renameat2(folderFd_, fileName_.constData(), parentFd_, fileName_.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a second name that is refused when taken.
+    if (::linkat(folderFd_, fileName_.constData(), parentFd_, fileName_.constData(), 0) != 0) return false;
+    ::unlinkat(folderFd_, fileName_.constData(), 0);
+    return true;
 }
 
 void removeStagedFolder(const QString& folder) {

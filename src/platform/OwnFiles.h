@@ -144,8 +144,9 @@ public:
     QString folder() const { return folder_; }
     QString path() const;
     QString pathOf(const QString& fileName) const;
-    // The finished file renamed onto the target; false when it cannot be.
-    bool place();
+    // The finished file, synced to its disk, renamed onto the target; false (errno says why) when it
+    // cannot be. Not to `replace`: a name taken at the target is kept (EEXIST).
+    bool place(bool replace = true);
 
 private:
     QString target_;

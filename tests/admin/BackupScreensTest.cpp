@@ -1,11 +1,13 @@
 #include "AdminFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "SmallDisk.h"
 
 #include "admin/Backups.h"
 #include "admin/frmAutoBackup.h"
 #include "admin/frmBackup.h"
 #include "admin/frmBackupEmail.h"
+#include "platform/DiskFull.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +119,9 @@ TEST_F(BackupScreensTest, AutoBackupArchivesThenCopiesIntoTheChosenFolder) {
     w->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmAutoBackup.png"));
 }
 
-// A chosen folder that does not exist is not made: the archive stands in the archive folder, the
-// date is set and the message shown, then the copy fails with the error box. A company file that
-// cannot be read leaves no archive and the date alone.
+// A chosen folder that does not exist is not made: the archive stands in the archive folder, but
+// the copy fails with the error box alone: nothing is said saved and the date of the last backup
+// stays. A company file that cannot be read leaves no archive and the date alone.
 TEST_F(BackupScreensTest, FailedCopyOrArchiveSayWhatStands) {
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2020-01-01 10:00:00'"));
     DialogScript boxes;
@@ -128,12 +130,11 @@ TEST_F(BackupScreensTest, FailedCopyOrArchiveSayWhatStands) {
     const QString missing = home.file(QStringLiteral("Backup"));
     ASSERT_FALSE(QFileInfo::exists(missing));
     click(w, "cmdBackup");
-    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join('/').toStdString();
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Backup Saved Sucessfully. . ."));
-    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Error 76\r Path not found"))) << boxes.shown[1].text.toStdString();
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('/').toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error 76\r Path not found"))) << boxes.shown[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(vouchersIn(w->lastArchive()), 20);
-    EXPECT_NE(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
+    EXPECT_EQ(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
 
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2020-01-01 10:00:00'"));
     const QString made = w->lastArchive();
@@ -179,7 +180,7 @@ TEST_F(BackupScreensTest, ManualBackupByControlNames) {
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());
     auto* name = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    EXPECT_EQ(name->text(), QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")));
+    EXPECT_EQ(name->text(), QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral("_A_B__C"));
     w->setFolder(target.path());
     EXPECT_EQ(w->folder(), target.path());
     ASSERT_TRUE(drive.focus(QStringLiteral("Text1")));
@@ -201,9 +202,13 @@ TEST_F(BackupScreensTest, ManualBackupByControlNames) {
     EXPECT_EQ(Settings::get(QStringLiteral("BackUpLocation/Database/Location")).toString(), target.path());
     EXPECT_EQ(Settings::get(QStringLiteral("DateBackUp/Database/Location")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
 
-    // A second backup under the same name replaces the first.
+    // A second backup under the same name replaces the first once the desk said yes.
     saveVisit(CompanyDb, 21, 5);
+    boxes.shown.clear();
     click(w, "Command1");
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join('/').toStdString();
+    EXPECT_EQ(boxes.shown[0].kind, DialogCall::Kind::Question);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("'day end.bkp' already stands"))) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(vouchersInFile(file), 21);
 
     const QString screenshot = QDir::tempPath() + QStringLiteral("/vantrel-frmBackup.png");
@@ -306,4 +311,150 @@ TEST_F(BackupScreensTest, AnAutomaticArchiveNameTooLongIsRefusedBeforeStarting) 
         EXPECT_TRUE(lastAutoBackup().toString().isEmpty());
         EXPECT_EQ(Screens::find<frmBackupEmail>(), nullptr);
     }
+}
+
+// The proposed name keeps the day and adds the company and its year: one day's backups of several
+// companies, or of two years of one company, each keep their own file; a name that stands is asked
+// about, and on a no nothing is written and nothing said saved.
+TEST_F(BackupScreensTest, OneDaysManualBackupsOfSeveralCompaniesAndYearsKeepEachOther) {
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy"));
+    EXPECT_EQ(proposedManualName(QDate(2025, 3, 7), QStringLiteral("City Care/Main"), QStringLiteral("2024"), QStringLiteral("2025")),
+              QStringLiteral("07_03_2025_City_Care_Main_2024-2025"));
+    EXPECT_EQ(proposedManualName(QDate(2025, 3, 7), QString(), QString(), QString()), QStringLiteral("07_03_2025"));
+    struct Desk {
+        const char* company;
+        const char* from;
+        const char* to;
+        int visits;
+    } desks[] = {{"City Care", "2024", "2025", 20}, {"Sunrise", "2024", "2025", 21}, {"City Care", "2025", "2026", 22}};
+    DialogScript boxes(QMessageBox::No);
+    QTemporaryDir target;
+    QStringList names;
+    for (const Desk& d : desks) {
+        SCOPED_TRACE(d.company);
+        Session.CurrentCompanyName = QLatin1String(d.company);
+        Session.FYStartYear = QLatin1String(d.from);
+        Session.FYEndYear = QLatin1String(d.to);
+        while (CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt() < d.visits)
+            saveVisit(CompanyDb, CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt() + 1, 5);
+        auto* w = Screens::get<frmBackup>();
+        ScreenDriver drive(w);
+        w->setFolder(target.path());
+        boxes.shown.clear();
+        click(w, "Command1");
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("BackUp Saved Sucessfully. . .")});
+        names << w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text() + QStringLiteral(".bkp");
+        EXPECT_TRUE(names.last().startsWith(day)) << names.last().toStdString();
+        Screens::close(w);
+    }
+    names.sort();
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), names);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    for (const Desk& d : desks)
+        EXPECT_EQ(vouchersInFile(target.filePath(proposedManualName(QDate::currentDate(), QLatin1String(d.company), QLatin1String(d.from),
+                                                                    QLatin1String(d.to)) + QStringLiteral(".bkp"))),
+                  d.visits);
+
+    // The last desk's name again, the desk saying no: the backup there stays as it was.
+    saveVisit(CompanyDb, 23, 5);
+    auto* w = Screens::get<frmBackup>();
+    ScreenDriver drive(w);
+    w->setFolder(target.path());
+    boxes.shown.clear();
+    click(w, "Command1");
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('/').toStdString();
+    EXPECT_EQ(boxes.shown[0].kind, DialogCall::Kind::Question);
+    EXPECT_EQ(vouchersInFile(target.filePath(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text() + QStringLiteral(".bkp"))), 22);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 3);
+}
+
+// A company named at length, in any script, or two whose names are made file-safe alike ("A/B" and
+// "A_B"): the proposed name is one the backup saves under, and a name that stands is replaced only
+// on a yes; a no or Escape keeps it and says nothing saved.
+TEST_F(BackupScreensTest, TheProposedNameAlwaysSavesAndReplacesOnlyOnAYes) {
+    QTemporaryDir target;
+    const auto backUp = [&](const QString& company, QMessageBox::StandardButton answer) {
+        Session.CurrentCompanyName = company;
+        Session.FYStartYear = QStringLiteral("2024");
+        Session.FYEndYear = QStringLiteral("2025");
+        DialogScript boxes(answer);
+        auto* w = Screens::get<frmBackup>();
+        ScreenDriver drive(w);
+        w->setFolder(target.path());
+        click(w, "Command1");
+        const QString file = target.filePath(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text() + QStringLiteral(".bkp"));
+        Screens::close(w);
+        return std::pair{boxes.texts(), file};
+    };
+    const QStringList saved{QStringLiteral("BackUp Saved Sucessfully. . .")};
+    for (const QString& company : {QString(200, QChar(0x0915)), QString(300, QLatin1Char('C')), QStringLiteral("../.."),
+                                   QStringLiteral("क्लिनिक/दक्षिण")}) {
+        SCOPED_TRACE(company.left(20).toStdString());
+        const auto [said, file] = backUp(company, QMessageBox::No);
+        EXPECT_EQ(said, saved);
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(target.path()).absoluteFilePath());
+        EXPECT_EQ(vouchersInFile(file), 20);
+    }
+
+    const auto [first, file] = backUp(QStringLiteral("A/B"), QMessageBox::No);
+    ASSERT_EQ(first, saved);
+    saveVisit(CompanyDb, 21, 5);
+    const struct {
+        QMessageBox::StandardButton answer;
+        int vouchers;
+    } answers[] = {{QMessageBox::No, 20}, {QMessageBox::Cancel, 20}, {QMessageBox::Yes, 21}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        const auto [said, same] = backUp(QStringLiteral("A_B"), a.answer);
+        EXPECT_EQ(same, file);
+        ASSERT_GE(said.size(), 1);
+        EXPECT_EQ(said.size() == 2 && said[1] == saved[0], a.answer == QMessageBox::Yes) << said.join('/').toStdString();
+        EXPECT_EQ(vouchersInFile(file), a.vouchers);
+    }
+}
+
+// A snapshot told not to replace keeps a file made at its name meanwhile, and says so.
+TEST_F(BackupScreensTest, ASnapshotNotToReplaceKeepsWhatStands) {
+    QTemporaryDir target;
+    const QString file = target.filePath(QStringLiteral("x.bkp"));
+    SnapshotRequest r = companySnapshot(file, SnapshotForm::DatabaseFile);
+    r.replace = false;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    try {
+        takeSnapshot(r);
+        ADD_FAILURE() << "replaced";
+    } catch (const SnapshotError& e) {
+        EXPECT_EQ(e.number(), kNameTakenNumber);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("kept"));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("x.bkp")});
+}
+
+// The automatic backup onto a full stick: one box saying the stick's folder is full, nothing said
+// saved and the date of the last backup left as it was; with room, the same backup is saved.
+TEST_F(BackupScreensTest, AutoBackupOntoAFullStickSaysItIsFullAndNothingSaved) {
+    SmallDisk stick(home.file(QStringLiteral("stick")));
+    if (!stick.mounted()) GTEST_SKIP() << "no memory disk can be mounted here";
+    RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2020-01-01 10:00:00'"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmAutoBackup>();
+    ScreenDriver drive(w);
+    w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(stick.folder());
+    stick.leave(8 * 1024);
+    click(w, "cmdBackup");
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('/').toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(diskFullText(stick.folder()))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
+    EXPECT_EQ(QDir(stick.folder()).entryList(QDir::Files), QStringList{QStringLiteral("filler")});
+    stick.unfill();
+    boxes.shown.clear();
+    click(w, "cmdBackup");
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Backup Saved Sucessfully. . .")});
+    EXPECT_NE(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
 }

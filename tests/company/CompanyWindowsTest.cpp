@@ -41,6 +41,7 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     EXPECT_EQ(shown().last(), "Pls Select the Company");
 
     frmListCompany* picker = Screens::get<frmListCompany>();
+    ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->filled(); }));
     ASSERT_EQ(picker->list()->topLevelItemCount(), 1);
     picker->list()->setCurrentItem(picker->list()->topLevelItem(0));
     picker->choose();

@@ -1,6 +1,7 @@
 // A file that cannot be written and a disk that is full are said in plain words, with the promise
 // that nothing was saved; nothing is made beside a file that cannot be written, and nothing of a
 // save cut short by a full disk is kept.
+#include "SmallDisk.h"
 #include "TempHome.h"
 #include "Unchangeable.h"
 #include "platform/Database.h"
@@ -64,50 +65,6 @@ void makeFile(const QString& path) {
     }
     openChecked(path, kKey).close();
 }
-
-// A folder on a disk this test can fill: a small memory disk where the system lets this process
-// mount one, else a limit on the size of the files it writes, which the system refuses the same way.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& folder) : folder_(folder) {
-        QDir().mkpath(folder);
-        mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700") == 0;
-    }
-    ~SmallDisk() {
-        unfill();
-        if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
-    }
-    void fill() {
-        if (mounted_) {
-            QFile filler(folder_ + QStringLiteral("/filler"));
-            filler.open(QIODevice::WriteOnly);
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-            return;
-        }
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = 16 * 1024;  // below the log's index and any log a save writes
-        setrlimit(RLIMIT_FSIZE, &small);
-        limited_ = true;
-    }
-    void unfill() {
-        QFile::remove(folder_ + QStringLiteral("/filler"));
-        if (!limited_) return;
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-        limited_ = false;
-    }
-
-private:
-    QString folder_;
-    bool mounted_ = false;
-    bool limited_ = false;
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class UnwritableDiskTest : public TempHomeTest {
 protected:
