@@ -82,7 +82,9 @@ PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage, bo
         case QueueState::Rejecting:
             throw ReportError(ReportError::PrinterError, nothingPrinted(named + QStringLiteral(" is not accepting prints") + withReason(state.reason)));
         case QueueState::Stopped:
-            job.waits = true;
+        case QueueState::Unconnected:
+        case QueueState::MembersStopped:
+            job.waits = state.kind;
             job.reason = state.reason;
             break;
         case QueueState::Ready:
@@ -119,9 +121,19 @@ QString otherPaperNote(const Report& report, const QPrinter& printer) {
 }
 
 QString waitingNote(const PrintedJob& job) {
-    if (!job.waits) return {};
-    return QStringLiteral("The printer \"%1\" is stopped%2: the print waits in its queue until the printer is started again.")
-        .arg(job.printer, withReason(job.reason));
+    switch (job.waits) {
+    case QueueState::Stopped:
+        return QStringLiteral("The printer \"%1\" is stopped%2: the print waits in its queue until the printer is started again.")
+            .arg(job.printer, withReason(job.reason));
+    case QueueState::Unconnected:
+        return QStringLiteral("The printer \"%1\" cannot reach the printer it sends to%2: the print waits in its queue until that printer answers.")
+            .arg(job.printer, withReason(job.reason));
+    case QueueState::MembersStopped:
+        return QStringLiteral("No printer of the printer class \"%1\" can print now (%2): the print waits in its queue until one is started again.")
+            .arg(job.printer, job.reason);
+    default:
+        return {};
+    }
 }
 
 QString scaleNote(const PrintedJob& job) {

@@ -2,6 +2,9 @@
 
 #include <cups/cups.h>
 
+#include <QStringList>
+
+#include <iterator>
 #include <memory>
 
 namespace vantrel {
@@ -25,16 +28,64 @@ QString option(const cups_dest_t* dest, const char* name) {
     return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
 }
 
-// The words the printer's keeper gave when stopping it or closing it to prints.
-QString stateMessage(http_t* http, const QString& uri) {
-    if (uri.isEmpty()) return {};
+// A printer's state as its scheduler has it now.
+struct Standing {
+    bool answered = false;
+    bool accepting = true;
+    bool stopped = false;
+    bool held = false;   // running, yet what it prints on cannot be reached or is off
+    QString message;     // the words its keeper or its backend gave
+    QStringList members; // a class's printers, by their addresses
+};
+
+// State reasons under which a running queue holds its jobs: the device it sends them to (a printer
+// on the network, another scheduler) does not answer or is off.
+bool holdsJobs(QString reason) {
+    static const QStringList holding{QStringLiteral("connecting-to-device"), QStringLiteral("offline"), QStringLiteral("paused"),
+                                     QStringLiteral("shutdown"), QStringLiteral("timed-out"), QStringLiteral("stopped")};
+    if (reason.endsWith(QLatin1String("-error"))) return true;
+    for (const QLatin1String level : {QLatin1String("-warning"), QLatin1String("-report")})
+        if (reason.endsWith(level)) reason.chop(level.size());
+    return holding.contains(reason);
+}
+
+Standing standing(http_t* http, const QString& uri) {
+    Standing s;
+    if (uri.isEmpty()) return s;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.toUtf8().constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons",
+                                         "member-uris"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)), nullptr, wanted);
     const std::unique_ptr<ipp_t, IppFree> answer(cupsDoRequest(http, request, "/"));
-    if (!answer) return {};
-    ipp_attribute_t* message = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT);
-    return message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+    if (!answer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return s;
+    s.answered = true;
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) s.accepting = ippGetBoolean(a, 0);
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM)) s.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT))
+        s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-state-reasons", IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(a); ++i) s.held = s.held || holdsJobs(QString::fromUtf8(ippGetString(a, i, nullptr)));
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "member-uris", IPP_TAG_URI))
+        for (int i = 0; i < ippGetCount(a); ++i) s.members << QString::fromUtf8(ippGetString(a, i, nullptr));
+    return s;
+}
+
+// A class prints on the first of its printers that takes the job: it holds the job while none is
+// running and accepting. The words say which printer stands how.
+QueueState classState(http_t* http, const QStringList& members) {
+    QStringList said;
+    for (const QString& uri : members) {
+        const Standing m = standing(http, uri);
+        if (m.answered && m.accepting && !m.stopped && !m.held) return {QueueState::Ready, {}};
+        const QString name = uri.section(QLatin1Char('/'), -1);
+        const QString how = !m.answered   ? QStringLiteral("does not answer")
+                            : !m.accepting ? QStringLiteral("is not accepting prints")
+                            : m.stopped    ? QStringLiteral("is stopped")
+                                           : QStringLiteral("cannot reach its printer");
+        said << QStringLiteral("\"%1\" %2%3").arg(name, how, m.message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m.message));
+    }
+    return {QueueState::MembersStopped, said.join(QStringLiteral(", "))};
 }
 
 } // namespace
@@ -51,11 +102,16 @@ QueueState queueState(const QString& printer) {
         if (status == IPP_STATUS_ERROR_NOT_FOUND) return {QueueState::Gone, {}};
         return {QueueState::Unreachable, QString::fromUtf8(cupsLastErrorString())};
     }
-    const bool accepting = option(dest.get(), "printer-is-accepting-jobs") != QLatin1String("false");
-    const bool stopped = option(dest.get(), "printer-state").toInt() == IPP_PSTATE_STOPPED;
-    if (accepting && !stopped) return {QueueState::Ready, {}};
-    const QString reason = stateMessage(http.get(), option(dest.get(), "printer-uri-supported"));
-    return {accepting ? QueueState::Stopped : QueueState::Rejecting, reason};
+    Standing s = standing(http.get(), option(dest.get(), "printer-uri-supported"));
+    if (!s.answered) {
+        s.accepting = option(dest.get(), "printer-is-accepting-jobs") != QLatin1String("false");
+        s.stopped = option(dest.get(), "printer-state").toInt() == IPP_PSTATE_STOPPED;
+    }
+    if (!s.accepting) return {QueueState::Rejecting, s.message};
+    if (s.stopped) return {QueueState::Stopped, s.message};
+    if (s.held) return {QueueState::Unconnected, s.message};
+    if (!s.members.isEmpty()) return classState(http.get(), s.members);
+    return {QueueState::Ready, {}};
 }
 
 QString jobRefusal() {
