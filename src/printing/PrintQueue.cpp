@@ -36,7 +36,24 @@ struct Standing {
     bool held = false;   // running, yet what it prints on cannot be reached or is off
     QString message;     // the words its keeper or its backend gave
     QStringList members; // a class's printers, by their addresses
+    QString device;      // where it sends its jobs, when the service tells
 };
+
+// A queue that sends its jobs over the network holds them while nothing answers at the far end:
+// the words for that, else empty. The service tries only once a job is there.
+QString farEndSilent(const QString& device) {
+    static const QStringList network{QStringLiteral("ipp"), QStringLiteral("ipps"), QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("socket"), QStringLiteral("lpd")};
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
+                        resource, sizeof resource) < HTTP_URI_STATUS_OK ||
+        !network.contains(QString::fromUtf8(scheme)) || port <= 0)
+        return {};
+    const std::unique_ptr<http_t, HttpClose> far(httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, kConnectMs, nullptr));
+    if (far) return {};
+    return QStringLiteral("nothing answers at %1:%2").arg(QString::fromUtf8(host)).arg(port);
+}
 
 // State reasons under which a running queue holds its jobs: the device it sends them to (a printer
 // on the network, another scheduler) does not answer or is off.
@@ -55,7 +72,7 @@ Standing standing(http_t* http, const QString& uri) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.toUtf8().constData());
     static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons",
-                                         "member-uris"};
+                                         "member-uris", "device-uri"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)), nullptr, wanted);
     const std::unique_ptr<ipp_t, IppFree> answer(cupsDoRequest(http, request, "/"));
     if (!answer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return s;
@@ -66,6 +83,7 @@ Standing standing(http_t* http, const QString& uri) {
         s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
     if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-state-reasons", IPP_TAG_KEYWORD))
         for (int i = 0; i < ippGetCount(a); ++i) s.held = s.held || holdsJobs(QString::fromUtf8(ippGetString(a, i, nullptr)));
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "device-uri", IPP_TAG_URI)) s.device = QString::fromUtf8(ippGetString(a, 0, nullptr));
     if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "member-uris", IPP_TAG_URI))
         for (int i = 0; i < ippGetCount(a); ++i) s.members << QString::fromUtf8(ippGetString(a, i, nullptr));
     return s;
@@ -77,13 +95,15 @@ QueueState classState(http_t* http, const QStringList& members) {
     QStringList said;
     for (const QString& uri : members) {
         const Standing m = standing(http, uri);
-        if (m.answered && m.accepting && !m.stopped && !m.held) return {QueueState::Ready, {}};
+        const QString silent = m.answered && !m.held ? farEndSilent(m.device) : QString();
+        if (m.answered && m.accepting && !m.stopped && !m.held && silent.isEmpty()) return {QueueState::Ready, {}};
         const QString name = uri.section(QLatin1Char('/'), -1);
         const QString how = !m.answered   ? QStringLiteral("does not answer")
                             : !m.accepting ? QStringLiteral("is not accepting prints")
                             : m.stopped    ? QStringLiteral("is stopped")
                                            : QStringLiteral("cannot reach its printer");
-        said << QStringLiteral("\"%1\" %2%3").arg(name, how, m.message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m.message));
+        const QString words = m.message.isEmpty() ? silent : m.message;
+        said << QStringLiteral("\"%1\" %2%3").arg(name, how, words.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(words));
     }
     return {QueueState::MembersStopped, said.join(QStringLiteral(", "))};
 }
@@ -111,6 +131,7 @@ QueueState queueState(const QString& printer) {
     if (s.stopped) return {QueueState::Stopped, s.message};
     if (s.held) return {QueueState::Unconnected, s.message};
     if (!s.members.isEmpty()) return classState(http.get(), s.members);
+    if (const QString silent = farEndSilent(s.device); !silent.isEmpty()) return {QueueState::Unconnected, silent};
     return {QueueState::Ready, {}};
 }
 
