@@ -126,7 +126,7 @@ QString waitingNote(const PrintedJob& job) {
         return QStringLiteral("The printer \"%1\" is stopped%2: the print waits in its queue until the printer is started again.")
             .arg(job.printer, withReason(job.reason));
     case QueueState::Unconnected:
-        return QStringLiteral("The printer \"%1\" cannot reach the printer it sends to%2: the print waits in its queue until that printer answers.")
+        return QStringLiteral("The printer \"%1\" sends its prints to a printer that does not print now%2: the print waits until that printer prints again.")
             .arg(job.printer, withReason(job.reason));
     case QueueState::MembersStopped:
         return QStringLiteral("No printer of the printer class \"%1\" can print now (%2): the print waits in its queue until one is started again.")

@@ -39,27 +39,12 @@ struct Standing {
     QString device;      // where it sends its jobs, when the service tells
 };
 
-// A queue that sends its jobs over the network holds them while nothing answers at the far end:
-// the words for that, else empty. The service tries only once a job is there.
-QString farEndSilent(const QString& device) {
-    static const QStringList network{QStringLiteral("ipp"), QStringLiteral("ipps"), QStringLiteral("http"), QStringLiteral("https"),
-                                     QStringLiteral("socket"), QStringLiteral("lpd")};
-    char scheme[32], user[256], host[256], resource[1024];
-    int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
-                        resource, sizeof resource) < HTTP_URI_STATUS_OK ||
-        !network.contains(QString::fromUtf8(scheme)) || port <= 0)
-        return {};
-    const std::unique_ptr<http_t, HttpClose> far(httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, kConnectMs, nullptr));
-    if (far) return {};
-    return QStringLiteral("nothing answers at %1:%2").arg(QString::fromUtf8(host)).arg(port);
-}
-
 // State reasons under which a running queue holds its jobs: the device it sends them to (a printer
-// on the network, another scheduler) does not answer or is off.
+// on the network, another scheduler) does not answer, is off, or keeps the job it was sent.
 bool holdsJobs(QString reason) {
     static const QStringList holding{QStringLiteral("connecting-to-device"), QStringLiteral("offline"), QStringLiteral("paused"),
-                                     QStringLiteral("shutdown"), QStringLiteral("timed-out"), QStringLiteral("stopped")};
+                                     QStringLiteral("shutdown"), QStringLiteral("timed-out"), QStringLiteral("stopped"),
+                                     QStringLiteral("cups-remote-pending"), QStringLiteral("cups-remote-held"), QStringLiteral("cups-remote-stopped")};
     if (reason.endsWith(QLatin1String("-error"))) return true;
     for (const QLatin1String level : {QLatin1String("-warning"), QLatin1String("-report")})
         if (reason.endsWith(level)) reason.chop(level.size());
@@ -89,6 +74,31 @@ Standing standing(http_t* http, const QString& uri) {
     return s;
 }
 
+// A queue that sends its jobs over the network holds them while nothing answers at the far end,
+// or while the printer there does not print: the words for that, else empty. The service itself
+// finds out only once a job is there.
+QString farEndSilent(const QString& device) {
+    static const QStringList network{QStringLiteral("ipp"), QStringLiteral("ipps"), QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("socket"), QStringLiteral("lpd")};
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.toUtf8().constData(), scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
+                        resource, sizeof resource) < HTTP_URI_STATUS_OK ||
+        !network.contains(QString::fromUtf8(scheme)) || port <= 0)
+        return {};
+    const QString where = QStringLiteral("%1:%2").arg(QString::fromUtf8(host)).arg(port);
+    const bool secure = qstrcmp(scheme, "ipps") == 0 || qstrcmp(scheme, "https") == 0;
+    const std::unique_ptr<http_t, HttpClose> far(
+        httpConnect2(host, port, nullptr, AF_UNSPEC, secure ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, kConnectMs, nullptr));
+    if (!far) return QStringLiteral("nothing answers at %1").arg(where);
+    if (!QString::fromUtf8(scheme).startsWith(QLatin1String("ip")) && !QString::fromUtf8(scheme).startsWith(QLatin1String("http"))) return {};
+    // A printer that speaks the same protocol tells how it stands.
+    const Standing there = standing(far.get(), device);
+    if (!there.answered || (there.accepting && !there.stopped && !there.held)) return {};
+    const QString how = !there.accepting ? QStringLiteral("takes no prints") : QStringLiteral("is stopped");
+    return QStringLiteral("the printer at %1 %2%3").arg(where, how, there.message.isEmpty() ? QString() : QStringLiteral(": ") + there.message);
+}
+
 // A class prints on the first of its printers that takes the job: it holds the job while none is
 // running and accepting. The words say which printer stands how.
 QueueState classState(http_t* http, const QStringList& members) {
@@ -101,7 +111,7 @@ QueueState classState(http_t* http, const QStringList& members) {
         const QString how = !m.answered   ? QStringLiteral("does not answer")
                             : !m.accepting ? QStringLiteral("is not accepting prints")
                             : m.stopped    ? QStringLiteral("is stopped")
-                                           : QStringLiteral("cannot reach its printer");
+                                           : QStringLiteral("sends to a printer that does not print now");
         const QString words = m.message.isEmpty() ? silent : m.message;
         said << QStringLiteral("\"%1\" %2%3").arg(name, how, words.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(words));
     }

@@ -10,7 +10,7 @@ struct QueueState {
     enum Kind {
         Ready,        // takes prints and prints them
         Stopped,      // takes prints and keeps them until it is started again
-        Unconnected,  // takes prints and keeps them until the printer it sends them to answers
+        Unconnected,  // takes prints and keeps them until the printer it sends them to prints again
         MembersStopped, // a class that takes prints while none of its printers can print them
         Rejecting,    // takes no print
         Gone,         // no such printer (any more)

@@ -596,55 +596,59 @@ TEST_F(PrintSchedulerTest, TwoSidedLastPageFirstKeepsEachSheetsSides) {
     }
 }
 
-// A print that will wait is said: to a class none of whose printers prints (one stopped), and to a
-// queue that sends to another scheduler which is switched off. A class with one printer running
-// prints at once, unsaid.
+// A print that will wait is said: to a class none of whose printers prints (one stopped), to a
+// queue that sends to another scheduler which is switched off, before and after it tried, and to one
+// whose far printer is stopped. A class with one printer running prints at once, unsaid.
 TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
     ASSERT_TRUE(scheduler.addQueue(QStringLiteral("jammed")));
     ASSERT_TRUE(scheduler.stop(QStringLiteral("jammed"), QStringLiteral("paper jam")));
     ASSERT_TRUE(scheduler.addClass(QStringLiteral("ward"), {QStringLiteral("jammed")})) << scheduler.lastAdmin().toStdString();
     ASSERT_TRUE(scheduler.addClass(QStringLiteral("front"), {QStringLiteral("jammed"), QStringLiteral("office")})) << scheduler.lastAdmin().toStdString();
-    const int port = PrintScheduler::freePort();
-    ASSERT_GT(port, 0);
+    const int offPort = PrintScheduler::freePort();
+    ASSERT_GT(offPort, 0);
     {
-        PrintScheduler far(port, false);
-        ASSERT_TRUE(far.running()) << far.why().toStdString();
-        ASSERT_TRUE(far.addQueue(QStringLiteral("desk")));
-        far.shutDown();
+        PrintScheduler off(offPort, false);
+        ASSERT_TRUE(off.running()) << off.why().toStdString();
+        ASSERT_TRUE(off.addQueue(QStringLiteral("desk")));
+        off.shutDown();
     }
-    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("far"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(port)))
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("far"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(offPort)))
+        << scheduler.lastAdmin().toStdString();
+    const int upPort = PrintScheduler::freePort();
+    PrintScheduler up(upPort, false);
+    ASSERT_TRUE(up.running()) << up.why().toStdString();
+    ASSERT_TRUE(up.addQueue(QStringLiteral("desk")));
+    ASSERT_TRUE(up.stop(QStringLiteral("desk"), QStringLiteral("paper jam")));
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("near"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(upPort)))
         << scheduler.lastAdmin().toStdString();
     stageReceipt();
     Report receipt = Report::open(layout("Receipt", kReceiptLayout));
     receipt.readStagedRows(RegisterDb);
+    const auto farWords = [](const char* queue, const QString& why) {
+        return QStringLiteral("The printer \"%1\" sends its prints to a printer that does not print now (%2): the print waits until that printer prints again.")
+            .arg(QLatin1String(queue), why);
+    };
     struct Case {
         const char* queue;
         QString said;
         int waiting;
     };
-    const QString farWords = QStringLiteral("The printer \"far\" cannot reach the printer it sends to (nothing answers at 127.0.0.1:%1): "
-                                            "the print waits in its queue until that printer answers.")
-                                 .arg(port);
+    const QString off = QStringLiteral("nothing answers at 127.0.0.1:%1").arg(offPort);
     const Case cases[] = {
         {"ward", QStringLiteral("No printer of the printer class \"ward\" can print now (\"jammed\" is stopped (paper jam)): the print waits in its "
                                 "queue until one is started again."),
          1},
         {"front", QString(), 0},
-        {"far", farWords, 1},
-        // Once the job was tried: the queue's own words for it.
-        {"far", QString(), 2},
+        {"far", farWords("far", off), 1},
+        {"far", farWords("far", off), 2},  // once the queue tried its first job
+        {"near", farWords("near", QStringLiteral("the printer at 127.0.0.1:%1 is stopped: paper jam").arg(upPort)), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.queue);
         const QString queue = QLatin1String(c.queue);
+        if (c.waiting == 2) QThread::msleep(1500);
         const PrintedJob job = printOn(receipt, queue);
-        if (!c.said.isEmpty()) {
-            EXPECT_EQ(waitingNote(job), c.said);
-        } else if (queue == QLatin1String("far")) {
-            EXPECT_TRUE(waitingNote(job).startsWith(QStringLiteral("The printer \"far\" cannot reach the printer it sends to ("))) << waitingNote(job).toStdString();
-        } else {
-            EXPECT_EQ(waitingNote(job), QString());
-        }
+        EXPECT_EQ(waitingNote(job), c.said);
         if (c.waiting) {
             EXPECT_EQ(scheduler.pending(queue), c.waiting);
         } else {
