@@ -1372,8 +1372,9 @@ void Report::exportPdf(const QString& file) const {
 
 void Report::givePaper(QPrinter& printer) const {
     // The whole paper is the page, as in the preview; the margins are the least the printer needs,
-    // which it always takes (a layout of smaller ones it refuses whole). The orientation goes first:
-    // the printer works out its printable margins for the paper in the orientation it has then.
+    // which it always takes (a layout of smaller ones it refuses whole). The orientation goes first,
+    // for a platform that works out the margins for the orientation it has then; where it does not,
+    // the printable area is turned when the pages are placed.
     printer.setFullPage(true);
     printer.setPageOrientation(layout_.orientation);
     printer.setPageSize(layout_.pageSize);
