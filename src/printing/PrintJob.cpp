@@ -71,7 +71,10 @@ PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage, bo
     const bool queue = printer.outputFormat() == QPrinter::NativeFormat;
     if (queue) {
         job.printer = printer.printerName();
-        const QueueState state = queueState(job.printer);
+        // Asked off the window's thread: a queue that sends to a far printer is asked of it too.
+        const WorkResult<QueueState> asked = Worker::wait<QueueState>([queue = job.printer] { return queueState(queue); },
+                                                                      WorkOptions{QStringLiteral("Asking the printer..."), 0});
+        const QueueState state = asked.ok() ? *asked.value : QueueState{QueueState::Unreachable, asked.error};
         const QString named = QStringLiteral("The printer \"%1\"").arg(job.printer);
         switch (state.kind) {
         case QueueState::Unreachable:

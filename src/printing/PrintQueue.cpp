@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <cerrno>
 #include <iterator>
 #include <memory>
 
@@ -13,6 +14,9 @@ namespace {
 
 // A scheduler that does not answer within this long is taken as not there.
 constexpr int kConnectMs = 5000;
+// A printer on the network, or another scheduler, gets less: a class may ask several, and a far end
+// that takes the connection yet never answers would otherwise hold the ask a minute.
+constexpr int kFarMs = 2000;
 
 struct HttpClose {
     void operator()(http_t* http) const { httpClose(http); }
@@ -31,6 +35,7 @@ QString option(const cups_dest_t* dest, const char* name) {
 // A printer's state as its scheduler has it now.
 struct Standing {
     bool answered = false;
+    bool silent = false;  // no answer came at all (not even a refusal)
     bool accepting = true;
     bool stopped = false;
     bool held = false;   // running, yet what it prints on cannot be reached or is off
@@ -60,6 +65,7 @@ Standing standing(http_t* http, const QString& uri) {
                                          "member-uris", "device-uri"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)), nullptr, wanted);
     const std::unique_ptr<ipp_t, IppFree> answer(cupsDoRequest(http, request, "/"));
+    s.silent = !answer && httpError(http) == ETIMEDOUT;
     if (!answer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return s;
     s.answered = true;
     if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) s.accepting = ippGetBoolean(a, 0);
@@ -89,11 +95,16 @@ QString farEndSilent(const QString& device) {
     const QString where = QStringLiteral("%1:%2").arg(QString::fromUtf8(host)).arg(port);
     const bool secure = qstrcmp(scheme, "ipps") == 0 || qstrcmp(scheme, "https") == 0;
     const std::unique_ptr<http_t, HttpClose> far(
-        httpConnect2(host, port, nullptr, AF_UNSPEC, secure ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, kConnectMs, nullptr));
+        httpConnect2(host, port, nullptr, AF_UNSPEC, secure ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, kFarMs, nullptr));
     if (!far) return QStringLiteral("nothing answers at %1").arg(where);
     if (!QString::fromUtf8(scheme).startsWith(QLatin1String("ip")) && !QString::fromUtf8(scheme).startsWith(QLatin1String("http"))) return {};
-    // A printer that speaks the same protocol tells how it stands.
-    const Standing there = standing(far.get(), device);
+    httpSetTimeout(far.get(), kFarMs / 1000.0, nullptr, nullptr);
+    // A printer that speaks the same protocol tells how it stands; asked by its address without the
+    // user and password the queue may carry, which go to no one but the print service.
+    char bare[HTTP_MAX_URI];
+    if (httpAssembleURI(HTTP_URI_CODING_ALL, bare, sizeof bare, scheme, nullptr, host, port, resource) < HTTP_URI_STATUS_OK) return {};
+    const Standing there = standing(far.get(), QString::fromUtf8(bare));
+    if (there.silent) return QStringLiteral("nothing answers at %1").arg(where);
     if (!there.answered || (there.accepting && !there.stopped && !there.held)) return {};
     const QString how = !there.accepting ? QStringLiteral("takes no prints") : QStringLiteral("is stopped");
     return QStringLiteral("the printer at %1 %2%3").arg(where, how, there.message.isEmpty() ? QString() : QStringLiteral(": ") + there.message);
@@ -121,6 +132,8 @@ QueueState classState(http_t* http, const QStringList& members) {
 } // namespace
 
 QueueState queueState(const QString& printer) {
+    // The client keeps, per thread, the service it asked first; a pool thread asks the one set now.
+    cupsSetServer(nullptr);
     const std::unique_ptr<http_t, HttpClose> http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr));
     if (!http) return {QueueState::Unreachable, {}};

@@ -20,7 +20,8 @@ struct QueueState {
                       // for a class, how each of its printers stands
 };
 
-// The queue of `printer` as the print service has it now.
+// The queue of `printer` as the print service has it now, and the far printer it sends to. An
+// exchange over the network, each bounded: asked off the window's thread.
 QueueState queueState(const QString& printer);
 
 // The service's answer to the job this thread handed to it last (a printer's end() hands it over):

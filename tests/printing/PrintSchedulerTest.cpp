@@ -23,6 +23,9 @@
 
 #include <cups/raster.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -655,6 +658,47 @@ TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
             EXPECT_FALSE(scheduler.printed(queue, 1, QStringLiteral("office")).isEmpty()) << "the class's running printer printed it";
         }
     }
+}
+
+// A queue whose far printer takes the connection and never answers: the print is said to wait,
+// and the window's thread runs on while the far end is asked.
+TEST_F(PrintSchedulerTest, AFarPrinterThatNeverAnswersIsAskedOffTheWindowAndSaid) {
+    const int mute = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ASSERT_EQ(::bind(mute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(mute, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    ASSERT_EQ(::listen(mute, 8), 0);
+    const auto closeMute = qScopeGuard([mute] { ::close(mute); });
+    const int port = ntohs(a.sin_port);
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("mute"), QStringLiteral("ipp://desk:s3cretWord@127.0.0.1:%1/printers/desk").arg(port)))
+        << scheduler.lastAdmin().toStdString();
+    stageReceipt();
+    Report receipt = Report::open(layout("Receipt", kReceiptLayout));
+    receipt.readStagedRows(RegisterDb);
+    // Counted, not timed: an ask on the window's thread lets its timer run not once.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(5);
+    const PrintedJob job = printOn(receipt, QStringLiteral("mute"));
+    tick.stop();
+    EXPECT_EQ(waitingNote(job).toStdString(),
+              QStringLiteral("The printer \"mute\" sends its prints to a printer that does not print now (nothing answers at 127.0.0.1:%1): the print "
+                             "waits until that printer prints again.")
+                  .arg(port)
+                  .toStdString());
+    EXPECT_GE(ticks, 5) << "the window's thread ran nothing while the far printer was asked";
+    // The far end was asked, not passed over.
+    ::fcntl(mute, F_SETFL, O_NONBLOCK);
+    QByteArray heard;
+    for (int c; (c = ::accept(mute, nullptr, nullptr)) >= 0; ::close(c)) {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) heard.append(buf, n);
+    }
+    EXPECT_FALSE(heard.isEmpty()) << "the far printer was asked";
 }
 
 } // namespace
