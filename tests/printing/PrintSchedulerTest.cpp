@@ -560,19 +560,24 @@ TEST_F(PrintSchedulerTest, TwoSidedLastPageFirstKeepsEachSheetsSides) {
         int pages;
         QPrinter::DuplexMode sides;
         const char* sheets;  // the pages printed in order, "-" a blank one
+        int copies = 1;
     } const cases[] = {
+        {1, QPrinter::DuplexLongSide, "1 -"},
+        {2, QPrinter::DuplexLongSide, "1 2"},
         {3, QPrinter::DuplexLongSide, "3 - 1 2"},
         {4, QPrinter::DuplexLongSide, "3 4 1 2"},
+        {5, QPrinter::DuplexLongSide, "5 - 3 4 1 2"},
         {3, QPrinter::DuplexAuto, "3 - 1 2"},  // the printer's own default: two-sided
         {3, QPrinter::DuplexNone, "3 2 1"},
+        {3, QPrinter::DuplexLongSide, "3 - 1 2", 2},  // the service makes the copies, whole ones
     };
     // Lines enough for each count of pages.
     std::map<int, int> linesFor;
-    for (int lines = 10; linesFor.size() < 2 && lines < 400; lines += 10) {
+    for (int lines = 10; linesFor.size() < 5 && lines < 600; lines += 10) {
         stageList(lines);
         Report probe = Report::open(list);
         probe.readStagedRows(RegisterDb);
-        if (probe.pageCount() <= 4 && !linesFor.count(probe.pageCount()) && probe.pageCount() >= 3) linesFor[probe.pageCount()] = lines;
+        if (probe.pageCount() <= 5 && !linesFor.count(probe.pageCount())) linesFor[probe.pageCount()] = lines;
     }
     int jobs = 0;
     for (const Case& c : cases) {
@@ -585,12 +590,15 @@ TEST_F(PrintSchedulerTest, TwoSidedLastPageFirstKeepsEachSheetsSides) {
         printOn(report, QStringLiteral("duplex"), [&](QPrinter& p) {
             p.setDuplex(c.sides);
             p.setPageOrder(QPrinter::LastPageFirst);
+            p.setCopyCount(c.copies);
+            p.setCollateCopies(true);
         });
         const QString printed = scheduler.printed(QStringLiteral("duplex"), ++jobs);
         ASSERT_FALSE(printed.isEmpty()) << scheduler.log().toStdString();
         QStringList got;
         for (const pdfWords::PdfPage& page : pdfWords::pdfPages(printed)) {
-            QString number = QStringLiteral("-");
+            // A blank back bears nothing at all, no heading or footer; a page with words yet no number is "?".
+            QString number = page.words.empty() ? QStringLiteral("-") : QStringLiteral("?");
             for (size_t i = 0; i + 2 < page.words.size(); ++i)
                 if (page.words[i].text == QLatin1String("Page") && page.words[i + 2].text == QLatin1String("of")) number = page.words[i + 1].text;
             got << number;
