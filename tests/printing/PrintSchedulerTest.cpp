@@ -607,9 +607,10 @@ TEST_F(PrintSchedulerTest, TwoSidedLastPageFirstKeepsEachSheetsSides) {
     }
 }
 
-// A print that will wait is said: to a class none of whose printers prints (one stopped), to a
-// queue that sends to another scheduler which is switched off, before and after it tried, and to one
-// whose far printer is stopped. A class with one printer running prints at once, unsaid.
+// A print that will wait is said: to a class none of whose printers prints (one stopped; one that
+// sends to a switched-off scheduler), to a queue that sends to another scheduler which is switched
+// off, before and after it tried, and to one whose far printer is stopped. A class with one printer
+// running prints at once, unsaid.
 TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
     ASSERT_TRUE(scheduler.addQueue(QStringLiteral("jammed")));
     ASSERT_TRUE(scheduler.stop(QStringLiteral("jammed"), QStringLiteral("paper jam")));
@@ -625,6 +626,8 @@ TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
     }
     ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("far"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(offPort)))
         << scheduler.lastAdmin().toStdString();
+    // A class whose one printer sends to the switched-off scheduler.
+    ASSERT_TRUE(scheduler.addClass(QStringLiteral("annex"), {QStringLiteral("far")})) << scheduler.lastAdmin().toStdString();
     const int upPort = PrintScheduler::freePort();
     PrintScheduler up(upPort, false);
     ASSERT_TRUE(up.running()) << up.why().toStdString();
@@ -650,6 +653,9 @@ TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
                                 "queue until one is started again."),
          1},
         {"front", QString(), 0},
+        {"annex", QStringLiteral("No printer of the printer class \"annex\" can print now (\"far\" sends to a printer that does not print now (%1)): the "
+                                 "print waits in its queue until one is started again.").arg(off),
+         1},
         {"far", farWords("far", off), 1},
         {"far", farWords("far", off), 2},  // once the queue tried its first job
         {"near", farWords("near", QStringLiteral("the printer at 127.0.0.1:%1 is stopped: paper jam").arg(upPort)), 1},
