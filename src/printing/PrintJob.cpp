@@ -71,7 +71,10 @@ PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage, bo
     const bool queue = printer.outputFormat() == QPrinter::NativeFormat;
     if (queue) {
         job.printer = printer.printerName();
-        const QueueState state = queueState(job.printer);
+        // Asked off the window's thread: a queue that sends to a far printer is asked of it too.
+        const WorkResult<QueueState> asked = Worker::wait<QueueState>([queue = job.printer] { return queueState(queue); },
+                                                                      WorkOptions{QStringLiteral("Asking the printer..."), 0});
+        const QueueState state = asked.ok() ? *asked.value : QueueState{QueueState::Unreachable, asked.error};
         const QString named = QStringLiteral("The printer \"%1\"").arg(job.printer);
         switch (state.kind) {
         case QueueState::Unreachable:
@@ -82,7 +85,9 @@ PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage, bo
         case QueueState::Rejecting:
             throw ReportError(ReportError::PrinterError, nothingPrinted(named + QStringLiteral(" is not accepting prints") + withReason(state.reason)));
         case QueueState::Stopped:
-            job.waits = true;
+        case QueueState::Unconnected:
+        case QueueState::MembersStopped:
+            job.waits = state.kind;
             job.reason = state.reason;
             break;
         case QueueState::Ready:
@@ -119,9 +124,19 @@ QString otherPaperNote(const Report& report, const QPrinter& printer) {
 }
 
 QString waitingNote(const PrintedJob& job) {
-    if (!job.waits) return {};
-    return QStringLiteral("The printer \"%1\" is stopped%2: the print waits in its queue until the printer is started again.")
-        .arg(job.printer, withReason(job.reason));
+    switch (job.waits) {
+    case QueueState::Stopped:
+        return QStringLiteral("The printer \"%1\" is stopped%2: the print waits in its queue until the printer is started again.")
+            .arg(job.printer, withReason(job.reason));
+    case QueueState::Unconnected:
+        return QStringLiteral("The printer \"%1\" sends its prints to a printer that does not print now%2: the print waits until that printer prints again.")
+            .arg(job.printer, withReason(job.reason));
+    case QueueState::MembersStopped:
+        return QStringLiteral("No printer of the printer class \"%1\" can print now (%2): the print waits in its queue until one is started again.")
+            .arg(job.printer, job.reason);
+    default:
+        return {};
+    }
 }
 
 QString scaleNote(const PrintedJob& job) {

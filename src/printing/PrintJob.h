@@ -5,6 +5,8 @@
 // to the job. A print that cannot happen throws ReportError with words that say why; nothing of it
 // is printed.
 
+#include "printing/PrintQueue.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -18,14 +20,14 @@ class Report;
 struct PrintedJob {
     QString printer;     // the printer's name; empty for a file
     double scale = 1;    // the share of its size the page printed at
-    bool waits = false;  // handed to a stopped queue, where it waits
+    QueueState::Kind waits = QueueState::Ready;  // else handed to a queue that holds it: why
     QString reason;      // the service's words for the stop
 };
 
 // `deskPaper`: the paper on the printer is the one the desk chose in Printer Setup, not the report's.
 PrintedJob printJob(const Report& report, QPrinter& printer, int currentPage = 0, bool deskPaper = false);
 
-// What the desk is told after a print: that it waits in a stopped queue, that its page was made
+// What the desk is told after a print: that it waits in a queue that holds it, that its page was made
 // smaller to stay within the printable area. Empty when there is nothing to say.
 QString waitingNote(const PrintedJob& job);
 QString scaleNote(const PrintedJob& job);

@@ -1373,8 +1373,9 @@ void Report::exportPdf(const QString& file) const {
 
 void Report::givePaper(QPrinter& printer) const {
     // The whole paper is the page, as in the preview; the margins are the least the printer needs,
-    // which it always takes (a layout of smaller ones it refuses whole). The orientation goes first:
-    // the printer works out its printable margins for the paper in the orientation it has then.
+    // which it always takes (a layout of smaller ones it refuses whole). The orientation goes first,
+    // for a platform that works out the margins for the orientation it has then; where it does not,
+    // the printable area is turned when the pages are placed.
     printer.setFullPage(true);
     printer.setPageOrientation(layout_.orientation);
     printer.setPageSize(layout_.pageSize);
@@ -1403,6 +1404,41 @@ double mmPerUnit(QPageLayout::Unit unit) {
     }
     return 1;
 }
+
+QRectF printableArea(const QPrinter& printer) {
+    const QPageLayout paper = printer.pageLayout();
+    QMarginsF least = paper.minimumMargins() * mmPerUnit(paper.units());
+    if (paper.orientation() == QPageLayout::Landscape && printer.outputFormat() == QPrinter::NativeFormat) {
+        // A driver states its margins for the paper fed upright; some platforms hand them back
+        // unturned for a landscape page. Asked for the same paper upright: margins that came back
+        // the same were not turned, and are turned here as the service turns a landscape page
+        // (a quarter anticlockwise: the upright sheet's bottom edge is the page's left).
+        QPrinter upright(QPrinterInfo(printer), QPrinter::HighResolution);
+        upright.setPageOrientation(QPageLayout::Portrait);
+        upright.setPageSize(paper.pageSize());
+        const QPageLayout sheet = upright.pageLayout();
+        const QMarginsF asFed = sheet.minimumMargins() * mmPerUnit(sheet.units());
+        constexpr double kSame = 0.01;
+        const auto same = [&](const QMarginsF& a, const QMarginsF& b) {
+            return std::abs(a.left() - b.left()) < kSame && std::abs(a.top() - b.top()) < kSame && std::abs(a.right() - b.right()) < kSame &&
+                   std::abs(a.bottom() - b.bottom()) < kSame;
+        };
+        if (same(least, asFed)) least = QMarginsF(asFed.bottom(), asFed.left(), asFed.top(), asFed.right());
+    }
+    return paper.fullRect(QPageLayout::Millimeter).marginsRemoved(least);
+}
+
+// Whether the printer prints on both sides of its sheets, as set or by its own default.
+bool twoSided(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::NativeFormat) return false;
+    const QPrinter::DuplexMode mode = printer.duplex() == QPrinter::DuplexAuto
+                                          ? QPrinterInfo(printer).defaultDuplexMode()
+                                          : printer.duplex();
+    return mode == QPrinter::DuplexLongSide || mode == QPrinter::DuplexShortSide;
+}
+
+// A page of the print left blank.
+constexpr int kBlankPage = -1;
 
 } // namespace
 
@@ -1440,8 +1476,7 @@ QRectF Report::inkOf(const std::vector<int>& pages, const std::function<void()>&
 }
 
 Report::Placement Report::placementOn(const QPrinter& printer, const std::vector<int>& pages, const std::function<void()>& step) const {
-    const QPageLayout paper = printer.pageLayout();
-    const QRectF printable = paper.fullRect(QPageLayout::Millimeter).marginsRemoved(paper.minimumMargins() * mmPerUnit(paper.units()));
+    const QRectF printable = printableArea(printer);
     QSizeF own = layout_.pageSize.size(QPageSize::Millimeter);
     if (layout_.orientation == QPageLayout::Landscape) own.transpose();
     // What the page may mark: inside the layout's margins; a form laid out to the paper's edge
@@ -1474,8 +1509,21 @@ double Report::print(QPrinter& printer, int currentPage, const std::function<voi
     }
     if (chosen.empty())
         throw ReportError(ReportError::PrinterError, QStringLiteral("The report has no page in the range chosen."));
-    // The dialog's last page first is the order the pages are painted in.
-    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(chosen.begin(), chosen.end());
+    // The dialog's last page first is the order the pages are painted in. A two-sided printer lays
+    // each two pages painted on one sheet: there the sheets go last first, each page keeping its side
+    // (a sheet of one page gets a blank back).
+    if (printer.pageOrder() == QPrinter::LastPageFirst) {
+        if (twoSided(printer)) {
+            std::vector<int> sheets;
+            for (size_t sheet = (chosen.size() + 1) / 2; sheet-- > 0;) {
+                sheets.push_back(chosen[2 * sheet]);
+                sheets.push_back(2 * sheet + 1 < chosen.size() ? chosen[2 * sheet + 1] : kBlankPage);
+            }
+            chosen = std::move(sheets);
+        } else {
+            std::reverse(chosen.begin(), chosen.end());
+        }
+    }
     // A printer that makes its copies itself is given one; else each copy is painted, page by page
     // or a whole copy after another as the collation says.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());

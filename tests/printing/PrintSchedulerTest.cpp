@@ -5,12 +5,15 @@
 #include "PdfWords.h"
 #include "PrintScheduler.h"
 #include "PrintingFixture.h"
+#include "ShippedRows.h"
 #include "common/Screens.h"
+#include "printing/PrintJob.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,7 +21,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cups/raster.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
+#include <map>
+#include <set>
 #include <utility>
 
 using namespace vantrel;
@@ -108,6 +119,57 @@ void expectSamePages(const QString& queued, const QString& own) {
     }
 }
 
+// A driver that cannot print on sides of unequal width (points, each side of the sheet as fed).
+const QMarginsF kUnevenMargins(14, 30, 22, 54);
+
+// The printable area of the sheet as the queue's output shows it, mm from each side: the driver's
+// margins, turned where the output lies as the landscape page it printed rather than as the sheet
+// was fed (a quarter anticlockwise, as a landscape page is printed on an upright sheet). A paper
+// wider than tall laid out upright is fed as it is.
+QMarginsF sheetMargins(const QMarginsF& pt, QPageLayout::Orientation laidOut, double width, double height) {
+    const QMarginsF mm = pt / pdfWords::kPt;
+    return laidOut == QPageLayout::Portrait || width <= height ? mm : QMarginsF(mm.bottom(), mm.left(), mm.top(), mm.right());
+}
+
+// A raster page as a printer gets it: its sheet, the part of the sheet the raster covers (what the
+// printer prints; a driver may leave out what it cannot print) and where it has ink, mm on the sheet.
+struct RasterPage {
+    double width = 0, height = 0;
+    QRectF covered, ink;
+};
+std::vector<RasterPage> rasterPages(const QString& file) {
+    std::vector<RasterPage> pages;
+    const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+    if (fd < 0) return pages;
+    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+    cups_page_header2_t h;
+    while (raster && cupsRasterReadHeader2(raster, &h)) {
+        const double dotsPerMm = h.HWResolution[0] / 25.4;
+        RasterPage page{h.PageSize[0] / pdfWords::kPt, h.PageSize[1] / pdfWords::kPt, {}, {}};
+        // The raster's corner on the sheet: its imaged box, counted from the sheet's foot.
+        const QPointF corner(h.ImagingBoundingBox[0] / pdfWords::kPt, page.height - h.ImagingBoundingBox[3] / pdfWords::kPt);
+        page.covered = QRectF(corner, QSizeF(h.cupsWidth / dotsPerMm, h.cupsHeight / dotsPerMm));
+        std::vector<unsigned char> line(h.cupsBytesPerLine);
+        int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+        for (unsigned y = 0; y < h.cupsHeight; ++y) {
+            if (cupsRasterReadPixels(raster, line.data(), h.cupsBytesPerLine) == 0) break;
+            for (unsigned x = 0; x < h.cupsWidth; ++x)
+                if (line[x] < 250) {
+                    left = std::min(left, int(x));
+                    right = std::max(right, int(x));
+                    top = std::min(top, int(y));
+                    bottom = std::max(bottom, int(y));
+                }
+        }
+        if (right >= 0)
+            page.ink = QRectF(left / dotsPerMm, top / dotsPerMm, (right - left + 1) / dotsPerMm, (bottom - top + 1) / dotsPerMm).translated(corner);
+        pages.push_back(page);
+    }
+    if (raster) cupsRasterClose(raster);
+    ::close(fd);
+    return pages;
+}
+
 class PrintSchedulerTest : public PrintingTest {
 protected:
     void SetUp() override {
@@ -140,6 +202,15 @@ protected:
     void stageReceipt() {
         stagePrintingRows(RegisterDb, {{{QStringLiteral("OT1"), QStringLiteral("R-17")}, {QStringLiteral("OT2"), QStringLiteral("12-Apr-24")},
                                         {QStringLiteral("OT3"), QStringLiteral("Asha")}}});
+    }
+
+    // The report printed on `queue` as a print with no dialog makes it: the job the desk is told of.
+    PrintedJob printOn(const Report& report, const QString& queue, const std::function<void(QPrinter&)>& set = {}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        report.preparePrinter(printer);
+        if (set) set(printer);
+        return printJob(report, printer);
     }
 
     PrintScheduler scheduler;
@@ -423,6 +494,225 @@ TEST_F(PrintSchedulerTest, PrinterSetupKeepsAPaperChosenBeforeACancelledLook) {
     EXPECT_NEAR(std::min(pages[0].width, pages[0].height), 215.9, 1) << "Letter";
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("This report is laid out on A5 landscape (210 x 148 mm); it prints on "
                                                         "US Letter landscape (279 x 216 mm), the paper chosen in Printer Setup.")});
+}
+
+// Every layout the program ships, portrait and landscape, on a printer whose driver cannot print on
+// sides of unequal width: every word of the PDF it writes and every mark of the raster a printer gets
+// stands inside the sheet's printable area, and a page made smaller is said.
+TEST_F(PrintSchedulerTest, EveryLayoutStaysWithinAPrintableAreaOfUnequalSides) {
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("uneven"), PrintScheduler::Driver{kUnevenMargins})) << scheduler.lastAdmin().toStdString();
+    PrintScheduler::Driver raster{kUnevenMargins};
+    raster.raster = true;
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("uneven-raster"), raster)) << scheduler.lastAdmin().toStdString();
+    const QDir dir(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_GT(files.size(), 40);
+    std::set<QPageLayout::Orientation> turns;
+    int jobs = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        Report report = Report::open(dir.filePath(file));
+        report.setRows(shippedPages::Layout(report.layout()).rows(false));
+        turns.insert(report.layout().orientation);
+        ++jobs;
+
+        const PrintedJob job = printOn(report, QStringLiteral("uneven"));
+        const QString printed = scheduler.printed(QStringLiteral("uneven"), jobs);
+        ASSERT_FALSE(printed.isEmpty()) << scheduler.log().toStdString();
+        const std::vector<pdfWords::PdfPage> pages = pdfWords::pdfPages(printed);
+        ASSERT_EQ(int(pages.size()), report.pageCount());
+        for (size_t i = 0; i < pages.size(); ++i)
+            pdfWords::expectInsideMargins(pages[i], int(i), sheetMargins(kUnevenMargins, report.layout().orientation, pages[i].width, pages[i].height));
+        // What the desk is told: made smaller only when it was.
+        EXPECT_EQ(scaleNote(job).isEmpty(), job.scale >= 1) << scaleNote(job).toStdString();
+
+        printOn(report, QStringLiteral("uneven-raster"));
+        const QString rastered = scheduler.printed(QStringLiteral("uneven-raster"), jobs);
+        ASSERT_FALSE(rastered.isEmpty()) << scheduler.log().toStdString();
+        const std::vector<RasterPage> sheets = rasterPages(rastered);
+        ASSERT_EQ(int(sheets.size()), report.pageCount());
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "sheet " << i + 1);
+            const RasterPage& sheet = sheets[i];
+            ASSERT_FALSE(sheet.ink.isEmpty()) << "nothing printed";
+            const QRectF printable = QRectF(0, 0, sheet.width, sheet.height).marginsRemoved(sheetMargins(kUnevenMargins, report.layout().orientation, sheet.width, sheet.height));
+            const auto box = [](const QRectF& r) {
+                return testing::Message() << r.left() << "," << r.top() << " to " << r.right() << "," << r.bottom() << " mm";
+            };
+            constexpr double kDot = 0.3;  // a dot of the raster, and a little
+            EXPECT_TRUE(printable.adjusted(-kDot, -kDot, kDot, kDot).contains(sheet.ink)) << "ink " << box(sheet.ink) << "; printable " << box(printable);
+            // Ink on the raster's edge went on beyond it, where the printer prints nothing.
+            EXPECT_TRUE(sheet.covered.adjusted(kDot, kDot, -kDot, -kDot).contains(sheet.ink)) << "ink " << box(sheet.ink) << " cut at " << box(sheet.covered);
+        }
+    }
+    EXPECT_EQ(turns.size(), 2u) << "portrait and landscape layouts both printed";
+}
+
+// Two-sided, last page first: each sheet keeps its two pages, front and back, the sheets last
+// first; a sheet of one page has a blank back. Printed one-sided on the same printer: the pages
+// last first.
+TEST_F(PrintSchedulerTest, TwoSidedLastPageFirstKeepsEachSheetsSides) {
+    PrintScheduler::Driver twoSided;
+    twoSided.twoSided = true;
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("duplex"), twoSided)) << scheduler.lastAdmin().toStdString();
+    const QString list = layout("Wide", kWideListLayout);
+    struct Case {
+        int pages;
+        QPrinter::DuplexMode sides;
+        const char* sheets;  // the pages printed in order, "-" a blank one
+        int copies = 1;
+    } const cases[] = {
+        {1, QPrinter::DuplexLongSide, "1 -"},
+        {2, QPrinter::DuplexLongSide, "1 2"},
+        {3, QPrinter::DuplexLongSide, "3 - 1 2"},
+        {4, QPrinter::DuplexLongSide, "3 4 1 2"},
+        {5, QPrinter::DuplexLongSide, "5 - 3 4 1 2"},
+        {3, QPrinter::DuplexAuto, "3 - 1 2"},  // the printer's own default: two-sided
+        {3, QPrinter::DuplexNone, "3 2 1"},
+        {3, QPrinter::DuplexLongSide, "3 - 1 2", 2},  // the service makes the copies, whole ones
+    };
+    // Lines enough for each count of pages.
+    std::map<int, int> linesFor;
+    for (int lines = 10; linesFor.size() < 5 && lines < 600; lines += 10) {
+        stageList(lines);
+        Report probe = Report::open(list);
+        probe.readStagedRows(RegisterDb);
+        if (probe.pageCount() <= 5 && !linesFor.count(probe.pageCount())) linesFor[probe.pageCount()] = lines;
+    }
+    int jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheets);
+        ASSERT_TRUE(linesFor.count(c.pages));
+        stageList(linesFor[c.pages]);
+        Report report = Report::open(list);
+        report.readStagedRows(RegisterDb);
+        ASSERT_EQ(report.pageCount(), c.pages);
+        printOn(report, QStringLiteral("duplex"), [&](QPrinter& p) {
+            p.setDuplex(c.sides);
+            p.setPageOrder(QPrinter::LastPageFirst);
+            p.setCopyCount(c.copies);
+            p.setCollateCopies(true);
+        });
+        const QString printed = scheduler.printed(QStringLiteral("duplex"), ++jobs);
+        ASSERT_FALSE(printed.isEmpty()) << scheduler.log().toStdString();
+        QStringList got;
+        for (const pdfWords::PdfPage& page : pdfWords::pdfPages(printed)) {
+            // A blank back bears nothing at all, no heading or footer; a page with words yet no number is "?".
+            QString number = page.words.empty() ? QStringLiteral("-") : QStringLiteral("?");
+            for (size_t i = 0; i + 2 < page.words.size(); ++i)
+                if (page.words[i].text == QLatin1String("Page") && page.words[i + 2].text == QLatin1String("of")) number = page.words[i + 1].text;
+            got << number;
+        }
+        EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), c.sheets);
+    }
+}
+
+// A print that will wait is said: to a class none of whose printers prints (one stopped; one that
+// sends to a switched-off scheduler), to a queue that sends to another scheduler which is switched
+// off, before and after it tried, and to one whose far printer is stopped. A class with one printer
+// running prints at once, unsaid.
+TEST_F(PrintSchedulerTest, APrintThatWillWaitInAClassOrForAFarPrinterIsSaid) {
+    ASSERT_TRUE(scheduler.addQueue(QStringLiteral("jammed")));
+    ASSERT_TRUE(scheduler.stop(QStringLiteral("jammed"), QStringLiteral("paper jam")));
+    ASSERT_TRUE(scheduler.addClass(QStringLiteral("ward"), {QStringLiteral("jammed")})) << scheduler.lastAdmin().toStdString();
+    ASSERT_TRUE(scheduler.addClass(QStringLiteral("front"), {QStringLiteral("jammed"), QStringLiteral("office")})) << scheduler.lastAdmin().toStdString();
+    const int offPort = PrintScheduler::freePort();
+    ASSERT_GT(offPort, 0);
+    {
+        PrintScheduler off(offPort, false);
+        ASSERT_TRUE(off.running()) << off.why().toStdString();
+        ASSERT_TRUE(off.addQueue(QStringLiteral("desk")));
+        off.shutDown();
+    }
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("far"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(offPort)))
+        << scheduler.lastAdmin().toStdString();
+    // A class whose one printer sends to the switched-off scheduler.
+    ASSERT_TRUE(scheduler.addClass(QStringLiteral("annex"), {QStringLiteral("far")})) << scheduler.lastAdmin().toStdString();
+    const int upPort = PrintScheduler::freePort();
+    PrintScheduler up(upPort, false);
+    ASSERT_TRUE(up.running()) << up.why().toStdString();
+    ASSERT_TRUE(up.addQueue(QStringLiteral("desk")));
+    ASSERT_TRUE(up.stop(QStringLiteral("desk"), QStringLiteral("paper jam")));
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("near"), QStringLiteral("ipp://127.0.0.1:%1/printers/desk").arg(upPort)))
+        << scheduler.lastAdmin().toStdString();
+    stageReceipt();
+    Report receipt = Report::open(layout("Receipt", kReceiptLayout));
+    receipt.readStagedRows(RegisterDb);
+    const auto farWords = [](const char* queue, const QString& why) {
+        return QStringLiteral("The printer \"%1\" sends its prints to a printer that does not print now (%2): the print waits until that printer prints again.")
+            .arg(QLatin1String(queue), why);
+    };
+    struct Case {
+        const char* queue;
+        QString said;
+        int waiting;
+    };
+    const QString off = QStringLiteral("nothing answers at 127.0.0.1:%1").arg(offPort);
+    const Case cases[] = {
+        {"ward", QStringLiteral("No printer of the printer class \"ward\" can print now (\"jammed\" is stopped (paper jam)): the print waits in its "
+                                "queue until one is started again."),
+         1},
+        {"front", QString(), 0},
+        {"annex", QStringLiteral("No printer of the printer class \"annex\" can print now (\"far\" sends to a printer that does not print now (%1)): the "
+                                 "print waits in its queue until one is started again.").arg(off),
+         1},
+        {"far", farWords("far", off), 1},
+        {"far", farWords("far", off), 2},  // once the queue tried its first job
+        {"near", farWords("near", QStringLiteral("the printer at 127.0.0.1:%1 is stopped: paper jam").arg(upPort)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QLatin1String(c.queue);
+        if (c.waiting == 2) QThread::msleep(1500);
+        const PrintedJob job = printOn(receipt, queue);
+        EXPECT_EQ(waitingNote(job), c.said);
+        if (c.waiting) {
+            EXPECT_EQ(scheduler.pending(queue), c.waiting);
+        } else {
+            EXPECT_FALSE(scheduler.printed(queue, 1, QStringLiteral("office")).isEmpty()) << "the class's running printer printed it";
+        }
+    }
+}
+
+// A queue whose far printer takes the connection and never answers: the print is said to wait,
+// and the window's thread runs on while the far end is asked.
+TEST_F(PrintSchedulerTest, AFarPrinterThatNeverAnswersIsAskedOffTheWindowAndSaid) {
+    const int mute = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ASSERT_EQ(::bind(mute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(mute, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    ASSERT_EQ(::listen(mute, 8), 0);
+    const auto closeMute = qScopeGuard([mute] { ::close(mute); });
+    const int port = ntohs(a.sin_port);
+    ASSERT_TRUE(scheduler.addNetworkQueue(QStringLiteral("mute"), QStringLiteral("ipp://desk:s3cretWord@127.0.0.1:%1/printers/desk").arg(port)))
+        << scheduler.lastAdmin().toStdString();
+    stageReceipt();
+    Report receipt = Report::open(layout("Receipt", kReceiptLayout));
+    receipt.readStagedRows(RegisterDb);
+    // Counted, not timed: an ask on the window's thread lets its timer run not once.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(5);
+    const PrintedJob job = printOn(receipt, QStringLiteral("mute"));
+    tick.stop();
+    EXPECT_EQ(waitingNote(job).toStdString(),
+              QStringLiteral("The printer \"mute\" sends its prints to a printer that does not print now (nothing answers at 127.0.0.1:%1): the print "
+                             "waits until that printer prints again.")
+                  .arg(port)
+                  .toStdString());
+    EXPECT_GE(ticks, 5) << "the window's thread ran nothing while the far printer was asked";
+    // The far end was asked, not passed over.
+    ::fcntl(mute, F_SETFL, O_NONBLOCK);
+    QByteArray heard;
+    for (int c; (c = ::accept(mute, nullptr, nullptr)) >= 0; ::close(c)) {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) heard.append(buf, n);
+    }
+    EXPECT_FALSE(heard.isEmpty()) << "the far printer was asked";
 }
 
 } // namespace

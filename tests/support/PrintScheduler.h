@@ -1,8 +1,8 @@
 #pragma once
 // A print scheduler of the test's own: a folder with its configuration and a socket, queues whose
 // printer is the system's PDF printer driver writing each job to a file, and this process's printing
-// pointed at it. Queues may have unprintable margins, take only some papers, be stopped, refuse
-// prints or be removed. Where the scheduler cannot start, `why()` says so and the test skips.
+// pointed at it. Queues may have unprintable margins, take only some papers, print rasters or on
+// both sides, be stopped, refuse prints, be removed, form a class or send to another scheduler. Where the scheduler cannot start, `why()` says so and the test skips.
 
 #include <cups/cups.h>
 
@@ -17,7 +17,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QMarginsF>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,7 +31,9 @@ public:
     // The PDF printer's driver, as the system has it.
     static QString driver() { return QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"); }
 
-    PrintScheduler() : dir_(QStringLiteral("/tmp/vpq-XXXXXX")) {
+    // `tcpPort`: the scheduler also listens there, as a print server on the network does;
+    // `ours`: this process prints through it (a far scheduler is only printed to by queues).
+    explicit PrintScheduler(int tcpPort = 0, bool ours = true) : dir_(QStringLiteral("/tmp/vpq-XXXXXX")) {
         if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd"))) { fail(QStringLiteral("the print service (cupsd) is not installed")); return; }
         if (!QFileInfo::exists(driver())) { fail(QStringLiteral("the PDF printer's driver is not installed: ") + driver()); return; }
         if (!dir_.isValid()) { fail(QStringLiteral("no folder for the scheduler")); return; }
@@ -34,10 +41,12 @@ public:
         QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                         QFile::ReadOther | QFile::ExeOther);
         for (const char* sub : {"spool", "tmp", "cache", "state", "log", "ppd", "out"}) QDir(root).mkpath(QLatin1String(sub));
-        // The jobs' files are written by the scheduler's own user.
+        // The jobs' files are written by the scheduler's own user, and so are its filters' passing files.
         QFile::setPermissions(root + QStringLiteral("/out"), QFileDevice::Permissions(0x7777));
+        ::chmod((root + QStringLiteral("/tmp")).toLocal8Bit().constData(), 01777);
         socket_ = root + QStringLiteral("/cups.sock");
-        write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+        const QString tcp = tcpPort > 0 ? QStringLiteral("Listen 127.0.0.1:%1\n").arg(tcpPort) : QString();
+        write(QStringLiteral("cupsd.conf"), tcp + QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
                                                 .arg(socket_));
@@ -55,14 +64,21 @@ public:
                 { fail(QStringLiteral("cupsd does not answer on its socket: ") + QString::fromLocal8Bit(cupsd_.readAll()) + log()); return; }
             QThread::msleep(20);
         }
+        running_ = true;
+        ours_ = ours;
+        if (!ours) return;
         // This thread's printing (the program's, through Qt and the client library) asks this scheduler.
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
         cupsSetServer(socket_.toLocal8Bit().constData());
-        running_ = true;
     }
 
     ~PrintScheduler() {
-        if (running_) cupsSetServer(nullptr);
+        if (running_ && ours_) cupsSetServer(nullptr);
+        shutDown();
+    }
+
+    // The scheduler stopped, as a print server switched off: its port answers no more.
+    void shutDown() {
         if (cupsd_.state() != QProcess::NotRunning) {
             cupsd_.terminate();
             if (!cupsd_.waitForFinished(5000)) cupsd_.kill();
@@ -70,37 +86,78 @@ public:
         }
     }
 
+    // A TCP port of this machine nothing listens on now.
+    static int freePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0;
+        ::close(fd);
+        return ok ? ntohs(a.sin_port) : 0;
+    }
+
     bool running() const { return running_; }
     QString why() const { return why_; }
     QString socket() const { return socket_; }
+
+    // What a queue's driver declares.
+    struct Driver {
+        QMarginsF margins;          // points it cannot print on, each side of the sheet as fed
+        bool fixedSizes = false;    // only the papers the driver lists,
+        QStringList without;        // less these
+        bool raster = false;        // the job reaches the file as the raster a printer gets, 100 dpi grey
+        bool twoSided = false;      // prints both sides of a sheet, the long edge bound, by default
+    };
 
     // A queue printing to <folder>/out/<name>.pdf through the PDF printer's driver, with `margin`
     // points on every side it cannot print on; `fixedSizes`: only the papers the driver lists,
     // less those named in `without`.
     bool addQueue(const QString& name, double margin = 0, bool fixedSizes = false, const QStringList& without = {}) {
+        return addQueue(name, Driver{QMarginsF(margin, margin, margin, margin), fixedSizes, without});
+    }
+    bool addQueue(const QString& name, const Driver& driven) {
         QFile in(driver());
         if (!in.open(QIODevice::ReadOnly)) return false;
         QString ppd = QString::fromLatin1(in.readAll());
-        // The job reaches the queue as the PDF the driver's filters make, never as PostScript.
+        const QMarginsF m = driven.margins;
+        // The job reaches the queue as the PDF the driver's filters make (or their raster), never as PostScript.
+        const QString filter = driven.raster ? QStringLiteral("application/vnd.cups-raster application/vnd.cups-raster 0 -")
+                                             : QStringLiteral("application/vnd.cups-pdf application/pdf 0 -");
         ppd.replace(QRegularExpression(QStringLiteral("\\*HWMargins:[^\n]*")),
-                    QStringLiteral("*HWMargins: %1 %1 %1 %1\n*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"").arg(margin));
-        if (margin > 0) {
+                    QStringLiteral("*HWMargins: %1 %2 %3 %4\n*cupsFilter2: \"%5\"").arg(m.left()).arg(m.bottom()).arg(m.right()).arg(m.top()).arg(filter));
+        if (!m.isNull()) {
             QRegularExpression area(QStringLiteral("(\\*ImageableArea [^:]*: )\"([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+)\""));
             QString out;
             qsizetype last = 0;
             for (auto it = area.globalMatch(ppd); it.hasNext();) {
-                const auto m = it.next();
-                out += ppd.mid(last, m.capturedStart() - last);
+                const auto a = it.next();
+                out += ppd.mid(last, a.capturedStart() - last);
                 out += QStringLiteral("%1\"%2 %3 %4 %5\"")
-                           .arg(m.captured(1))
-                           .arg(m.captured(2).toDouble() + margin)
-                           .arg(m.captured(3).toDouble() + margin)
-                           .arg(m.captured(4).toDouble() - margin)
-                           .arg(m.captured(5).toDouble() - margin);
-                last = m.capturedEnd();
+                           .arg(a.captured(1))
+                           .arg(a.captured(2).toDouble() + m.left())
+                           .arg(a.captured(3).toDouble() + m.bottom())
+                           .arg(a.captured(4).toDouble() - m.right())
+                           .arg(a.captured(5).toDouble() - m.top());
+                last = a.capturedEnd();
             }
             ppd = out + ppd.mid(last);
         }
+        if (driven.raster) {
+            ppd.replace(QStringLiteral("*DefaultResolution: 300dpi"), QStringLiteral("*DefaultResolution: 100dpi\n"
+                                                                                    "*Resolution 100dpi/100 DPI: \"<</HWResolution[100 100]>>setpagedevice\""));
+            ppd += QStringLiteral("*OpenUI *ColorModel/Color Mode: PickOne\n*OrderDependency: 10 AnySetup *ColorModel\n*DefaultColorModel: Gray\n"
+                                  "*ColorModel Gray/Grey: \"<</cupsColorSpace 0/cupsColorOrder 0/cupsBitsPerColor 8>>setpagedevice\"\n"
+                                  "*CloseUI: *ColorModel\n");
+        }
+        if (driven.twoSided)
+            ppd += QStringLiteral("*OpenUI *Duplex/Two-Sided: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n*DefaultDuplex: DuplexNoTumble\n"
+                                  "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+                                  "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+                                  "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n*CloseUI: *Duplex\n");
+        const bool fixedSizes = driven.fixedSizes;
+        const QStringList& without = driven.without;
         if (fixedSizes) {
             ppd.replace(QRegularExpression(QStringLiteral("\\*VariablePaperSize:[^\n]*\n")), QString());
             ppd.replace(QRegularExpression(QStringLiteral("\\*(NonUIOrderDependency: [^\n]*CustomPageSize|CustomPageSize True:[^*]*\\*End|ParamCustomPageSize)[^\n]*\n")), QString());
@@ -119,6 +176,16 @@ public:
         QFile::setPermissions(out, QFileDevice::Permissions(0x6666));
         return admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                                  QStringLiteral("file://") + out, QStringLiteral("-P"), file});
+    }
+    // A class of printers: a job goes to the first of them that takes it.
+    bool addClass(const QString& name, const QStringList& members) {
+        for (const QString& m : members)
+            if (!admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m, QStringLiteral("-c"), name})) return false;
+        return admin(QStringLiteral("cupsenable"), {name}) && admin(QStringLiteral("cupsaccept"), {name});
+    }
+    // A queue that hands its jobs to a printer on the network at `uri`, with the PDF driver's paper.
+    bool addNetworkQueue(const QString& name, const QString& uri) {
+        return admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), uri, QStringLiteral("-P"), driver()});
     }
     bool setDefault(const QString& name) { return admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}); }
     bool stop(const QString& name, const QString& reason) { return admin(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, name}); }
@@ -140,11 +207,13 @@ public:
         p.waitForFinished(10000);
         return static_cast<int>(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
     }
-    // Waits until the queue has printed `jobs` jobs and holds none; the file its last job wrote.
-    QString printed(const QString& name, int jobs = 1) {
+    // Waits until the queue has printed `jobs` jobs and holds none; the file its last job wrote
+    // (on the printer `on`, for a class).
+    QString printed(const QString& name, int jobs = 1, const QString& on = {}) {
+        const QString file = output(on.isEmpty() ? name : on);
         const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
-            if (completed(name) >= jobs && pending(name) == 0 && QFileInfo(output(name)).size() > 0) return output(name);
+            if (completed(name) >= jobs && pending(name) == 0 && QFileInfo(file).size() > 0) return file;
             QThread::msleep(50);
         }
         return {};
@@ -187,7 +256,7 @@ private:
     QTemporaryDir dir_;
     QProcess cupsd_;
     QString socket_, why_, lastAdmin_;
-    bool running_ = false;
+    bool running_ = false, ours_ = true;
 
 public:
     QString lastAdmin() const { return lastAdmin_; }
