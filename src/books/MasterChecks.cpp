@@ -82,4 +82,29 @@ std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QS
     return std::move(m.row);
 }
 
+PickChangedElsewhere::PickChangedElsewhere(const RowKind& kind, const QString& pickedAs, const QString& focus)
+    : Refused(QStringLiteral("The %1 \"%2\" was deleted or renamed at another desk. Nothing was saved: choose the %1 again.")
+                  .arg(kind.one, pickedAs.trimmed()),
+              {}, Refused::Information, focus) {}
+
+std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
+                                  const QString& focus) {
+    if (!pick.picked()) {
+        if (nameKey(pick.name).isEmpty()) return std::nullopt;
+        return namedRow(db, where, pick.name, kind.many, focus);
+    }
+    // The row's condition too (a bank list's groups): a pick moved out of it is no longer that field's row.
+    for (const QString& n : {where.table, where.key, where.column}) Database::requireIdentifier(n);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(where.column, Database::quoteIdentifier(where.table), where.key);
+    Params params{pick.id};
+    if (!where.condition.isEmpty()) {
+        sql += QStringLiteral(" AND (%1)").arg(where.condition);
+        for (const QVariant& v : where.params) params.push_back(v);
+    }
+    Recordset rs = db.query(sql, params);
+    const std::optional<QString> now = rs.next() ? std::optional<QString>(rs.text(0)) : std::nullopt;
+    if (!now || !sameName(*now, pick.name)) throw PickChangedElsewhere(kind, pick.name, focus);
+    return NamedRow{pick.id, *now};
+}
+
 } // namespace vantrel

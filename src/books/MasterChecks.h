@@ -4,6 +4,7 @@
 #include "common/Refused.h"
 #include "platform/Database.h"
 #include "platform/Names.h"
+#include "platform/RowPick.h"
 
 #include <QString>
 #include <optional>
@@ -76,5 +77,27 @@ QString severalNamedText(const QString& name, std::size_t count, const QString& 
 // never takes the first of several.
 std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QString& name, const QString& what,
                                  const QString& focus = {});
+
+// What rows a field points at, in the words of its refusals: one ("ward") and several ("wards").
+struct RowKind {
+    QString one;
+    QString many;
+};
+inline RowKind accountRows() { return {QStringLiteral("account"), QStringLiteral("accounts")}; }
+
+// A row a document's field picked that another desk deleted or renamed since: refused in words that
+// name it, nothing written ("The ward "General" was deleted or renamed at another desk. Nothing was
+// saved: choose the ward again.").
+class PickChangedElsewhere : public Refused {
+public:
+    PickChangedElsewhere(const RowKind& kind, const QString& pickedAs, const QString& focus);
+};
+
+// The row a document's field means. A pick (an id) is that row of `where` while it bears the name
+// it was picked under by the rule; gone or renamed since, PickChangedElsewhere, never another row of
+// the name. Text the desk typed (no pick) is the one row of that name (namedRow: several refused in
+// words). None for blank text or a name no row bears.
+std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
+                                  const QString& focus);
 
 } // namespace vantrel

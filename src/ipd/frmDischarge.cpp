@@ -493,10 +493,10 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     p.card2 = amount(txtCardAmt2, QStringLiteral("Card Amt. 2"));
     p.eWallet = amount(txteWalletAmt, QStringLiteral("eWallet Amt"));
     p.cheque = amount(txtChequeAmt, QStringLiteral("Cheque Amt"));
-    p.card1Account = cboCardAccountName1->currentText();
-    p.card2Account = cboCardAccountName2->currentText();
-    p.eWalletAccount = cboeWalletAccountName->currentText();
-    p.bankAccount = cboBankAccountName->currentText();
+    p.card1Account = shownPick(cboCardAccountName1);
+    p.card2Account = shownPick(cboCardAccountName2);
+    p.eWalletAccount = shownPick(cboeWalletAccountName);
+    p.bankAccount = shownPick(cboBankAccountName);
     p.chequeNo = txtChequeNo->text();
     p.bankName = txtBankName->text();
     p.chequeDate = dtpChequeDate->date();
@@ -742,10 +742,10 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     txteWalletAmt->setText(numberText(p.eWallet));
     txtChequeNo->setText(p.chequeNo);
     txtBankName->setText(p.bankName);
-    const std::pair<QComboBox*, QString> accounts[] = {
+    const std::pair<QComboBox*, RowPick> accounts[] = {
         {cboCardAccountName1, p.card1Account}, {cboCardAccountName2, p.card2Account}, {cboeWalletAccountName, p.eWalletAccount}, {cboBankAccountName, p.bankAccount}};
-    for (const auto& [c, name] : accounts)
-        if (!name.isEmpty()) selectOrAdd(c, name);
+    for (const auto& [c, pick] : accounts)
+        if (!pick.name.isEmpty()) showPick(c, pick);
     if (p.chequeDate.isValid()) dtpChequeDate->setDate(p.chequeDate);
     const QTime t = QTime::fromString(in->time, QStringLiteral("HH:mm:ss"));
     if (t.isValid()) dtpDischargeTime->setTime(t);

@@ -91,13 +91,13 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
-        line.itemId = itemIdNamed(db, l.medicine, ItemKinds::All).value_or(0);
+        line.itemId = pickedItemId(db, {l.itemId, l.medicine}, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
-        const auto head = findServiceHead(db, s.name);
+        const auto head = pickedServiceHead(db, {s.serviceId, s.name}, QStringLiteral("cboServiceName"));
         if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
         const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
         if (!account)

@@ -49,7 +49,7 @@ TEST_F(ClinicMasterWindowsTest, MastersStandInTheMiddleOfTheClientArea) {
     const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");
     const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
     incomeAccount(income);
-    saveSeries(db(), HeldRow(), SeriesEntry{longName, income, QStringLiteral("123456789012.50"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{longName, {0, income}, QStringLiteral("123456789012.50"), true, true});
     Desk desk;
     const ScreenOpeners screens = {
         {"frmWard", [] { return Screens::get<frmWard>(); }},
@@ -138,7 +138,7 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
     saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
     MedicineEntry para;
     para.name = QStringLiteral("Paracetamol");
-    para.companyName = QStringLiteral("Zen Labs");
+    para.company = RowPick{0, QStringLiteral("Zen Labs")};
     const qint64 medicine = saveMedicine(db(), HeldRow(), para);
     const qint64 code = saveShortCode(db(), HeldRow(), QStringLiteral("bd"), QStringLiteral("Twice a day"));
     const qint64 test = saveTest(db(), HeldRow(), QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));

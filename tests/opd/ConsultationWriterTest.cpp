@@ -219,7 +219,7 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
 // gives its own ID, no defaults of its own, and is stored under that ID.
 TEST_F(ConsultationWriterTest, ATestNamedInThePrescriptionIsFoundByItsName) {
     const qint64 cbc = saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("1"), QStringLiteral("150"));
-    const auto found = medicineDefaults(db(), QStringLiteral("cbc"));
+    const auto found = medicineDefaults(db(), {0, QStringLiteral("cbc")});
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->itemId, cbc);
     EXPECT_EQ(std::tuple(found->morning, found->afternoon, found->evening, found->night, found->days), std::tuple(0.0, 0.0, 0.0, 0.0, 0.0));

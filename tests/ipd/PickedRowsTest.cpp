@@ -1,0 +1,73 @@
+// A field that points at a row saves the row picked, by its id: another desk's rename, rename with a
+// new namesake, or delete since is refused in words (never moved to the namesake); the row chosen again
+// under its name now is saved; an older file's twins are each saved by their own id; only text typed
+// (no pick) is looked up by name.
+#include "SettlementFixture.h"
+#include "../clinic/PickFields.h"
+#include "../opd/OpdFixture.h"
+
+#include "clinic/Medicines.h"
+#include "clinic/Series.h"
+#include "common/VoucherColumns.h"
+
+using namespace vantrel;
+
+class PickedRowsTest : public PickFieldsTest<SettlementFixture> {
+protected:
+    std::vector<PickField> fields() {
+        return {
+            {"discharge's card bank", "Account", "AccountID", "AccountName", "AccountsGroupID = 28",
+             [this](const RowPick& p) {
+                 DischargeInput in = discharge(0, 0, 500);
+                 in.pay.card1Account = p;
+                 const SavedDischarge s = saveDischarge(db(), in, user());
+                 const qint64 id = stored(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(voucherColumns::discharge::Card1Account),
+                                          s.voucherId);
+                 deleteDischarge(db(), s.held, user());
+                 return id;
+             }},
+            {"package's income account", "Account", "AccountID", "AccountName", "AccountsGroupID = 25",
+             [this](const RowPick& p) {
+                 const qint64 head = saveServiceHead(db(), HeldRow(), next("Package"), p, QStringLiteral("100"));
+                 return stored(QStringLiteral("SELECT ON1 FROM ServiceHead WHERE ServiceHeadID = ?"), head);
+             }},
+            {"series' income account", "Account", "AccountID", "AccountName", "AccountsGroupID = 25",
+             [this](const RowPick& p) {
+                 const qint64 series = saveSeries(db(), HeldRow(), SeriesEntry{next("Series"), p, QStringLiteral("100"), true, true});
+                 return stored(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeID = ?"), series);
+             }},
+            {"admission's ward", "Ward", "WardID", "WardName", "",
+             [this](const RowPick& p) {
+                 AdmissionEntry e = entry(1000, 0);
+                 e.regdNoText = QString::number(100 + ++saves);
+                 e.ward = p;
+                 return stored(QStringLiteral("SELECT WardID FROM Account WHERE AccountID = ?"), saveAdmission(db(), e, user()).accountId);
+             }},
+            {"admission's bed", "Bed", "BedID", "BedName", "",
+             [this](const RowPick& p) {
+                 AdmissionEntry e = entry(1000, 0);
+                 e.regdNoText = QString::number(100 + ++saves);
+                 e.bed = p;
+                 return stored(QStringLiteral("SELECT BedID FROM Account WHERE AccountID = ?"), saveAdmission(db(), e, user()).accountId);
+             }},
+            {"OPD visit's series", "SaleType", "SaleTypeID", "SaleTypeName",
+             "AccountID = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), ON1 = 200, OT1 = 'Both'",
+             [this](const RowPick& p) {
+                 OpdVisit v = visitAsADeskFillsIt();
+                 v.doctorName = QStringLiteral("Dr Rao");
+                 v.series = p;
+                 return stored(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), saveOpdVisit(db(), v, user()).voucherId);
+             }},
+            {"medicine's company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", "",
+             [this](const RowPick& p) {
+                 MedicineEntry m;
+                 m.name = next("Medicine");
+                 m.medicineType = QStringLiteral("Tablet");
+                 m.company = p;
+                 return stored(QStringLiteral("SELECT ItemCompanyID FROM Items WHERE ItemID = ?"), saveMedicine(db(), HeldRow(), m));
+             }},
+        };
+    }
+};
+
+TEST_F(PickedRowsTest, APickIsSavedByItsIdAndRefusedInWordsOnceChangedAtAnotherDesk) { expectPicksHold(fields()); }
