@@ -58,6 +58,21 @@ protected:
                  v.series = p;
                  return stored(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), saveOpdVisit(db(), v, user()).voucherId);
              }},
+            {"treatment bill's service line", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
+             "ON1 = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), Price = 100",
+             [this](const RowPick& p) {
+                 BillLine l = line(p.name, 1, 100);
+                 l.itemId = p.id;
+                 return stored(QStringLiteral("SELECT MasterPlanID FROM Inventory WHERE VoucherID = ?"), saveTreatmentBill(db(), bill({l}), user()).voucherId);
+             }},
+            {"treatment bill's charge", "BillSundry", "BillSundryID", "BillSundryName",
+             "BillSundryType = '+', AccountID = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), AccountName = 'IPD Income'",
+             [this](const RowPick& p) {
+                 BillCharge c = charge(p.name, QStringLiteral("+"), 10);
+                 c.sundryId = p.id;
+                 const qint64 id = saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}, {c}), user()).voucherId;
+                 return stored(QStringLiteral("SELECT BillSundryID FROM BillSundryTransaction WHERE VoucherID = ?"), id);
+             }},
             {"medicine's company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", "",
              [this](const RowPick& p) {
                  MedicineEntry m;
