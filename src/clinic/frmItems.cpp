@@ -155,9 +155,9 @@ bool frmItems::eventFilter(QObject* watched, QEvent* event) {
     return ClinicMasterScreen::eventFilter(watched, event);
 }
 
-void frmItems::LoadAllItemCompany() {
-    runGuarded(this, [this] {
-        fillList(cboItemCompanyName, keyedRows(itemCompanyList(CompanyDb)));
+void frmItems::LoadAllItemCompany(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboItemCompanyName, keyedRows(itemCompanyList(CompanyDb)), start);
     });
 }
 
@@ -219,7 +219,7 @@ void frmItems::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? HeldRow() : heldForBox(txtItemID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) {
-        LoadAllItemCompany();  // a company changed at another desk: offered again under its name now
+        LoadAllItemCompany(ListStart::None);  // a company changed at another desk: offered again under its name now
         return;
     }
     txtItemID->setText(QString::number(id));

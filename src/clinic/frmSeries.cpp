@@ -101,9 +101,9 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdAdd->setFocus();
 }
 
-void frmSeries::AccountLoad() {
-    runGuarded(this, [this] {
-        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
+void frmSeries::AccountLoad(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)), start);
     });
 }
 
@@ -122,7 +122,7 @@ bool frmSeries::save(qint64 id) {
     const SeriesEntry e{txtSeriesName->text(), shownPick(cboAccountName), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
     qint64 key = 0;
     if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon())) {
-        AccountLoad();  // a pick changed at another desk: offered again under its name now
+        AccountLoad(ListStart::None);  // a pick changed at another desk: offered again under its name now
         return false;
     }
     txtSeriesID->setText(QString::number(key));

@@ -78,9 +78,9 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     Lvwload();
 }
 
-void frmServicesHead::AccountLoad() {
-    runGuarded(this, [this] {
-        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
+void frmServicesHead::AccountLoad(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)), start);
     });
 }
 
@@ -111,7 +111,7 @@ void frmServicesHead::cmdSave_Click() {
             id = saveServiceHead(CompanyDb, newMode ? HeldRow() : heldForBox(txtServiceID->text().toLongLong(), held_), txtServiceName->text(),
                                  shownPick(cboAccountName), txtCharges->text());
         }, errorBoxWithoutIcon())) {
-        AccountLoad();  // a pick changed at another desk: offered again under its name now
+        AccountLoad(ListStart::None);  // a pick changed at another desk: offered again under its name now
         return;
     }
     txtServiceID->setText(QString::number(id));

@@ -563,15 +563,15 @@ void frmAdmission::LoadAllTreatmentBy() {
     }, errorBoxWithoutIcon());
 }
 
-void frmAdmission::LoadAllWardName() {
-    runGuarded(this, [this] {
-        fillList(cboWardName, keyedRows(wardList(CompanyDb)));
+void frmAdmission::LoadAllWardName(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboWardName, keyedRows(wardList(CompanyDb)), start);
     });
 }
 
-void frmAdmission::LoadAllBedName() {
-    runGuarded(this, [this] {
-        fillList(cboBedName, keyedRows(bedList(CompanyDb)));
+void frmAdmission::LoadAllBedName(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboBedName, keyedRows(bedList(CompanyDb)), start);
     });
 }
 
@@ -836,7 +836,14 @@ void frmAdmission::cmdSave_Click() {
     AdmissionIds ids;
     if (!runGuarded(this, [&] {
             e = entryFromBoxes();
-            ids = saveAdmission(CompanyDb, e, loggedInUser());
+            try {
+                ids = saveAdmission(CompanyDb, e, loggedInUser());
+            } catch (const PickChangedElsewhere&) {
+                // A ward or bed renamed or deleted at another desk: offered again under its name now.
+                LoadAllWardName(ListStart::None);
+                LoadAllBedName(ListStart::None);
+                throw;
+            }
         }))
         return;
     e.accountId = ids.accountId;

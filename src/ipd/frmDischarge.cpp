@@ -387,9 +387,9 @@ QList<QComboBox*> frmDischarge::bankPickers() const {
     return {cboBankAccountName, cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName};
 }
 
-void frmDischarge::LoadBankLoad() {
+void frmDischarge::LoadBankLoad(ListStart start) {
     const std::vector<ListRow> banks = keyedRows(dischargeBankAccounts(CompanyDb));
-    for (QComboBox* c : bankPickers()) fillList(c, banks);
+    for (QComboBox* c : bankPickers()) fillList(c, banks, start);
 }
 
 bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
@@ -591,6 +591,12 @@ void frmDischarge::GetSaveRecord() {
                 in.slipNo = s.slipNo;
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
+        } catch (const PickChangedElsewhere&) {
+            // The account renamed or deleted at another desk: the lists offer it again under its name now.
+            LoadBankLoad(ListStart::None);
+            fraPayment->show();
+            fraPayment->raise();
+            throw;
         } catch (const MasterRefused& r) {
             // A payment without its account, or an amount refused, is set right in the payment panel.
             if (auto* w = findChild<QWidget*>(r.focus()); w && fraPayment->isAncestorOf(w)) {

@@ -137,7 +137,7 @@ std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
 }
 
 std::optional<BillCharge> pickedBillSundry(Database& db, const RowPick& pick) {
-    const std::optional<NamedRow> named = pickedRow(db, billSundryNames(), pick, {QStringLiteral("bill sundry"), QStringLiteral("bill sundries")},
+    const std::optional<NamedRow> named = pickedRow(db, billSundryNames(), pick, {QStringLiteral("other charge"), QStringLiteral("other charges")},
                                                     QStringLiteral("cboBillSundryName"));
     if (!named) return std::nullopt;
     return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {named->key}));

@@ -14,6 +14,13 @@ using namespace vantrel;
 
 class PickedRowsTest : public PickFieldsTest<SettlementFixture> {
 protected:
+    // A new patient admitted with the pick set; the key the patient's `column` holds.
+    qint64 admitted(const std::function<void(AdmissionEntry&)>& pick, const char* column) {
+        AdmissionEntry e = entry(1000, 0);
+        e.regdNoText = QString::number(100 + ++saves);
+        pick(e);
+        return stored(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(QLatin1String(column)), saveAdmission(db(), e, user()).accountId);
+    }
     std::vector<PickField> fields() {
         return {
             {"discharge's card bank", "Account", "AccountID", "AccountName", "AccountsGroupID = 28",
@@ -37,19 +44,9 @@ protected:
                  return stored(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeID = ?"), series);
              }},
             {"admission's ward", "Ward", "WardID", "WardName", "",
-             [this](const RowPick& p) {
-                 AdmissionEntry e = entry(1000, 0);
-                 e.regdNoText = QString::number(100 + ++saves);
-                 e.ward = p;
-                 return stored(QStringLiteral("SELECT WardID FROM Account WHERE AccountID = ?"), saveAdmission(db(), e, user()).accountId);
-             }},
+             [this](const RowPick& p) { return admitted([&](AdmissionEntry& e) { e.ward = p; }, "WardID"); }},
             {"admission's bed", "Bed", "BedID", "BedName", "",
-             [this](const RowPick& p) {
-                 AdmissionEntry e = entry(1000, 0);
-                 e.regdNoText = QString::number(100 + ++saves);
-                 e.bed = p;
-                 return stored(QStringLiteral("SELECT BedID FROM Account WHERE AccountID = ?"), saveAdmission(db(), e, user()).accountId);
-             }},
+             [this](const RowPick& p) { return admitted([&](AdmissionEntry& e) { e.bed = p; }, "BedID"); }},
             {"OPD visit's series", "SaleType", "SaleTypeID", "SaleTypeName",
              "AccountID = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), ON1 = 200, OT1 = 'Both'",
              [this](const RowPick& p) {

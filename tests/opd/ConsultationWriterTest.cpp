@@ -205,8 +205,11 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
     Consultation c = consultation(v);
     PrescriptionLine l = prescriptionLine(0, QStringLiteral("Paracetamol 650"), QStringLiteral("1"), {}, {}, QStringLiteral("1"),
                                           QStringLiteral("3"), QStringLiteral("6"), {});
-    l.itemId = 1;  // the ID the list held for another name
     c.prescription.push_back(l);
+    // A line holding the id of a medicine of another name is no pick of it: refused in words.
+    Consultation held = c;
+    held.prescription.back().itemId = 1;
+    EXPECT_THROW(saveConsultation(db(), held), PickChangedElsewhere);
     const qint64 id = saveConsultation(db(), c);
     EXPECT_EQ(text(QStringLiteral("SELECT ItemID || '|' || ItemName || '|' || IFNULL(ItemCompanyName, '-') || '|' || OurPrice FROM Inventory"
                                   " WHERE VoucherID = ?"),
@@ -334,7 +337,7 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         {"card without account", [](Consultation& c) { c.charges.split.card = 100; }, noCard},
         {"positive balance without credit account", [](Consultation& c) { c.charges.split.cash = 60; },
          QStringLiteral("No Account has been Selected against credit amount")},
-        {"unknown service", [](Consultation& c) { c.charges.services.push_back({1, QStringLiteral("X-Ray"), 0}); },
+        {"unknown service", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("X-Ray"), 0}); },
          QStringLiteral("Service not found: X-Ray")},
         {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
          QStringLiteral("Service Free Advice has no income account")},
