@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -99,5 +100,10 @@ public:
 // words). None for blank text or a name no row bears.
 std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
                                   const QString& focus);
+
+// A reopened document's line as it was saved (the id and the name it stored) still means its row
+// while that row is there, though the master renamed it since: the desk changed nothing. Returns that
+// pick under the row's name now; any other pick as it is, for pickedRow to check.
+RowPick keptPick(Database& db, const NameLookup& where, const RowPick& pick, const std::vector<RowPick>& saved);
 
 } // namespace vantrel
