@@ -20,14 +20,14 @@ constexpr int FixtureVersion = 1;
 } // namespace
 
 void writeConsultations(Database& db) {
-    saveServiceHead(db, HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("300"));
-    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Consultation"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("300"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("100"));
     saveItemCompany(db, HeldRow(), QStringLiteral("Acme Pharma"));
     for (int m = 0; m < 20; ++m) {
         MedicineEntry e;
         e.name = QStringLiteral("Medicine %1").arg(m);
         e.medicineType = QStringLiteral("Tablet");
-        e.companyName = QStringLiteral("Acme Pharma");
+        e.company = RowPick{0, QStringLiteral("Acme Pharma")};
         saveMedicine(db, HeldRow(), e);
     }
     std::vector<std::pair<qint64, QDate>> visits;

@@ -34,9 +34,9 @@ void writeIpdYear(Database& db, int days) {
     saveWard(db, HeldRow(), QStringLiteral("General"));
     for (int b = 1; b <= 20; ++b) saveBed(db, HeldRow(), QStringLiteral("B-%1").arg(b));
     saveDoctor(db, HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
-    saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
-    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
-    saveServiceHead(db, HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("200"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
     BillSundryEntry rent;
     rent.name = QStringLiteral("Room Rent");
     rent.accountName = QStringLiteral("Party Interest Received");
@@ -56,8 +56,8 @@ void writeIpdYear(Database& db, int days) {
             e.city = QStringLiteral("Pune");
             e.mobile = QStringLiteral("97%1").arg(regd, 8, 10, QLatin1Char('0'));
             e.doctor = QStringLiteral("Dr. Rao");
-            e.ward = QStringLiteral("General");
-            e.bed = QStringLiteral("B-%1").arg(1 + regd % 20);
+            e.ward = RowPick{0, QStringLiteral("General")};
+            e.bed = RowPick{0, QStringLiteral("B-%1").arg(1 + regd % 20)};
             e.treatmentBy = QStringLiteral("Nurse Mary");
             e.package = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
@@ -100,7 +100,7 @@ void writeIpdYear(Database& db, int days) {
             d.balance = bal.balance;
             d.discount = regd % 5 == 0 ? 100 : 0;
             d.pay.card1 = 1000;
-            d.pay.card1Account = QStringLiteral("Card Bank");
+            d.pay.card1Account = RowPick{0, QStringLiteral("Card Bank")};
             d.pay.cash = bal.balance - d.discount - d.pay.card1;
             d.receipt = d.pay.total();
             d.lines = runningBill(db, accountId);

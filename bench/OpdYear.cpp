@@ -33,7 +33,7 @@ struct BillMasters {
 };
 
 void writeBillMasters(Database& db, const BillMasters& m) {
-    for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, HeldRow(), m.services[i], QStringLiteral("OPD Income"), m.rates[i]);
+    for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, HeldRow(), m.services[i], RowPick{0, QStringLiteral("OPD Income")}, m.rates[i]);
     BillSundryEntry plus;
     plus.name = m.addCharge;
     plus.accountName = QStringLiteral("Party Interest Received");
@@ -51,7 +51,7 @@ OpdBillInput billOf(const OpdVisit& v, const SavedVisit& saved, int bill, const 
     OpdBillInput in;
     in.date = v.date;
     in.vchNo = bill + 1;  // numbered here: the year is written in order, one desk
-    in.seriesName = v.seriesName;
+    in.seriesName = v.series.name;
     in.doctorName = v.doctorName;
     in.patientId = saved.patientId1;
     in.patientName = v.patientName;
@@ -87,7 +87,7 @@ void writeOpdYear(Database& db, int days) {
     const QStringList series = {QStringLiteral("General"), QStringLiteral("Special"), QStringLiteral("Emergency")};
     const QStringList charges = {QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("800")};
     for (int i = 0; i < series.size(); ++i)
-        saveSeries(db, HeldRow(), SeriesEntry{series[i], QStringLiteral("OPD Income"), charges[i], true, false});
+        saveSeries(db, HeldRow(), SeriesEntry{series[i], RowPick{0, QStringLiteral("OPD Income")}, charges[i], true, false});
     QStringList doctors;
     for (int i = 1; i <= 10; ++i) {
         doctors << QStringLiteral("Dr. Doctor %1").arg(i);
@@ -103,7 +103,7 @@ void writeOpdYear(Database& db, int days) {
             const int k = day * OpdVisitsPerDay + n;
             OpdVisit v;
             v.date = OpdYearStart.addDays(day);
-            v.seriesName = series[k % 3];
+            v.series = RowPick{0, series[k % 3]};
             v.doctorName = doctors[k % 10];
             v.paymentMode = k % 4 == 0 ? QStringLiteral("City Bank") : QStringLiteral("Cash");
             v.patientName = QStringLiteral("Patient %1").arg(k % 20000);

@@ -40,7 +40,7 @@ struct Company {
         db = Database::open(path, QStringLiteral("k"));
         db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
         db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'OPD Income', 25)"));
-        saveSeries(db, HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
+        saveSeries(db, HeldRow(), SeriesEntry{QStringLiteral("General"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("200"), true, false});
         saveDoctor(db, HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
     }
 };
@@ -48,7 +48,7 @@ struct Company {
 OpdVisit benchVisit(int i) {
     OpdVisit v;
     v.date = QDate(2025, 6, 1).addDays(i % 200);
-    v.seriesName = QStringLiteral("General");
+    v.series = RowPick{0, QStringLiteral("General")};
     v.doctorName = QStringLiteral("Dr. Rao");
     v.paymentMode = QStringLiteral("Cash");
     v.patientName = QStringLiteral("Patient %1").arg(i);

@@ -1,5 +1,7 @@
 #include "books/MasterChecks.h"
 
+#include <algorithm>
+
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/TextLength.h"
@@ -80,6 +82,44 @@ std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QS
     NameMatch m = oneNamed(db, where, name);
     if (m.several > 0) throw Refused(severalNamedText(name, m.several, what), {}, Refused::Information, focus);
     return std::move(m.row);
+}
+
+PickChangedElsewhere::PickChangedElsewhere(const RowKind& kind, const QString& pickedAs, const QString& focus)
+    : Refused(QStringLiteral("The %1 \"%2\" was deleted or renamed at another desk. Nothing was saved: choose the %1 again.")
+                  .arg(kind.one, pickedAs.trimmed()),
+              {}, Refused::Information, focus) {}
+
+namespace {
+// The row `id` of `where` (its condition too) as it is named now; none when it is not there.
+std::optional<QString> nameNow(Database& db, const NameLookup& where, qint64 id) {
+    for (const QString& n : {where.table, where.key, where.column}) Database::requireIdentifier(n);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(where.column, Database::quoteIdentifier(where.table), where.key);
+    Params params{id};
+    if (!where.condition.isEmpty()) {
+        sql += QStringLiteral(" AND (%1)").arg(where.condition);
+        for (const QVariant& v : where.params) params.push_back(v);
+    }
+    Recordset rs = db.query(sql, params);
+    return rs.next() ? std::optional<QString>(rs.text(0)) : std::nullopt;
+}
+} // namespace
+
+RowPick keptPick(Database& db, const NameLookup& where, const RowPick& pick, const std::vector<RowPick>& saved) {
+    if (!pick.picked() || std::find(saved.begin(), saved.end(), pick) == saved.end()) return pick;
+    const std::optional<QString> now = nameNow(db, where, pick.id);
+    return now ? RowPick{pick.id, *now} : pick;
+}
+
+std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
+                                  const QString& focus) {
+    if (!pick.picked()) {
+        if (nameKey(pick.name).isEmpty()) return std::nullopt;
+        return namedRow(db, where, pick.name, kind.many, focus);
+    }
+    // The row's condition too (a bank list's groups): a pick moved out of it is no longer that field's row.
+    const std::optional<QString> now = nameNow(db, where, pick.id);
+    if (!now || !sameName(*now, pick.name)) throw PickChangedElsewhere(kind, pick.name, focus);
+    return NamedRow{pick.id, *now};
 }
 
 } // namespace vantrel

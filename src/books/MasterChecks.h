@@ -4,9 +4,11 @@
 #include "common/Refused.h"
 #include "platform/Database.h"
 #include "platform/Names.h"
+#include "platform/RowPick.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -76,5 +78,32 @@ QString severalNamedText(const QString& name, std::size_t count, const QString& 
 // never takes the first of several.
 std::optional<NamedRow> namedRow(Database& db, const NameLookup& where, const QString& name, const QString& what,
                                  const QString& focus = {});
+
+// What rows a field points at, in the words of its refusals: one ("ward") and several ("wards").
+struct RowKind {
+    QString one;
+    QString many;
+};
+inline RowKind accountRows() { return {QStringLiteral("account"), QStringLiteral("accounts")}; }
+
+// A row a document's field picked that another desk deleted or renamed since: refused in words that
+// name it, nothing written ("The ward "General" was deleted or renamed at another desk. Nothing was
+// saved: choose the ward again.").
+class PickChangedElsewhere : public Refused {
+public:
+    PickChangedElsewhere(const RowKind& kind, const QString& pickedAs, const QString& focus);
+};
+
+// The row a document's field means. A pick (an id) is that row of `where` while it bears the name
+// it was picked under by the rule; gone or renamed since, PickChangedElsewhere, never another row of
+// the name. Text the desk typed (no pick) is the one row of that name (namedRow: several refused in
+// words). None for blank text or a name no row bears.
+std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
+                                  const QString& focus);
+
+// A reopened document's line as it was saved (the id and the name it stored) still means its row
+// while that row is there, though the master renamed it since: the desk changed nothing. Returns that
+// pick under the row's name now; any other pick as it is, for pickedRow to check.
+RowPick keptPick(Database& db, const NameLookup& where, const RowPick& pick, const std::vector<RowPick>& saved);
 
 } // namespace vantrel

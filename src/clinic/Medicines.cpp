@@ -100,9 +100,10 @@ qint64 saveMedicine(Database& db, const HeldRow& row, const MedicineEntry& e) {
     const qint64 id = row.id;
     if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
-    if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
-    const std::optional<NamedRow> company = namedRow(db, {QStringLiteral("ItemCompany"), QStringLiteral("ItemCompanyID"), QStringLiteral("ItemCompanyName")},
-                                                     e.companyName, QStringLiteral("medicine companies"), companyBox);
+    if (e.company.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
+    const std::optional<NamedRow> company =
+        pickedRow(db, {QStringLiteral("ItemCompany"), QStringLiteral("ItemCompanyID"), QStringLiteral("ItemCompanyName")}, e.company,
+                  {QStringLiteral("medicine company"), QStringLiteral("medicine companies")}, companyBox);
     Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ItemCompanyID = ?"),
                            {company ? QVariant(company->key) : QVariant()});
     if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
@@ -143,10 +144,13 @@ std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds
     return readMedicine(rs);
 }
 
-std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds) {
-    const std::optional<NamedRow> found = namedRow(
-        db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName"), kinds == ItemKinds::Medicines ? QStringLiteral("DivisionID = 1") : QString()},
-        name, kinds == ItemKinds::Medicines ? QStringLiteral("medicines") : QStringLiteral("medicines and tests"));
+std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds) { return pickedItemId(db, {0, name}, kinds); }
+
+std::optional<qint64> pickedItemId(Database& db, const RowPick& pick, ItemKinds kinds, const QString& focus) {
+    const bool medicines = kinds == ItemKinds::Medicines;
+    const std::optional<NamedRow> found =
+        pickedRow(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName"), medicines ? QStringLiteral("DivisionID = 1") : QString()},
+                  pick, {QStringLiteral("medicine"), medicines ? QStringLiteral("medicines") : QStringLiteral("medicines and tests")}, focus);
     if (!found) return std::nullopt;
     return found->key;
 }

@@ -12,7 +12,7 @@ struct MedicineEntry {
     QString name;
     QString saltName;
     QString medicineType;  // "Tablet", "Capsule", ... or typed
-    QString companyName;   // must be a company of the list
+    RowPick company;       // a company of the list, as picked: by id (books/MasterChecks.h pickedRow)
     QString morning, afternoon, evening, night;  // doses as typed, read exactly (clinic/Doses)
     QString dosageRemarks;
     QString days;          // read as a dose is
@@ -60,6 +60,9 @@ enum class ItemKinds { Medicines, All };
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id, ItemKinds kinds = ItemKinds::Medicines);
 // The key of the one item the name names (namedRow); nullopt for none; several refused in words.
 std::optional<qint64> itemIdNamed(Database& db, const QString& name, ItemKinds kinds);
+// The key of the item a line's pick means (books/MasterChecks.h pickedRow): the one picked while it
+// bears the name picked under, refused in words once renamed or deleted; typed text as itemIdNamed.
+std::optional<qint64> pickedItemId(Database& db, const RowPick& pick, ItemKinds kinds, const QString& focus = {});
 // The medicine list, by name: names, salts, companies and remarks beginning with what the texts given
 // match as search patterns (patternStartCondition; any letter case).
 //   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);

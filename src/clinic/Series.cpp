@@ -54,8 +54,8 @@ qint64 saveSeries(Database& db, const HeldRow& row, const SeriesEntry& e) {
     const double charges = typedAmount(e.charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString accountName;
-    if (!e.accountName.isEmpty()) {
-        const std::optional<NamedRow> a = namedAccount(db, e.accountName, {}, {}, QStringLiteral("cboAccountName"));
+    if (!e.account.name.isEmpty()) {
+        const std::optional<NamedRow> a = pickedRow(db, accountNames(), e.account, accountRows(), QStringLiteral("cboAccountName"));
         if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a->key;
         accountName = a->name;
@@ -86,13 +86,22 @@ std::vector<SeriesRow> seriesList(Database& db, SeriesUse use) {
     return out;
 }
 
+namespace {
+const NameLookup kSeriesNames{QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")};
+} // namespace
+
 std::optional<SeriesRow> findSeries(Database& db, const QString& name, const QString& focus) {
-    const std::optional<NamedRow> found =
-        namedRow(db, {QStringLiteral("SaleType"), QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")}, name, QStringLiteral("series"), focus);
-    if (!found) return std::nullopt;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"), {found->key});
-    if (!rs.next()) return std::nullopt;
-    return readSeries(rs);
+    return pickedSeries(db, {0, name}, focus);
+}
+
+std::optional<SeriesRow> pickedSeries(Database& db, const RowPick& pick, const QString& focus) {
+    const std::optional<NamedRow> found = pickedRow(db, kSeriesNames, pick, {QStringLiteral("series"), QStringLiteral("series")}, focus);
+    return found ? loadSeries(db, found->key) : std::nullopt;
+}
+
+std::optional<SeriesRow> shownSeries(Database& db, const RowPick& pick, const QString& focus) {
+    if (pick.picked()) return loadSeries(db, pick.id);
+    return findSeries(db, pick.name, focus);
 }
 
 } // namespace vantrel

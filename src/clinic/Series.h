@@ -11,7 +11,7 @@ namespace vantrel {
 
 struct SeriesEntry {
     QString name;
-    QString accountName;  // an income account (groups 25 and 23); empty stores none
+    RowPick account;      // an income account (groups 25 and 23), as picked; blank stores none
     QString charges;      // as typed; blank is 0
     bool opd = true;
     bool ipd = true;
@@ -46,5 +46,11 @@ std::optional<SeriesRow> loadSeries(Database& db, qint64 id);
 std::vector<SeriesRow> seriesList(Database& db, SeriesUse use);
 // The one series the name names (namedRow); several are refused in words, naming `focus`.
 std::optional<SeriesRow> findSeries(Database& db, const QString& name, const QString& focus = {});
+// The series a document's pick means (books/MasterChecks.h pickedRow): the one picked while it bears
+// the name picked under, refused in words once renamed or deleted; typed text the one of that name.
+std::optional<SeriesRow> pickedSeries(Database& db, const RowPick& pick, const QString& focus = {});
+// The series a list shows, for what the screen shows beside it (its rate, its numbers): the row picked
+// as it is now, typed text the one of that name.
+std::optional<SeriesRow> shownSeries(Database& db, const RowPick& pick, const QString& focus = {});
 
 } // namespace vantrel

@@ -41,13 +41,13 @@ const MasterShape& serviceHeadShape() {
     return s;
 }
 
-qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const QString& accountName, const QString& charges) {
+qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const RowPick& accountPick, const QString& charges) {
     const qint64 id = row.id;
     const double price = typedAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString account;
-    if (!accountName.isEmpty()) {
-        const std::optional<NamedRow> a = namedAccount(db, accountName, {}, {}, QStringLiteral("cboAccountName"));
+    if (!accountPick.name.isEmpty()) {
+        const std::optional<NamedRow> a = pickedRow(db, accountNames(), accountPick, accountRows(), QStringLiteral("cboAccountName"));
         if (!a) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a->key;
         account = a->name;
@@ -75,12 +75,19 @@ std::vector<ServiceHeadRow> serviceHeadList(Database& db) {
 }
 
 std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name, const QString& focus) {
-    const std::optional<NamedRow> found = namedRow(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")},
-                                                   name, QStringLiteral("service heads"), focus);
-    if (!found) return std::nullopt;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {found->key});
-    if (!rs.next()) return std::nullopt;
-    return readHead(rs);
+    return pickedServiceHead(db, {0, name}, focus);
+}
+
+std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pick, const QString& focus) {
+    const std::optional<NamedRow> found =
+        pickedRow(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")}, pick,
+                  {QStringLiteral("service head"), QStringLiteral("service heads")}, focus);
+    return found ? loadServiceHead(db, found->key) : std::nullopt;
+}
+
+std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick, const QString& focus) {
+    if (pick.picked()) return loadServiceHead(db, pick.id);
+    return findServiceHead(db, pick.name, focus);
 }
 
 } // namespace vantrel

@@ -19,9 +19,9 @@ struct ServiceHeadRow {
 const MasterShape& serviceHeadShape();
 
 // id 0 adds a head; otherwise changes it in place and renames it in admitted patients' packages, bill
-// lines, admission vouchers and consultation service lines (all by key). `accountName` empty stores
-// no account; a name that no account has is refused.
-qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const QString& accountName, const QString& charges);
+// lines, admission vouchers and consultation service lines (all by key). `account` blank stores no
+// account; a name that no account has is refused, and so is a pick renamed or deleted since (pickedRow).
+qint64 saveServiceHead(Database& db, const HeldRow& row, const QString& name, const RowPick& account, const QString& charges);
 // Refused while an OPD or treatment bill line, an admission or a consultation names the head.
 void checkServiceHeadDeletable(Database& db, qint64 id);
 void deleteServiceHead(Database& db, const HeldRow& row);
@@ -33,5 +33,11 @@ std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id);
 std::vector<ServiceHeadRow> serviceHeadList(Database& db);
 // The one head the name names (namedRow); several are refused in words, naming `focus`.
 std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name, const QString& focus = {});
+// The head a line's pick means (books/MasterChecks.h pickedRow): the one picked while it bears the
+// name picked under, refused in words once renamed or deleted; typed text as findServiceHead.
+std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pick, const QString& focus = {});
+// The head a list shows, for what the screen fills beside it (its rate): the row picked as it is now,
+// typed text the one of that name.
+std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick, const QString& focus = {});
 
 } // namespace vantrel

@@ -24,8 +24,9 @@ MasterShape roomShape(const QString& kind) {
     return s;
 }
 
-std::optional<IdName> findByName(Database& db, const MasterShape& s, const QString& name) {
-    const std::optional<NamedRow> found = namedRow(db, {s.table, s.key, s.name}, name, s.table.toLower() + QStringLiteral("s"));
+std::optional<IdName> pickedRoom(Database& db, const MasterShape& s, const RowPick& pick, const QString& focus) {
+    const QString one = s.table.toLower();
+    const std::optional<NamedRow> found = pickedRow(db, {s.table, s.key, s.name}, pick, {one, one + QStringLiteral("s")}, focus);
     if (!found) return std::nullopt;
     return IdName{found->key, found->name};
 }
@@ -48,8 +49,8 @@ void deleteWard(Database& db, const HeldRow& row) { deleteMasterRow(db, wardShap
 void deleteBed(Database& db, const HeldRow& row) { deleteMasterRow(db, bedShape(), row); }
 std::vector<IdName> wardList(Database& db) { return masterList(db, wardShape()); }
 std::vector<IdName> bedList(Database& db) { return masterList(db, bedShape()); }
-std::optional<IdName> findWard(Database& db, const QString& name) { return findByName(db, wardShape(), name); }
-std::optional<IdName> findBed(Database& db, const QString& name) { return findByName(db, bedShape(), name); }
+std::optional<IdName> pickedWard(Database& db, const RowPick& pick, const QString& focus) { return pickedRoom(db, wardShape(), pick, focus); }
+std::optional<IdName> pickedBed(Database& db, const RowPick& pick, const QString& focus) { return pickedRoom(db, bedShape(), pick, focus); }
 
 std::vector<WardReportLine> wardReport(Database& db) {
     // One statement: the admitted patients with their ward, wards in name order.

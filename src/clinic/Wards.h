@@ -22,9 +22,10 @@ void deleteBed(Database& db, const HeldRow& row);
 //   for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
 std::vector<IdName> wardList(Database& db);
 std::vector<IdName> bedList(Database& db);
-// The one ward or bed the name names (namedRow); several are refused in words.
-std::optional<IdName> findWard(Database& db, const QString& name);
-std::optional<IdName> findBed(Database& db, const QString& name);
+// The ward or bed a pick means (books/MasterChecks.h pickedRow): the one picked while it bears the
+// name picked under, refused in words once renamed or deleted; typed text the one of that name.
+std::optional<IdName> pickedWard(Database& db, const RowPick& pick, const QString& focus = {});
+std::optional<IdName> pickedBed(Database& db, const RowPick& pick, const QString& focus = {});
 
 // One line of the ward report: a ward's group line (patient empty) or one admitted patient.
 struct WardReportLine {

@@ -155,9 +155,9 @@ bool frmItems::eventFilter(QObject* watched, QEvent* event) {
     return ClinicMasterScreen::eventFilter(watched, event);
 }
 
-void frmItems::LoadAllItemCompany() {
-    runGuarded(this, [this] {
-        fillList(cboItemCompanyName, keyedRows(itemCompanyList(CompanyDb)));
+void frmItems::LoadAllItemCompany(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboItemCompanyName, keyedRows(itemCompanyList(CompanyDb)), start);
     });
 }
 
@@ -208,7 +208,7 @@ void frmItems::cmdSave_Click() {
     e.name = txtItemName->text();
     e.saltName = txtSaltName->text();
     e.medicineType = cboMedicineType->currentText();
-    e.companyName = cboItemCompanyName->currentText();
+    e.company = shownPick(cboItemCompanyName);
     e.morning = txtMorning->text();
     e.afternoon = txtAfternoon->text();
     e.evening = txtEvening->text();
@@ -218,7 +218,10 @@ void frmItems::cmdSave_Click() {
     e.remarks = txtDisease->text();
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? HeldRow() : heldForBox(txtItemID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) return;
+    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? HeldRow() : heldForBox(txtItemID->text().toLongLong(), held_), e); }, errorBoxWithoutIcon())) {
+        LoadAllItemCompany(ListStart::None);  // a company changed at another desk: offered again under its name now
+        return;
+    }
     txtItemID->setText(QString::number(id));
     if (newMode) masterAddedRow(this, id, e.name);
     lastSaved_ = e.name;
@@ -250,7 +253,7 @@ void frmItems::LoadItemForEdit(qint64 id) {
         if (!m) return;
         txtItemID->setText(QString::number(m->id));
         txtItemName->setText(m->name);
-        selectOrAdd(cboItemCompanyName, m->companyName);
+        showPick(cboItemCompanyName, {m->companyId, m->companyName});
         cboMedicineType->setEditText(m->medicineType);
         txtMorning->setText(numberText(m->morning));
         txtAfternoon->setText(numberText(m->afternoon));

@@ -21,7 +21,7 @@ public:
     QString lastSaved() const { return lastSaved_; }
 
 public slots:
-    void LoadAllItemCompany();
+    void LoadAllItemCompany(ListStart start = ListStart::First);  // after a refused save: ListStart::None
     void Lv1Load();
     void Clean();
     void GetDosageRemarks();

@@ -101,9 +101,9 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     cmdAdd->setFocus();
 }
 
-void frmSeries::AccountLoad() {
-    runGuarded(this, [this] {
-        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
+void frmSeries::AccountLoad(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)), start);
     });
 }
 
@@ -119,10 +119,12 @@ void frmSeries::Lvwload() {
 }
 
 bool frmSeries::save(qint64 id) {
-    const SeriesEntry e{txtSeriesName->text(), cboAccountName->currentText(), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
+    const SeriesEntry e{txtSeriesName->text(), shownPick(cboAccountName), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
     qint64 key = 0;
-    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon()))
+    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e); }, errorBoxWithoutIcon())) {
+        AccountLoad(ListStart::None);  // a pick changed at another desk: offered again under its name now
         return false;
+    }
     txtSeriesID->setText(QString::number(key));
     if (id <= 0) masterAddedRow(this, key, e.name);
     showMessageBox(QMessageBox::Information, applicationTitle(),
@@ -197,7 +199,7 @@ void frmSeries::LoadSeriesForEdit(qint64 id) {
         txtSeriesID->setText(QString::number(s->id));
         txtSeriesName->setText(s->name);
         txtCharges->setText(numberText(s->charges));
-        selectOrAdd(cboAccountName, s->accountName);
+        showPick(cboAccountName, {s->accountId, s->accountName});
         if (s->kind == QLatin1String("Both") || s->kind == QLatin1String("OPD") || s->kind == QLatin1String("IPD")) {
             chkOPD->setChecked(s->kind != QLatin1String("IPD"));
             chkIPD->setChecked(s->kind != QLatin1String("OPD"));

@@ -78,9 +78,9 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     Lvwload();
 }
 
-void frmServicesHead::AccountLoad() {
-    runGuarded(this, [this] {
-        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)));
+void frmServicesHead::AccountLoad(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountName, keyedRows(seriesAccounts(CompanyDb)), start);
     });
 }
 
@@ -109,9 +109,11 @@ void frmServicesHead::cmdSave_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] {
             id = saveServiceHead(CompanyDb, newMode ? HeldRow() : heldForBox(txtServiceID->text().toLongLong(), held_), txtServiceName->text(),
-                                 cboAccountName->currentText(), txtCharges->text());
-        }, errorBoxWithoutIcon()))
+                                 shownPick(cboAccountName), txtCharges->text());
+        }, errorBoxWithoutIcon())) {
+        AccountLoad(ListStart::None);  // a pick changed at another desk: offered again under its name now
         return;
+    }
     txtServiceID->setText(QString::number(id));
     if (newMode) masterAddedRow(this, id, txtServiceName->text());
     showMessageBox(QMessageBox::Information, QString(),
@@ -152,7 +154,7 @@ void frmServicesHead::LoadServiceHeadForEdit(qint64 id) {
         txtServiceID->setText(QString::number(s->id));
         txtServiceName->setText(s->name);
         txtCharges->setText(numberText(s->price));
-        selectOrAdd(cboAccountName, s->accountName);
+        showPick(cboAccountName, {s->accountId, s->accountName});
     });
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);

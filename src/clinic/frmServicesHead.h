@@ -18,7 +18,7 @@ public:
     void startNewEntry() override;  // a document's "add new"
 
 public slots:
-    void AccountLoad();
+    void AccountLoad(ListStart start = ListStart::First);  // after a refused save: ListStart::None
     void Lvwload();
     void CleanBox();
     void cmdSave_Click();

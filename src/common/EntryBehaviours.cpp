@@ -662,10 +662,10 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
         if (at < 0 && entryShown) {
             at = key.isValid() ? rowOfKey(list, key) : rowOfText(list, text);
             // A name a loaded row stored, which the keyed rows never offered, stays beside them; so does
-            // an entry another desk deleted or renamed while a master stood open, without its key, so
-            // that a save refuses it by name rather than taking another row.
+            // an entry another desk deleted while a master stood open, with its key, so that a save
+            // refuses it by that key rather than taking a namesake of the name shown.
             if (at < 0 && !text.isEmpty() && ((!key.isValid() && keyed) || masterRefreshes > 0)) {
-                list->addItem(text);
+                list->addItem(text, key);
                 at = list->count() - 1;
             }
             gone = at < 0;

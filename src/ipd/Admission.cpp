@@ -68,8 +68,8 @@ void checkAmount(double value, const QString& focus) {
 Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (e.name.isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
     if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
-    if (e.ward.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
-    if (e.bed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));
+    if (e.ward.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
+    if (e.bed.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));
     if (e.package.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
 
     if (!e.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
@@ -102,12 +102,12 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
         r.payeeId = p->id;
         r.payeeName = p->name;
     }
-    const auto ward = findWard(db, e.ward);
-    if (!ward) throw PostingRefused(QStringLiteral("Ward No. not found: %1").arg(e.ward), QStringLiteral("cboWardName"));
+    const auto ward = pickedWard(db, e.ward, QStringLiteral("cboWardName"));
+    if (!ward) throw PostingRefused(QStringLiteral("Ward No. not found: %1").arg(e.ward.name), QStringLiteral("cboWardName"));
     r.wardId = ward->id;
     r.wardName = ward->name;
-    const auto bed = findBed(db, e.bed);
-    if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed), QStringLiteral("cboBedName"));
+    const auto bed = pickedBed(db, e.bed, QStringLiteral("cboBedName"));
+    if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed.name), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
     const bool packagePicked = e.packagePick.id > 0 && e.package == e.packagePick.pickedAs;
@@ -375,8 +375,8 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.heldTreatmentBy = held("PayeeID", "PayeeName", accountNameSql);
     e.heldPackage = held("ServiceID", "ServiceName", QStringLiteral("SELECT ServiceHeadName FROM ServiceHead WHERE ServiceHeadID = ?"));
     e.doctor = e.heldDoctor.shown;
-    e.ward = a.text(QStringLiteral("WardName"));
-    e.bed = a.text(QStringLiteral("BedName"));
+    e.ward = {a.integer(QStringLiteral("WardID")), a.text(QStringLiteral("WardName"))};
+    e.bed = {a.integer(QStringLiteral("BedID")), a.text(QStringLiteral("BedName"))};
     e.treatmentBy = e.heldTreatmentBy.shown;
     e.package = e.heldPackage.shown;
     e.amount = a.amount(admissionPatientCol::Amount).value();

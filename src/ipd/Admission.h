@@ -60,7 +60,8 @@ struct AdmissionEntry {
     QString name;
     QString father, mother, address, city, state, mobile, marital, refBy, bloodGroup, bp, adharCardNo, cardNo,
         gender, age, weight;
-    QString doctor, ward, bed, treatmentBy, package;
+    QString doctor, treatmentBy, package;
+    RowPick ward, bed;     // as picked from the lists, by id; a reopened admission's as it stands
     double amount = 0, discountPercent = 0, discountAmount = 0, net = 0, advance = 0, balance = 0;
     QString notes;
     QString photo;

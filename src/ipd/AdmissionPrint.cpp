@@ -41,8 +41,8 @@ QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& company
     r.insert(QStringLiteral("OT5"), e.cardNo);
     r.insert(QStringLiteral("OT6"), e.gender);
     r.insert(QStringLiteral("OT7"), e.age);
-    r.insert(QStringLiteral("OT8"), e.ward);
-    r.insert(QStringLiteral("OT9"), e.bed);
+    r.insert(QStringLiteral("OT8"), e.ward.name);
+    r.insert(QStringLiteral("OT9"), e.bed.name);
     r.insert(QStringLiteral("OT10"), e.treatmentBy);
     r.insert(QStringLiteral("OT11"), e.package);
     r.insert(QStringLiteral("OT12"), e.weight);

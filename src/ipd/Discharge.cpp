@@ -35,7 +35,7 @@ const QString kNoAccount = QStringLiteral("No Account has been Selected against 
 
 struct Payment {
     double amount;
-    QString account;
+    RowPick account;
     const char* accountBox;
     QString column;            // the Voucher column of the account's id
     const char* missingFocus;  // where the focus goes when the account is missing
@@ -46,11 +46,6 @@ std::vector<Payment> accountPayments(const DischargePayments& p) {
             {p.card2, p.card2Account, "cboCardAccountName2", dischargeCol::Card2Account, "txtCardAmt2"},
             {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", dischargeCol::EWalletAccount, "cboeWalletAccountName"},
             {p.cheque, p.bankAccount, "cboBankAccountName", dischargeCol::BankAccount, "cboBankAccountName"}};
-}
-
-qint64 dischargeAccountByName(Database& db, const QString& name) {
-    const std::optional<NamedRow> a = namedAccount(db, name);
-    return a ? a->key : 0;
 }
 
 struct ResolvedDischarge {
@@ -84,10 +79,10 @@ ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint6
         if (money::round(amount) < 0) throw PostingRefused(QStringLiteral("Amount can't be Negative"), QLatin1String(box));
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {
-        if (!pay.account.isEmpty()) {
-            r.accountIds[i] = dischargeAccountByName(db, pay.account);
-            if (r.accountIds[i] == 0)
-                throw PostingRefused(QStringLiteral("Account not found : %1").arg(pay.account), QLatin1String(pay.accountBox));
+        if (!pay.account.name.isEmpty()) {
+            const std::optional<NamedRow> a = pickedRow(db, accountNames(), pay.account, accountRows(), QLatin1String(pay.accountBox));
+            if (!a) throw PostingRefused(QStringLiteral("Account not found : %1").arg(pay.account.name), QLatin1String(pay.accountBox));
+            r.accountIds[i] = a->key;
         }
         ++i;
     }
@@ -130,7 +125,7 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
          {QStringLiteral("BankName"), p.bankName}};
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {
-        if (!pay.account.trimmed().isEmpty()) x.emplace_back(pay.column, r.accountIds[i]);
+        if (!pay.account.name.trimmed().isEmpty()) x.emplace_back(pay.column, r.accountIds[i]);
         ++i;
     }
 
@@ -199,7 +194,7 @@ void checkDischargeEntry(const DischargeInput& in) {
     if (in.patientName.isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
     if (in.slipNo.isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
     for (const Payment& pay : accountPayments(in.pay))
-        if (money::round(pay.amount) > 0 && pay.account.isEmpty())
+        if (money::round(pay.amount) > 0 && pay.account.name.isEmpty())
             throw Refused(kNoAccount, applicationTitle(), Refused::Information, QLatin1String(pay.missingFocus));
 }
 
@@ -369,10 +364,10 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     const qint64 partyId = rs.integer(QStringLiteral("PartyID"));
     const qint64 ids[4] = {rs.integer(dischargeCol::Card1Account), rs.integer(dischargeCol::Card2Account), rs.integer(dischargeCol::EWalletAccount),
                            rs.integer(dischargeCol::BankAccount)};
-    QString* names[4] = {&p.card1Account, &p.card2Account, &p.eWalletAccount, &p.bankAccount};
+    RowPick* picks[4] = {&p.card1Account, &p.card2Account, &p.eWalletAccount, &p.bankAccount};
     for (int i = 0; i < 4; ++i)
         if (ids[i] != 0)
-            *names[i] = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {ids[i]}).toString();
+            *picks[i] = {ids[i], db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {ids[i]}).toString()};
     const auto patient = admittedPatient(db, partyId);
     in.patientId = partyId;
     in.patientName = patient ? patient->accountName : rs.text(QStringLiteral("AccountName"));

@@ -9,6 +9,7 @@
 //   in.pay.cash = 1000; in.receipt = in.pay.total();
 //   const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
 
+#include "platform/RowPick.h"
 #include "books/HeldRows.h"
 #include "clinic/ClinicMaster.h"
 #include "common/LoginUser.h"
@@ -55,7 +56,7 @@ PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVouch
 
 struct DischargePayments {
     double cash = 0, card1 = 0, card2 = 0, eWallet = 0, cheque = 0;
-    QString card1Account, card2Account, eWalletAccount, bankAccount;
+    RowPick card1Account, card2Account, eWalletAccount, bankAccount;  // the accounts picked, by id
     QString chequeNo, bankName;
     QDate chequeDate;
     double total() const;  // the receipt the split gives, to paise

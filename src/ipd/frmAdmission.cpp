@@ -563,15 +563,15 @@ void frmAdmission::LoadAllTreatmentBy() {
     }, errorBoxWithoutIcon());
 }
 
-void frmAdmission::LoadAllWardName() {
-    runGuarded(this, [this] {
-        fillList(cboWardName, keyedRows(wardList(CompanyDb)));
+void frmAdmission::LoadAllWardName(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboWardName, keyedRows(wardList(CompanyDb)), start);
     });
 }
 
-void frmAdmission::LoadAllBedName() {
-    runGuarded(this, [this] {
-        fillList(cboBedName, keyedRows(bedList(CompanyDb)));
+void frmAdmission::LoadAllBedName(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboBedName, keyedRows(bedList(CompanyDb)), start);
     });
 }
 
@@ -645,7 +645,7 @@ void frmAdmission::cmdEdit_Click(int index) {
             break;
         case 2: openMaster(cboWardName, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
-            if (const auto w = findWard(CompanyDb, cboWardName->currentText()))
+            if (const auto w = pickedWard(CompanyDb, shownPick(cboWardName), QStringLiteral("cboWardName")))
                 if (auto* m = masterForEdit<frmWard>()) {
                     m->LoadWardForEdit(w->id);
                     openMaster(cboWardName, m, kCallerTag, [this] { LoadAllWardName(); });
@@ -653,7 +653,7 @@ void frmAdmission::cmdEdit_Click(int index) {
             break;
         case 4: openMaster(cboBedName, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); }); break;
         case 5:
-            if (const auto b = findBed(CompanyDb, cboBedName->currentText()))
+            if (const auto b = pickedBed(CompanyDb, shownPick(cboBedName), QStringLiteral("cboBedName")))
                 if (auto* m = masterForEdit<frmBed>()) {
                     m->LoadBedForEdit(b->id);
                     openMaster(cboBedName, m, kCallerTag, [this] { LoadAllBedName(); });
@@ -811,8 +811,8 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.age = txtAge->text();
     e.weight = txtWeight->text();
     e.doctor = cboDoctorName->currentText();
-    e.ward = cboWardName->currentText();
-    e.bed = cboBedName->currentText();
+    e.ward = shownPick(cboWardName);
+    e.bed = shownPick(cboBedName);
     e.treatmentBy = cboTreatmentBy->currentText();
     e.package = cboPackageName->currentText();
     // Read as every typed amount is: a text that would be read as another amount is refused.
@@ -836,7 +836,14 @@ void frmAdmission::cmdSave_Click() {
     AdmissionIds ids;
     if (!runGuarded(this, [&] {
             e = entryFromBoxes();
-            ids = saveAdmission(CompanyDb, e, loggedInUser());
+            try {
+                ids = saveAdmission(CompanyDb, e, loggedInUser());
+            } catch (const PickChangedElsewhere&) {
+                // A ward or bed renamed or deleted at another desk: offered again under its name now.
+                LoadAllWardName(ListStart::None);
+                LoadAllBedName(ListStart::None);
+                throw;
+            }
         }))
         return;
     e.accountId = ids.accountId;
@@ -912,8 +919,8 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtAge->setText(e.age);
     txtWeight->setText(e.weight);
     setComboText(cboDoctorName, e.doctor.isEmpty() ? NotApplicable : e.doctor);
-    setComboText(cboWardName, e.ward);
-    setComboText(cboBedName, e.bed);
+    showPick(cboWardName, e.ward);
+    showPick(cboBedName, e.bed);
     setComboText(cboTreatmentBy, e.treatmentBy.isEmpty() ? NotApplicable : e.treatmentBy);
     setComboText(cboPackageName, e.package);
     txtAmount->setText(numberText(e.amount));

@@ -36,8 +36,9 @@ public:
     // Public list loaders the masters call when they close.
     void LoadAllDoctor();
     void LoadAllTreatmentBy();
-    void LoadAllWardName();
-    void LoadAllBedName();
+    // `start`: what a list shows whose entry went (after a refused save: nothing, to be chosen again).
+    void LoadAllWardName(ListStart start = ListStart::First);
+    void LoadAllBedName(ListStart start = ListStart::First);
     void LoadAllService();
 
     bool updateMode() const;

@@ -387,9 +387,9 @@ QList<QComboBox*> frmDischarge::bankPickers() const {
     return {cboBankAccountName, cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName};
 }
 
-void frmDischarge::LoadBankLoad() {
+void frmDischarge::LoadBankLoad(ListStart start) {
     const std::vector<ListRow> banks = keyedRows(dischargeBankAccounts(CompanyDb));
-    for (QComboBox* c : bankPickers()) fillList(c, banks);
+    for (QComboBox* c : bankPickers()) fillList(c, banks, start);
 }
 
 bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
@@ -493,10 +493,10 @@ DischargeInput frmDischarge::settlement(bool typed) const {
     p.card2 = amount(txtCardAmt2, QStringLiteral("Card Amt. 2"));
     p.eWallet = amount(txteWalletAmt, QStringLiteral("eWallet Amt"));
     p.cheque = amount(txtChequeAmt, QStringLiteral("Cheque Amt"));
-    p.card1Account = cboCardAccountName1->currentText();
-    p.card2Account = cboCardAccountName2->currentText();
-    p.eWalletAccount = cboeWalletAccountName->currentText();
-    p.bankAccount = cboBankAccountName->currentText();
+    p.card1Account = shownPick(cboCardAccountName1);
+    p.card2Account = shownPick(cboCardAccountName2);
+    p.eWalletAccount = shownPick(cboeWalletAccountName);
+    p.bankAccount = shownPick(cboBankAccountName);
     p.chequeNo = txtChequeNo->text();
     p.bankName = txtBankName->text();
     p.chequeDate = dtpChequeDate->date();
@@ -591,6 +591,12 @@ void frmDischarge::GetSaveRecord() {
                 in.slipNo = s.slipNo;
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
+        } catch (const PickChangedElsewhere&) {
+            // The account renamed or deleted at another desk: the lists offer it again under its name now.
+            LoadBankLoad(ListStart::None);
+            fraPayment->show();
+            fraPayment->raise();
+            throw;
         } catch (const MasterRefused& r) {
             // A payment without its account, or an amount refused, is set right in the payment panel.
             if (auto* w = findChild<QWidget*>(r.focus()); w && fraPayment->isAncestorOf(w)) {
@@ -742,10 +748,10 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     txteWalletAmt->setText(numberText(p.eWallet));
     txtChequeNo->setText(p.chequeNo);
     txtBankName->setText(p.bankName);
-    const std::pair<QComboBox*, QString> accounts[] = {
+    const std::pair<QComboBox*, RowPick> accounts[] = {
         {cboCardAccountName1, p.card1Account}, {cboCardAccountName2, p.card2Account}, {cboeWalletAccountName, p.eWalletAccount}, {cboBankAccountName, p.bankAccount}};
-    for (const auto& [c, name] : accounts)
-        if (!name.isEmpty()) selectOrAdd(c, name);
+    for (const auto& [c, pick] : accounts)
+        if (!pick.name.isEmpty()) showPick(c, pick);
     if (p.chequeDate.isValid()) dtpChequeDate->setDate(p.chequeDate);
     const QTime t = QTime::fromString(in->time, QStringLiteral("HH:mm:ss"));
     if (t.isValid()) dtpDischargeTime->setTime(t);

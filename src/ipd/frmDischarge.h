@@ -43,7 +43,7 @@ public:
 
 public slots:
     void LoadAllAccount();
-    void LoadBankLoad();
+    void LoadBankLoad(ListStart start = ListStart::First);  // after a refused save: ListStart::None
     void CleanBox();
     void GetSaveRecord();
     void cmdDelete_Click();

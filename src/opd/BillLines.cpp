@@ -79,10 +79,11 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
 
 namespace {
 
-// True when the line's name is a service head; the line then carries its id and account, and keeps its
-// name as it was typed.
+// True when the line is a service head: the one picked (its id) while it bears the name picked under,
+// else the one its typed name names. The line then carries its id and account, and keeps its name as
+// it was typed.
 bool takeServiceHead(Database& db, BillLine& l) {
-    const auto head = findServiceHead(db, l.itemName);
+    const auto head = pickedServiceHead(db, {l.itemId, l.itemName}, QStringLiteral("cboItemName"));
     if (!head) return false;
     l.itemId = head->id;
     l.accountId = head->accountId;
@@ -135,9 +136,21 @@ std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
     return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {named->key}));
 }
 
+std::optional<BillCharge> pickedBillSundry(Database& db, const RowPick& pick) {
+    const std::optional<NamedRow> named = pickedRow(db, billSundryNames(), pick, {QStringLiteral("other charge"), QStringLiteral("other charges")},
+                                                    QStringLiteral("cboBillSundryName"));
+    if (!named) return std::nullopt;
+    return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {named->key}));
+}
+
+std::optional<BillCharge> shownBillSundry(Database& db, const RowPick& pick) {
+    if (pick.picked()) return firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {pick.id}));
+    return findBillSundry(db, pick.name);
+}
+
 void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign) {
     for (BillCharge& c : charges) {
-        const auto found = findBillSundry(db, c.name);
+        const auto found = pickedBillSundry(db, {c.sundryId, c.name});
         if (!found)
             throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
         const double amount = c.amount;
@@ -151,9 +164,7 @@ void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign s
 void completeCharges(Database& db, std::vector<BillCharge>& charges) {
     for (BillCharge& c : charges) {
         if (c.sundryId != 0 && !c.type.isEmpty() && c.accountId != 0) continue;
-        std::optional<BillCharge> found;
-        if (c.sundryId != 0) found = firstSundry(db.query(kSundryColumns + QStringLiteral(" WHERE BillSundryID = ?"), {c.sundryId}));
-        if (!found) found = findBillSundry(db, c.name);
+        const std::optional<BillCharge> found = pickedBillSundry(db, {c.sundryId, c.name});
         if (!found)
             throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
         if (c.sundryId == 0) c.sundryId = found->sundryId;

@@ -80,12 +80,18 @@ void lookUpLines(Database& db, std::vector<BillLine>& lines);
 enum class ChargeSign { OfSundry, AsShown };
 void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign = ChargeSign::OfSundry);
 // Charges taken as the bill lists them (name, sign, account and amount as shown); only what a charge
-// lacks (its sundry, its sign or its account) is filled from its bill sundry, found by its id, else
-// by its name. A charge lacking something whose sundry is gone is refused.
+// lacks (its sundry, its sign or its account) is filled from its bill sundry (pickedBillSundry). A
+// charge lacking something whose sundry is gone or renamed since is refused.
 void completeCharges(Database& db, std::vector<BillCharge>& charges);
 // The bill sundry a name names: spelt as given, else the one by the rule (accounts/BillSundries.h
 // namedBillSundry); nullopt when none; refused in words when the name names several.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);
+// The bill sundry a charge's pick means (books/MasterChecks.h pickedRow): the one picked while it
+// bears the name picked under, refused in words once renamed or deleted; typed text findBillSundry's.
+std::optional<BillCharge> pickedBillSundry(Database& db, const RowPick& pick);
+// The bill sundry a list shows, for what the screen fills beside it (its sign): the row picked as it is
+// now, typed text findBillSundry's.
+std::optional<BillCharge> shownBillSundry(Database& db, const RowPick& pick);
 
 // Posting lines of the charges: a "-" charge debits its account, any other credits it.
 std::vector<PostingLine> chargePostings(const std::vector<BillCharge>& charges, const QString& narration,

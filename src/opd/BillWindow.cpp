@@ -217,7 +217,7 @@ bool BillLinesEditor::enter(QObject* target) {
         addLine();
     } else if (is(target, b_.sundry)) {
         sundry_.reset();
-        runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); }, lookupErrors_);
+        runGuarded(window_, [this] { sundry_ = shownBillSundry(CompanyDb, shownPick(b_.sundry)); }, lookupErrors_);
         // A name that finds no sundry leaves the sign as it was; the charge then waits for a sundry.
         if (sundry_) b_.sundryType->setText(sundry_->type);
         go(b_.amount);
@@ -249,7 +249,9 @@ void BillLinesEditor::loadBillSundries() {
 
 void BillLinesEditor::addLine() {
     BillLine l;
-    l.itemName = b_.item->currentText();
+    const RowPick item = shownPick(b_.item);
+    l.itemId = item.id;
+    l.itemName = item.name;
     l.description = b_.description->text();
     const auto qty = typedFigure(window_, b_.qty, QStringLiteral("Qty"), Figure::Rate);
     const auto price = qty ? typedFigure(window_, b_.price, QStringLiteral("Rate"), Figure::Rate) : std::nullopt;

@@ -388,7 +388,7 @@ void PrescriptionPanel::setLines(const std::vector<PrescriptionLine>& lines) {
 }
 
 void PrescriptionPanel::GetItemDetail() {
-    const auto m = medicineDefaults(CompanyDb, cboItemName->currentText());
+    const auto m = medicineDefaults(CompanyDb, shownPick(cboItemName));
     if (!m) return;
     txtMorning->setText(numberText(m->morning));
     txtAfternoon->setText(numberText(m->afternoon));
@@ -440,7 +440,7 @@ void PrescriptionPanel::GetAddValue() {
         if (style_.dosageRemarks && readQuantity(txtDuration->text()) == 0.0)
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         // A name that is no medicine is a line all the same, with no medicine behind it.
-        const auto m = medicineDefaults(CompanyDb, name);
+        const auto m = medicineDefaults(CompanyDb, shownPick(cboItemName));
         // The total is the box's as it stands.
         PrescriptionLine l = prescriptionLine(m ? m->itemId : 0, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
                                               txtNoon->text(), txtDuration->text(), txtTotal->text(), txtMedicineRemarks->text());
@@ -651,7 +651,7 @@ bool ChargesPanel::onKey(QObject* target, int key) {
     if (!isEnter(key)) return false;
     if (target == cboServiceName) {
         GetServiceID();
-        if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtAmount->setText(numberText(s->price));
+        if (const auto s = shownServiceHead(CompanyDb, shownPick(cboServiceName))) txtAmount->setText(numberText(s->price));
         return focusTo(txtAmount);
     }
     if (target == txtAmount) {
@@ -805,7 +805,8 @@ void ChargesPanel::takeLineBack() {
 
 void ChargesPanel::GetServiceID() {
     runGuarded(this, [this] {
-        if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtServiceID->setText(QString::number(s->id));
+        txtServiceID->setText(QStringLiteral("0"));  // a name that is no head carries no other line's id
+        if (const auto s = shownServiceHead(CompanyDb, shownPick(cboServiceName))) txtServiceID->setText(QString::number(s->id));
     });
 }
 

@@ -33,8 +33,9 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
     return l;
 }
 
-std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& name) {
-    const std::optional<qint64> id = itemIdNamed(db, name, ItemKinds::All);
+std::optional<MedicineDefaults> medicineDefaults(Database& db, const RowPick& medicine) {
+    // The item picked, as it is now; typed text the one item of that name.
+    const std::optional<qint64> id = medicine.picked() ? std::optional<qint64>(medicine.id) : itemIdNamed(db, medicine.name, ItemKinds::All);
     if (!id) return std::nullopt;
     const auto m = loadMedicine(db, *id, ItemKinds::All);
     if (!m) return std::nullopt;

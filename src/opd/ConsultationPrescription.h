@@ -44,7 +44,7 @@ struct MedicineDefaults {
     QString remarks;        // the master's remarks (the first layout proposes them)
     QString dosageRemarks;  // its dosage remarks (the second layout proposes them)
 };
-std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& name);
+std::optional<MedicineDefaults> medicineDefaults(Database& db, const RowPick& medicine);
 // The text of the first short code (Pack) whose name begins with `code`, letter case ignored; an
 // empty code takes the first code of all. Nothing when no code matches.
 std::optional<QString> shortCodeText(Database& db, const QString& code);

@@ -1,6 +1,7 @@
 #include "opd/ConsultationWriter.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
@@ -88,16 +89,29 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
     }
     if (!r.visitFound && existingId != 0)
         if (Recordset own = documentVoucher(db, existingId, kPatientEntry); own.next()) r.visit = patientColumns(own);
+    // The lines as this consultation was saved: a line kept as it was keeps its row though renamed since.
+    const auto savedLines = [&](const char* table, const char* key) {
+        std::vector<RowPick> out;
+        if (existingId == 0) return out;
+        Recordset rs = db.query(QStringLiteral("SELECT %1, ItemName FROM \"%2\" WHERE VoucherID = ?").arg(QLatin1String(key), QLatin1String(table)),
+                                {existingId});
+        while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
+        return out;
+    };
+    const std::vector<RowPick> savedMedicines = savedLines("Inventory", "ItemID"), savedServices = savedLines("Transaction", "ItemId");
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
-        line.itemId = itemIdNamed(db, l.medicine, ItemKinds::All).value_or(0);
+        const RowPick pick = keptPick(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName")}, {l.itemId, l.medicine}, savedMedicines);
+        line.itemId = pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
-        const auto head = findServiceHead(db, s.name);
+        const RowPick pick = keptPick(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")},
+                                      {s.serviceId, s.name}, savedServices);
+        const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
         if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
         const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
         if (!account)

@@ -42,7 +42,7 @@ struct VisitAccounts {
 
 VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     VisitAccounts a;
-    const std::optional<SeriesRow> series = findSeries(db, v.seriesName, QStringLiteral("cboSaleTypeName"));
+    const std::optional<SeriesRow> series = pickedSeries(db, v.series, QStringLiteral("cboSaleTypeName"));
     if (!series) throw refused(QStringLiteral("Select a Series from the list"), QStringLiteral("cboSaleTypeName"));
     if (series->accountId == 0 || !loadAccount(db, series->accountId))
         throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
@@ -271,15 +271,15 @@ NumberRule opdNoNumbering(const QDate& date, qint64 seriesId) { return {kOpdKind
 
 namespace {
 // The series a box names (the one spelt so, else the one of the name); 0, which no visit keeps, for none.
-qint64 seriesNamed(Database& db, const QString& seriesName) {
-    const std::optional<SeriesRow> s = findSeries(db, seriesName, QStringLiteral("cboSaleTypeName"));
+qint64 seriesNamed(Database& db, const RowPick& series) {
+    const std::optional<SeriesRow> s = shownSeries(db, series, QStringLiteral("cboSaleTypeName"));
     return s ? s->id : 0;
 }
 } // namespace
 
-qint64 nextOpdSlipNo(Database& db, const QString& seriesName) { return proposedNumber(db, opdSlipNumbering(seriesNamed(db, seriesName))); }
-qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
-    return proposedNumber(db, opdNoNumbering(date, seriesNamed(db, seriesName)));
+qint64 nextOpdSlipNo(Database& db, const RowPick& series) { return proposedNumber(db, opdSlipNumbering(seriesNamed(db, series))); }
+qint64 nextOpdNo(Database& db, const QDate& date, const RowPick& series) {
+    return proposedNumber(db, opdNoNumbering(date, seriesNamed(db, series)));
 }
 
 qint64 nextPatientId(Database& db) {
@@ -386,7 +386,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.opdNo = QString::number(rs.integer(visitCol::OpdNo));
     v.patientId = rs.integer(patientCol::Id);
     v.patientId1 = rs.text(patientCol::IdText);
-    v.seriesName = s("SaleTypeName");
+    v.series = {rs.integer(QStringLiteral("SaleTypeID")), s("SaleTypeName")};
     v.doctorName = s("DoctorName");
     v.paymentMode = s("AccountName");
     v.title = rs.text(patientCol::Title);
@@ -411,7 +411,6 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.weight = rs.text(visitCol::Weight);
     v.oxygen = rs.text(visitCol::Oxygen);
     v.department = rs.text(visitCol::Department);
-    v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
     v.doctor.id = rs.integer(QStringLiteral("DoctorID"));
     v.payment.id = rs.integer(QStringLiteral("AccountID"));
     v.stockId = rs.integer(visitCol::Consultation);

@@ -4,7 +4,7 @@
 // generator all save through here.
 //
 //   OpdVisit v;                       // texts as the desk typed them
-//   v.date = today; v.seriesName = "General"; v.doctorName = "Dr. Rao"; v.paymentMode = "Cash";
+//   v.date = today; v.series = {0, "General"}; v.doctorName = "Dr. Rao"; v.paymentMode = "Cash";
 //   v.patientName = "Asha"; v.fee = "200"; v.takeNumbers = v.takePatientId = true;  // taken at save
 //   const SavedVisit s = saveOpdVisit(CompanyDb, v, loggedInUser());
 //   v.voucherId = s.voucherId; ... saveOpdVisit(CompanyDb, v, user);  // a modify keeps the key
@@ -53,7 +53,7 @@ struct OpdVisit {
     qint64 patientId = 0;
     QString patientId1;
     QString patientNoText;  // the patient number box as it reads ("0012"); the slip prints it
-    QString seriesName;
+    RowPick series;         // as picked from the list, by id; a saved visit's as it stands
     QString doctorName;
     QString paymentMode;
     QString title, patientName, guardianTitle, fatherName, address, city, mobile;
@@ -65,7 +65,7 @@ struct OpdVisit {
     // What a saved visit holds besides (the loader fills them). The doctor and the payment mode are
     // those the boxes hold, as saved or as picked since: the save takes them while the boxes show
     // their names (clinic/Doctors.h documentDoctor, accounts/VoucherEntry.h heldAccount), else the names.
-    qint64 seriesId = 0, stockId = 0;
+    qint64 stockId = 0;
     AccountPick doctor, payment;
     // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
     // without an activity row; the books' checks stay.
@@ -117,8 +117,8 @@ NumberRule opdSlipNumbering(qint64 seriesId);
 NumberRule opdNoNumbering(const QDate& date, qint64 seriesId);
 // The next numbers a screen proposes, 1 more than the highest stored in their scope (the series the
 // name gives by the names rule).
-qint64 nextOpdSlipNo(Database& db, const QString& seriesName);
-qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName);
+qint64 nextOpdSlipNo(Database& db, const RowPick& series);
+qint64 nextOpdNo(Database& db, const QDate& date, const RowPick& series);
 qint64 nextPatientId(Database& db);
 QString patientIdPrefix(Database& db);   // Options.OT9
 QString patientIdText(const QString& prefix, qint64 patientId);

@@ -650,7 +650,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (focusOut) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
-                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), QStringLiteral("cboSaleTypeName"))) {
+                if (const auto s = shownSeries(CompanyDb, shownPick(cboSaleTypeName), QStringLiteral("cboSaleTypeName"))) {
                     txtSaleTypeID->setText(numberText(s->id));
                     txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
@@ -774,13 +774,13 @@ bool frmOPD::onKey(QObject* target, int key) {
 
 void frmOPD::GetVchNo() {
     runGuarded(this, [this] {
-        slipNo_.propose(txtVchNo, numberText(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText())));
+        slipNo_.propose(txtVchNo, numberText(nextOpdSlipNo(CompanyDb, shownPick(cboSaleTypeName))));
     });
 }
 
 void frmOPD::GetOpdNo() {
     runGuarded(this, [this] {
-        opdNo_.propose(txtOPDNo, numberText(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText())));
+        opdNo_.propose(txtOPDNo, numberText(nextOpdNo(CompanyDb, dtpDate->date(), shownPick(cboSaleTypeName))));
     });
 }
 
@@ -817,7 +817,7 @@ void frmOPD::GetPatientIDDetail() {
 
 void frmOPD::GetSeriesRate() {
     runGuarded(this, [this] {
-        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText(), QStringLiteral("cboSaleTypeName"))) txtAmount->setText(money::text(s->charges));
+        if (const auto s = shownSeries(CompanyDb, shownPick(cboSaleTypeName), QStringLiteral("cboSaleTypeName"))) txtAmount->setText(money::text(s->charges));
     }, errorBoxWithoutIcon());
 }
 
@@ -853,7 +853,7 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.patientId = wholeValue(txtPatientID->text());
     v.patientId1 = txtPatientID1->text();
     v.patientNoText = txtPatientID->text();
-    v.seriesName = cboSaleTypeName->currentText();
+    v.series = shownPick(cboSaleTypeName);
     v.doctorName = cboDoctorName->currentText();
     v.doctor = heldPick(txtDoctorID);  // as saved or picked: taken while the box shows his name
     v.payment = heldPick(txtPartyID);
@@ -915,8 +915,8 @@ bool frmOPD::showVisit(const OpdVisit& v) {
         showSavedDate(dtpDate, v.date, txtDate);
         txtVchNo->setText(v.vchNo);
         txtOPDNo->setText(v.opdNo);
-        txtSaleTypeID->setText(numberText(v.seriesId));
-        pick(cboSaleTypeName, v.seriesName, QStringLiteral("Series"));
+        txtSaleTypeID->setText(numberText(v.series.id));
+        showPick(cboSaleTypeName, v.series);
         pick(cboTitle, v.title, QStringLiteral("titles"));
         txtPatientName->setText(v.patientName);
         pick(cboGurdianTitle, v.guardianTitle, QStringLiteral("guardian titles"));

@@ -75,11 +75,6 @@ std::optional<DesignRow> loadDesign(Database& db, qint64 id) {
     return rowOf(rs);
 }
 
-std::optional<DesignRow> designByTitle(Database& db, const QString& title) {
-    const NameMatch found = oneNamed(db, {QStringLiteral("Design"), QStringLiteral("DesignID"), QStringLiteral("DesignName")}, title);
-    return found.row ? loadDesign(db, found.row->key) : std::nullopt;
-}
-
 qint64 nextDesignId(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(DesignID), 0) FROM Design")).toLongLong() + 1;
 }

@@ -31,9 +31,6 @@ std::vector<DesignRow> listDesigns(Database& registerDb, const QString& titlePre
 // The designs of one kind in title order, as the print bill window offers them.
 std::vector<DesignRow> designsOfKind(Database& registerDb, const QString& kind);
 std::optional<DesignRow> loadDesign(Database& registerDb, qint64 id);
-// The design of this title (any kind): the one spelt so, else the one of the title by the names rule;
-// none where the title names several.
-std::optional<DesignRow> designByTitle(Database& registerDb, const QString& title);
 qint64 nextDesignId(Database& registerDb);
 // Writes the design in one transaction and returns its id: id 0 adds it under a new id taken inside
 // that transaction; another id updates that row in place, only as it was loaded (books/HeldRows.h):

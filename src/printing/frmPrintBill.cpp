@@ -195,10 +195,8 @@ void frmPrintBill::loadformat() {
         rows_ = keptStagedRows(RegisterDb);
         const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
         QSignalBlocker block(cboFormat);
-        QStringList names;
-        for (const DesignRow& d : designs) names << d.name;
-        // Each bill starts on the first design of its kind.
-        fillList(cboFormat, names);
+        // Each bill starts on the first design of its kind; a design is its id (two kinds may share a title).
+        fillList(cboFormat, keyedRows(designs));
         if (!designs.empty()) cboFormat->setCurrentIndex(0);
     }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
     formatlocation();
@@ -236,10 +234,11 @@ void frmPrintBill::GetEwayBillStatus() {
 
 void frmPrintBill::formatlocation() {
     try {
-        if (const auto d = designByTitle(RegisterDb, cboFormat->currentText())) {
-            lblReportFileName->setText(kReportFilePrefix + designReportPath(d->path));
-            txtRPTName->setText(d->path);
-        }
+        // The design picked, by its id; none picked leaves no other design's file to print.
+        const RowPick pick = shownPick(cboFormat);
+        const std::optional<DesignRow> d = pick.picked() ? loadDesign(RegisterDb, pick.id) : std::nullopt;
+        lblReportFileName->setText(kReportFilePrefix + (d ? designReportPath(d->path) : QString()));
+        txtRPTName->setText(d ? d->path : QString());
     } catch (const DbError&) {
         logCaught(QStringLiteral("print bill: the design '%1'").arg(cboFormat->currentText()));
     }

@@ -147,9 +147,9 @@ TEST_F(AccountNamesTest, EveryMastersLookUpTakesTheRowSpeltAsGivenElseTheOneRowE
         {"ServiceHead", "ServiceHeadID", "ServiceHeadName", "",
          [&](const QString& n) { const auto r = findServiceHead(db(), n); return r ? std::optional<qint64>(r->id) : std::nullopt; }},
         {"Ward", "WardID", "WardName", "",
-         [&](const QString& n) { const auto r = findWard(db(), n); return r ? std::optional<qint64>(r->id) : std::nullopt; }},
+         [&](const QString& n) { const auto r = pickedWard(db(), {0, n}); return r ? std::optional<qint64>(r->id) : std::nullopt; }},
         {"Bed", "BedID", "BedName", "",
-         [&](const QString& n) { const auto r = findBed(db(), n); return r ? std::optional<qint64>(r->id) : std::nullopt; }},
+         [&](const QString& n) { const auto r = pickedBed(db(), {0, n}); return r ? std::optional<qint64>(r->id) : std::nullopt; }},
         {"Items", "ItemID", "ItemName", ", DivisionID = 1", [&](const QString& n) { return itemIdNamed(db(), n, ItemKinds::Medicines); }},
         {"AccountsGroup", "AccountsGroupID", "AccountsGroupName", "", [&](const QString& n) { return groupIdByName(db(), n); }},
     };
@@ -249,12 +249,12 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     account(202, QStringLiteral("Fees "), 26, 40, QStringLiteral("C"), -40);
     account(203, QStringLiteral("Lab  "), 26, 0, QStringLiteral("D"), 0);
 
-    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("Fees "), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), RowPick{0, QStringLiteral("Fees ")}, QStringLiteral("200"), true, false});
     EXPECT_EQ(count(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeName = 'General'")), 202);
-    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Review"), QStringLiteral("lab"), QStringLiteral("200"), true, false});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Review"), RowPick{0, QStringLiteral("lab")}, QStringLiteral("200"), true, false});
     EXPECT_EQ(text(QStringLiteral("SELECT AccountID || '|' || AccountName FROM SaleType WHERE SaleTypeName = 'Review'")),
               QStringLiteral("203|Lab  "));
-    saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("Fees"), QStringLiteral("50"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("Fees")}, QStringLiteral("50"));
     EXPECT_EQ(count(QStringLiteral("SELECT ON1 FROM ServiceHead WHERE ServiceHeadName = 'Dressing'")), 201);
     // Each twin's own balance, and the one account a name with other blanks finds.
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("Fees")), QStringLiteral("(Bal = 100.00 Dr.)"));
@@ -264,8 +264,8 @@ TEST_F(AccountNamesTest, MastersAndBalancesFindTheAccountAsTheListOffersIt) {
     EXPECT_EQ(refusal([&] { partyBalanceText(db(), QStringLiteral("FEES")); }),
               QStringLiteral("\"FEES\" matches 2 accounts; type the name as it is spelt"));
     // A series named with blanks of its own is the series the list offers.
-    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night "), QStringLiteral("Fees"), QStringLiteral("300"), true, false});
-    EXPECT_EQ(refusal([&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("night"), QStringLiteral("Fees"), QStringLiteral("1"), true, false}); }),
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night "), RowPick{0, QStringLiteral("Fees")}, QStringLiteral("300"), true, false});
+    EXPECT_EQ(refusal([&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("night"), RowPick{0, QStringLiteral("Fees")}, QStringLiteral("1"), true, false}); }),
               QStringLiteral("Series already Exits"));
     const std::optional<SeriesRow> night = findSeries(db(), QStringLiteral("Night"));
     ASSERT_TRUE(night);

@@ -58,7 +58,7 @@ protected:
         const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(path, QStringLiteral("k"), DbKind::Register);
         RegisterDb = Database::open(path, QStringLiteral("k"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("100"));
         BillSundryEntry charge;
         charge.name = QStringLiteral("Oxygen");
         charge.accountName = QStringLiteral("OPD Income");

@@ -97,7 +97,7 @@ TEST_F(OlderFileTwinsTest, EveryNamedTableHasItsTwinCheckAndItsLookUp) {
     const auto medicine = [&](const QString& n, const QString& maker) {
         MedicineEntry e;
         e.name = n;
-        e.companyName = maker;
+        e.company = RowPick{0, maker};
         return e;
     };
     qint64 probe = 0;  // the medicine the company look-up is driven through
@@ -144,10 +144,10 @@ TEST_F(OlderFileTwinsTest, EveryNamedTableHasItsTwinCheckAndItsLookUp) {
          [&](const QString& n) { return key(findServiceHead(db(), n)); }},
         {"wards", "Ward", "WardID", "WardName", "", "Ward Name Already Exits",
          [&](qint64 id, const QString& n) { saveWard(db(), HeldRow::asItStands(id), n); },
-         [&](const QString& n) { return key(findWard(db(), n)); }},
+         [&](const QString& n) { return key(pickedWard(db(), {0, n})); }},
         {"beds", "Bed", "BedID", "BedName", "", "Bed Name Already Exits",
          [&](qint64 id, const QString& n) { saveBed(db(), HeldRow::asItStands(id), n); },
-         [&](const QString& n) { return key(findBed(db(), n)); }},
+         [&](const QString& n) { return key(pickedBed(db(), {0, n})); }},
         // A short code is expanded by the consultation as its text begins, a state and a narration
         // are copied as text: no look-up by name takes a row of theirs.
         {"short codes", "Pack", "PackID", "PackName", "", "Code already Exits",

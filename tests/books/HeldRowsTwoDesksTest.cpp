@@ -400,7 +400,7 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
     const auto medicine = [](const QString& name) {
         MedicineEntry m;
         m.name = name;
-        m.companyName = QStringLiteral("Acme Pharma");
+        m.company = RowPick{0, QStringLiteral("Acme Pharma")};
         return m;
     };
     const auto sundry = [](const QString& name) {
@@ -428,12 +428,12 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
         {"doctor", "Account", "AccountID", "AccountName", [](Database& d, const QString& n) { return saveDoctor(d, HeldRow(), DoctorEntry{n}); },
          [](Database& d, const HeldRow& r, const QString& n) { saveDoctor(d, r, DoctorEntry{n}); }, [](Database& d, const HeldRow& r) { deleteDoctor(d, r); }},
         {"series", "SaleType", "SaleTypeID", "SaleTypeName",
-         [](Database& d, const QString& n) { return saveSeries(d, HeldRow(), SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("50"), true, true}); },
-         [](Database& d, const HeldRow& r, const QString& n) { saveSeries(d, r, SeriesEntry{n, QStringLiteral("IPD Income"), QStringLiteral("60"), true, true}); },
+         [](Database& d, const QString& n) { return saveSeries(d, HeldRow(), SeriesEntry{n, RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("50"), true, true}); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveSeries(d, r, SeriesEntry{n, RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("60"), true, true}); },
          [](Database& d, const HeldRow& r) { deleteSeries(d, r); }},
         {"service head", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
-         [](Database& d, const QString& n) { return saveServiceHead(d, HeldRow(), n, QStringLiteral("IPD Income"), QStringLiteral("100")); },
-         [](Database& d, const HeldRow& r, const QString& n) { saveServiceHead(d, r, n, QStringLiteral("IPD Income"), QStringLiteral("120")); },
+         [](Database& d, const QString& n) { return saveServiceHead(d, HeldRow(), n, RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("100")); },
+         [](Database& d, const HeldRow& r, const QString& n) { saveServiceHead(d, r, n, RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("120")); },
          [](Database& d, const HeldRow& r) { deleteServiceHead(d, r); }},
         {"ward", "Ward", "WardID", "WardName", [](Database& d, const QString& n) { return saveWard(d, HeldRow(), n); },
          [](Database& d, const HeldRow& r, const QString& n) { saveWard(d, r, n); }, [](Database& d, const HeldRow& r) { deleteWard(d, r); }},

@@ -35,6 +35,7 @@ namespace clinic_master_windows {
 
 class ClinicMasterWindowsTest : public ClinicFixture {
 protected:
+
     static void press(QWidget* screen, const char* button) {
         auto* b = screen->findChild<QAbstractButton*>(QLatin1String(button));
         ASSERT_NE(b, nullptr) << button;
@@ -49,7 +50,7 @@ TEST_F(ClinicMasterWindowsTest, MastersStandInTheMiddleOfTheClientArea) {
     const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");
     const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
     incomeAccount(income);
-    saveSeries(db(), HeldRow(), SeriesEntry{longName, income, QStringLiteral("123456789012.50"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{longName, {0, income}, QStringLiteral("123456789012.50"), true, true});
     Desk desk;
     const ScreenOpeners screens = {
         {"frmWard", [] { return Screens::get<frmWard>(); }},
@@ -138,7 +139,7 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
     saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
     MedicineEntry para;
     para.name = QStringLiteral("Paracetamol");
-    para.companyName = QStringLiteral("Zen Labs");
+    para.company = RowPick{0, QStringLiteral("Zen Labs")};
     const qint64 medicine = saveMedicine(db(), HeldRow(), para);
     const qint64 code = saveShortCode(db(), HeldRow(), QStringLiteral("bd"), QStringLiteral("Twice a day"));
     const qint64 test = saveTest(db(), HeldRow(), QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
@@ -299,6 +300,60 @@ TEST_F(ClinicMasterWindowsTest, AFailedSaveOrDeleteShowsTheErrorBoxInEachMasters
         EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
         EXPECT_EQ(boxes.shown.last().title, applicationTitle());
         for (const QString& name : Screens::loadedNames()) Screens::close(Screens::find(name));
+    }
+}
+
+// A master saving a row picked from its list: the row renamed at another desk, a new namesake added,
+// is refused in words; the list then offers the row under its name now, and the next save takes it.
+TEST_F(ClinicMasterWindowsTest, ARowRenamedElsewhereIsRefusedThenChosenAgainUnderItsNewName) {
+    const qint64 fees = incomeAccount(QStringLiteral("Fees"));
+    const qint64 acme = saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
+    struct Case {
+        const char* master;
+        std::function<QWidget*()> open;
+        const char* nameBox;
+        const char* list;
+        std::vector<const char*> presses;  // to a save; the series master first turns New into Save
+        const char* table;                 // where the picked row is, by key and name
+        const char* key;
+        const char* column;
+        qint64 picked;
+        const char* stored;  // the picked row's key the saved row holds, by the saved row's name
+    };
+    const std::vector<Case> cases = {
+        {"series", [] { return Screens::get<frmSeries>(); }, "txtSeriesName", "cboAccountName", {"cmdAdd"}, "Account", "AccountID",
+         "AccountName", fees, "SELECT AccountID FROM SaleType WHERE SaleTypeName = ?"},
+        {"service head", [] { return Screens::get<frmServicesHead>(); }, "txtServiceName", "cboAccountName", {}, "Account", "AccountID",
+         "AccountName", fees, "SELECT ON1 FROM ServiceHead WHERE ServiceHeadName = ?"},
+        {"medicine", [] { return Screens::get<frmItems>(); }, "txtItemName", "cboItemCompanyName", {}, "ItemCompany", "ItemCompanyID",
+         "ItemCompanyName", acme, "SELECT ItemCompanyID FROM Items WHERE ItemName = ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.master);
+        DialogScript boxes;
+        QWidget* w = c.open();
+        for (const char* b : c.presses) press(w, b);
+        const QString name = QStringLiteral("Picked by ") + QLatin1String(c.master);
+        w->findChild<QLineEdit*>(QLatin1String(c.nameBox))->setText(name);
+        auto* list = w->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), column = QLatin1String(c.column);
+        const QString was = db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {c.picked}).toString();
+        list->setCurrentIndex(list->findText(was));
+        ASSERT_EQ(list->currentText(), was);
+        // Another desk: "<name> (Old)", and a new row of the old name.
+        db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key), {was + QStringLiteral(" (Old)"), c.picked});
+        db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, key, column), {db().nextNumber(table, key), was});
+        const char* saveButton = c.presses.empty() ? "cmdSave" : "cmdAdd";
+        press(w, saveButton);
+        EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("was deleted or renamed at another desk"))) << boxes.lastText().toStdString();
+        EXPECT_FALSE(db().scalar(QString::fromLatin1(c.stored), {name}).isValid());
+        EXPECT_EQ(list->currentText(), was + QStringLiteral(" (Old)"));
+        press(w, saveButton);
+        EXPECT_EQ(db().scalar(QString::fromLatin1(c.stored), {name}).toLongLong(), c.picked);
+        db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key), {was, c.picked});
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 <> ?").arg(table, column, key), {was, c.picked});
+        w->close();
     }
 }
 

@@ -24,7 +24,7 @@ DoctorEntry doctor(const QString& name) {
 SeriesEntry series(const QString& name, const QString& account = {}, const QString& charges = {}, bool opd = true, bool ipd = true) {
     SeriesEntry e;
     e.name = name;
-    e.accountName = account;
+    e.account = {0, account};
     e.charges = charges;
     e.opd = opd;
     e.ipd = ipd;
@@ -83,7 +83,7 @@ const std::vector<MasterCase>& masterCases() {
          [](Database& db, qint64 id, const QString& n) {
              MedicineEntry e;
              e.name = n;
-             e.companyName = QStringLiteral("Acme Pharma");
+             e.company = RowPick{0, QStringLiteral("Acme Pharma")};
              return saveMedicine(db, HeldRow::asItStands(id), e);
          },
          [](Database& db, qint64 id) { deleteMedicine(db, HeldRow::asItStands(id)); },
@@ -326,7 +326,7 @@ TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
     saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
-    m.companyName = QStringLiteral("acme");
+    m.company = RowPick{0, QStringLiteral("acme")};
     EXPECT_EQ(saveMedicine(db(), HeldRow(), m), 1);
     EXPECT_EQ(saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("2"), {}), 2);
     EXPECT_EQ(refusal([&] { saveTest(db(), HeldRow(), QStringLiteral("paracetamol"), {}, {}); }), QStringLiteral("Test already Exits"));
@@ -495,7 +495,7 @@ TEST_F(ClinicMastersTest, TheMedicineDoctorAndShortCodeSearchesReadTheirTextAsAP
         MedicineEntry e;
         e.name = QLatin1String(name);
         e.saltName = QStringLiteral("Salt ") + QLatin1String(name);
-        e.companyName = QStringLiteral("Acme Pharma");
+        e.company = RowPick{0, QStringLiteral("Acme Pharma")};
         saveMedicine(db(), HeldRow(), e);
     }
     for (const char* name : {"Dr Anand", "Dr Arora", "Dr Bose", "Dr A%"}) {
@@ -580,7 +580,7 @@ TEST_F(ClinicMastersTest, DefaultDosesAreReadExactlyOrRefused) {
     saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
-    m.companyName = QStringLiteral("Acme");
+    m.company = RowPick{0, QStringLiteral("Acme")};
     m.morning = QStringLiteral("1 1/2");
     m.evening = QString::fromUtf8("\u00BD");
     m.night = QString::fromUtf8("\u0967");

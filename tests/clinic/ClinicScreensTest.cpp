@@ -213,13 +213,13 @@ TEST_F(ClinicScreensTest, AddNewFromADocumentAddsWhateverRowTheMasterHeld) {
         {"service head",
          [this] {
              Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(
-                 saveServiceHead(db(), HeldRow(), QStringLiteral("Old Name"), QStringLiteral("OPD Income"), QStringLiteral("80")));
+                 saveServiceHead(db(), HeldRow(), QStringLiteral("Old Name"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("80")));
          },
          "frmServicesHead", "txtServiceName", "cmdSave", "New Service has been Added", "SELECT COUNT(*) FROM ServiceHead WHERE ServiceHeadName = ?"},
         {"series",
          [this] {
              Screens::get<frmSeries>()->LoadSeriesForEdit(
-                 saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Old Name"), QStringLiteral("OPD Income"), QStringLiteral("100"), true, true}));
+                 saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Old Name"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("100"), true, true}));
          },
          "frmSeries", "txtSeriesName", "cmdAdd", "New Series has been Added", "SELECT COUNT(*) FROM SaleType WHERE SaleTypeName = ?"},
     };
@@ -695,7 +695,7 @@ TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicine
         MedicineEntry m;
         m.name = QString::fromLatin1(name);
         m.saltName = QString::fromLatin1(salt);
-        m.companyName = QString::fromLatin1(company);
+        m.company = RowPick{0, QString::fromLatin1(company)};
         m.remarks = QString::fromLatin1(remark);
         saveMedicine(db(), HeldRow(), m);
     }
@@ -748,7 +748,7 @@ TEST_F(ClinicScreensTest, MedicineRemarksFollowTheDosesEachTimeTheNightDoseIsLef
     saveItemCompany(db(), HeldRow(), QStringLiteral("Acme"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
-    m.companyName = QStringLiteral("Acme");
+    m.company = RowPick{0, QStringLiteral("Acme")};
     m.morning = QStringLiteral("1");
     m.evening = QStringLiteral("1");
     m.dosageRemarks = QStringLiteral("1 Morning - 1 Evening ");

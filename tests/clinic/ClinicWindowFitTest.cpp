@@ -45,8 +45,8 @@ protected:
         ASSERT_EQ(Long50.size(), 50);
         const QString income = QStringLiteral("OPD Income from Consultations and Procedures Dept");
         incomeAccount(income);
-        saveSeries(db(), HeldRow(), SeriesEntry{Long50, income, Charges, true, true});
-        saveServiceHead(db(), HeldRow(), Long50, income, Charges);
+        saveSeries(db(), HeldRow(), SeriesEntry{Long50, {0, income}, Charges, true, true});
+        saveServiceHead(db(), HeldRow(), Long50, {0, income}, Charges);
         DoctorEntry doctor;
         doctor.name = Long50;
         doctor.degree = QStringLiteral("MBBS, MD (General Medicine)");
@@ -59,7 +59,7 @@ protected:
         m.name = Long50;
         m.saltName = QStringLiteral("Paracetamol 500 mg");
         m.medicineType = QStringLiteral("Injection");
-        m.companyName = Long50;
+        m.company = RowPick{0, Long50};
         m.morning = m.evening = QStringLiteral("1");
         m.days = QStringLiteral("10");
         m.remarks = QStringLiteral("After food with warm water");

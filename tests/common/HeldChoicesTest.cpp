@@ -63,9 +63,10 @@ TEST(ListFill, AListFilledAgainKeepsWhatItShowsAndShowsTheRowAMasterAddedForIt) 
          with(kDoctors, bose), ListStart::First, ThisList, "Dr Bose", 4},
         {"the row the master added for another list", false, [](QComboBox* l) { fillList(l, kDoctors); l->setCurrentIndex(1); },
          with(kDoctors, bose), ListStart::First, AnotherList, "Dr Rao", 2},
-        // Another desk deleted it while the master stood open: kept by name, so a save refuses it.
+        // Another desk deleted it while the master stood open: kept with its key, so a save refuses
+        // that row rather than taking a namesake another desk made.
         {"its entry gone from the rows", false, [](QComboBox* l) { fillList(l, kDoctors); l->setCurrentIndex(1); },
-         {row("Dr Arora", 1), row("Dr Sen", 3)}, ListStart::First, Nobody, "Dr Rao", {}},
+         {row("Dr Arora", 1), row("Dr Sen", 3)}, ListStart::First, Nobody, "Dr Rao", 2},
         {"renamed meanwhile in a list of texts", false,
          [](QComboBox* l) {
              fillList(l, QStringList{QStringLiteral("HDFC"), QStringLiteral("SBI")});

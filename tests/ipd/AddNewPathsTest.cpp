@@ -112,7 +112,7 @@ TEST_F(AddNewPathsTest, EveryPathOpensItsMasterOnANewEntryAndAsksBeforeDroppingT
     const qint64 acme = saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
     MedicineEntry m;
     m.name = QStringLiteral("Paracetamol");
-    m.companyName = QStringLiteral("Acme Pharma");
+    m.company = RowPick{0, QStringLiteral("Acme Pharma")};
     const qint64 medicine = saveMedicine(db(), HeldRow(), m);
     const qint64 dressing = findServiceHead(db(), QStringLiteral("Dressing"))->id;
     const qint64 narration = saveNarration(db(), HeldRow(), QStringLiteral("Paid in cash"), QStringLiteral("Payment"));

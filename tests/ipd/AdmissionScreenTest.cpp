@@ -239,7 +239,7 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     QWidget* services = Screens::find(QStringLiteral("frmServicesHead"));
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
-    saveServiceHead(db(), HeldRow(), QStringLiteral("Cardiac Care"), QStringLiteral("IPD Income"), QStringLiteral("40000"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Cardiac Care"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("40000"));
     EXPECT_EQ(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), -1);
     closeMaster(QStringLiteral("frmServicesHead"));
     EXPECT_GE(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), 0);

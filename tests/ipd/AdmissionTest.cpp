@@ -118,7 +118,7 @@ TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePat
     updateAccount(db(), heldRow(db(), kAccountRows, staffId),
                   AccountEntry{QStringLiteral("Sister Mary"), text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 99")),
                                {}, QStringLiteral("D"), {}, {}, {}});
-    saveServiceHead(db(), heldRow(db(), heads, packageId), QStringLiteral("Normal Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+    saveServiceHead(db(), heldRow(db(), heads, packageId), QStringLiteral("Normal Delivery"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
     const qint64 newcomer = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Rao")});
 
     const QString names = QStringLiteral("SELECT DoctorID || '|' || DoctorName || '|' || PayeeID || '|' || PayeeName || '|' || ServiceID"
@@ -171,8 +171,8 @@ TEST_F(AdmissionTest, AWardBedOrPackagePickedIsTheTwinSpeltSo) {
         SCOPED_TRACE(c.ward);
         AdmissionEntry e = entry(9000, 0);
         e.regdNoText = QString::number(++regd);
-        e.ward = QLatin1String(c.ward);
-        e.bed = QLatin1String(c.bed);
+        e.ward = RowPick{0, QLatin1String(c.ward)};
+        e.bed = RowPick{0, QLatin1String(c.bed)};
         e.package = QLatin1String(c.package);
         const AdmissionIds ids = saveAdmission(db(), e, user());
         EXPECT_EQ(text(picked, {ids.accountId}), QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -280,7 +280,7 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
         {"advance of 1e12", [](AdmissionEntry& e) { e.advance = 1e12; }, "Amount too large"},
         {"bed deleted meanwhile",
          [this](AdmissionEntry& e) {
-             e.bed = QStringLiteral("B-2");
+             e.bed = RowPick{0, QStringLiteral("B-2")};
              deleteBed(db(), HeldRow::asItStands(2));
          },
          "Bed No. not found"},

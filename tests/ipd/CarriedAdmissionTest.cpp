@@ -42,15 +42,15 @@ protected:
             DoctorEntry d;
             d.name = QStringLiteral("Dr Rao");
             saveDoctor(old, HeldRow(), d);
-            saveServiceHead(old, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+            saveServiceHead(old, HeldRow(), QStringLiteral("Delivery"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
             AdmissionEntry e;
             e.date = QDate(2025, 3, 20);
             e.time = QStringLiteral("09:00:00");
             e.regdNoText = QStringLiteral("41");
             e.name = QStringLiteral("Asha Devi");
             e.doctor = QStringLiteral("Dr Rao");
-            e.ward = QStringLiteral("General");
-            e.bed = QStringLiteral("B-1");
+            e.ward = RowPick{0, QStringLiteral("General")};
+            e.bed = RowPick{0, QStringLiteral("B-1")};
             e.package = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
             e.advance = advance;
@@ -163,7 +163,7 @@ TEST_F(CarriedAdmissionTest, ACarriedAdmissionNamesNoVoucherAndSavesWithoutPosti
     EXPECT_EQ(e->voucherId, 0);
     e->notes = QStringLiteral("moved to B-2");
     saveBed(db, HeldRow(), QStringLiteral("B-2"));
-    e->bed = QStringLiteral("B-2");
+    e->bed = RowPick{0, QStringLiteral("B-2")};
     AdmissionIds saved;
     ASSERT_NO_THROW(saved = saveAdmission(db, *e, desk()));
     EXPECT_EQ(saved.voucherId, 0);
@@ -257,8 +257,8 @@ void expectHerWardAndBedKept(Database db, bool wardFirst) {
     EXPECT_EQ(report(), (QStringList{"General:", "41 - Asha Devi B-1"}));
     EXPECT_NO_THROW(deleteWard(db, HeldRow::asItStands(icu)));
     EXPECT_NO_THROW(deleteBed(db, HeldRow::asItStands(b7)));
-    EXPECT_THROW(deleteWard(db, HeldRow::asItStands(findWard(db, QStringLiteral("General"))->id)), Refused);
-    EXPECT_THROW(deleteBed(db, HeldRow::asItStands(findBed(db, QStringLiteral("B-1"))->id)), Refused);
+    EXPECT_THROW(deleteWard(db, HeldRow::asItStands(pickedWard(db, {0, QStringLiteral("General")})->id)), Refused);
+    EXPECT_THROW(deleteBed(db, HeldRow::asItStands(pickedBed(db, {0, QStringLiteral("B-1")})->id)), Refused);
 }
 
 TEST_F(CarriedAdmissionTest, APatientInBedKeepsHisWardWhenANewWardIsMadeFirst) { expectHerWardAndBedKept(rolledOver(), true); }

@@ -241,7 +241,7 @@ TEST_F(DischargeEntryScreenTest, ATypedSlipNumberLeavesTheVoucherNumberToTheSave
     AdmissionEntry second = entry(1000, 0);
     second.name = QStringLiteral("Meena Rao");
     second.regdNoText = QStringLiteral("8");
-    second.bed = QStringLiteral("B-2");
+    second.bed = RowPick{0, QStringLiteral("B-2")};
     saveAdmission(db(), second, user());
     auto* s = new frmDischarge;
     ScreenDriver d(s);

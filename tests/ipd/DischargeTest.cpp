@@ -99,9 +99,9 @@ TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientA
     noParty.slipNo.clear();
     DischargeInput noSlip = discharge(0, 0, 500);
     noSlip.slipNo.clear();
-    noSlip.pay.card1Account.clear();
+    noSlip.pay.card1Account = {};
     DischargeInput noCardAccount = discharge(0, 0, 500);
-    noCardAccount.pay.card1Account.clear();
+    noCardAccount.pay.card1Account = {};
     noCardAccount.patientName = QStringLiteral("10 - Nobody");
     DischargeInput noChequeAccount = discharge(0, 0);
     noChequeAccount.pay.cheque = 100;
@@ -109,7 +109,7 @@ TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientA
     unknown.patientName = QStringLiteral("10 - Nobody");
     DischargeInput negative = discharge(0, -100, 100);
     DischargeInput goneAccount = discharge(0, 0, 500);
-    goneAccount.pay.card1Account = QStringLiteral("Closed Bank");
+    goneAccount.pay.card1Account = RowPick{0, QStringLiteral("Closed Bank")};
     DischargeInput outsideYear = discharge(0, 100);
     outsideYear.date = QDate(2030, 1, 1);
     struct Case {
@@ -194,7 +194,7 @@ TEST_F(DischargeTest, RewriteReplacesRowsUnderTheSameIdAndSettlesTheAccountToZer
     in->discount = 500;
     in->pay.cash = 8000;
     in->pay.card1 = 2500;
-    in->pay.card1Account = QStringLiteral("Card Bank");
+    in->pay.card1Account = RowPick{0, QStringLiteral("Card Bank")};
     in->receipt = in->pay.total();
     rewriteDischarge(db(), HeldRow::asItStands(s.voucherId), *in, user());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Discharge'")), 1);

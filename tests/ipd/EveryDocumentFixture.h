@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         SettlementFixture::SetUp();
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("IPD Income"), QStringLiteral("200"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), vantrel::RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("200"), true, true});
     }
 
     // A cash receipt of 500 from `party`, numbered 1.
@@ -62,7 +62,7 @@ protected:
         vantrel::AdmissionEntry e = entry(2000, 500);
         e.regdNoText = QString::number(regdNo);
         e.name = name;
-        e.bed = QStringLiteral("B-2");
+        e.bed = vantrel::RowPick{0, QStringLiteral("B-2")};
         return e;
     }
     // A patient of his own (package 1000, no advance), admitted by the SUPER USER: his account name.
@@ -70,7 +70,7 @@ protected:
         vantrel::AdmissionEntry e = entry(1000, 0);
         e.regdNoText = QString::number(regdNo);
         e.name = name;
-        e.bed = QStringLiteral("B-2");
+        e.bed = vantrel::RowPick{0, QStringLiteral("B-2")};
         saveAdmission(db(), e, user());
         return vantrel::admissionAccountName(e.regdNoText, e.name);
     }

@@ -85,7 +85,7 @@ protected:
         saveWard(db(), HeldRow(), QStringLiteral("Annexe"));
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Anna"), kTreatmentStaffGroup, 0,
                 QStringLiteral("D"), 0);
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Annual"), QStringLiteral("IPD Income"), QStringLiteral("300"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Annual"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("300"), true, true});
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Axis Card"), 28, 0,
                 QStringLiteral("D"), 0);
         incomeAccount(QStringLiteral("Amenities Income"));
@@ -95,15 +95,15 @@ protected:
         saveItemCompany(db(), HeldRow(), QStringLiteral("Zen Labs"));
         MedicineEntry m;
         m.name = QStringLiteral("Aspirin");
-        m.companyName = QStringLiteral("Acme Pharma");
+        m.company = RowPick{0, QStringLiteral("Acme Pharma")};
         saveMedicine(db(), HeldRow(), m);
         m.name = QStringLiteral("Paracetamol");
-        m.companyName = QStringLiteral("Zen Labs");
+        m.company = RowPick{0, QStringLiteral("Zen Labs")};
         paracetamol = saveMedicine(db(), HeldRow(), m);
         AdmissionEntry e = entry(350, 0);
         e.regdNoText = QStringLiteral("8");
         e.name = QStringLiteral("Meena Rao");
-        e.bed = QStringLiteral("B-2");
+        e.bed = RowPick{0, QStringLiteral("B-2")};
         e.package = QStringLiteral("Lab Test");
         meena = saveAdmission(db(), e, user()).accountId;
         visit = saveOpdVisit(db(), opdVisit(), user()).voucherId;
@@ -316,9 +316,9 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists
     renamed(loaded->heldTreatmentBy.id);
     const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     account(nurse, QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
-    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), QStringLiteral("Lab Income"),
+    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), RowPick{0, QStringLiteral("Lab Income")},
                     QStringLiteral("350"));
-    const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+    const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
     a->LoadAllDoctor();
     a->LoadAllTreatmentBy();
     a->LoadAllService();
@@ -436,7 +436,7 @@ TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnCh
     click(a, "cmdSave");
     const std::optional<AdmissionEntry> stored = loadAdmission(db(), meena);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->bed, QStringLiteral("B-2"));
+    EXPECT_EQ(stored->bed.name, QStringLiteral("B-2"));
     EXPECT_EQ(stored->package, QStringLiteral("Lab Test"));
     EXPECT_EQ(stored->doctor, QStringLiteral("Dr Rao"));
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();

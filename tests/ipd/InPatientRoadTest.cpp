@@ -52,8 +52,8 @@ protected:
         // The clinic's own row, which the slip staged at each save prints.
         db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
         incomeAccount(QStringLiteral("Lab Income"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("200"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
         bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(bank, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
     }

@@ -22,8 +22,8 @@ protected:
         doctorId = saveDoctor(db(), HeldRow(), d);
         staffId = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(staffId, QStringLiteral("Nurse Mary"), vantrel::kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Observation"), QString(), QStringLiteral("0"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), vantrel::RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Observation"), vantrel::RowPick{0, QString()}, QStringLiteral("0"));
     }
 
     vantrel::AdmissionEntry entry(double net, double advance) const {
@@ -35,8 +35,8 @@ protected:
         e.gender = QStringLiteral("Female");
         e.marital = QStringLiteral("Married");
         e.doctor = QStringLiteral("Dr Rao");
-        e.ward = QStringLiteral("General");
-        e.bed = QStringLiteral("B-1");
+        e.ward = vantrel::RowPick{0, QStringLiteral("General")};
+        e.bed = vantrel::RowPick{0, QStringLiteral("B-1")};
         e.treatmentBy = QStringLiteral("Nurse Mary");
         e.package = QStringLiteral("Delivery");
         e.amount = net;

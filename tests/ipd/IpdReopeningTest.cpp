@@ -36,7 +36,7 @@ protected:
         AdmissionEntry e = entry(15000, 5000);
         e.regdNoText = QStringLiteral("008");
         e.name = QStringLiteral("Ravi Kumar");
-        e.bed = QStringLiteral("B-2");
+        e.bed = RowPick{0, QStringLiteral("B-2")};
         return saveAdmission(db(), e, user());
     }
     // The fixture's settlement of the patient `who` names, on `date`.

@@ -23,8 +23,8 @@ AdmissionEntry admission(const QString& name) {
     e.time = QStringLiteral("10:15:00");
     e.name = name;
     e.doctor = QStringLiteral("Dr Rao");
-    e.ward = QStringLiteral("General");
-    e.bed = QStringLiteral("B-1");
+    e.ward = RowPick{0, QStringLiteral("General")};
+    e.bed = RowPick{0, QStringLiteral("B-1")};
     e.treatmentBy = QStringLiteral("Nurse Mary");
     e.package = QStringLiteral("Delivery");
     e.amount = e.net = 1000;

@@ -92,7 +92,7 @@ std::vector<BillKindCase> PrintBillValuesTest::kinds() {
              AdmissionEntry e = entry(1000, 0);
              e.regdNoText = QString::number(720 + p);
              e.name = kBillPatient[p];
-             e.bed = QStringLiteral("B-2");
+             e.bed = RowPick{0, QStringLiteral("B-2")};
              e.mobile = kBillMobile[p];
              saveAdmission(db(), e, user());
              DischargeInput in = settling(admissionAccountName(e.regdNoText, e.name));

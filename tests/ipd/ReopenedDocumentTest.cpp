@@ -61,7 +61,7 @@ TEST_F(ReopenedDocumentTest, AReopenedDocumentSavedUnchangedKeepsEveryRow) {
     const auto settle = [&] {
         DischargeInput settlement = discharge(0, 6000, 4400);
         settlement.slipNo = QStringLiteral("D-07");
-        settlement.pay.card2Account = settlement.pay.eWalletAccount = settlement.pay.bankAccount = QStringLiteral("Card Bank");
+        settlement.pay.card2Account = settlement.pay.eWalletAccount = settlement.pay.bankAccount = RowPick{0, QStringLiteral("Card Bank")};
         settlement.pay.chequeDate = QDate(2025, 6, 9);
         settlement.narration = QStringLiteral("Stable");
         dischargeId = saveDischarge(db(), settlement, user()).voucherId;

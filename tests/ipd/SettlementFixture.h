@@ -20,8 +20,8 @@ protected:
         // The clinic's own row, whose header every slip and list prints.
         db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city, TINNo) VALUES ('Sunrise Clinic', 'Pune', 'TIN-1')"));
         lab = incomeAccount(QStringLiteral("Lab Income"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), vantrel::RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("200"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), vantrel::RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
         BillSundryEntry plus;
         plus.name = QStringLiteral("Room Rent");
         plus.accountName = QStringLiteral("Party Interest Received");
@@ -62,7 +62,7 @@ protected:
         in.discount = discount;
         in.pay.cash = cash;
         in.pay.card1 = card1;
-        if (card1 > 0) in.pay.card1Account = QStringLiteral("Card Bank");
+        if (card1 > 0) in.pay.card1Account = vantrel::RowPick{0, QStringLiteral("Card Bank")};
         in.receipt = in.pay.total();
         in.net = b.balance - discount;
         in.finalBalance = in.net - in.receipt;

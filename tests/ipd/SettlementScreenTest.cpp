@@ -241,7 +241,7 @@ TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberI
     AdmissionEntry second = entry(1000, 0);
     second.name = QStringLiteral("Meena Rao");
     second.regdNoText = QStringLiteral("8");
-    second.bed = QStringLiteral("B-2");
+    second.bed = RowPick{0, QStringLiteral("B-2")};
     saveAdmission(db(), second, user());
     auto* s = new frmDischarge;
     ScreenDriver dd(s);
@@ -370,7 +370,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
     sundries->setCurrentIndex(1);
     const QString sundry = sundries->currentText();
     openAndClose(d, QStringLiteral("cboItemName"), QStringLiteral("frmServicesHead"), QStringLiteral("Treatment"),
-                 [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
+                 [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("500")); });
     EXPECT_GE(items->findText(QStringLiteral("Physiotherapy")), 0);
     EXPECT_EQ(sundries->currentText(), sundry);  // the service heads' master leaves the other charge chosen
     openAndClose(d, QStringLiteral("cboBillSundryName"), QStringLiteral("frmBillSundry"), QStringLiteral("Treatment"), [&] {

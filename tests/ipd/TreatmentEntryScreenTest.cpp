@@ -186,7 +186,7 @@ TEST_F(TreatmentEntryScreenTest, PagingListsAndRightsFollowTheSavedBillsAndTheMo
     AdmissionEntry other = entry(0, 0);
     other.regdNoText = QStringLiteral("008");
     other.name = QStringLiteral("Bina Rao");
-    other.bed = QStringLiteral("B-2");
+    other.bed = RowPick{0, QStringLiteral("B-2")};
     other.date = QDate(2025, 6, 20);  // a later voucher of another kind
     saveAdmission(db(), other, user());
     db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {ids.accountId});

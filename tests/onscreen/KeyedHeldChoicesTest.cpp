@@ -172,7 +172,7 @@ TEST_F(KeyedHeldChoicesTest, ThePostAsksAboutANarrationTypedByKeys) {
 }
 
 // A new visit on Dr. Sen; F3 in the doctor list opens the doctor master, and meanwhile another desk
-// deletes Dr. Sen. Closing the master refills the list: it still shows Dr. Sen (no row now), never
+// deletes Dr. Sen. Closing the master refills the list: it still shows Dr. Sen (its row gone), never
 // the first doctor, so the save refuses it instead of storing the visit under Dr. Rao.
 TEST_F(KeyedHeldChoicesTest, ADoctorAnotherDeskDeletedWhileTheMasterStoodOpenIsNotSwappedForTheFirst) {
     ASSERT_REAL_PLATFORM();
@@ -194,7 +194,8 @@ TEST_F(KeyedHeldChoicesTest, ADoctorAnotherDeskDeletedWhileTheMasterStoodOpenIsN
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {sen}), 0);
     master->close();
     EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Sen"));
-    EXPECT_FALSE(doctors->currentData().isValid());
+    // With its own key still: the save refuses that row, never a namesake another desk made.
+    EXPECT_EQ(doctors->currentData().toLongLong(), sen);
     EXPECT_EQ(doctors->findText(QStringLiteral("Dr. Rao")), 0) << "the rows themselves are read again";
 }
 

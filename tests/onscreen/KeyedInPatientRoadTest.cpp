@@ -26,7 +26,7 @@ protected:
         saveBed(db(), HeldRow(), QStringLiteral("B-1"));
         account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,
                 QStringLiteral("D"), 0);
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Delivery"), RowPick{0, QStringLiteral("IPD Charges")}, QStringLiteral("15000"));
     }
 
 

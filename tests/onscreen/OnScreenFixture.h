@@ -30,8 +30,8 @@ protected:
         Session.LoginUserName = QStringLiteral("admin");
         Session.LoginUserID = QStringLiteral("1");
         Session.LoginUserPosition = SuperUserPosition;
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("100"), true, true});
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), QStringLiteral("Consultation Income"), QStringLiteral("300"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), vantrel::RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("100"), true, true});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), vantrel::RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("300"), true, true});
         saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
         saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         for (const char* entry : {"Payment", "Receipt"})

@@ -12,7 +12,7 @@ inline void lay(vantrel::Database& db) {
     using namespace vantrel;
     saveWard(db, HeldRow(), QStringLiteral("General"));
     saveBed(db, HeldRow(), QStringLiteral("B-1"));
-    saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
+    saveServiceHead(db, HeldRow(), QStringLiteral("Delivery"), vantrel::RowPick{0, QStringLiteral("IPD Charges")}, QStringLiteral("15000"));
 }
 // Admitted on 5 June under the package, owing `net`.
 inline vantrel::AdmissionIds admit(vantrel::Database& db, const QString& regdNo, const QString& name, double net) {
@@ -23,8 +23,8 @@ inline vantrel::AdmissionIds admit(vantrel::Database& db, const QString& regdNo,
     e.regdNoText = regdNo;
     e.name = name;
     e.doctor = QStringLiteral("Dr. Rao");
-    e.ward = QStringLiteral("General");
-    e.bed = QStringLiteral("B-1");
+    e.ward = vantrel::RowPick{0, QStringLiteral("General")};
+    e.bed = vantrel::RowPick{0, QStringLiteral("B-1")};
     e.package = QStringLiteral("Delivery");
     e.amount = e.net = e.balance = net;
     return saveAdmission(db, e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition});

@@ -26,16 +26,16 @@ protected:
         account(wallet, QStringLiteral("Wallet Pay"), 28, 0, QStringLiteral("D"), 0);
         debtor = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(debtor, QStringLiteral("Ravi Traders"), 16, 0, QStringLiteral("D"), 0);
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("Consultation Income"), QStringLiteral("100"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("Consultation Income"), QStringLiteral("30"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Blood Test"), QStringLiteral("Lab Income"), QStringLiteral("50"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), vantrel::RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), vantrel::RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("30"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Blood Test"), vantrel::RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("50"));
         saveServiceHead(db(), HeldRow(), QStringLiteral("Free Advice"), {}, QStringLiteral("0"));
         saveItemCompany(db(), HeldRow(), QStringLiteral("Acme Pharma"));
         for (const char* name : {"Paracetamol 500", "Amoxicillin 250", "Cetirizine 10", "Pantoprazole 40", "Vitamin C"}) {
             MedicineEntry m;
             m.name = QString::fromLatin1(name);
             m.medicineType = QStringLiteral("Tablet");
-            m.companyName = QStringLiteral("Acme Pharma");
+            m.company = vantrel::RowPick{0, QStringLiteral("Acme Pharma")};
             m.saltName = QStringLiteral("Salt of ") + m.name;
             m.morning = QStringLiteral("1");
             m.night = QStringLiteral("1");

@@ -77,7 +77,7 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
 
     // The master renames the dressing and the list is filled again: its line can no longer be taken
     // back into the boxes. The program-wide error box says so and the line stays where it is.
-    saveServiceHead(db(), HeldRow::asItStands(dressing), QStringLiteral("Wound Dressing"), QStringLiteral("Consultation Income"), QStringLiteral("30"));
+    saveServiceHead(db(), HeldRow::asItStands(dressing), QStringLiteral("Wound Dressing"), RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("30"));
     panel->LoadAllService();
     lines->setCurrentItem(lines->topLevelItem(1));
     emit lines->itemDoubleClicked(lines->topLevelItem(1), 1);

@@ -205,8 +205,11 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
     Consultation c = consultation(v);
     PrescriptionLine l = prescriptionLine(0, QStringLiteral("Paracetamol 650"), QStringLiteral("1"), {}, {}, QStringLiteral("1"),
                                           QStringLiteral("3"), QStringLiteral("6"), {});
-    l.itemId = 1;  // the ID the list held for another name
     c.prescription.push_back(l);
+    // A line holding the id of a medicine of another name is no pick of it: refused in words.
+    Consultation held = c;
+    held.prescription.back().itemId = 1;
+    EXPECT_THROW(saveConsultation(db(), held), PickChangedElsewhere);
     const qint64 id = saveConsultation(db(), c);
     EXPECT_EQ(text(QStringLiteral("SELECT ItemID || '|' || ItemName || '|' || IFNULL(ItemCompanyName, '-') || '|' || OurPrice FROM Inventory"
                                   " WHERE VoucherID = ?"),
@@ -219,7 +222,7 @@ TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
 // gives its own ID, no defaults of its own, and is stored under that ID.
 TEST_F(ConsultationWriterTest, ATestNamedInThePrescriptionIsFoundByItsName) {
     const qint64 cbc = saveTest(db(), HeldRow(), QStringLiteral("CBC"), QStringLiteral("1"), QStringLiteral("150"));
-    const auto found = medicineDefaults(db(), QStringLiteral("cbc"));
+    const auto found = medicineDefaults(db(), {0, QStringLiteral("cbc")});
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->itemId, cbc);
     EXPECT_EQ(std::tuple(found->morning, found->afternoon, found->evening, found->night, found->days), std::tuple(0.0, 0.0, 0.0, 0.0, 0.0));
@@ -334,7 +337,7 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         {"card without account", [](Consultation& c) { c.charges.split.card = 100; }, noCard},
         {"positive balance without credit account", [](Consultation& c) { c.charges.split.cash = 60; },
          QStringLiteral("No Account has been Selected against credit amount")},
-        {"unknown service", [](Consultation& c) { c.charges.services.push_back({1, QStringLiteral("X-Ray"), 0}); },
+        {"unknown service", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("X-Ray"), 0}); },
          QStringLiteral("Service not found: X-Ray")},
         {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
          QStringLiteral("Service Free Advice has no income account")},

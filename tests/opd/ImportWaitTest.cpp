@@ -277,7 +277,7 @@ TEST_F(ImportWaitTest, EachImportTellsItsShareDoneRowByRow) {
              }
              badbooks::cellsWorkbook(dir + QStringLiteral("/visits.xlsx"), cells);
              OpdVisit base;
-             base.seriesName = QStringLiteral("General");
+             base.series = RowPick{0, QStringLiteral("General")};
              base.paymentMode = QStringLiteral("Cash");
              EXPECT_EQ(importOpdVisits(db(), dir + QStringLiteral("/visits.xlsx"), base, desk(), progress).saved, 4);
          }},

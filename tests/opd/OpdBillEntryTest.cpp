@@ -147,8 +147,8 @@ TEST_F(OpdBillEntryTest, NumberingAtTheSaveReplacesWhatTheBoxHeld) {
 // mode stays chosen, the rest of the opening going on.
 TEST_F(OpdBillEntryTest, OpeningListsTheSeriesOfTheThreeKindsAndReportsACashAccountThatIsNoPaymentMode) {
     const qint64 income = incomeAccount();
-    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Ward Fees"), QStringLiteral("OPD Income"), QStringLiteral("0"), false, true});
-    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Camp"), QStringLiteral("OPD Income"), QStringLiteral("0"), true, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Ward Fees"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("0"), false, true});
+    saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Camp"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET OT1 = '' WHERE SaleTypeName = 'Camp'"));
     account(income + 1, QStringLiteral("Bank Of Baroda"), 28, 0, QStringLiteral("D"), 0);
     account(income + 2, QStringLiteral("axis bank"), 12, 0, QStringLiteral("D"), 0);
@@ -224,7 +224,7 @@ TEST_F(OpdBillEntryTest, TheEditorsKeepWhatTheyWereGiven) {
     auto* master = Screens::get<frmServicesHead>();
     master->show();
     master->setEntryFocus(QStringLiteral("OPDBilling"));
-    saveServiceHead(db(), HeldRow(), QStringLiteral("ECG"), QStringLiteral("OPD Fees"), QStringLiteral("250"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("ECG"), RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("250"));
     master->close();
     EXPECT_GE(child<QComboBox>(&w, "cboItemName")->findText(QStringLiteral("ECG")), 0);
     EXPECT_EQ(sundry->currentText(), QStringLiteral("Service Charge"));

@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         using namespace vantrel;
         ClinicFixture::SetUp();
-        seriesId = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Fees"), QStringLiteral("100"), true, true});
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Fees"), QStringLiteral("500"));
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), QStringLiteral("OPD Fees"), QStringLiteral("150.5"));
+        seriesId = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), vantrel::RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("100"), true, true});
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), vantrel::RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("500"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), vantrel::RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("150.5"));
         rao = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
         sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         BillSundryEntry plus;

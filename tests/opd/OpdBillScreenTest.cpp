@@ -191,7 +191,7 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersAndOnlyTheServiceMastersCloseRefreshe
     };
     const Case cases[] = {
         {"cboItemName", "frmServicesHead",
-         [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray",
+         [&] { saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("300")); }, items, "X-Ray",
          true},
         {"cboBillSundryName", "frmBillSundry",
          [&] {
@@ -222,7 +222,7 @@ TEST_F(OpdBillScreenTest, F2SearchTakesAVisitAndFillsTheHeaderFromThePatientsNew
     // Asha's first visit with Dr. Rao, her second with Dr. Sen; Ravi's visit; a bill never lists.
     OpdVisit v;
     v.date = QDate(2025, 6, 1);
-    v.seriesName = QStringLiteral("General");
+    v.series = RowPick{0, QStringLiteral("General")};
     v.doctorName = QStringLiteral("Dr. Rao");
     v.paymentMode = QStringLiteral("Cash");
     v.patientName = QStringLiteral("Asha");

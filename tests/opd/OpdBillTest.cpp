@@ -217,7 +217,7 @@ TEST_F(OpdBillTest, PaymentModesAreCashAndBankAccounts) {
 // credits its account, never the one stored last.
 TEST_F(OpdBillTest, OfTwoSeriesOfOneNameTheBillTakesTheOneSpeltAsTyped) {
     const qint64 labIncome = incomeAccount(QStringLiteral("Lab Income"));
-    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("0"), true, true});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("0"), true, true});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'GENERAL' WHERE SaleTypeID = ?"), {later});
     const SavedOpdBill s = saveOpdBill(db(), bill(), user());
     EXPECT_NE(number(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), later);

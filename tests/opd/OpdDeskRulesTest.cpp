@@ -233,7 +233,7 @@ TEST_F(OpdDeskRulesTest, EachBoxLeftAsProposedTakesItsNumberAtTheSaveWhateverThe
         const OpdVisit shown = screen.visitFromScreen();
         OpdVisit theirs = visit(QStringLiteral("Other %1").arg(QLatin1String(c.patient)));
         theirs.date = shown.date;
-        theirs.seriesName = shown.seriesName;
+        theirs.series = shown.series;
         const SavedVisit taken = saveOpdVisit(other, theirs, desk());
         EXPECT_EQ(taken.patientId, qint64(Val(shown.patientNoText)));  // the number this screen proposed
         ASSERT_TRUE(d.type(QStringLiteral("txtPatientName"), QLatin1String(c.patient)));
@@ -439,7 +439,7 @@ TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     exportOpdDay(db(), day, QStringLiteral("Sunrise Clinic"), book);
     for (const char* table : {"Voucher", "Ledger", "TimeLine"}) db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     OpdVisit listed = visit(QStringLiteral("Kiran"));
-    listed.seriesName = QStringLiteral("Special");  // its numbers are not the sheet's
+    listed.series = RowPick{0, QStringLiteral("Special")};  // its numbers are not the sheet's
     saveOpdVisit(db(), listed, desk());
     DialogScript boxes;
     frmOPD screen;

@@ -12,7 +12,7 @@
 inline vantrel::OpdVisit visitAsADeskFillsIt(const QString& name = QStringLiteral("Asha"), const QString& fee = QStringLiteral("200")) {
     vantrel::OpdVisit v;
     v.date = QDate(2025, 6, 1);
-    v.seriesName = QStringLiteral("General");
+    v.series = vantrel::RowPick{0, QStringLiteral("General")};
     v.doctorName = QStringLiteral("Dr. Rao");
     v.paymentMode = QStringLiteral("Cash");
     v.patientName = name;
@@ -35,8 +35,8 @@ protected:
     void setUpMasters() {
         using namespace vantrel;
         income = incomeAccount();
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
-        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), QStringLiteral("OPD Income"), QStringLiteral("500"), true, false});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("General"), vantrel::RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("200"), true, false});
+        saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Special"), vantrel::RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("500"), true, false});
         doctor = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
         bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(bank, QStringLiteral("HDFC Bank"), 12, 0, QStringLiteral("D"), 0);

@@ -25,7 +25,7 @@ const QString kKey = QStringLiteral("k");
 OpdVisit deskVisit(int n) {
     OpdVisit v;
     v.date = QDate(2025, 6, 1 + n % 3);
-    v.seriesName = n % 2 ? QStringLiteral("General") : QStringLiteral("Special");
+    v.series = RowPick{0, n % 2 ? QStringLiteral("General") : QStringLiteral("Special")};
     v.doctorName = QStringLiteral("Dr. Rao");
     v.paymentMode = n % 5 ? QStringLiteral("Cash") : QStringLiteral("HDFC Bank");
     v.patientName = QStringLiteral("Killed desk patient %1").arg(n);

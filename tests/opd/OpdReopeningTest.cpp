@@ -32,7 +32,7 @@ protected:
         createDatabase(path, QStringLiteral("k"), DbKind::Register);
         RegisterDb = Database::open(path, QStringLiteral("k"));
         saveSeries(db(), HeldRow(),
-                   SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("200"), true, true});
+                   SeriesEntry{QStringLiteral("General"), RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("200"), true, true});
         saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, {}});
         sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, {}});
         Session.LoginUserName = QStringLiteral("admin");

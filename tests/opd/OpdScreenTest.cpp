@@ -360,7 +360,7 @@ TEST_F(OpdScreenTest, F3OpensTheMasterOfItsListAndClosingItReloadsThatListOnly) 
         {"cboDoctorName", "frmDoctor",
          [&] { saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Iyer"), {}, {}, {}, {}, {}, {}, {}}); }, "Dr. Iyer"},
         {"cboSaleTypeName", "frmSeries",
-         [&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night"), QStringLiteral("OPD Income"), QStringLiteral("300"), true, false}); },
+         [&] { saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Night"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("300"), true, false}); },
          "Night"},
         {"cboPartyName", "frmAccounts",
          [&] { account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("ICICI Bank"), 12, 0,
@@ -456,7 +456,7 @@ TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) 
         }
         OpdVisit other = visit(QStringLiteral("Other Desk"));
         other.date = shown.date;
-        other.seriesName = shown.seriesName;
+        other.series = shown.series;
         const SavedVisit taken = saveOpdVisit(db(), other, desk());
         EXPECT_EQ(numberText(taken.vchNo), shown.vchNo);  // under the numbers this screen shows
         EXPECT_EQ(numberText(taken.opdNo), shown.opdNo);
@@ -843,7 +843,7 @@ TEST_F(OpdScreenTest, ThePhotoAndTheWorkbookToImportComeFromTheFileChooser) {
 
 // Of two series of one name the one stored last gives the id and the fee when the series box is left.
 TEST_F(OpdScreenTest, LeavingTheSeriesTakesTheSeriesSpeltAsShown) {
-    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("OPD Income"), QStringLiteral("350"), true, false});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("350"), true, false});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
     const qint64 spelt = db().scalar(QStringLiteral("SELECT SaleTypeID FROM SaleType WHERE SaleTypeName = 'General' COLLATE BINARY")).toLongLong();
     ASSERT_NE(spelt, later);

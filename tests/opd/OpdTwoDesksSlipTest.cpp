@@ -29,7 +29,7 @@ TEST(SlipDesk, SavesAndPrintsItsSlips) {
     desk->work([&](int i) {
         OpdVisit v;
         v.date = QDate(2025, 6, 1);
-        v.seriesName = QStringLiteral("General");
+        v.series = RowPick{0, QStringLiteral("General")};
         v.doctorName = QStringLiteral("Dr. Rao");
         v.paymentMode = QStringLiteral("Cash");
         v.patientName = QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i);

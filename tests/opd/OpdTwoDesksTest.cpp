@@ -25,7 +25,7 @@ TEST(OpdDesk, SavesVisits) {
     desk->work([&](int i) {
         OpdVisit v;
         v.date = QDate(2025, 6, 1 + i % 3);
-        v.seriesName = i % 2 ? QStringLiteral("General") : QStringLiteral("Special");
+        v.series = RowPick{0, i % 2 ? QStringLiteral("General") : QStringLiteral("Special")};
         v.doctorName = QStringLiteral("Dr. Rao");
         v.paymentMode = i % 5 ? QStringLiteral("Cash") : QStringLiteral("HDFC Bank");
         v.patientName = QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i);
@@ -75,7 +75,7 @@ class OpdTwoDesksTest : public OpdFixture {
 protected:
     void SetUp() override {
         OpdFixture::SetUp();
-        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("100"));
+        saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("100"));
     }
 };
 

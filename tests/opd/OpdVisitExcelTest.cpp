@@ -21,7 +21,7 @@ protected:
     // The screen's values for what the sheet does not carry.
     static OpdVisit base() {
         OpdVisit b;
-        b.seriesName = QStringLiteral("General");
+        b.series = RowPick{0, QStringLiteral("General")};
         b.paymentMode = QStringLiteral("Cash");
         b.gender = QStringLiteral("Male");
         return b;
@@ -204,7 +204,7 @@ TEST_F(OpdVisitExcelTest, ARowWhoseNumbersAreTakenIsRefusedByItsRowAndTheRowsBef
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT ON1 FROM Voucher GROUP BY SaleTypeName, EntryDate, ON1 HAVING COUNT(*) > 1)")), 0);
     // Another series counts its own numbers.
     OpdVisit special = base();
-    special.seriesName = QStringLiteral("Special");
+    special.series = RowPick{0, QStringLiteral("Special")};
     const OpdImportResult other = importOpdVisits(db(), sheetOf(QStringLiteral("special.xlsx"), {row(1, 9003, 40)}), special, desk());
     EXPECT_EQ(other.saved, 1);
     EXPECT_EQ(other.failedRow, 0);
@@ -307,7 +307,7 @@ TEST(ImportDesk, ImportsTheSheets) {
     qint64 last = 0;
     desk->workInBatches([&](int i) {
         OpdVisit b;
-        b.seriesName = QStringLiteral("General");
+        b.series = RowPick{0, QStringLiteral("General")};
         b.paymentMode = QStringLiteral("Cash");
         importOpdVisits(company, desk->folder() + QStringLiteral("/shared-%1.xlsx").arg(i), b, user);
         std::vector<qint64> stored;

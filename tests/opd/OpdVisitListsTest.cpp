@@ -14,7 +14,7 @@ protected:
     qint64 save(const QString& name, const QString& series, const QDate& date, const QString& doctor = QStringLiteral("Dr. Rao"),
                 const QString& discount = {}) {
         OpdVisit v = visit(name);
-        v.seriesName = series;
+        v.series = RowPick{0, series};
         v.date = date;
         v.doctorName = doctor;
         v.discount = discount;

@@ -113,7 +113,7 @@ TEST_F(OpdVisitTest, NumbersRunPerSeriesPerDayAndPatientIdsCarryThePrefix) {
     };
     for (const Case& c : cases) {
         OpdVisit v = visit();
-        v.seriesName = QLatin1String(c.series);
+        v.series = RowPick{0, QLatin1String(c.series)};
         v.date = c.date;
         const SavedVisit s = saveOpdVisit(db(), v, desk());
         EXPECT_EQ(s.vchNo, c.vch) << c.series;
@@ -194,7 +194,7 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         {"negative discount", [](OpdVisit& v) { v.discount = "-5"; }, QStringLiteral("Enter Valid Discount")},
         {"500 character name", [](OpdVisit& v) { v.patientName = QString(500, QLatin1Char('a')); }, QStringLiteral("Patient Name is too long (255 characters at most)")},
         {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},
-        {"unknown series", [](OpdVisit& v) { v.seriesName = "Gold"; }, QStringLiteral("Select a Series from the list")},
+        {"unknown series", [](OpdVisit& v) { v.series = RowPick{0, QStringLiteral("Gold")}; }, QStringLiteral("Select a Series from the list")},
         {"unknown payment mode", [](OpdVisit& v) { v.paymentMode = "Card"; }, QStringLiteral("Select a Payment Mode from the list")},
         {"date outside the year", [](OpdVisit& v) { v.date = QDate(2027, 1, 1); }, QStringLiteral("Date 01-01-2027 is outside the financial year")},
     };
@@ -337,7 +337,7 @@ TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
 // spelt as typed, its id and the income account it credits, never the one stored last.
 TEST_F(OpdVisitTest, OfTwoSeriesOfOneNameTheVisitTakesTheOneSpeltAsTyped) {
     incomeAccount(QStringLiteral("Lab Income"));
-    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), QStringLiteral("Lab Income"), QStringLiteral("350"), true, false});
+    const qint64 later = saveSeries(db(), HeldRow(), SeriesEntry{QStringLiteral("Late"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"), true, false});
     db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'general' WHERE SaleTypeID = ?"), {later});
     const qint64 spelt = number(QStringLiteral("SELECT SaleTypeID FROM SaleType WHERE SaleTypeName = 'General' COLLATE BINARY"));
     ASSERT_NE(spelt, later);
@@ -376,7 +376,7 @@ TEST_F(OpdVisitTest, ATypedNumberAnotherVisitOfTheSeriesHoldsIsRefusedAtTheSave)
         SCOPED_TRACE(c.what);
         OpdVisit v = visit(QStringLiteral("This Desk"));
         v.takeNumbers = false;
-        v.seriesName = QLatin1String(c.series);
+        v.series = RowPick{0, QLatin1String(c.series)};
         v.date = c.date;
         v.vchNo = QLatin1String(c.vchNo);
         v.opdNo = QLatin1String(c.opdNo);
@@ -492,12 +492,12 @@ TEST_F(OpdVisitTest, TwinSeriesNumberTheirVisitsApart) {
     const qint64 twinDoctor = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     account(twinDoctor, QStringLiteral("DR. RAO"), 55, 0, QStringLiteral("C"), 0);
     for (int i = 0; i < 3; ++i) saveOpdVisit(db(), visit(), desk());
-    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("General")), 4);
-    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("GENERAL")), 1);
-    EXPECT_EQ(nextOpdNo(db(), QDate(2025, 6, 1), QStringLiteral("GENERAL")), 1);
+    EXPECT_EQ(nextOpdSlipNo(db(), {0, QStringLiteral("General")}), 4);
+    EXPECT_EQ(nextOpdSlipNo(db(), {0, QStringLiteral("GENERAL")}), 1);
+    EXPECT_EQ(nextOpdNo(db(), QDate(2025, 6, 1), {0, QStringLiteral("GENERAL")}), 1);
 
     OpdVisit v = visit(QStringLiteral("Meena"));
-    v.seriesName = QStringLiteral("GENERAL");
+    v.series = RowPick{0, QStringLiteral("GENERAL")};
     v.doctorName = QStringLiteral("DR. RAO");
     v.takeNumbers = false;
     v.vchNo = QStringLiteral("2");  // a number "General" holds is the twin's to give too
@@ -512,7 +512,7 @@ TEST_F(OpdVisitTest, TwinSeriesNumberTheirVisitsApart) {
     // Within its own series a number held is still refused.
     v.patientName = QStringLiteral("Kiran");
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), QStringLiteral("Vch No. 2 is already used in the series GENERAL"));
-    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("General")), 4);
-    EXPECT_EQ(nextOpdSlipNo(db(), QStringLiteral("GENERAL")), 3);
+    EXPECT_EQ(nextOpdSlipNo(db(), {0, QStringLiteral("General")}), 4);
+    EXPECT_EQ(nextOpdSlipNo(db(), {0, QStringLiteral("GENERAL")}), 3);
     expectBooksBalanced(db());
 }

@@ -53,7 +53,7 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
     const QString longName = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");  // fifty letters
     ASSERT_EQ(longName.size(), 50);
     visit(longName, 7, QStringLiteral("P-7"));
-    saveServiceHead(db(), HeldRow(), QStringLiteral("Surgery Package"), QStringLiteral("Consultation Income"), QStringLiteral("999999999999.99"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Surgery Package"), RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("999999999999.99"));
     saveDoctor(db(), HeldRow(), DoctorEntry{longName, QStringLiteral("MD"), {}, {}, {}, {}, {}, QStringLiteral("10")});
     DialogScript dialogs;
     const QStringList names = {QStringLiteral("frmPatientEntry"),        QStringLiteral("frmPatientEntry22"),

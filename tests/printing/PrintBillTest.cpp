@@ -104,6 +104,32 @@ TEST_F(PrintBillTest, DesignsOfTheKindInTitleOrderAndTheFirstFile) {
     }
 }
 
+// Designs of one title for two kinds, and an older file's twins of one kind: each design its own file.
+TEST_F(PrintBillTest, EachDesignPickedGivesItsOwnFileWhateverItsTitle) {
+    saveDesign(RegisterDb, {0, QStringLiteral("Standard"), QStringLiteral("OPD Billing"), QStringLiteral("N"), QStringLiteral("Bill Std.rpt")});
+    saveDesign(RegisterDb, {0, QStringLiteral("Standard"), QStringLiteral("Patient Admission"), QStringLiteral("N"), QStringLiteral("Slip Std.rpt")});
+    RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, 'Standard', 'Patient Admission', 'N', 'Slip Old.rpt')"),
+                    {nextDesignId(RegisterDb)});
+    const struct {
+        const char* kind;
+        QStringList files;  // of the designs titled "Standard", in the list's order
+    } cases[] = {{"OPD Billing", {QStringLiteral("Bill Std.rpt")}}, {"Patient Admission", {QStringLiteral("Slip Std.rpt"), QStringLiteral("Slip Old.rpt")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PrintDocumentType = QString::fromLatin1(c.kind);
+        frmPrintBill* w = Screens::get<frmPrintBill>();
+        w->loadformat();
+        QStringList files;
+        for (int i = 0; i < w->cboFormat->count(); ++i) {
+            if (w->cboFormat->itemText(i) != QLatin1String("Standard")) continue;
+            w->cboFormat->setCurrentIndex(i);
+            files << w->txtRPTName->text();
+            EXPECT_EQ(w->lblReportFileName->text(), QStringLiteral("Report File: ") + home.file(w->txtRPTName->text()));
+        }
+        EXPECT_EQ(files, c.files);
+    }
+}
+
 TEST_F(PrintBillTest, PresetCopiesArePrintedInTheProgramEachWithItsTitle) {
     frmPrintBill* w = open(3);
     EXPECT_TRUE(w->chkOriginalCopy->isChecked() && w->chkTransporterCopy->isChecked() && w->chkDuplicatecopy->isChecked());

@@ -60,15 +60,15 @@ protected:
             old.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'IPD Income', 25)"));
             saveWard(old, HeldRow(), QStringLiteral("General"));
             saveBed(old, HeldRow(), QStringLiteral("B-1"));
-            saveServiceHead(old, HeldRow(), QStringLiteral("Delivery"), QStringLiteral("IPD Income"), QStringLiteral("15000"));
+            saveServiceHead(old, HeldRow(), QStringLiteral("Delivery"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
             AdmissionEntry e;
             e.date = QDate(2025, 3, 20);
             e.time = QStringLiteral("09:00:00");
             e.regdNoText = QStringLiteral("41");
             e.name = QStringLiteral("Mohan Lal");
             e.doctor = QStringLiteral("Dr. Gupta");
-            e.ward = QStringLiteral("General");
-            e.bed = QStringLiteral("B-1");
+            e.ward = RowPick{0, QStringLiteral("General")};
+            e.bed = RowPick{0, QStringLiteral("B-1")};
             e.package = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
             e.advance = 5000;

@@ -1,0 +1,174 @@
+// The admission's ward and bed and the discharge's card bank as a desk picks them in the windows:
+// a reopened document saved unchanged keeps its rows (a rename in letter case only at another desk
+// is no change), an older file's twins are each saved as picked, a list refilled while a pick is held
+// keeps it by its id, and a row changed at another desk is refused and then chosen again.
+#include "DialogScript.h"
+#include "IpdScreenFixture.h"
+#include "ScreenDriver.h"
+#include "SettlementFixture.h"
+
+#include "clinic/ClinicScreens.h"
+#include "common/Session.h"
+#include "common/VoucherColumns.h"
+#include "ipd/frmAdmission.h"
+#include "ipd/frmDischarge.h"
+
+#include <QComboBox>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kChanged = QStringLiteral("was deleted or renamed at another desk. Nothing was saved");
+
+class PickedRowsScreenTest : public IpdScreenFixture<SettlementFixture> {
+protected:
+    void SetUp() override {
+        IpdScreenFixture<SettlementFixture>::SetUp();
+        registerClinicScreens();
+        Session.LoginUserName = user().name;
+        Session.LoginUserID = user().id;
+        Session.LoginUserPosition = user().position;
+    }
+    void TearDown() override {
+        for (const QString& name : Screens::loadedNames())
+            if (QWidget* w = Screens::find(name)) Screens::close(w);
+        QCoreApplication::processEvents();
+        IpdScreenFixture<SettlementFixture>::TearDown();
+    }
+    // A row as another desk (or an older build) writes it.
+    qint64 addRow(const char* table, const char* key, const char* column, const QString& name) {
+        const qint64 id = db().nextNumber(QLatin1String(table), QLatin1String(key));
+        db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(QLatin1String(table), QLatin1String(key), QLatin1String(column)),
+                  {id, name});
+        return id;
+    }
+    qint64 bedOf(qint64 patient) { return count(QStringLiteral("SELECT BedID FROM Account WHERE AccountID = ?"), {patient}); }
+    qint64 bedNamed(const char* name) { return count(QStringLiteral("SELECT BedID FROM Bed WHERE BedName = ?"), {QLatin1String(name)}); }
+    // The reopened admission's Update; what it said.
+    static QString update(frmAdmission* s) {
+        DialogScript dialogs;
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);
+        s->cmdSave->click();
+        return dialogs.texts().value(0);
+    }
+    // The F3 master of `box` opened and closed again, nothing saved there.
+    static void masterClosed(QWidget* w, const char* box, const char* master) {
+        QTest::keyClick(w->findChild<QWidget*>(QLatin1String(box)), Qt::Key_F3);
+        QWidget* m = Screens::find(QLatin1String(master));
+        ASSERT_NE(m, nullptr) << master;
+        m->close();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(PickedRowsScreenTest, AReopenedAdmissionSavesTheWardAndBedItShowsByTheirIds) {
+    const qint64 b1 = bedNamed("B-1"), b2 = bedNamed("B-2");
+    const qint64 ward = count(QStringLiteral("SELECT WardID FROM Ward WHERE WardName = 'General'"));
+    const qint64 twin = addRow("Bed", "BedID", "BedName", QStringLiteral("B-1"));  // an older file's twin
+    const auto reopened = [&] {
+        auto* s = masterForEdit<frmAdmission>();
+        s->LoadAdmissionForEdit(ids.accountId);
+        return s;
+    };
+    const QString saved = QStringLiteral("New Patient Registration Saved ");
+    {
+        SCOPED_TRACE("only looked at; another desk re-cases the ward and the bed meanwhile");
+        frmAdmission* s = reopened();
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        db().exec(QStringLiteral("UPDATE Bed SET BedName = 'b-1' WHERE BedID = ?"), {b1});
+        db().exec(QStringLiteral("UPDATE Ward SET WardName = 'GENERAL' WHERE WardID = ?"), {ward});
+        EXPECT_EQ(update(s), saved);
+        EXPECT_EQ(bedOf(ids.accountId), b1);
+        EXPECT_EQ(count(QStringLiteral("SELECT WardID FROM Account WHERE AccountID = ?"), {ids.accountId}), ward);
+        db().exec(QStringLiteral("UPDATE Bed SET BedName = 'B-1' WHERE BedID = ?"), {b1});
+        Screens::close(s);
+    }
+    for (const qint64 picked : {twin, b1}) {
+        SCOPED_TRACE(picked == twin ? "the second twin picked" : "the first twin picked");
+        frmAdmission* s = reopened();
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        s->cboBedName->setCurrentIndex(s->cboBedName->findData(picked));
+        EXPECT_EQ(update(s), saved);
+        EXPECT_EQ(bedOf(ids.accountId), picked);
+        Screens::close(s);
+        // Reopened, it shows the twin it holds and saves it again.
+        s = reopened();
+        EXPECT_EQ(s->cboBedName->currentData().toLongLong(), picked);
+        EXPECT_EQ(update(s), saved);
+        EXPECT_EQ(bedOf(ids.accountId), picked);
+        Screens::close(s);
+    }
+    {
+        SCOPED_TRACE("a master closed while the second twin is held");
+        frmAdmission* s = reopened();
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        s->cboBedName->setCurrentIndex(s->cboBedName->findData(twin));
+        masterClosed(s, "cboBedName", "frmBed");
+        EXPECT_EQ(s->cboBedName->currentData().toLongLong(), twin);
+        EXPECT_EQ(update(s), saved);
+        EXPECT_EQ(bedOf(ids.accountId), twin);
+        Screens::close(s);
+    }
+    {
+        SCOPED_TRACE("B-2 picked; another desk deletes it and adds a namesake; a master closed");
+        frmAdmission* s = reopened();
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        s->cboBedName->setCurrentIndex(s->cboBedName->findData(b2));
+        db().exec(QStringLiteral("DELETE FROM Bed WHERE BedID = ?"), {b2});
+        const qint64 namesake = addRow("Bed", "BedID", "BedName", QStringLiteral("B-2"));
+        masterClosed(s, "cboBedName", "frmBed");
+        EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-2"));
+        EXPECT_TRUE(update(s).contains(kChanged));
+        EXPECT_EQ(bedOf(ids.accountId), twin);
+        // Read again: nothing chosen; the desk picks the new B-2.
+        EXPECT_EQ(s->cboBedName->currentIndex(), -1);
+        s->cboBedName->setCurrentIndex(s->cboBedName->findData(namesake));
+        EXPECT_EQ(update(s), saved);
+        EXPECT_EQ(bedOf(ids.accountId), namesake);
+        Screens::close(s);
+    }
+}
+
+TEST_F(PickedRowsScreenTest, ADischargeByACardBankRenamedElsewhereIsRefusedThenSavedAsChosenAgain) {
+    const qint64 settled = saveDischarge(db(), discharge(0, 0, 10000), user()).voucherId;
+    const auto cardOf = [&] {
+        return count(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(voucherColumns::discharge::Card1Account), {settled});
+    };
+    auto* s = masterForEdit<frmDischarge>();
+    s->LoadDischargeForEdit(settled);
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* cards = s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"));
+    ASSERT_EQ(cards->currentData().toLongLong(), card);
+    // Another desk renames the bank and makes a new one of its old name.
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Card Bank (Old)' WHERE AccountID = ?"), {card});
+    const qint64 namesake = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(namesake, QStringLiteral("Card Bank"), 28, 0, QStringLiteral("D"), 0);
+    {
+        DialogScript dialogs(QMessageBox::No);
+        s->GetSaveRecord();
+        EXPECT_TRUE(dialogs.texts().value(0).contains(kChanged)) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(cardOf(), card);
+    // Read again: the bank under its name now, by its id, beside the new namesake.
+    const int again = cards->findData(card);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(cards->itemText(again), QStringLiteral("Card Bank (Old)"));
+    EXPECT_GE(cards->findData(namesake), 0);
+    cards->setCurrentIndex(again);
+    {
+        DialogScript dialogs(QMessageBox::No);
+        s->GetSaveRecord();
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Discharge Saved"));
+    }
+    EXPECT_EQ(cardOf(), card);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// A field that points at a row saves the row picked, by its id: another desk's rename, rename with a
+// new namesake, or delete since is refused in words (never moved to the namesake); the row chosen again
+// under its name now is saved; an older file's twins are each saved by their own id; only text typed
+// (no pick) is looked up by name.
+#include "SettlementFixture.h"
+#include "../clinic/PickFields.h"
+#include "../opd/OpdFixture.h"
+
+#include "clinic/Medicines.h"
+#include "clinic/Series.h"
+#include "common/VoucherColumns.h"
+
+using namespace vantrel;
+
+class PickedRowsTest : public PickFieldsTest<SettlementFixture> {
+protected:
+    // A new patient admitted with the pick set; the key the patient's `column` holds.
+    qint64 admitted(const std::function<void(AdmissionEntry&)>& pick, const char* column) {
+        AdmissionEntry e = entry(1000, 0);
+        e.regdNoText = QString::number(100 + ++saves);
+        pick(e);
+        return stored(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(QLatin1String(column)), saveAdmission(db(), e, user()).accountId);
+    }
+    std::vector<PickField> fields() {
+        return {
+            {"discharge's card bank", "Account", "AccountID", "AccountName", "AccountsGroupID = 28",
+             [this](const RowPick& p) {
+                 DischargeInput in = discharge(0, 0, 500);
+                 in.pay.card1Account = p;
+                 const SavedDischarge s = saveDischarge(db(), in, user());
+                 const qint64 id = stored(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(voucherColumns::discharge::Card1Account),
+                                          s.voucherId);
+                 deleteDischarge(db(), s.held, user());
+                 return id;
+             }},
+            {"package's income account", "Account", "AccountID", "AccountName", "AccountsGroupID = 25",
+             [this](const RowPick& p) {
+                 const qint64 head = saveServiceHead(db(), HeldRow(), next("Package"), p, QStringLiteral("100"));
+                 return stored(QStringLiteral("SELECT ON1 FROM ServiceHead WHERE ServiceHeadID = ?"), head);
+             }},
+            {"series' income account", "Account", "AccountID", "AccountName", "AccountsGroupID = 25",
+             [this](const RowPick& p) {
+                 const qint64 series = saveSeries(db(), HeldRow(), SeriesEntry{next("Series"), p, QStringLiteral("100"), true, true});
+                 return stored(QStringLiteral("SELECT AccountID FROM SaleType WHERE SaleTypeID = ?"), series);
+             }},
+            {"admission's ward", "Ward", "WardID", "WardName", "",
+             [this](const RowPick& p) { return admitted([&](AdmissionEntry& e) { e.ward = p; }, "WardID"); }},
+            {"admission's bed", "Bed", "BedID", "BedName", "",
+             [this](const RowPick& p) { return admitted([&](AdmissionEntry& e) { e.bed = p; }, "BedID"); }},
+            {"OPD visit's series", "SaleType", "SaleTypeID", "SaleTypeName",
+             "AccountID = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), ON1 = 200, OT1 = 'Both'",
+             [this](const RowPick& p) {
+                 OpdVisit v = visitAsADeskFillsIt();
+                 v.doctorName = QStringLiteral("Dr Rao");
+                 v.series = p;
+                 return stored(QStringLiteral("SELECT SaleTypeID FROM Voucher WHERE VoucherID = ?"), saveOpdVisit(db(), v, user()).voucherId);
+             }},
+            {"treatment bill's service line", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
+             "ON1 = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), Price = 100",
+             [this](const RowPick& p) {
+                 BillLine l = line(p.name, 1, 100);
+                 l.itemId = p.id;
+                 return stored(QStringLiteral("SELECT MasterPlanID FROM Inventory WHERE VoucherID = ?"), saveTreatmentBill(db(), bill({l}), user()).voucherId);
+             }},
+            {"treatment bill's charge", "BillSundry", "BillSundryID", "BillSundryName",
+             "BillSundryType = '+', AccountID = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), AccountName = 'IPD Income'",
+             [this](const RowPick& p) {
+                 BillCharge c = charge(p.name, QStringLiteral("+"), 10);
+                 c.sundryId = p.id;
+                 const qint64 id = saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}, {c}), user()).voucherId;
+                 return stored(QStringLiteral("SELECT BillSundryID FROM BillSundryTransaction WHERE VoucherID = ?"), id);
+             }},
+            {"medicine's company", "ItemCompany", "ItemCompanyID", "ItemCompanyName", "",
+             [this](const RowPick& p) {
+                 MedicineEntry m;
+                 m.name = next("Medicine");
+                 m.medicineType = QStringLiteral("Tablet");
+                 m.company = p;
+                 return stored(QStringLiteral("SELECT ItemCompanyID FROM Items WHERE ItemID = ?"), saveMedicine(db(), HeldRow(), m));
+             }},
+        };
+    }
+};
+
+TEST_F(PickedRowsTest, APickIsSavedByItsIdAndRefusedInWordsOnceChangedAtAnotherDesk) { expectPicksHold(fields()); }
