@@ -173,8 +173,9 @@ BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, Em
     entryLines(b_.lines);
     entryLines(b_.charges);
     QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, this, [this] { takeLineBack(); });
-    // Every key released in the discount amount re-derives the net; a net typed over is remembered.
-    onKeyRelease(b_.discountAmt, [this] {
+    // The desk's every edit of the discount amount re-derives the net (a key that only passes through,
+    // the Tab that arrives, leaves it); a net typed over is remembered.
+    QObject::connect(b_.discountAmt, &QLineEdit::textEdited, this, [this] {
         b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
         netTyped_ = false;
     });
