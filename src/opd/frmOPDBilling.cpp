@@ -508,6 +508,7 @@ void frmOPDBilling::CleanBox() {
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmOPDBilling::cmdSave_Click() {
@@ -665,6 +666,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmOPDBilling::GetCloseForm() {
@@ -676,7 +678,8 @@ void frmOPDBilling::GetCloseForm() {
         fraVoucherAdditional->hide();
         return;
     }
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
+    // A bill only looked at closes without asking.
+    if (!holdsTyping(this) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
 }
 
 } // namespace vantrel

@@ -85,6 +85,18 @@ protected:
         return {};
     }
 
+    // Fills the entry the test's way and leaves the focus in its last box, unsaved.
+    QStringList fillAndSaveless(RealWindow& win, QWidget* screen, const std::vector<Step>& steps, BoxesByKeys& boxes) {
+        for (const Step& s : steps) {
+            if (!reach(win, screen, s)) return {QStringLiteral("%1 not reached; the focus is in %2").arg(QLatin1String(s.box), focusedName(screen))};
+            fillIn(win, screen, s);
+            if (GetParam() == Way::Enter) win.key(Qt::Key_Return);
+            RealWindow::settle(80);
+            if (!boxes.seen.isEmpty()) return {boxes.texts()};
+        }
+        return {};
+    }
+
     // The list a step chooses in, once its box is left (none for a box).
     static QComboBox* list(QWidget* screen, const Step& s) { return s.entry ? child<QComboBox>(screen, s.box) : nullptr; }
 
@@ -221,6 +233,108 @@ TEST_F(LookedAtTest, AReopenedVisitTabbedThroughKeepsItsFeeAgeAndMissingBirthDat
     EXPECT_DOUBLE_EQ(Val(stored->fee), 300);
     EXPECT_EQ(stored->age, QStringLiteral("34"));
     EXPECT_FALSE(stored->dob.isValid()) << stored->dob.toString(Qt::ISODate).toStdString();
+    expectBooksBalanced(db());
+}
+
+} // namespace
+
+namespace {
+
+// Whichever key filled the cheque, going back up into the kind and saving from there, by its access
+// key or a click, keeps the party chosen: refilling the party list on leaving the kind chooses none.
+TEST_P(EveryWayToTheSaveTest, AChequeSavedFromTheKindBoxKeepsItsParty) {
+    ASSERT_REAL_PLATFORM();
+    const QByteArray fifth = dayAndMonth(5);
+    const auto steps = [&fifth](const char* number) {
+        return std::vector<Step>{{"txtDate", fifth.constData()},
+                                 {"cboAccountName1", "ci", "City Bank"},
+                                 {"cboEntryType", nullptr, "Cheque Issued"},
+                                 {"cboAccountName", "rent", "Rent"},
+                                 {"txtAmount", "3000"},
+                                 {"cboChqBookName", nullptr, "N.A."},
+                                 {"txtChequeNo", number},
+                                 {"txtChequeDt", nullptr},
+                                 {"cboShortNarration", "rent paid"}};
+    };
+    auto* w = Screens::get<frmBankEntry>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    const auto saveFromTheKind = [&](const char* number, const std::function<void()>& save) {
+        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+        BoxesByKeys boxes;
+        std::vector<Step> all = steps(number);
+        all.pop_back();  // the narration is typed, then the walk goes back
+        EXPECT_EQ(fillAndSaveless(win, w, all, boxes), QStringList());
+        for (int i = 0; i < 12 && focusedName(w) != QLatin1String("cboEntryType"); ++i) win.key(Qt::Key_Backtab);
+        ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("cboEntryType"), 1500));
+        RealWindow::settle(80);
+        save();
+        boxes.waitFor(1);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Chq Issd Entry Saved")});
+    };
+    saveFromTheKind("778801", [&] { win.key(Qt::Key_S, Qt::AltModifier); });
+    saveFromTheKind("778802", [&] { QTest::mouseClick(child(w, "cmdSave"), Qt::LeftButton); });
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(PartyName || ':' || ChequeNo || ':' || TotalAmount, '|') FROM"
+                                  " (SELECT * FROM Voucher WHERE TransactionType = 'Chq Issd' ORDER BY VoucherID)")),
+              QStringLiteral("Rent:778801:3000.0|Rent:778802:3000.0"));
+    expectBooksBalanced(db());
+}
+
+} // namespace
+
+namespace {
+
+// A cheque reopened and only looked at (Tab round every box) is stored as it was by Update, its own
+// number no duplicate, and closes by Escape without asking.
+TEST_P(EveryWayToTheSaveTest, AReopenedChequeOnlyLookedAtKeepsItsNumberAndAsksNothing) {
+    ASSERT_REAL_PLATFORM();
+    const QByteArray fifth = dayAndMonth(5);
+    auto* bankWin = Screens::get<frmBankEntry>(false);
+    {
+        RealWindow win(bankWin);
+        ASSERT_TRUE(win.active());
+        ASSERT_TRUE(waitForFocusIn(bankWin, QStringLiteral("txtDate")));
+        BoxesByKeys boxes;
+        EXPECT_EQ(fillAndSave(win, bankWin,
+                              {{"txtDate", fifth.constData()},
+                               {"cboAccountName1", "ci", "City Bank"},
+                               {"cboEntryType", nullptr, "Cheque Issued"},
+                               {"cboAccountName", "rent", "Rent"},
+                               {"txtAmount", "3000"},
+                               {"cboChqBookName", nullptr, "N.A."},
+                               {"txtChequeNo", "778899"},
+                               {"txtChequeDt", nullptr},
+                               {"cboShortNarration", "rent paid"}},
+                              boxes),
+                  QStringList());
+        ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Chq Issd Entry Saved")});
+    }
+    const QString stored = QStringLiteral("SELECT EntryDate || '|' || PartyName || '|' || ChequeNo || '|' || TotalAmount || '|' || LongNarration"
+                                          " FROM Voucher WHERE TransactionType = 'Chq Issd'");
+    const QString before = text(stored);
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Chq Issd'"));
+    bankWin->LoadBankEntryForEdit(id);
+    {
+        RealWindow win(bankWin);
+        ASSERT_TRUE(win.active());
+        BoxesByKeys boxes;
+        for (int i = 0; i < 30; ++i) win.key(Qt::Key_Tab);
+        RealWindow::settle(80);
+        QTest::mouseClick(child(bankWin, "cmdSave"), Qt::LeftButton);
+        boxes.waitFor(1);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Chq Issd Entry Saved")});
+    }
+    EXPECT_EQ(text(stored), before);
+    bankWin->LoadBankEntryForEdit(id);
+    {
+        RealWindow win(bankWin);
+        ASSERT_TRUE(win.active());
+        BoxesByKeys boxes;
+        for (int i = 0; i < 30; ++i) win.key(Qt::Key_Tab);
+        win.key(Qt::Key_Escape);
+        RealWindow::settle(150);
+        EXPECT_EQ(boxes.texts(), QStringList());
+    }
     expectBooksBalanced(db());
 }
 
