@@ -339,3 +339,40 @@ TEST_P(EveryWayToTheSaveTest, AReopenedChequeOnlyLookedAtKeepsItsNumberAndAsksNo
 }
 
 } // namespace
+
+namespace {
+
+class ListLeftTest : public OnScreenFixture {};
+
+// A dropped list left by Tab with letters that match none of its entries keeps the entry it showed;
+// Escape in a dropped list takes nothing the desk moved to.
+TEST_F(ListLeftTest, UnmatchedLettersThenTabOrEscapeTakeNoEntry) {
+    ASSERT_REAL_PLATFORM();
+    auto* w = Screens::get<frmBankEntry>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+    BoxesByKeys boxes;
+    win.key(Qt::Key_A, Qt::ControlModifier);
+    win.type(QStringLiteral("%1-%2").arg(5).arg(QDate::currentDate().month()));
+    win.key(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("cboAccountName1"), 1500)) << focusedName(w).toStdString();
+    auto* bankBox = child<QComboBox>(w, "cboAccountName1");
+    ASSERT_TRUE(QTest::qWaitFor([bankBox] { return listOpen(bankBox); }, 2000));
+    const QString bankBefore = bankBox->currentText();
+    win.type(QStringLiteral("zzq"));
+    win.key(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("cboEntryType"), 1500)) << focusedName(w).toStdString();
+    EXPECT_EQ(bankBox->currentText(), bankBefore);
+    auto* kind = child<QComboBox>(w, "cboEntryType");
+    ASSERT_TRUE(QTest::qWaitFor([kind] { return listOpen(kind); }, 2000));
+    QStringList kinds;
+    QObject::connect(kind, &QComboBox::currentTextChanged, kind, [&kinds](const QString& t) { kinds << t; });
+    win.key(Qt::Key_Down);
+    win.key(Qt::Key_Escape);  // closes the window too
+    RealWindow::settle(150);
+    EXPECT_EQ(kinds, QStringList());
+    EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+} // namespace

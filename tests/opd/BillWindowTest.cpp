@@ -101,15 +101,20 @@ TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
 }
 
 // The net follows the discount amount as the desk edits it; a key that only passes through (the Tab
-// that brought the focus, an arrow) leaves an empty net empty, so a bill only looked at is unchanged.
+// that brought the focus, an arrow) leaves a net that stands at its figure as written ("" stays ""),
+// so a bill only looked at is unchanged.
 TEST_F(BillWindowTest, TheNetFollowsTheDiscountOnlyWhenTheDeskEditsIt) {
     BillBoxes w(BillLinesEditor::EmptyAmounts::Money);
-    w.b.basic->setText(QStringLiteral("400"));
-    for (Qt::Key passing : {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Shift}) {
-        QTest::keyRelease(w.b.discountAmt, passing);
-        QTest::keyClick(w.b.discountAmt, passing);
+    for (const char* basic : {"", "400"}) {
+        w.b.basic->setText(QLatin1String(basic));
+        w.b.net->setText(QLatin1String(basic));
+        w.b.discountAmt->clear();
+        for (Qt::Key passing : {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Shift}) {
+            QTest::keyRelease(w.b.discountAmt, passing);
+            QTest::keyClick(w.b.discountAmt, passing);
+        }
+        EXPECT_EQ(w.b.net->text(), QLatin1String(basic));
     }
-    EXPECT_EQ(w.b.net->text(), QString());
     QTest::keyClicks(w.b.discountAmt, QStringLiteral("40"));
     EXPECT_DOUBLE_EQ(Val(w.b.net->text()), 360);
 }
