@@ -299,10 +299,25 @@ private:
     const QMetaObject* type_ = nullptr;  // the window's type, read while it was whole
 };
 
+// A click on another box while a list stands dropped moves the focus from the list's view, never
+// from the box: the box is left all the same.
+bool leftFromOwnList(const QWidget* field, const QWidget* old, const QWidget* now) {
+    const auto* list = qobject_cast<const QComboBox*>(field);
+    if (!list || !old || !now) return false;
+    const bool fromView = old == list->view() || list->view()->isAncestorOf(old);
+    return fromView && now != field && !field->isAncestorOf(now) && now->window() == field->window();
+}
+
 // A field's leaving work: run once each time the field is left, however it is left.
 class LeaveWork : public QObject {
 public:
-    LeaveWork(QWidget* field, std::function<void()> work) : QObject(field), field_(field), work_(std::move(work)) {}
+    LeaveWork(QWidget* field, std::function<void()> work) : QObject(field), field_(field), work_(std::move(work)) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (!leftFromOwnList(field_, old, now) || !window_.whole(field_)) return;
+            if (!ran_) work_();
+            ran_ = false;
+        });
+    }
 
     void runNow() {
         work_();
@@ -551,7 +566,11 @@ QString shownValue(const QWidget* w) {
 class FigureFrom : public QObject {
 public:
     FigureFrom(QWidget* source, QLineEdit* figure, std::function<void()> work)
-        : QObject(source), source_(source), figure_(figure), work_(std::move(work)), basis_(shownValue(source)) {}
+        : QObject(source), source_(source), figure_(figure), work_(std::move(work)), basis_(shownValue(source)) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (leftFromOwnList(source_, old, now) && window_.whole(source_)) workIfChanged();
+        });
+    }
 
     void rebase() { basis_ = shownValue(source_); }
     void workIfChanged() {

@@ -376,3 +376,67 @@ TEST_F(ListLeftTest, UnmatchedLettersThenTabOrEscapeTakeNoEntry) {
 }
 
 } // namespace
+
+namespace {
+
+class ByMouseTest : public OnScreenFixture {
+protected:
+    // A click into the list, then on its entry in the list dropped.
+    static QString pick(QWidget* screen, const char* box, const QString& entry) {
+        auto* list = child<QComboBox>(screen, box);
+        if (!list) return QStringLiteral("no %1").arg(QLatin1String(box));
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 3, list->height() / 2));
+        if (!QTest::qWaitFor([list] { return listOpen(list); }, 1500))
+            return QStringLiteral("%1 did not drop (%2 entries, focus in %3)").arg(QLatin1String(box)).arg(list->count()).arg(focusedName(screen));
+        // The list takes no click on its entry sooner after dropping than a double click would.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const int row = list->findText(entry);
+        if (row < 0) return QStringLiteral("%1 lists no %2").arg(QLatin1String(box), entry);
+        QAbstractItemView* view = list->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, list->modelColumn())).center());
+        RealWindow::settle(80);
+        return list->currentText() == entry ? QString() : QStringLiteral("%1 shows %2").arg(QLatin1String(box), list->currentText());
+    }
+    // A click into the box, then what is typed over its text.
+    static void typeIn(RealWindow& win, QWidget* screen, const char* box, const QString& text) {
+        QWidget* w = child(screen, box);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 3, w->height() / 2));
+        RealWindow::settle(60);
+        win.key(Qt::Key_A, Qt::ControlModifier);
+        win.type(text);
+    }
+};
+
+// A cheque made with the mouse for every choice and every move: the party list is filled when a click
+// leaves the kind, even one on the party while the kind's list stands dropped, and the same cheque is
+// stored as by Enter or Tab.
+TEST_F(ByMouseTest, AChequeIssuedByClicksStoresTheSameEntry) {
+    ASSERT_REAL_PLATFORM();
+    auto* w = Screens::get<frmBankEntry>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+    BoxesByKeys boxes;
+    win.key(Qt::Key_A, Qt::ControlModifier);
+    win.type(QStringLiteral("%1-%2").arg(5).arg(QDate::currentDate().month()));
+    EXPECT_EQ(pick(w, "cboAccountName1", QStringLiteral("City Bank")), QString());
+    // The kind it shows kept: its list dropped by a click, then a click straight on the party.
+    auto* kind = child<QComboBox>(w, "cboEntryType");
+    ASSERT_EQ(kind->currentText(), QStringLiteral("Cheque Issued"));
+    QTest::mouseClick(kind, Qt::LeftButton, {}, QPoint(kind->width() / 3, kind->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([kind] { return listOpen(kind); }, 1500));
+    EXPECT_EQ(pick(w, "cboAccountName", QStringLiteral("Rent")), QString());
+    typeIn(win, w, "txtAmount", QStringLiteral("3000"));
+    typeIn(win, w, "txtChequeNo", QStringLiteral("778899"));
+    typeIn(win, w, "cboShortNarration", QStringLiteral("rent paid"));
+    ASSERT_EQ(boxes.texts(), QStringList());
+    QTest::mouseClick(child(w, "cmdSave"), Qt::LeftButton);
+    boxes.waitFor(1);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Chq Issd Entry Saved")});
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || AccountName || '|' || PartyName || '|' || ChequeNo || '|' || TotalAmount"
+                                  " || '|' || LongNarration FROM Voucher WHERE TransactionType = 'Chq Issd'")),
+              isoDate(thisMonths(5)) + QStringLiteral("|City Bank|Rent|778899|3000.0|rent paid"));
+    expectBooksBalanced(db());
+}
+
+} // namespace
