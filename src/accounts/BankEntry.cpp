@@ -133,11 +133,11 @@ QStringList freeChequeLeaves(Database& db, qint64 bookId) {
                   {bookId});
 }
 
-QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo) {
+QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo, qint64 except) {
     if (chequeNo.isEmpty()) return {};
     Recordset rs = db.query(QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE TransactionType = 'Chq Issd'"
-                                           " AND AccountID = ? AND ChequeNo = ? ORDER BY VoucherID LIMIT 1"),
-                            {bankId, chequeNo});
+                                           " AND AccountID = ? AND ChequeNo = ? AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
+                            {bankId, chequeNo, except});
     if (!rs.next()) return {};
     return QStringLiteral("Cheque No. %1 has been already punched\rParty : %2\rDate : %3")
         .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate"))));
@@ -217,6 +217,16 @@ qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& us
     Transaction t(db);
     if (update) requireHeldVoucher(db, *update, RowUse::Save);
     const VoucherDocument d = bankEntryDocument(db, in, user, update ? update->id : 0);
+    // However the desk reached the save, a cheque number this bank issued already is refused.
+    if (d.header.kind == QLatin1String("Chq Issd")) {
+        QVariant bank, chequeNo;
+        for (const auto& [column, value] : d.header.extra) {
+            if (column == QLatin1String("AccountID")) bank = value;
+            else if (column == QLatin1String("ChequeNo")) chequeNo = value;
+        }
+        const QString punched = duplicateChequeWarning(db, bank.toLongLong(), chequeNo.toString(), update ? update->id : 0);
+        if (!punched.isEmpty()) throw PostingRefused(punched, QStringLiteral("txtChequeNo"));
+    }
     for (const auto& [column, value] : d.header.extra)
         if (column == kStatusColumn) requireFreeLeaf(db, value, in.chequeNo, update ? std::optional<qint64>(update->id) : std::nullopt);
     HeldRow held;

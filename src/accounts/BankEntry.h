@@ -44,8 +44,9 @@ struct ChequeBookChoice {
 };
 std::vector<ChequeBookChoice> chequeBooks(Database& db, qint64 bankId);  // "N.A." first
 QStringList freeChequeLeaves(Database& db, qint64 bookId);
-// The message when this bank already issued a cheque of that number; empty otherwise.
-QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo);
+// The message when this bank already issued a cheque of that number (by an entry other than
+// `except`); empty otherwise.
+QString duplicateChequeWarning(Database& db, qint64 bankId, const QString& chequeNo, qint64 except = 0);
 
 // What the screen's boxes hold at the save; amounts as typed.
 struct BankEntryInput {

@@ -303,8 +303,16 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUse
     Transaction t(db);
     if (update) requireHeldVoucher(db, *update, RowUse::Save);
     QuickEntryInput in = typed;
-    if (!updateId && in.takeNumber)
+    if (!updateId && in.takeNumber) {
         if (const auto rule = quickNumbering(db, in.kind, in.date)) in.vchNo = QString::number(takeNumber(db, *rule));
+    } else if (in.numberOnce) {
+        // A number typed over the proposal is checked here too, whatever key left its box; a
+        // reopened entry may keep its own.
+        const bool kept = updateId && db.scalar(QStringLiteral("SELECT CAST(VchNo AS TEXT) FROM Voucher WHERE VoucherID = ?"), {*updateId})
+                                              .toString() == in.vchNo.trimmed();
+        if (!kept && !quickNumberFree(db, in.kind, in.vchNo, updateId.value_or(0)))
+            throw PostingRefused(QStringLiteral("Reciept No. Already Exits"), QStringLiteral("txtVchNo"));
+    }
     const Resolved r = resolve(db, in, updateId.value_or(0));
     checkAdjustments(db, in, r, updateId);
     const VoucherDocument d = documentOf(in, r, user);
@@ -466,11 +474,11 @@ QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date
     return rule ? QString::number(proposedNumber(db, *rule)) : QString();
 }
 
-bool quickNumberFree(Database& db, const QString& kind, const QString& typed) {
+bool quickNumberFree(Database& db, const QString& kind, const QString& typed, qint64 except) {
     const QString mode = GetVchNumber(db, isQuickPaymentSide(kind) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
     if (mode != QLatin1String("Automatic") || typed.trimmed().isEmpty()) return true;
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND CAST(VchNo AS TEXT) = ? LIMIT 1"),
-                      {kind, typed.trimmed()})
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND CAST(VchNo AS TEXT) = ? AND VoucherID <> ? LIMIT 1"),
+                      {kind, typed.trimmed(), except})
                 .isValid();
 }
 

@@ -65,6 +65,9 @@ struct QuickEntryInput {
     // The number box still holds the screen's proposal: a new entry takes the next number of its
     // mode at the save, inside the save's write lock (none under "Manual" and "Not Required").
     bool takeNumber = false;
+    // A number typed at the screen: under "Automatic" the kind holds it once, and the save refuses one
+    // it holds already. A workbook's rows keep the numbers they bring.
+    bool numberOnce = false;
     QString cashName;           // "Payment Mode": the cash or bank account
     QString partyName;
     AccountPick cash, party;    // the accounts the boxes hold: as saved, or as picked since (resolveAccountOf)
@@ -165,8 +168,9 @@ std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, 
 std::optional<NumberRule> quickNumbering(Database& db, const QString& kind, const QDate& date);
 // The receipt number proposed for a new entry; empty under "Manual" and "Not Required".
 QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date);
-// Whether the typed number may stand: false only in "Automatic" when the kind already has it.
-bool quickNumberFree(Database& db, const QString& kind, const QString& typed);
+// Whether the typed number may stand: false only in "Automatic" when the kind already has it (on an
+// entry other than `except`).
+bool quickNumberFree(Database& db, const QString& kind, const QString& typed, qint64 except = 0);
 
 // The party's text message: the template of the kind and mode with its placeholders filled; empty
 // when the messages are off or no template is on.

@@ -243,7 +243,8 @@ void frmBankEntry::setTabOrders() {
     setTabOrder(cboAccountName, txtAmount);
     setTabOrder(txtAmount, txtDiscountAmount);
     setTabOrder(txtDiscountAmount, txtPaymentAmount);
-    setTabOrder(txtPaymentAmount, txtChequeNo);
+    setTabOrder(txtPaymentAmount, cboChqBookName);  // the book before its leaf
+    setTabOrder(cboChqBookName, txtChequeNo);
     setTabOrder(txtChequeNo, txtChequeDt);
     setTabOrder(txtChequeDt, cboShortNarration);
 }
@@ -287,8 +288,13 @@ void frmBankEntry::setUpKeys() {
         else close();
     });
     for (QComboBox* box : {cboEntryType, cboAccountName1, cboAccountName, cboChqBookName, cboShortNarration}) dropListOnFocus(box);
-    // The frames follow the kind when the kind box is left; the hidden ids follow the names.
-    for (QWidget* w : std::initializer_list<QWidget*>{cboEntryType, cboAccountName1, cboAccountName}) w->installEventFilter(this);
+    // Leaving the kind, however, shows its frames and lists its parties; leaving the book offers its free leaves.
+    onLeave(cboEntryType, [this] { kindLeft(); });
+    onLeave(cboChqBookName, [this] {
+        if (txtChequeNo->currentText().isEmpty()) LoadAllChqNo();
+    });
+    // The hidden ids follow the names.
+    for (QWidget* w : std::initializer_list<QWidget*>{cboAccountName1, cboAccountName}) w->installEventFilter(this);
 }
 
 void frmBankEntry::loadOpening() {
@@ -308,8 +314,7 @@ bool frmBankEntry::updateMode() const { return cmdSave->text() == QLatin1String(
 bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     // Its list dropping or open is no leaving of the box.
     if (leavesField(watched, event)) {
-        if (watched == cboEntryType) GetFrameEntryWise();
-        else if (watched == cboAccountName1) holdPick(txtAccountID1, accountPickOf(cboAccountName1, txtAccountID1));
+        if (watched == cboAccountName1) holdPick(txtAccountID1, accountPickOf(cboAccountName1, txtAccountID1));
         else if (watched == cboAccountName) holdPick(txtAccountID, accountPickOf(cboAccountName, txtAccountID));
     }
     return QWidget::eventFilter(watched, event);
@@ -388,11 +393,8 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         runGuarded(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText())); });
         go(cboEntryType);
     } else if (within(target, cboEntryType)) {
-        LoadAllAccount();
-        txtTranType->setText(kind ? kind->code : QString());
-        Lvwload();
+        leaveField(cboEntryType);
         go(cboAccountName);
-        if (!updateMode()) LoadAllRemarks();
     } else if (within(target, cboAccountName)) {
         go(txtAmount);
         runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
@@ -406,7 +408,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     } else if (target == txtPaymentAmount) {
         go(fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName) : static_cast<QWidget*>(cboShortNarration));
     } else if (within(target, cboChqBookName)) {
-        if (txtChequeNo->currentText().isEmpty()) LoadAllChqNo();
+        leaveField(cboChqBookName);
         go(txtChequeNo);
     } else if (within(target, txtChequeNo)) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
@@ -446,6 +448,15 @@ void frmBankEntry::LoadAllBank() {
     runGuarded(this, [this] {
         fillList(cboAccountName1, keyedRows(bankAccounts(CompanyDb)), cboAccountName1->count() ? ListStart::None : ListStart::First);
     });
+}
+
+void frmBankEntry::kindLeft() {
+    const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
+    GetFrameEntryWise();
+    LoadAllAccount();
+    txtTranType->setText(kind ? kind->code : QString());
+    Lvwload();
+    if (!updateMode()) LoadAllRemarks();
 }
 
 void frmBankEntry::LoadAllAccount() {

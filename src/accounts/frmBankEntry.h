@@ -44,6 +44,7 @@ public slots:
     void Lvwload();
     void LoadAllChqBook();
     void LoadAllChqNo();
+    void kindLeft();
     void LoadAllRemarks();
     void Clean();
     void cmdSave_Click();

@@ -224,6 +224,16 @@ void frmPayment::setUpKeys() {
     cboAccountName->installEventFilter(this);
     dropListOnFocus(cboAccountName);
     dropListOnFocus(cboShortNarration, 1.5);
+    // Leaving the side, however, lists its accounts; leaving the account shows its balance, and
+    // proposes the amount that balances the voucher when the amount is empty or the account changed.
+    onLeave(cboDC, [this] { cboLoadAccount(); });
+    onLeave(cboAccountName, [this] { GetPartyBalance(); });
+    figureFrom(cboAccountName, txtAmount, [this] {
+        const auto [dr, cr] = voucherTotals(lines_);
+        const double rest = qAbs(money::round(dr - cr));
+        // Nothing to balance leaves an empty amount empty: Add then waits for one.
+        if (rest != 0 || !txtAmount->text().isEmpty()) txtAmount->setText(numberText(rest));
+    });
     fieldColours({txtVchNo, txtDate, txtAmount, cboAccountName, cboShortNarration});
     // The side box only turns pale once left.
     fieldColours(cboDC, kFieldRestingColour);
@@ -339,12 +349,11 @@ bool frmPayment::onKey(QObject* target, int key) {
     if (target == txtVchNo) {
         cboDC->setFocus();
     } else if (target == cboDC) {
-        cboLoadAccount();
+        leaveField(cboDC);
         cboAccountName->setFocus();
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
-        const auto [dr, cr] = voucherTotals(lines_);
-        txtAmount->setText(numberText(qAbs(money::round(dr - cr))));
-        GetPartyBalance();
+        leaveField(cboAccountName);
+        figureSourceLeft(cboAccountName);
         txtAmount->setFocus();
         txtAmount->selectAll();
     } else if (target == txtAmount) {

@@ -37,6 +37,7 @@
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -449,7 +450,11 @@ void frmQuickPayment::placePanels() {
     setTabOrder(txtDate, cboAccountName1);
     setTabOrder(cboAccountName1, txtVchNo);
     setTabOrder(txtVchNo, txtAccountName);
-    setTabOrder(txtAccountName, txtAmount);
+    // The cheque's details, when leaving the party opens them, come before the amount.
+    setTabOrder(txtAccountName, txtChequeNo);
+    setTabOrder(txtChequeNo, txtChequeDt);
+    setTabOrder(txtChequeDt, cboBankName);
+    setTabOrder(cboBankName, txtAmount);
     setTabOrder(txtAmount, txtDiscountAmount);
     setTabOrder(txtDiscountAmount, cboShortNarration);
     setTabOrder(cboShortNarration, cmdSave);
@@ -515,6 +520,20 @@ void frmQuickPayment::setUpKeys() {
                                                       lblClose1})
         o->installEventFilter(this);
     for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnFocus(box);
+    // Leaving the party's name, however, takes the party and opens the frames it needs.
+    onLeave(txtAccountName, [this] { partyLeft(); });
+}
+
+void frmQuickPayment::partyLeft() {
+    partyTaken_ = false;
+    // Going down into the list of names is still choosing the party.
+    if (within(QApplication::focusWidget(), fraAccount) || txtAccountName->text().trimmed().isEmpty()) return;
+    // No party of that name: the party taken before stays, its balance shown again.
+    partyTaken_ = GetAccountID();
+    // Only the bank group 12 opens the cheque details here; a party taken from the list also for 28.
+    if (partyTaken_ && txtUnderGroupID1->text().toLongLong() == 12) fraCheque->show();
+    GetPartyBalance();
+    if (showBroker_) fraBroker->show();
 }
 
 void frmQuickPayment::loadChoices() {
@@ -899,19 +918,9 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         }
         txtAccountName->setFocus();
     } else if (target == txtAccountName) {
-        // No party of that name: the list of names that begin so stays open, the focus here, and the
-        // party taken before stays, its balance shown again.
-        if (GetAccountID()) {
-            // Only the bank group 12 opens the cheque details here; a party taken from the list also for 28.
-            if (txtUnderGroupID1->text().toLongLong() == 12) {
-                fraCheque->show();
-                txtChequeNo->setFocus();
-            } else {
-                txtAmount->setFocus();
-            }
-        }
-        GetPartyBalance();
-        if (showBroker_) fraBroker->show();
+        // No party of that name: the list of names that begin so stays open and the focus here.
+        leaveField(txtAccountName);
+        if (partyTaken_) (fraCheque->isVisible() ? txtChequeNo : txtAmount)->setFocus();
     } else if (within(target, LvAccount)) {
         takeListedParty();
     } else if (target == txtChequeNo) {
@@ -1182,6 +1191,7 @@ QuickEntryInput frmQuickPayment::input() const {
     in.date = dtpDate->date();
     in.vchNo = txtVchNo->text();
     in.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
+    in.numberOnce = true;
     in.cashName = cboAccountName1->currentText();
     in.partyName = txtAccountName->text();
     in.cash = boxPick(CompanyDb, cboAccountName1, txtAccountID1, updateMode() ? held_.id : 0);

@@ -91,6 +91,7 @@ private:
     bool GetAccountID();
     void takeParty(const QuickParty& p);
     void GetPartyBalance();
+    void partyLeft();
     void takeListedParty();
     void LvLoadRef();
     void showBills();
@@ -201,6 +202,7 @@ private:
     HeldRow heldOnScreen() const;
     HeldRow listedEntry(qint64 voucherId) const;
     bool showBroker_ = false;
+    bool partyTaken_ = false;  // leaving the party's name last took a party of that name
     bool focusDateAfterSave_ = false;
     int negativeCashWarning_ = 0;
     bool restrictCashBank_ = false;

@@ -36,6 +36,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     lblClose = new QToolButton(this);
     lblClose->setObjectName(QStringLiteral("lblClose"));
     lblClose->setText(QStringLiteral("X"));
+    lblClose->setAccessibleName(QStringLiteral("Close window"));  // the title's cross, beside the Close button
     lblClose->setAutoRaise(true);
     txtPath = namedBox(this, QStringLiteral("txtPath"));
     cmdPath = newPictureButton(ButtonPicture::Folder, QStringLiteral("Folder"), this);

@@ -90,9 +90,11 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     fonts->setContentsMargins(0, 0, 0, 0);
     fonts->addWidget(cboFont, 1);
     fonts->addWidget(cboSize);
-    for (const auto& [name, caption] : {std::pair{"cmdFontBold", "B"}, {"cmdFontItalic", "I"}, {"cmdFontColour", "A"}}) {
+    for (const auto& [name, caption, spoken] :
+         {std::tuple{"cmdFontBold", "B", "Bold"}, {"cmdFontItalic", "I", "Italic"}, {"cmdFontColour", "A", "Colour"}}) {
         auto* b = newScreenButton(QString::fromLatin1(caption), fraFont);
         b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(QString::fromLatin1(spoken));  // the letter shows the style, the word says it
         fonts->addWidget(b);
     }
     auto* grid = new QGridLayout;

@@ -204,8 +204,9 @@ private:
         }
         // Any other key is the box's, as if no list were open: the list closes and the key reaches
         // the box and the screen (Enter moves on, F3 opens the master, Escape does what it does
-        // there). Enter first takes the entry highlighted.
-        if (isEnter(e)) take();
+        // there). Enter first takes the entry highlighted; Tab and Shift+Tab take the one the desk
+        // chose, as the platform's closed list keeps letters typed into it.
+        if (isEnter(e) || ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && chosen_)) take();
         list_->hidePopup();
         QKeyEvent copy(QEvent::KeyPress, key, e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(box(), &copy);
@@ -285,6 +286,73 @@ private:
 
     QComboBox* list_;
     int kept_ = 0;
+};
+
+// Whether the window of a field is still whole: a window being destroyed takes the focus from its
+// fields as it goes, which is no leaving (its own handlers are gone by then; a helper's are not).
+class WholeWindow {
+public:
+    void entered(const QWidget* field) { type_ = field->window()->metaObject(); }
+    bool whole(const QWidget* field) const { return !type_ || field->window()->metaObject() == type_; }
+
+private:
+    const QMetaObject* type_ = nullptr;  // the window's type, read while it was whole
+};
+
+// A click on another box while a list stands dropped moves the focus from the list's view, never
+// from the box: the box is left all the same.
+bool leftFromOwnList(const QWidget* field, const QWidget* old, const QWidget* now) {
+    const auto* list = qobject_cast<const QComboBox*>(field);
+    if (!list || !old || !now) return false;
+    const bool fromView = old == list->view() || list->view()->isAncestorOf(old);
+    return fromView && now != field && !field->isAncestorOf(now) && now->window() == field->window();
+}
+
+// A field's leaving work: run once each time the field is left, however it is left.
+class LeaveWork : public QObject {
+public:
+    LeaveWork(QWidget* field, std::function<void()> work) : QObject(field), field_(field), work_(std::move(work)) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (!leftFromOwnList(field_, old, now) || !window_.whole(field_)) return;
+            if (!ran_) work_();
+            ran_ = false;
+        });
+    }
+
+    void runNow() {
+        work_();
+        ran_ = true;
+    }
+    void runPending() {
+        if (!ran_) work_();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            ran_ = false;
+            window_.entered(field_);
+        }
+        // Tab runs the work before the toolkit looks for the next box, so that a frame the work
+        // shows is where Tab goes.
+        else if (event->type() == QEvent::KeyPress && !ran_) {
+            const auto* e = static_cast<QKeyEvent*>(event);
+            if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier)) runNow();
+        }
+        // The window losing the keyboard to a message box or another window is no leaving.
+        else if (leavesField(field_, event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                 window_.whole(field_)) {
+            if (!ran_) work_();
+            ran_ = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* field_;
+    std::function<void()> work_;
+    bool ran_ = false;  // Enter ran the work on this visit already
+    WholeWindow window_;
 };
 
 class AmountBox : public QObject {
@@ -485,6 +553,50 @@ QHash<const QObject*, QString> shownValues(const QWidget* window) {
     return out;
 }
 
+// What one control shows, as shownValues reads it.
+QString shownValue(const QWidget* w) {
+    if (auto* list = qobject_cast<const QComboBox*>(w)) return list->currentText();
+    if (auto* date = qobject_cast<const QDateTimeEdit*>(w)) return date->dateTime().toString(Qt::ISODateWithMs);
+    if (auto* box = qobject_cast<const QLineEdit*>(w)) return box->text();
+    return {};
+}
+
+// A figure worked out from a source box, and what the source showed when the figure was last
+// worked out or the window loaded.
+class FigureFrom : public QObject {
+public:
+    FigureFrom(QWidget* source, QLineEdit* figure, std::function<void()> work)
+        : QObject(source), source_(source), figure_(figure), work_(std::move(work)), basis_(shownValue(source)) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (leftFromOwnList(source_, old, now) && window_.whole(source_)) workIfChanged();
+        });
+    }
+
+    void rebase() { basis_ = shownValue(source_); }
+    void workIfChanged() {
+        const QString now = shownValue(source_);
+        if (now == basis_ && !figure_->text().trimmed().isEmpty()) return;
+        basis_ = now;
+        work_();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) window_.entered(source_);
+        else if (leavesField(source_, event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                 window_.whole(source_))
+            workIfChanged();
+        return false;
+    }
+
+private:
+    WholeWindow window_;
+    QWidget* source_;
+    QLineEdit* figure_;
+    std::function<void()> work_;
+    QString basis_;
+};
+
 // A number the screen proposed in a box is the screen's, not the desk's.
 bool showsProposal(const QObject* control) {
     const auto* box = qobject_cast<const QLineEdit*>(control);
@@ -601,6 +713,24 @@ bool leavesField(const QObject* field, const QEvent* event) {
     auto* list = qobject_cast<const QComboBox*>(field);
     if (!list) list = qobject_cast<const QComboBox*>(field->parent());
     return !(list && list->view()->isVisible());
+}
+
+void onLeave(QWidget* field, std::function<void()> work) {
+    if (!field || !work) return;
+    field->installEventFilter(new LeaveWork(field, std::move(work)));
+}
+
+void figureFrom(QWidget* source, QLineEdit* figure, std::function<void()> work) {
+    if (!source || !figure || !work) return;
+    source->installEventFilter(new FigureFrom(source, figure, std::move(work)));
+}
+
+void figureSourceLeft(QWidget* source) {
+    if (auto* f = source ? helperOf<FigureFrom>(source) : nullptr) f->workIfChanged();
+}
+
+void leaveField(QWidget* field) {
+    if (auto* w = field ? helperOf<LeaveWork>(field) : nullptr) w->runNow();
 }
 
 void dropListOnFocus(QComboBox* list, double widthFactor) {
@@ -816,6 +946,12 @@ bool takeWhatIsTyped(QWidget* screen) {
     }
     for (EditGrid* grid : screen->findChildren<EditGrid*>())
         if (grid->EditPending() && own(grid) && !grid->UpdateCell(false)) return false;
+    // A button that acts without taking the focus (an access key) finds the box's leaving work done.
+    for (QWidget* f = QApplication::focusWidget(); f && own(f); f = f->parentWidget())
+        if (auto* w = helperOf<LeaveWork>(f)) {
+            w->runPending();
+            break;
+        }
     return true;
 }
 
@@ -876,6 +1012,9 @@ void shownAsLoaded(QWidget* window) {
     auto* state = helperOf<ShownState>(window);
     if (!state) state = new ShownState(window);
     state->values = shownValues(window);
+    // A loaded or new entry's figures stand as shown until the desk changes their sources.
+    for (QObject* o : window->findChildren<QObject*>())
+        if (auto* f = dynamic_cast<FigureFrom*>(o); f && screenOf(static_cast<QWidget*>(f->parent())) == window) f->rebase();
 }
 
 void entryLines(QWidget* list) {

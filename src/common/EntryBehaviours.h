@@ -76,6 +76,23 @@ void dropListOnFocus(QComboBox* list, double widthFactor = 1.0);
 // looked up from the box) act only when this says so.
 bool leavesField(const QObject* field, const QEvent* event);
 
+// The work leaving `field` does (a list filled from it, frames shown for it), however the desk
+// leaves it: Tab, Shift+Tab, a click elsewhere, an access key, a button acting, and Enter, whose
+// screen calls leaveField before it moves on. It runs once each time the field is left (Tab runs it
+// before the next box is chosen, so a frame it shows is reached); its list dropping or a message box
+// taking the keyboard is no leaving.
+void onLeave(QWidget* field, std::function<void()> work);
+// Runs the leaving work of `field` now (Enter), so that the leaving which follows does not repeat it.
+void leaveField(QWidget* field);
+
+// A figure worked out from another box (a rate from its package, a fee from its series, an age from a
+// birth date): `work` fills `figure` when the desk leaves `source` showing other than it showed when
+// the window last loaded or started an entry (shownAsLoaded) or `work` last ran, and when `figure`
+// is still empty. Loading a document and moving through it change no figure.
+void figureFrom(QWidget* source, QLineEdit* figure, std::function<void()> work);
+// The same check now, for a key that leaves the source its own way (a key release in a picker).
+void figureSourceLeft(QWidget* source);
+
 // ---- lists ----------------------------------------------------------------------------------------
 // A list whose text is always one of its items; `selected` is the item shown (-1 none).
 QComboBox* pickOnlyList(QWidget* parent, const char* name, const QStringList& items = {}, int selected = 0);

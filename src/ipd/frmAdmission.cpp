@@ -449,6 +449,8 @@ void frmAdmission::setUpKeys() {
     }
     dtpTime->installEventFilter(this);
     for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) dropListOnFocus(c);
+    // The amount follows the package only when the desk changes the package.
+    figureFrom(cboPackageName, txtAmount, [this] { GetServiceRate(); });
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = dtpTime;
@@ -624,13 +626,18 @@ void frmAdmission::amountKey(AmountField box) {
     const AdmissionAmounts a = recomputeAmounts({Val(txtAmount->text()), Val(txtDsicountPercentage->text()), Val(txtDicsountAmt->text()),
                                                  Val(txtNetAmt->text()), Val(txtAdvance->text()), Val(txtBalAmt->text())},
                                                 box);
+    // A box whose figure stands is left as written: "0" is not rewritten "0.00" when the desk only
+    // passes through.
+    const auto show = [](QLineEdit* b, const QString& figure) {
+        if (b->text().trimmed().isEmpty() || Val(b->text()) != Val(figure)) b->setText(figure);
+    };
     if (box == AmountField::DiscountPercent) {
-        txtDicsountAmt->setText(money::text(a.discountAmount));
-        txtNetAmt->setText(numberText(a.net));
+        show(txtDicsountAmt, money::text(a.discountAmount));
+        show(txtNetAmt, numberText(a.net));
         return;
     }
-    if (box == AmountField::DiscountAmount) txtNetAmt->setText(numberText(a.net));
-    txtBalAmt->setText(numberText(a.balance));
+    if (box == AmountField::DiscountAmount) show(txtNetAmt, numberText(a.net));
+    show(txtBalAmt, numberText(a.balance));
 }
 
 void frmAdmission::cmdEdit_Click(int index) {
@@ -716,8 +723,6 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
                 for (const auto& [box, field] : amountBoxes())
                     if (w == box) amountKey(field);
-        } else if (w == cboPackageName) {
-            GetServiceRate();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -301,7 +301,8 @@ void frmTreatment::escape() {
         cboAccountName->setFocus();
         return;
     }
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
+    // A bill only looked at closes without asking.
+    if (!holdsTyping(this) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
 }
 
 bool frmTreatment::onKey(QObject* target, int key) {

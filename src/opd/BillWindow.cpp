@@ -173,9 +173,12 @@ BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, Em
     entryLines(b_.lines);
     entryLines(b_.charges);
     QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, this, [this] { takeLineBack(); });
-    // Every key released in the discount amount re-derives the net; a net typed over is remembered.
+    // Every key released in the discount amount re-derives the net, a key that types nothing too; a
+    // net that already stands at that figure is left as written, so a look ("" stays "") changes
+    // nothing. A net typed over is remembered.
     onKeyRelease(b_.discountAmt, [this] {
-        b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
+        const QString derived = amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text()));
+        if (Val(b_.net->text()) != Val(derived)) b_.net->setText(derived);
         netTyped_ = false;
     });
     QObject::connect(b_.net, &QLineEdit::textEdited, this, [this] { netTyped_ = true; });

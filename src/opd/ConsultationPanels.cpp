@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -151,12 +152,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) action_();
+        // Only a key pressed in the box: the release of the Tab or Enter that brought the focus here
+        // is no work in it, and a document only moved through keeps its figures.
+        if (event->type() == QEvent::FocusIn) pressed_.clear();
+        if (event->type() == QEvent::KeyPress) pressed_.insert(static_cast<QKeyEvent*>(event)->key());
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+            pressed_.remove(static_cast<QKeyEvent*>(event)->key()))
+            action_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> action_;
+    QSet<int> pressed_;
 };
 } // namespace
 
@@ -609,7 +617,7 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     });
     connect(LvTransaction, &QTreeWidget::itemDoubleClicked, this, &ChargesPanel::takeLineBack);
     // The percentage gives the discount amount when the desk works in its box (each key released
-    // there, whether it changed the box or not, and any edit by the mouse).
+    // there, whether it changed the box or not, and any edit by the mouse; not a key that only arrives).
     const auto discountFromPercentage = [this] {
         txtDiscountAmt->setText(amountText(discountForPercentage(chargeTotals(entry()).subtotal, Val(txtDiscountPercentage->text()))));
     };

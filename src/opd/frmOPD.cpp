@@ -456,6 +456,9 @@ void frmOPD::setUpKeys() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName, dtpDOB,
                                                       cboDepartment, cboRemarks, cboBloodGroup->view(), cboVA[0], cboVA[1], cboVA[2]})
         w->installEventFilter(this);
+    // The fee follows the series, the age the birth date, only when the desk changes them.
+    figureFrom(cboSaleTypeName, txtAmount, [this] { GetSeriesRate(); });
+    figureFrom(dtpDOB, txtAge, [this] { GetAge(); });
 }
 
 void frmOPD::loadOpening() {
@@ -646,7 +649,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == cboDepartment && cboDepartment->currentText().isEmpty()) LoadAllDepartment();
         else if (watched == cboRemarks) LoadAllRemarks();
     }
-    if (watched == dtpDOB && (event->type() == QEvent::KeyRelease || focusOut)) GetAge();
+    if (watched == dtpDOB && event->type() == QEvent::KeyRelease) figureSourceLeft(dtpDOB);
     if (focusOut) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
@@ -656,7 +659,6 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
                     txtTransactionAccountName->setText(s->accountName);
                 }
             }, errorBoxWithoutIcon());
-            GetSeriesRate();
         } else if (watched == cboDoctorName) {
             // The doctor the box holds while it shows his name (a reopened visit's own, however
             // renamed since), else the one of the name. A pick changed at another desk since stays
@@ -738,7 +740,7 @@ bool frmOPD::onKey(QObject* target, int key) {
         txtPatientName->setText(properCase(txtPatientName->text()));
         return true;
     }
-    if (is(dtpDOB)) GetAge();
+    if (is(dtpDOB)) figureSourceLeft(dtpDOB);
     if (is(cboBloodGroup)) {
         if (Val(AdditionalFieldCount) > 0) {
             fraVoucherAdditional->show();
@@ -840,7 +842,8 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.held = heldForBox(v.voucherId, held_);
     v.date = dtpDate->date();
     v.nextVisitDate = dtpNextVisitDate->date();
-    v.dob = dtpDOB->date();
+    // A reopened visit without a birth date keeps none unless the desk sets one.
+    v.dob = updateMode() && dtpDOB->date() == dobAsLoaded_.second ? dobAsLoaded_.first : dtpDOB->date();
     v.vchNo = txtVchNo->text();
     v.opdNo = txtOPDNo->text();
     // Each box that still holds the screen's proposal takes its number afresh inside the save; a
@@ -944,6 +947,7 @@ bool frmOPD::showVisit(const OpdVisit& v) {
     if (!filled) return false;
     // From here a value that cannot be shown is passed over.
     if (v.dob.isValid()) dtpDOB->setDate(v.dob);
+    dobAsLoaded_ = {v.dob, dtpDOB->date()};
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
     txtAmount->setText(v.fee);
     txtDiscount->setText(v.discount);

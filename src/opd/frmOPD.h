@@ -178,6 +178,7 @@ private:
     NumberProposal patientNo_;
     HeldRow held_;            // the visit in txtVoucherID as it was loaded or last saved here
     bool recalled_ = false;   // the patient ID box holds a recalled patient, not a proposal
+    std::pair<QDate, QDate> dobAsLoaded_;  // the visit's stored birth date, and the picker's date it was shown at
 };
 
 } // namespace vantrel

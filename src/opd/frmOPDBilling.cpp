@@ -512,6 +512,7 @@ void frmOPDBilling::CleanBox() {
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmOPDBilling::cmdSave_Click() {
@@ -678,6 +679,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
+    shownAsLoaded(this);
 }
 
 void frmOPDBilling::GetCloseForm() {
@@ -689,7 +691,8 @@ void frmOPDBilling::GetCloseForm() {
         fraVoucherAdditional->hide();
         return;
     }
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
+    // A bill only looked at closes without asking.
+    if (!holdsTyping(this) || askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
 }
 
 } // namespace vantrel

@@ -321,6 +321,24 @@ void nameListByWindow(QWidget* window, const QList<QWidget*>& controls) {
     only->setAccessibleName(title);
 }
 
+// A button whose caption is a sign (the arrows of a record's steps, a cross, a question mark) speaks
+// what it does.
+void nameSignButtons(const QList<QWidget*>& controls) {
+    static const QHash<QString, QString> kWords{
+        {QStringLiteral("|<<"), QStringLiteral("First")},  {QStringLiteral("|<"), QStringLiteral("First")},
+        {QStringLiteral("<"), QStringLiteral("Previous")}, {QStringLiteral(">"), QStringLiteral("Next")},
+        {QStringLiteral(">>|"), QStringLiteral("Last")},   {QStringLiteral(">|"), QStringLiteral("Last")},
+        {QStringLiteral("X"), QStringLiteral("Close")},    {QStringLiteral("?"), QStringLiteral("Help")},
+        {QStringLiteral("..."), QStringLiteral("Browse")}, {QStringLiteral("\u25C9"), QStringLiteral("Show password")},
+    };
+    for (QWidget* w : controls) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->accessibleName().isEmpty()) continue;
+        const auto word = kWords.constFind(plainWords(b->text(), true).toUpper());
+        if (word != kWords.cend()) b->setAccessibleName(*word);
+    }
+}
+
 // Buttons of one caption (New, Edit beside each list) are told apart by the tip the window shows
 // over each.
 void tellButtonsApart(const QList<QWidget*>& controls) {
@@ -374,6 +392,7 @@ void nameControls(QWidget* window) {
     const QList<QWidget*> controls = controlsOf(window);
     nameByPanel(controls);
     nameListByWindow(window, controls);
+    nameSignButtons(controls);
     tellButtonsApart(controls);
     tellBoxesApart(controls);
 }

@@ -9,7 +9,8 @@
 // the panel's title; the one list of a window no caption names takes the window's title. A box no
 // caption stands by keeps the name its screen gave it. Two controls of one window that would still
 // speak one name are told apart by the titled panel each sits in, or (buttons) by the tip the window
-// shows over them.
+// shows over them. A button whose caption is a sign ("<", ">>|", "X", "?", "...") speaks a word for
+// what it does ("Previous", "Last", "Close", "Help", "Browse").
 //
 // The program does this for every window as it is shown (common/Application.cpp); a screen only
 // names what its window shows no caption for.

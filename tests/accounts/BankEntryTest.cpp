@@ -116,6 +116,28 @@ TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
     expectBooksBalanced(db());
 }
 
+// The save checks the cheque number itself, whatever the screen's keys checked: a number the bank
+// issued is refused (with or without a book), another bank's is not; a reopened cheque keeps its own.
+TEST_F(BankEntryTest, AChequeNumberTheBankIssuedIsRefusedByTheSave) {
+    BankEntryInput first = entry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"), QStringLiteral("500"));
+    first.chequeNo = QStringLiteral("778899");
+    const qint64 id = saveBankEntry(db(), first, {});
+    const qint64 vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    BankEntryInput again = first;
+    again.partyName = QStringLiteral("Discount");
+    EXPECT_TRUE(refusal([&] { saveBankEntry(db(), again, {}); }).startsWith(QStringLiteral("Cheque No. 778899 has been already punched")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+    BankEntryInput otherBank = first;
+    otherBank.bankName = QStringLiteral("City Bank");
+    EXPECT_EQ(refusal([&] { saveBankEntry(db(), otherBank, {}); }), QString());
+    EXPECT_EQ(refusal([&] { saveBankEntry(db(), first, {}, HeldRow::asItStands(id)); }), QString());
+    // A deposit names no cheque of its own.
+    BankEntryInput received = entry(QStringLiteral("Cheque / Draft / RTGS Received"), QStringLiteral("Rent"), QStringLiteral("50"));
+    received.chequeNo = QStringLiteral("778899");
+    EXPECT_EQ(refusal([&] { saveBankEntry(db(), received, {}); }), QString());
+    expectBooksBalanced(db());
+}
+
 TEST_F(BankEntryTest, NarrationColumnFollowsTheKind) {
     struct Case { const char* caption; const char* party; const char* chq; const char* om6; };
     const Case cases[] = {
@@ -160,7 +182,9 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     EXPECT_EQ(ledgerRows(id) + text(QStringLiteral("SELECT PartyName || BasicAmount FROM Voucher WHERE VoucherID = ?"), {id}), before);
     // A negative amount is taken as typed; the exact-case name of two look-alikes is found.
-    const qint64 neg = saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("RAM"), QStringLiteral("-50")), {});
+    BankEntryInput negative = entry(QStringLiteral("Cheque Issued"), QStringLiteral("RAM"), QStringLiteral("-50"));
+    negative.chequeNo = QStringLiteral("000201");  // a cheque of its own: the bank issued 000101 above
+    const qint64 neg = saveBankEntry(db(), negative, {});
     EXPECT_EQ(ledgerRows(neg), QStringLiteral("100 C -50 50 RAM; 103 D -50 -50 State Bank"));
     // Amounts are read by their leading number.
     BankEntryInput lead = entry(QStringLiteral("Online Transfer"), QStringLiteral("Rent"), QStringLiteral("150abc"), QStringLiteral("2.5 Rs"));

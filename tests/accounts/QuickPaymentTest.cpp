@@ -349,6 +349,35 @@ TEST_F(QuickPaymentTest, NumbersFollowTheNumberingModeOfTheKind) {
     EXPECT_TRUE(quickNumberFree(db(), QuickPaymentKind, QStringLiteral("7")));
 }
 
+// The save checks a number typed at the screen itself, whatever the screen's keys checked: a number
+// the kind has is refused with nothing written; a reopened entry keeps its own, and may not take
+// another's. A workbook's row keeps the number it brings.
+TEST_F(QuickPaymentTest, ATypedNumberTakenAlreadyIsRefusedByTheSave) {
+    db().exec(QStringLiteral("DELETE FROM VoucherNumbering"));
+    db().exec(QStringLiteral("INSERT INTO VoucherNumbering (Payment, Receipt) VALUES ('Automatic', 'Automatic')"));
+    const auto typed = [](const char* number) {
+        QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("10"), {});
+        in.vchNo = QLatin1String(number);
+        in.numberOnce = true;
+        return in;
+    };
+    const qint64 one = saveQuickEntry(db(), typed("1"), kAdmin);
+    const qint64 two = saveQuickEntry(db(), typed("2"), kAdmin);
+    const qint64 rows = writtenRows();
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), typed("1"), kAdmin); }), QStringLiteral("Reciept No. Already Exits"));
+    EXPECT_EQ(writtenRows(), rows);
+    // The other side of the books numbers apart.
+    QuickEntryInput payment = typed("1");
+    payment.kind = QuickPaymentKind;
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), payment, kAdmin); }), QString());
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), typed("1"), kAdmin, HeldRow::asItStands(one)); }), QString());
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), typed("1"), kAdmin, HeldRow::asItStands(two)); }), QStringLiteral("Reciept No. Already Exits"));
+    QuickEntryInput imported = typed("2");
+    imported.numberOnce = false;
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), imported, kAdmin); }), QString());
+    expectBooksBalanced(db());
+}
+
 TEST_F(QuickPaymentTest, TheMessageFillsItsPlaceholders) {
     QuickSmsValues v;
     v.date = QDate(2023, 6, 5);

@@ -201,7 +201,8 @@ TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
     EXPECT_GE(accounts->findText(QStringLiteral("State Bank")), 0);   // a receipt's debit: cash and bank
     EXPECT_LT(accounts->findText(QStringLiteral("OPD Fees")), 0);
     walkByKeys(w, {
-                      {"cboAccountName", QStringLiteral("cash"), "txtAmount", "txtAmount", QStringLiteral("0")},
+                      // Nothing to balance yet: no amount is proposed.
+                      {"cboAccountName", QStringLiteral("cash"), "txtAmount", "txtAmount", QString()},
                       {"txtAmount", QStringLiteral("250"), "cboShortNarration"},
                       {"cboShortNarration", QStringLiteral("fees"), "cboDC", "cboDC", QStringLiteral("C")},
                       {"cboDC", {}, "cboAccountName"},

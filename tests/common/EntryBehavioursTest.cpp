@@ -202,6 +202,55 @@ TEST(EntryBehaviours, TheDateBoxDropsLettersSelectsItsTextAndCompletesOnEnter) {
     EXPECT_EQ(d.focused(), QStringLiteral("txtDate"));
 }
 
+// A box's leaving work runs once each time the box is left, by Tab (at the key, before the next box
+// is chosen), by a click, or by Enter (which runs it first); a message box taking the keyboard, or
+// the box's own list, is no leaving. A figure worked out from a box follows only the desk's change
+// of it, and fills an empty figure.
+TEST(EntryBehaviours, LeavingWorkRunsOnceEachTimeTheBoxIsLeftHoweverItIsLeft) {
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* figure = new QLineEdit(&window);
+    int left = 0, worked = 0;
+    onLeave(box, [&] { ++left; });
+    figureFrom(box, figure, [&] {
+        ++worked;
+        figure->setText(box->text() + QStringLiteral("0"));
+    });
+    const auto focus = [box](QEvent::Type type, Qt::FocusReason why) {
+        QFocusEvent e(type, why);
+        QApplication::sendEvent(box, &e);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int left;
+        int worked;
+    };
+    const Step steps[] = {
+        {"Tab out", [&] { focus(QEvent::FocusIn, Qt::TabFocusReason), focus(QEvent::FocusOut, Qt::TabFocusReason); }, 1, 1},
+        {"a message box", [&] { focus(QEvent::FocusIn, Qt::TabFocusReason), focus(QEvent::FocusOut, Qt::ActiveWindowFocusReason); }, 1, 1},
+        {"a list dropping", [&] { focus(QEvent::FocusOut, Qt::PopupFocusReason); }, 1, 1},
+        {"a click elsewhere", [&] { focus(QEvent::FocusOut, Qt::MouseFocusReason); }, 2, 1},
+        {"Enter, then the focus moving on", [&] { focus(QEvent::FocusIn, Qt::TabFocusReason), leaveField(box), focus(QEvent::FocusOut, Qt::TabFocusReason); }, 3, 1},
+        {"the Tab key itself", [&] {
+             focus(QEvent::FocusIn, Qt::TabFocusReason);
+             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+             QApplication::sendEvent(box, &tab);
+         }, 4, 1},
+        {"and the leaving it caused", [&] { focus(QEvent::FocusOut, Qt::TabFocusReason); }, 4, 1},
+        {"the source changed", [&] { box->setText(QStringLiteral("5")), focus(QEvent::FocusIn, Qt::TabFocusReason), focus(QEvent::FocusOut, Qt::TabFocusReason); }, 5, 2},
+        {"a loaded entry", [&] { box->setText(QStringLiteral("7")), figure->setText(QStringLiteral("99")), shownAsLoaded(&window); }, 5, 2},
+        {"moved through", [&] { focus(QEvent::FocusIn, Qt::TabFocusReason), focus(QEvent::FocusOut, Qt::TabFocusReason); }, 6, 2},
+        {"its figure emptied", [&] { figure->clear(), focus(QEvent::FocusIn, Qt::TabFocusReason), focus(QEvent::FocusOut, Qt::TabFocusReason); }, 7, 3},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(left, s.left) << s.what;
+        EXPECT_EQ(worked, s.worked) << s.what;
+    }
+    EXPECT_EQ(figure->text(), QStringLiteral("70"));
+}
+
 TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {
     YearOfToday year;
     DialogScript boxes;
@@ -468,6 +517,53 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     d.press(Qt::Key_Tab);
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("name")));
     EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldRestingColour);
+}
+
+// Tab and Shift+Tab out of an open list keep the entry the desk chose there (by the arrows, by first
+// letters, by typing into a list that takes typing), as Enter does; without a choice the box keeps
+// what it showed.
+TEST(EntryBehaviours, TabOutOfAnOpenListTakesTheEntryChosen) {
+    struct Case {
+        const char* what;
+        bool typed;                           // a list that takes typing
+        std::vector<Qt::Key> keys;            // pressed in the open list
+        const char* letters;                  // typed into it
+        Qt::Key leave;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"one Down", false, {Qt::Key_Down}, "", Qt::Key_Tab, "Rent"},
+        {"first letters", false, {}, "sa", Qt::Key_Tab, "Salary"},
+        {"first letters, Shift+Tab", false, {}, "sa", Qt::Key_Backtab, "Salary"},
+        {"nothing chosen", false, {}, "", Qt::Key_Tab, "Bank Charges"},
+        {"typed", true, {}, "ren", Qt::Key_Tab, "Rent"},
+        {"typed, no entry begins so", true, {}, "xyz", Qt::Key_Tab, "xyz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget s;
+        auto* l = new QVBoxLayout(&s);
+        auto* before = new QLineEdit(&s);  // made in the order Tab goes
+        before->setObjectName(QStringLiteral("before"));
+        const QStringList parties{QStringLiteral("Bank Charges"), QStringLiteral("Rent"), QStringLiteral("Salary")};
+        QComboBox* party = c.typed ? typedList(&s, "party", parties) : pickOnlyList(&s, "party", parties);
+        if (c.typed) party->setCurrentIndex(0);
+        auto* after = new QLineEdit(&s);
+        after->setObjectName(QStringLiteral("after"));
+        l->addWidget(before);
+        l->addWidget(party);
+        l->addWidget(after);
+        dropListOnFocus(party);
+        ScreenDriver d(&s);
+        ASSERT_TRUE(d.active());
+        ASSERT_TRUE(d.focus(QStringLiteral("party")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return party->view()->isVisible(); }));
+        for (Qt::Key k : c.keys) d.press(k);
+        for (const char* p = c.letters; *p; ++p) QTest::keyClick(QApplication::focusWidget(), *p);
+        d.press(c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(d.waitForFocus(QLatin1String(c.leave == Qt::Key_Backtab ? "before" : "after")));
+        EXPECT_EQ(party->currentText(), QLatin1String(c.kept));
+    }
 }
 
 TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheScreen) {

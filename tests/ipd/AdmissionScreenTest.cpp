@@ -348,6 +348,34 @@ TEST_F(AdmissionScreenTest, ListsThatCannotBeReadSayInTheirOwnBox) {
     s->close();
 }
 
+// An admission saved at 1,000 on a package priced 15,000 now: Tab through every box of it changes
+// no figure and leaves nothing to ask about; a package the desk changes is priced.
+TEST_F(AdmissionScreenTest, AReopenedAdmissionTabbedThroughKeepsItsFiguresAndAsksNothing) {
+    DialogScript dialogs;
+    const AdmissionIds ids = saveAdmission(db(), entry(1000, 0), user());
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->LoadAdmissionForEdit(ids.accountId);
+    const QStringList figures{QStringLiteral("txtAmount"), QStringLiteral("txtDsicountPercentage"), QStringLiteral("txtDicsountAmt"),
+                              QStringLiteral("txtNetAmt"), QStringLiteral("txtBalAmt")};
+    QStringList loaded;
+    for (const QString& f : figures) loaded << boxText(s, f.toLatin1().constData());
+    ASSERT_EQ(loaded.first(), QStringLiteral("1000"));
+    for (int i = 0; i < 80; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QStringList after;
+    for (const QString& f : figures) after << boxText(s, f.toLatin1().constData());
+    EXPECT_EQ(after, loaded);
+    EXPECT_FALSE(holdsTyping(s)) << "an admission only looked at holds typing";
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // Another package, chosen and left: its price.
+    s->cboPackageName->setFocus(Qt::TabFocusReason);
+    s->cboPackageName->setCurrentText(QStringLiteral("Observation"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("0"));
+    s->close();
+}
+
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {
     DialogScript dialogs;
     registerIpdScreens();

@@ -289,4 +289,25 @@ TEST_F(TreatmentEntryScreenTest, AReopeningReplacesTheBillButNotTheDetailsOrTheE
     expectBooksBalanced(db());
 }
 
+// A reopened bill Tabbed through and left by Escape closes without asking; one typed into asks.
+TEST_F(TreatmentEntryScreenTest, AReopenedBillOnlyLookedAtClosesWithoutAsking) {
+    DialogScript dialogs;
+    const SavedTreatment saved = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}, {charge("Room Rent", "+", 100)}), user());
+    for (const bool typed : {false, true}) {
+        auto* t = new frmTreatment;
+        ScreenDriver d(t);
+        ASSERT_TRUE(d.active());
+        t->LoadTreatmentForEdit(saved.voucherId);
+        for (int i = 0; i < 60; ++i) d.press(Qt::Key_Tab);
+        if (typed) box(t, "txtStudent2")->setText(QStringLiteral("changed"));
+        dialogs.answer(QMessageBox::No);
+        d.press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.texts(), typed ? QStringList{QStringLiteral("Do You Want to Cancel Entry?")} : QStringList()) << typed;
+        EXPECT_EQ(t->isVisible(), typed) << typed;
+        dialogs.shown.clear();
+        dialogs.answers.clear();
+        delete t;
+    }
+}
+
 } // namespace treatmentEntryScreenTest

@@ -80,6 +80,10 @@ protected:
             const QString name = heardName(c);
             EXPECT_FALSE(name.isEmpty()) << controlLabel(c).toStdString() << " has no name of its own";
             if (name.isEmpty()) continue;
+            // A button called by a sign or a single letter says nothing of what it does.
+            if (qobject_cast<QAbstractButton*>(c))
+                EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }), 2)
+                    << controlLabel(c).toStdString() << " is called \"" << name.toStdString() << '"';
             byName[asHeard(name)] << controlLabel(c);
             if (auto* list = qobject_cast<QComboBox*>(c); list && !list->currentText().isEmpty())
                 EXPECT_NE(name, list->currentText()) << controlLabel(c).toStdString() << " speaks its entry as its name";

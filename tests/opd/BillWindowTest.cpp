@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -97,6 +98,25 @@ TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
     EXPECT_EQ(w.totals().join(QLatin1Char(' ')), QStringLiteral("2 400.00 40.00 360.00 100.00 460.00"));
     // Another control is not the editor's.
     EXPECT_FALSE(w.editor->enter(&w.window));
+}
+
+// The net follows the discount amount as the desk edits it; a key that only passes through (the Tab
+// that brought the focus, an arrow) leaves a net that stands at its figure as written ("" stays ""),
+// so a bill only looked at is unchanged.
+TEST_F(BillWindowTest, TheNetFollowsTheDiscountOnlyWhenTheDeskEditsIt) {
+    BillBoxes w(BillLinesEditor::EmptyAmounts::Money);
+    for (const char* basic : {"", "400"}) {
+        w.b.basic->setText(QLatin1String(basic));
+        w.b.net->setText(QLatin1String(basic));
+        w.b.discountAmt->clear();
+        for (Qt::Key passing : {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Shift}) {
+            QTest::keyRelease(w.b.discountAmt, passing);
+            QTest::keyClick(w.b.discountAmt, passing);
+        }
+        EXPECT_EQ(w.b.net->text(), QLatin1String(basic));
+    }
+    QTest::keyClicks(w.b.discountAmt, QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(Val(w.b.net->text()), 360);
 }
 
 // A basic and a net typed over: a bill that posts its totals keeps them as typed; one that posts each

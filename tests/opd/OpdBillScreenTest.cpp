@@ -475,3 +475,27 @@ TEST_F(OpdBillScreenTest, PrintAsksThePrintRightAndAPaymentModeNoLongerListedSto
 }
 
 } // namespace
+
+namespace {
+
+// A reopened bill Tabbed through and left by Escape closes without asking; one typed into asks.
+TEST_F(OpdBillScreenTest, AReopenedBillOnlyLookedAtClosesWithoutAsking) {
+    DialogScript dialogs;
+    const SavedOpdBill saved = saveOpdBill(db(), bill(), user());
+    for (const bool typed : {false, true}) {
+        frmOPDBilling w;
+        ScreenDriver s(&w);
+        ASSERT_TRUE(s.active());
+        w.LoadOpdBillForEdit(saved.voucherId);
+        for (int i = 0; i < 60; ++i) s.press(Qt::Key_Tab);
+        if (typed) w.findChild<QLineEdit*>(QStringLiteral("txtNarration"))->setText(QStringLiteral("changed"));
+        dialogs.answer(QMessageBox::No);
+        s.press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.texts(), typed ? QStringList{QStringLiteral("Do You Want to Cancel Entry?")} : QStringList()) << typed;
+        EXPECT_EQ(w.isVisible(), typed) << typed;
+        dialogs.shown.clear();
+        dialogs.answers.clear();
+    }
+}
+
+} // namespace

@@ -338,10 +338,15 @@ TEST_F(OpdScreenTest, DateOfBirthGivesTheAgeInCalendarYearsAndF2SetsItFromATyped
     boxes.cancel();
     d.press(Qt::Key_F2);
     EXPECT_EQ(dob->date().year(), 2018);
-    // Leaving the picker by the mouse computes it as well.
+    // Leaving the picker by the mouse computes it as well, from a birth date changed there; passing
+    // through the picker keeps an age typed since.
     age->setText(QStringLiteral("40"));
     ASSERT_TRUE(d.focus(QStringLiteral("txtMobile")));
-    EXPECT_EQ(age->text(), QStringLiteral("7"));
+    EXPECT_EQ(age->text(), QStringLiteral("40"));
+    ASSERT_TRUE(d.focus(QStringLiteral("dtpDOB")));
+    dob->setDate(QDate(2015, 3, 1));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtMobile")));
+    EXPECT_EQ(age->text(), QStringLiteral("10"));
 }
 
 TEST_F(OpdScreenTest, F3OpensTheMasterOfItsListAndClosingItReloadsThatListOnly) {

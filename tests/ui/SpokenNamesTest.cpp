@@ -212,6 +212,28 @@ TEST(SpokenNames, ControlsOfOneCaptionAreToldApart) {
     EXPECT_EQ(spoken(ward), QStringLiteral("New Ward"));
 }
 
+TEST(SpokenNames, AButtonCaptionedByASignSpeaksWhatItDoes) {
+    const struct {
+        const char* caption;
+        const char* heard;
+    } buttons[] = {{"|<<", "First"}, {"|<", "First"},   {"<", "Previous"},  {">", "Next"},   {">>|", "Last"}, {">|", "Last"},
+                   {"X", "Close"},   {"?", "Help"},     {"...", "Browse"},  {"\u25C9", "Show password"},
+                   // A caption in words, and a name the window gave, stay.
+                   {"&Next", "Next"}, {"Save", "Save"}};
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    for (const auto& b : buttons) row->addWidget(new QPushButton(QString::fromUtf8(b.caption), &window));
+    auto* bold = new QPushButton(QStringLiteral("B"), &window);
+    bold->setAccessibleName(QStringLiteral("Bold"));
+    row->addWidget(bold);
+    nameControls(&window);
+    const QList<QPushButton*> shown = window.findChildren<QPushButton*>();
+    ASSERT_EQ(shown.size(), qsizetype(std::size(buttons)) + 1);
+    for (qsizetype i = 0; i < qsizetype(std::size(buttons)); ++i)
+        EXPECT_EQ(spoken(shown[i]).remove(QLatin1Char('&')), QLatin1String(buttons[i].heard)) << buttons[i].caption;
+    EXPECT_EQ(spoken(bold), QStringLiteral("Bold"));
+}
+
 TEST(SpokenNames, TabStopsOnTheChosenOptionOfAGroupAndPassesABoxOfSeveralLines) {
     QWidget window;
     auto* v = new QVBoxLayout(&window);
