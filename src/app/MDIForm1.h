@@ -81,6 +81,9 @@ public:
     // menus. Does nothing when no one is logged in.
     void endSession();
     void closeCompany();
+    // The company list stands after Close Company (directly or after the automatic backup): the
+    // company is let go.
+    void companyListReached();
     // Open and Exit: the company list, the session going on.
     void openCompanyList();
     void exitToCompanyList();
@@ -96,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool closingCompany_ = false;
     MDIForm1();
     void buildMenus();
     void wireEntry(QAction* action, const MenuEntry& e);

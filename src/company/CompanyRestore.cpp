@@ -144,7 +144,11 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
         Database db;
         try {
             db = Database::open(temp, commonDbPassword());
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            // The copy waited on the folder's hold: another desk restores or deletes the company
+            // (or the folder keeps no locks). That says nothing of the backup.
+            const int code = e.code() & 0xff;
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED || e.code() == 75) throw RestoreError(e.code(), e.message());
             throw RestoreError(1, notABackup(archive));
         }
         try {

@@ -34,7 +34,7 @@ bool movedAway(sqlite3* db) {
 }
 
 void closeHandle(sqlite3** db) {
-    sqlite3_close_v2(*db);
+    closeWithoutWriting(*db);
     *db = nullptr;
 }
 
@@ -111,6 +111,8 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     // Without a wait of its own, another desk's hold is waited for as a read waits.
     const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}, {}};
     const DeskWait& held = wait ? *wait : asRead;
+    // A log that appeared after a clean close is moved aside before anything can play it.
+    if (!create) setAsideForeignLogs(path);
     // The desk holds the file's folder before anything of it is read, for as long as it has it open.
     const std::shared_ptr<FolderHold> hold = holdFolder(QFileInfo(path).absolutePath(), held);
     if (const QString refusal = engineFilesRefusal(path); !refusal.isEmpty()) throw DbError(SQLITE_CANTOPEN, refusal);
@@ -353,6 +355,7 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
     const auto waiting = [&wait](Database& opened) { opened.c_->opening = &wait; };
     // The file under the name is another desk's copy now: this open starts again on it.
     const auto again = [&wait, &path](Database& opened) {
+        opened.c_->refused = true;
         opened.close();
         if (wait.deadline.hasExpired()) throw DbError(SQLITE_BUSY, busyText(false));
         logCaught(QStringLiteral("'%1' was moved into place by another desk while it was opened").arg(path));
@@ -408,6 +411,8 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
             continue;
         }
         if (verdict != QLatin1String("ok")) {
+            // The log beside it is left as it is: a backup, or the log's removal, can still mend it.
+            db.c_->refused = true;
             db.close();
             if (checkShortOfMemory(verdict)) throw DbError(SQLITE_NOMEM, memoryText());
             throw DbError(SQLITE_CORRUPT, damagedText(path));

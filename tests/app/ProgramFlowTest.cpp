@@ -10,9 +10,15 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "company/CompanyCreation.h"
+#include "company/CompanyFiles.h"
 #include "company/CompanyRegister.h"
+#include "company/frmCompanyList.h"
+#include "admin/Snapshot.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -76,6 +82,9 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
     EXPECT_TRUE(main->entry(QStringLiteral("mnuPosition"))->isVisible());
     const qint64 loginNo = Session.SessionLoginNo;
+    const QString backup = home.file(QStringLiteral("Backup/before_close.zip"));
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    takeSnapshot({companyDatabaseFile(made.folder), commonDbPassword(), backup, CompanyDatabaseName, {}});
     main->closeCompany();
     EXPECT_FALSE(Session.loggedIn);
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
@@ -83,7 +92,20 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
     // Delete Company stays off until the program ends.
     EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
-    EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
+    EXPECT_FALSE(readCompanyFolder(made.folder).scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
+
+    // The company is let go: Restore My Data on the list brings a backup back into it at this desk.
+    EXPECT_FALSE(CompanyDb.isOpen());
+    auto* list = Screens::get<frmCompanyList>();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->filled() && list->list()->topLevelItemCount() == 1; }));
+    list->list()->setCurrentItem(list->list()->topLevelItem(0));
+    list->list()->setFocus();
+    dialogs.type(backup);
+    dialogs.answer(QMessageBox::Yes);
+    QTest::keyClick(list->list(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Your data has been restored.")) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(readCompanyFolder(made.folder).scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty())
+        << "the backup taken before the close came back";
 
     Screens::resetForTests();
     delete main;

@@ -16,6 +16,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -283,4 +287,50 @@ TEST_F(CompanyHomeTest, AnOlderCompanyOpensOnceAnotherDeskLetsGoOfIt) {
     EXPECT_FALSE(desk.inTransaction());
     EXPECT_EQ(CompanyFolder, folder);
     EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime")));
+}
+
+// A restore at another desk lies in wait for a moment when no desk holds the company, once the
+// opening has begun, and puts an older build's backup (its Login without LoginDateTime) in place,
+// keeping the folder a while. The opening holds the folder from its check and upgrade to the desk's
+// own connection: there is no such moment, and the desk works in the file it brought up to date.
+TEST_F(CompanyHomeTest, NoRestoreComesBetweenTheOpeningsCheckAndTheDesksOwnConnection) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    const QString olderFolder = dataRoot() + QStringLiteral("/Data 2");
+    placeCompany(folder, QStringLiteral("Gap Clinic")).close();
+    placeCompany(olderFolder, QStringLiteral("Gap Clinic"))
+        .rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
+    QByteArray older;
+    {
+        QFile f(companyDatabaseFile(olderFolder));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        older = f.readAll();
+    }
+    const QString file = companyDatabaseFile(folder);
+
+    std::atomic<bool> done{false}, replaced{false};
+    std::thread restorer([&] {
+        // The opening's hold shows first (the folder cannot be had alone), then a moment without one.
+        while (!done && holdFolderAlone(folder)) QThread::usleep(50);
+        while (!done) {
+            if (const std::shared_ptr<FolderHold> alone = holdFolderAlone(folder)) {
+                QFile part(file + QStringLiteral(".restore"));
+                if (part.open(QIODevice::WriteOnly) && part.write(older) == older.size()) {
+                    part.close();
+                    replaced = ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
+                }
+                QThread::msleep(200);  // the restore's own work, widening the moment
+                return;
+            }
+        }
+    });
+    const auto stop = qScopeGuard([&] {
+        done = true;
+        restorer.join();
+    });
+    openCompany(folder, RegisterDb, PackageDb);
+    done = true;
+    EXPECT_FALSE(replaced) << "a restore came between the opening's check and the desk's own connection";
+    EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime"), Qt::CaseInsensitive));
+    CompanyDb = Database();
 }
