@@ -362,7 +362,8 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
     };
     for (;;) {
         // Read before the open, which starts a log beside the file.
-        const bool clean = wait.checked || closedCleanSinceCheck(path);
+        const bool stampedClean = closedCleanSinceCheck(path);
+        const bool clean = wait.checked || wait.checkedEarlier || stampedClean;
         Database db = Database::openFile(path, key, false, &wait);
         waiting(db);
         // The quick check reads every page, and reading a page checks its authentication code: a file
@@ -482,7 +483,7 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         // What this open leaves of the file and its log is what the check passed, written by the
         // engine alone.
         db.c_->leftLog = logState(path);
-        if (statFile(path, &db.c_->left)) db.c_->checked = true;
+        if ((stampedClean || !wait.checkedEarlier) && statFile(path, &db.c_->left)) db.c_->checked = true;
         return db;
     }
 }

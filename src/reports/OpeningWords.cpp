@@ -45,7 +45,7 @@ Database lastYearChecked(const QString& folder) {
         checkedLogin = Session.SessionLoginNo;
         checkedFolder = folder;
     }
-    wait.checked = true;
+    wait.checkedEarlier = true;
     return openCompanyFolder(folder, wait);
 }
 

@@ -59,7 +59,8 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     c.endDate = QDate(2027, 3, 31);
     c.userName = QStringLiteral("Admin");
     c.password = QStringLiteral("Secret");
-    const CreatedCompany made = createCompany(RegisterDb, c);
+    CreatedCompany made = createCompany(RegisterDb, c);
+    made.db.close();  // the company is the desk's from here on, as the creation window leaves it
     openCompany(made.folder, RegisterDb, PackageDb);
 
     auto* login = qobject_cast<QWidget*>(Screens::find(QStringLiteral("frmLogin")));
@@ -94,7 +95,13 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
     EXPECT_FALSE(readCompanyFolder(made.folder).scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
 
-    // The company is let go: Restore My Data on the list brings a backup back into it at this desk.
+    // The automatic backup window, closed, leads on to the list; the company is let go there, and
+    // Restore My Data on the list brings a backup back into it at this desk.
+    if (QWidget* backupWindow = Screens::find(QStringLiteral("frmAutoBackup"))) {
+        EXPECT_TRUE(CompanyDb.isOpen()) << "backed up from the open company";
+        backupWindow->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
+        QCoreApplication::processEvents();
+    }
     EXPECT_FALSE(CompanyDb.isOpen());
     auto* list = Screens::get<frmCompanyList>();
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->filled() && list->list()->topLevelItemCount() == 1; }));

@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QScopeGuard>
 
-#include <atomic>
-#include <thread>
+#include <utility>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -290,9 +290,11 @@ TEST_F(CompanyHomeTest, AnOlderCompanyOpensOnceAnotherDeskLetsGoOfIt) {
 }
 
 // A restore at another desk lies in wait for a moment when no desk holds the company, once the
-// opening has begun, and puts an older build's backup (its Login without LoginDateTime) in place,
-// keeping the folder a while. The opening holds the folder from its check and upgrade to the desk's
-// own connection: there is no such moment, and the desk works in the file it brought up to date.
+// opening has begun, and puts an older build's backup (its Login without LoginDateTime) in place.
+// The moment is widened on purpose: the opening's first pulse on the window's thread does not
+// return until the folder can be had alone (or a second has passed). The opening holds the folder
+// from its check and upgrade to the desk's own connection: there is no such moment, and the desk
+// works in the file it brought up to date.
 TEST_F(CompanyHomeTest, NoRestoreComesBetweenTheOpeningsCheckAndTheDesksOwnConnection) {
     Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
     const QString folder = dataRoot() + QStringLiteral("/Data 1");
@@ -307,29 +309,28 @@ TEST_F(CompanyHomeTest, NoRestoreComesBetweenTheOpeningsCheckAndTheDesksOwnConne
         older = f.readAll();
     }
     const QString file = companyDatabaseFile(folder);
-
-    std::atomic<bool> done{false}, replaced{false};
-    std::thread restorer([&] {
-        // The opening's hold shows first (the folder cannot be had alone), then a moment without one.
-        while (!done && holdFolderAlone(folder)) QThread::usleep(50);
-        while (!done) {
-            if (const std::shared_ptr<FolderHold> alone = holdFolderAlone(folder)) {
-                QFile part(file + QStringLiteral(".restore"));
-                if (part.open(QIODevice::WriteOnly) && part.write(older) == older.size()) {
-                    part.close();
-                    replaced = ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
-                }
-                QThread::msleep(200);  // the restore's own work, widening the moment
-                return;
+    // The folder's lock taken as another desk's restore takes it.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    const auto closeDir = qScopeGuard([dirFd] { ::close(dirFd); });
+    bool waited = false, replaced = false;
+    const auto restoreInTheGap = [&] {
+        if (std::exchange(waited, true)) return;
+        QElapsedTimer since;
+        since.start();
+        while (since.elapsed() < 1000) {
+            if (::flock(dirFd, LOCK_EX | LOCK_NB) != 0) continue;
+            QFile part(file + QStringLiteral(".restore"));
+            if (part.open(QIODevice::WriteOnly) && part.write(older) == older.size()) {
+                part.close();
+                replaced = ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
             }
+            ::flock(dirFd, LOCK_UN);
+            return;
         }
-    });
-    const auto stop = qScopeGuard([&] {
-        done = true;
-        restorer.join();
-    });
-    openCompany(folder, RegisterDb, PackageDb);
-    done = true;
+    };
+    openCompany(folder, RegisterDb, PackageDb, restoreInTheGap);
+    EXPECT_TRUE(waited) << "the opening gave no pulse";
     EXPECT_FALSE(replaced) << "a restore came between the opening's check and the desk's own connection";
     EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime"), Qt::CaseInsensitive));
     CompanyDb = Database();

@@ -224,12 +224,15 @@ TEST_F(CarriedPairingTest, TheBooksWithoutLastYearsEntriesSayWhichOpeningsAreOut
 TEST_F(CarriedPairingTest, LastYearIsReadThroughOncePerLoginWhileTheWindowGoesOn) {
     const QString file = companyDatabaseFile(oldFolder);
     lastYear.close();
+    qint64 fillerPage = 0;
     {
-        // Pages no book reads, last in the file.
+        // Pages no book reads.
         Database filler = openCompanyFolder(oldFolder);
         filler.execScript(QStringLiteral("CREATE TABLE Filler (Text TEXT);"
                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
                                          " INSERT INTO Filler SELECT printf('filler row %06d of last year', i) FROM n;"));
+        const qint64 pageSize = filler.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        fillerPage = (filler.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Filler'")).toLongLong() - 1) * pageSize + pageSize / 2;
     }
     Session.PreviousYearFolder = oldFolder;
     Session.SessionLoginNo = 501;
@@ -254,7 +257,7 @@ TEST_F(CarriedPairingTest, LastYearIsReadThroughOncePerLoginWhileTheWindowGoesOn
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 at = f.size() - 2048;
+        const qint64 at = fillerPage;
         ASSERT_TRUE(f.seek(at));
         QByteArray b = f.read(32);
         for (char& c : b) c = char(c ^ 0x5a);
