@@ -110,8 +110,13 @@ void stampCleanClose(const QString& path, const struct stat& left) {
 }
 
 void dropCleanCloseStamp(const QString& path) {
-    if (::unlink(QFile::encodeName(stampPath(path)).constData()) != 0 && errno != ENOENT)
-        logCaught(QStringLiteral("the clean-close stamp beside '%1' could not be taken away").arg(path));
+    if (::unlink(QFile::encodeName(stampPath(path)).constData()) != 0) {
+        if (errno != ENOENT) logCaught(QStringLiteral("the clean-close stamp beside '%1' could not be taken away").arg(path));
+        return;
+    }
+    // The write about to follow is synced into the log: a stamp that came back after a power cut
+    // would have that log, the program's own, taken for a stranger's and kept out of the file.
+    if (!syncFolder(path)) logCaught(QStringLiteral("the removal of the clean-close stamp beside '%1' was not synced").arg(path));
 }
 
 // A file stamped at a clean close left no log, and every desk takes the stamp away before its first

@@ -108,9 +108,11 @@ bool sameFileState(const struct stat& a, const struct stat& b);
 // Stamps `path` after its last connection closed, when it is still the file `left` saw and no log is
 // left.
 void stampCleanClose(const QString& path, const struct stat& left);
-// Takes the stamp away: done before every write, so that a log standing beside a stamped file is
-// known to be none of this program's.
+// Takes the stamp away, lasting through a power cut, before every write: a log standing beside a
+// stamped file is then known to be none of this program's.
 void dropCleanCloseStamp(const QString& path);
+// Makes a rename or removal in `path`'s folder last through a power cut; false when it cannot.
+bool syncFolder(const QString& path);
 // Moves aside a log beside `path` that appeared after its clean close, before the engine opens it
 // (see CleanCloseStamp.cpp). Throws DbError when such a log cannot be moved.
 void setAsideForeignLogs(const QString& path);

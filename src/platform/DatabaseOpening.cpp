@@ -259,14 +259,6 @@ bool checkShortOfMemory(const QString& verdict) {
     return false;
 }
 
-// Makes a rename in `path`'s folder last through a power cut.
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A file with the older, smaller pages pays on every page it reads (each is decrypted and
 // authenticated on its own, and there are four times as many): it is copied once into a file with
 // today's pages while this desk alone has it open, and the copy, checked, takes its place in one
@@ -526,6 +518,15 @@ void Database::attach(const QString& path, const QString& schema, const QString&
         c_->holds.insert(c_->holds.end(), other.c_->holds.begin(), other.c_->holds.end());
     }
     attachAt(*this, path, schema, rawKeyText(key), pageSize);
+}
+
+// Makes a rename or removal in `path`'s folder last through a power cut.
+bool dbdetail::syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace vantrel

@@ -10,6 +10,11 @@ using namespace vantrel;
 namespace {
 bool menuOn(MDIForm1* main, const char* m) { return main->topMenu(QString::fromLatin1(m))->menuAction()->isEnabled(); }
 
+// Read through a connection of its own: Close Company lets the desk's go.
+QVariant logOutOf(const QString& file, qint64 loginNo) {
+    Database db = Database::open(file, QStringLiteral("k"));
+    return db.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo});
+}
 QVariant logOutOf(qint64 loginNo) {
     return CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo});
 }
@@ -30,10 +35,11 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     main->runEntry(QStringLiteral("mnuCloseCompany"));
 
     // The current login's row, and only that one, gets its log-out time.
-    const QDateTime out = QDateTime::fromString(logOutOf(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    ASSERT_TRUE(out.isValid()) << logOutOf(2).toString().toStdString();
+    const QString file = home.file(QStringLiteral("Ravodurevu12.mdb"));
+    const QDateTime out = QDateTime::fromString(logOutOf(file, 2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(out.isValid()) << logOutOf(file, 2).toString().toStdString();
     EXPECT_GE(out, before);
-    EXPECT_TRUE(logOutOf(1).isNull());
+    EXPECT_TRUE(logOutOf(file, 1).isNull());
     // Every screen of the company and its caption are gone; the user is on the company list.
     EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
     EXPECT_EQ(main->windowTitle(), programFileBaseName());
@@ -42,8 +48,8 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"}) EXPECT_FALSE(menuOn(main, m)) << m;
     EXPECT_FALSE(Session.loggedIn);
     EXPECT_EQ(Session.SessionLoginNo, 2);
-    // The company stays open until another one is opened.
-    EXPECT_TRUE(CompanyDb.isOpen());
+    // The company is let go: nothing of this desk holds it.
+    EXPECT_FALSE(CompanyDb.isOpen());
 }
 
 // Open and Exit bring up the company list while the company is in use: the session, its screens and
