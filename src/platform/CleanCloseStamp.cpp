@@ -106,7 +106,14 @@ void stampCleanClose(const QString& path, const struct stat& left) {
     }
     if (!statFile(path, &st) || logLeft(path)) return;
     // A read-only folder keeps no stamp: the next open checks in full.
-    if (!replaceWithNewFile(stampPath(path), stampOf(st))) logCaught(QStringLiteral("no clean-close stamp beside '%1'").arg(path));
+    if (!replaceWithNewFile(stampPath(path), stampOf(st))) {
+        logCaught(QStringLiteral("no clean-close stamp beside '%1'").arg(path));
+        return;
+    }
+    // A desk that opened it since the look above, and wrote before the stamp stood, found no stamp
+    // to take away: a log standing now takes it away again. One that opens later finds the stamp
+    // and takes it away itself before it writes.
+    if (logLeft(path)) dropCleanCloseStamp(path);
 }
 
 void dropCleanCloseStamp(const QString& path) {

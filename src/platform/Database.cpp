@@ -71,6 +71,7 @@ bool Database::Conn::unchangedSinceLeft() const {
 
 void Database::Conn::noteBeforeWrite() {
     dropCleanCloseStamp(path);
+    for (const QString& file : attached) dropCleanCloseStamp(file);
     if (checked && !writtenElsewhere && !unchangedSinceLeft()) writtenElsewhere = true;
 }
 

@@ -150,6 +150,8 @@ struct Database::Conn {
     // The holds on the folders of its file and the files attached to it, kept until it closes,
     // whatever its handle does meanwhile (put aside after a failed read, opened afresh).
     std::vector<std::shared_ptr<FolderHold>> holds;
+    // The files attached to it: a write may go into any of them, and takes their stamps away too.
+    std::vector<QString> attached;
 
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {

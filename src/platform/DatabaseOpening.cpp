@@ -518,6 +518,7 @@ void Database::attach(const QString& path, const QString& schema, const QString&
         c_->holds.insert(c_->holds.end(), other.c_->holds.begin(), other.c_->holds.end());
     }
     attachAt(*this, path, schema, rawKeyText(key), pageSize);
+    c_->attached.push_back(path);
 }
 
 // Makes a rename or removal in `path`'s folder last through a power cut.

@@ -522,3 +522,23 @@ TEST_F(SharedUseTest, ARefusedFileAndItsLogAreLeftUntouched) {
     EXPECT_EQ(fileBytes(copy), b) << "the refusal wrote into the file";
     EXPECT_EQ(fileBytes(copy + QStringLiteral("-wal")), log) << "the refusal took the log";
 }
+
+// A write through an attached file is a write of that file: a desk that ended after it (its log
+// left, no checkpoint) left a log of its own beside it, played at the next opening, never kept aside.
+TEST_F(SharedUseTest, AWriteThroughAnAttachedFileTakesItsStampAway) {
+    const QString other = home.file(QStringLiteral("other.mdb"));
+    Database::open(other, QStringLiteral("k"), true).execScript(QStringLiteral("CREATE TABLE Visit (VisitID INTEGER PRIMARY KEY);"));
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    {
+        Database db = Database::open(other, QStringLiteral("k"));
+        db.attach(path, QStringLiteral("old"), QStringLiteral("k"));
+        db.exec(QStringLiteral("INSERT INTO old.Patient (PatientName) VALUES ('Written through the attach')"));
+        ASSERT_EQ(sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    }
+    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    EXPECT_EQ(openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT group_concat(PatientName) FROM Patient")).toString(),
+              QStringLiteral("Written through the attach"));
+    EXPECT_TRUE(keptAside(QFileInfo(path).dir()).isEmpty());
+    EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
+}
