@@ -444,17 +444,21 @@ TEST_F(SharedUseTest, ALogPutBackAfterACleanCloseIsKeptAsideNotPlayed) {
         for (const QString& f : keptAside(folder)) QFile::remove(folder.filePath(f));
         SetUp();
         QByteArray copied;
+        QByteArray copiedIndex;
         {
             Database db = openChecked(path, QStringLiteral("k"));
             db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('First')"));
             db.exec(QStringLiteral("UPDATE Patient SET PatientName = 'Second' WHERE PatientID = 1"));
-            copied = fileBytes(wal);  // what the tool copies while the desk works
+            copied = fileBytes(wal);  // what the tool copies while the desk works, its index with it
+            copiedIndex = fileBytes(path + QStringLiteral("-shm"));
+            ASSERT_FALSE(copiedIndex.isEmpty());
             ASSERT_FALSE(copied.isEmpty());
             k.later(db);
         }
         ASSERT_TRUE(closedCleanSinceCheck(path));
         ASSERT_FALSE(QFileInfo::exists(wal));
         writeBytes(wal, copied);  // put back
+        writeBytes(path + QStringLiteral("-shm"), copiedIndex);
 
         Database db = openChecked(path, QStringLiteral("k"));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(), k.expectedName);
@@ -469,6 +473,15 @@ TEST_F(SharedUseTest, ALogPutBackAfterACleanCloseIsKeptAsideNotPlayed) {
         EXPECT_TRUE(takeLogsSetAside(path).isEmpty()) << "said once";
         QFile::remove(folder.filePath(kept.first()));
     }
+
+    // An empty log (a reader's that ended) plays nothing: nothing is moved, nothing said.
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    writeBytes(wal, QByteArray());
+    EXPECT_EQ(openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(),
+              QStringLiteral("Third"));
+    EXPECT_TRUE(keptAside(folder).isEmpty());
+    EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
 
     // A desk that saved and ended without its close (its log left, no checkpoint) took the stamp
     // away at its first save: its log is its own, and played.
