@@ -555,3 +555,48 @@ TEST_F(SharedUseTest, AWriteThroughAnAttachedFileTakesItsStampAway) {
     EXPECT_TRUE(keptAside(QFileInfo(path).dir()).isEmpty());
     EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
 }
+
+namespace {
+
+// This process's descriptors on anything in `folder` (the folder itself included).
+int descriptorsIn(const QString& folder) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int n = 0;
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder)) ++n;
+    return n;
+}
+
+} // namespace
+
+// A week of openings, each as the desk makes one (a hold across a check and the desk's connection,
+// a put-back log kept aside, a restore's hold alone), leaves no descriptor of the folder behind.
+TEST_F(SharedUseTest, AWeekOfOpeningsLeavesNoDescriptorBehind) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QDir dir(folder);
+    ASSERT_EQ(descriptorsIn(folder), 0);
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        {
+            const DeskWait wait{QDeadlineTimer(2000), {}, {}};
+            const std::shared_ptr<FolderHold> held = holdFolderShared(folder, wait);
+            openChecked(path, QStringLiteral("k"), wait).close();
+            Database desk = openChecked(path, QStringLiteral("k"));
+            desk.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Day')"));
+            EXPECT_EQ(holdFolderAlone(folder), nullptr) << "held while the desk has it";
+        }
+        {
+            // A log put back after the clean close.
+            Database db = openChecked(path, QStringLiteral("k"));
+            db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Copied')"));
+            const QByteArray copied = fileBytes(path + QStringLiteral("-wal"));
+            db.close();
+            writeBytes(path + QStringLiteral("-wal"), copied);
+        }
+        openChecked(path, QStringLiteral("k")).close();
+        EXPECT_FALSE(takeLogsSetAside(path).isEmpty());
+        EXPECT_NE(holdFolderAlone(folder), nullptr);
+        EXPECT_EQ(descriptorsIn(folder), 0);
+        for (const QString& f : keptAside(dir)) QFile::remove(dir.filePath(f));
+    }
+}
