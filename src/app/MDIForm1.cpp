@@ -31,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace vantrel {
 
 namespace {
@@ -346,7 +344,6 @@ void MDIForm1::closeCompany() {
     endSession();
     // The automatic backup window, which backs the company up, leads on to the company list; the
     // company goes once the list is reached.
-    closingCompany_ = true;
     if (Screens::show(QStringLiteral("frmAutoBackup"))) return;
     setWindowTitle(programFileBaseName());
     Screens::show(QStringLiteral("frmCompanyList"));
@@ -356,7 +353,6 @@ void MDIForm1::closeCompany() {
 }
 
 void MDIForm1::companyListReached() {
-    if (!std::exchange(closingCompany_, false)) return;
     // Every connection of the company closes, and with them its folder's hold: a restore or a delete
     // of it, at this desk or another, finds it free.
     CompanyDb = Database();

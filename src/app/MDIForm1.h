@@ -81,8 +81,8 @@ public:
     // menus. Does nothing when no one is logged in.
     void endSession();
     void closeCompany();
-    // The company list stands after Close Company (directly or after the automatic backup): the
-    // company is let go.
+    // The company list stands with the session ended (Close Company, or the automatic backup window
+    // left however it came): the company is let go.
     void companyListReached();
     // Open and Exit: the company list, the session going on.
     void openCompanyList();
@@ -99,7 +99,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool closingCompany_ = false;
     MDIForm1();
     void buildMenus();
     void wireEntry(QAction* action, const MenuEntry& e);

@@ -2,6 +2,9 @@
 // may close.
 #include "MainWindowFixture.h"
 
+#include "app/ProgramFlow.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 
@@ -127,4 +130,39 @@ TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
     EXPECT_TRUE(Screens::loadedNames().isEmpty());
+}
+
+// However the automatic backup window came (Close Company, the main window closed, the calendar's
+// key) and however it is left, the session ends on the company list and the company is let go: a
+// restore or a deletion of it at this desk finds it free.
+TEST_F(MainWindowTest, TheBackupWindowLeadsOnToTheListWithTheCompanyLetGo) {
+    wireProgram();
+    registerFake(QStringLiteral("frmCompanyList"));
+    const struct {
+        const char* way;
+        std::function<void(MDIForm1*)> bringUp;
+    } ways[] = {
+        {"Close Company", [](MDIForm1* main) { main->closeCompany(); }},
+        {"the main window closed", [](MDIForm1* main) { main->close(); }},
+        {"the calendar's key", [](MDIForm1*) { Screens::show(QStringLiteral("frmAutoBackup")); }},
+    };
+    for (const auto& w : ways) {
+        for (const char* button : {"lblClose", "cmdClose"}) {
+            SCOPED_TRACE(std::string(w.way) + ", " + button);
+            if (!CompanyDb.isOpen()) CompanyDb = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"));
+            Screens::close(Screens::find(QStringLiteral("frmCompanyList")));
+            MDIForm1* main = MDIForm1::instance();
+            logIn(Session.SessionLoginNo + 1);
+            w.bringUp(main);
+            QWidget* backup = Screens::find(QStringLiteral("frmAutoBackup"));
+            ASSERT_NE(backup, nullptr);
+            EXPECT_TRUE(CompanyDb.isOpen()) << "backed up from the open company";
+            backup->findChild<QAbstractButton*>(QLatin1String(button))->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Screens::find(QStringLiteral("frmAutoBackup")), nullptr);
+            EXPECT_NE(Screens::find(QStringLiteral("frmCompanyList")), nullptr);
+            EXPECT_FALSE(Session.loggedIn);
+            EXPECT_FALSE(CompanyDb.isOpen());
+        }
+    }
 }
