@@ -74,7 +74,8 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     connect(cmdBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdBackup_Click);
     connect(cmdEmailBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdEmailBackup_Click);
     connect(cmdClose, &FaceButton::clicked, this, &frmAutoBackup::cmdClose_Click);
-    connect(lblClose, &QToolButton::clicked, this, [this] { Screens::close(this); });
+    // Closed by its X it still ends the work with the company: the company list, the company let go.
+    connect(lblClose, &QToolButton::clicked, this, [this] { returnToCompanyList(); });
     (new KeyPreview(this))->setEscape([this] { returnToCompanyList(); });
     txtPath->setText(defaultBackupFolder() + QLatin1Char('/'));
     // The whole default path shows: the box is made as wide as the path, the window with it.

@@ -342,12 +342,22 @@ void MDIForm1::endSession() {
 
 void MDIForm1::closeCompany() {
     endSession();
-    // The automatic backup window leads on to the company list.
+    // The automatic backup window, which backs the company up, leads on to the company list; the
+    // company goes once the list is reached.
     if (Screens::show(QStringLiteral("frmAutoBackup"))) return;
     setWindowTitle(programFileBaseName());
     Screens::show(QStringLiteral("frmCompanyList"));
     Disale();
     if (QMenu* file = topMenu(QStringLiteral("File"))) file->menuAction()->setVisible(true);
+    companyListReached();
+}
+
+void MDIForm1::companyListReached() {
+    // Every connection of the company closes, and with them its folder's hold: a restore or a delete
+    // of it, at this desk or another, finds it free.
+    CompanyDb = Database();
+    CompanyFolder.clear();
+    Hooks::run(hook::CloseCompanyPickerConnection);
 }
 
 // The company stays in use: opening another one from the list ends the session.

@@ -81,6 +81,9 @@ public:
     // menus. Does nothing when no one is logged in.
     void endSession();
     void closeCompany();
+    // The company list stands with the session ended (Close Company, or the automatic backup window
+    // left however it came): the company is let go.
+    void companyListReached();
     // Open and Exit: the company list, the session going on.
     void openCompanyList();
     void exitToCompanyList();

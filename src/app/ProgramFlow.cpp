@@ -112,6 +112,7 @@ void wireProgram() {
         if (SideBar* bar = main->existingSideBar()) bar->hide();
         main->Disale();
         Screens::close(Screens::find(QStringLiteral("frmCalender")));
+        main->companyListReached();
     });
 }
 

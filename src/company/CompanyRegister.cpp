@@ -6,6 +6,7 @@
 #include "common/Worker.h"
 #include "company/CompanyFiles.h"
 #include "platform/FileRights.h"
+#include "platform/SharedFiles.h"
 #include "platform/Money.h"
 #include "platform/Dates.h"
 
@@ -202,6 +203,9 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // it to today's pages or renewing its key) and its bringing up to date.
     // Another program's lease on the file is waited for in the shared wait, which says so.
     const DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), pulse, &Worker::waitUntil};
+    // One hold on the folder from the worker's check to the desk's own connection: no restore or
+    // deletion comes between them to leave the desk in a file that was never brought up to date.
+    const std::shared_ptr<FolderHold> held = holdFolderShared(folder, wait);
     upToDateOffThread(folder, registerDb, packageDb, wait);
     // Up to date now: this thread only opens it. A change the worker tried and went on without (month
     // totals a line's figure cannot keep) is never tried again here, where it would read years of
@@ -213,7 +217,9 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // A company kept outside the home may have come in open to everyone since the start.
     const QStringList shared = holdSharedFolder(folder, SharedFolder::CompanyFolder);
     for (const QString& words : shared) log(QStringLiteral("company opening"), words);
-    if (!shared.isEmpty()) showMessageBox(QMessageBox::Warning, QString(), shared.join(QStringLiteral("\r\r")));
+    // A log put back beside the company after its clean close was kept aside, not played: said.
+    const QStringList warnings = takeLogsSetAside(companyDatabaseFile(folder)) + shared;
+    if (!warnings.isEmpty()) showMessageBox(QMessageBox::Warning, QString(), warnings.join(QStringLiteral("\r\r")));
     endCurrentSession();
     if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     CompanyDb = db;

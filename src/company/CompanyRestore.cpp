@@ -158,6 +158,10 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
             db = Database::open(temp, commonDbPassword());
         } catch (const DbError& e) {
             rethrowDiskFull(e, workFolder);
+            // The copy waited on the folder's hold: another desk restores or deletes the company
+            // (or the folder keeps no locks). That says nothing of the backup.
+            const int code = e.code() & 0xff;
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED || e.code() == 75) throw RestoreError(e.code(), e.message());
             throw RestoreError(1, notABackup(archive));
         }
         try {

@@ -180,7 +180,11 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     // writes in it (its accounts' stamps), so it is brought up to date first, as its own opening
     // would: an older file never opened here takes its first opening's mends before that.
     QHash<QString, QString> details;
-    Database old = openCompanyFolder(oldFolder);
+    // Its full check, where it needs one, reads the whole year: the windows paint meanwhile.
+    const std::function<void()> pulse = [&progress] {
+        if (progress) progress(QStringLiteral("Checking last year's file..."), 0, 0);
+    };
+    Database old = openCompanyFolder(oldFolder, pulse);
     upgradeCompany(old, registerDb, packageDb);
     {
         Recordset rs = old.query(QStringLiteral("SELECT * FROM Company"));

@@ -15,8 +15,15 @@ Database::Conn::~Conn() {
     // Looked at before the close, whose own emptying of the log into the file moves its times.
     const bool ownLast = checked && !writtenElsewhere && unchangedSinceLeft();
     clearIdle();
-    if (db) sqlite3_close_v2(db);
+    if (db && refused) closeWithoutWriting(db);
+    else if (db) sqlite3_close_v2(db);
     if (ownLast) stampCleanClose(path, left);
+}
+
+void dbdetail::closeWithoutWriting(sqlite3* db) {
+    if (!db) return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
 }
 
 sqlite3* Database::Conn::live() {
@@ -34,8 +41,9 @@ void Database::Conn::breakOff() {
     sqlite3_progress_handler(db, 0, nullptr, nullptr);  // a WorkPulse's, which lives no longer than its work
     // Lets go of the file's locks; whatever the transaction wrote into the log stays uncommitted.
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Closed once the statements still out are finalized (their next step says damage too).
-    sqlite3_close_v2(db);
+    // Closed once the statements still out are finalized (their next step says damage too); what
+    // its log holds stays there, for the next open's check.
+    closeWithoutWriting(db);
     db = nullptr;
     broken = true;
     checked = false;  // a file that failed a read is checked in full at its next open
@@ -62,6 +70,8 @@ bool Database::Conn::unchangedSinceLeft() const {
 }
 
 void Database::Conn::noteBeforeWrite() {
+    dropCleanCloseStamp(path);
+    for (const QString& file : attached) dropCleanCloseStamp(file);
     if (checked && !writtenElsewhere && !unchangedSinceLeft()) writtenElsewhere = true;
 }
 

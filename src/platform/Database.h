@@ -122,6 +122,9 @@ struct DeskWait {
     // The file passed its opening's check a moment ago on another connection of this desk (the worker
     // that brought it up to date): not read through again.
     bool checked = false;
+    // The file passed its check earlier (once a login, say), not a moment ago: not read through
+    // again, but the close leaves no clean-close stamp for what this open never read.
+    bool checkedEarlier = false;
 };
 
 class Database {

@@ -88,7 +88,8 @@ QString leaseHeldText(const QString& path);
 // The hold every connection takes on the folder of its file before the engine reads anything
 // (shared, joined by this desk's other connections there), waiting for work that holds the folder
 // alone as `wait` says. Null where the folder cannot be held (it cannot be read). Throws DbError when
-// it is held alone beyond the wait, or went from its name meanwhile (deleted).
+// it is held alone beyond the wait, went from its name meanwhile (deleted), or its file system
+// refuses the lock (the desks could not tell one another's holds).
 std::shared_ptr<FolderHold> holdFolder(const QString& folder, const DeskWait& wait);
 
 // ---- keys (DatabaseKeys.cpp) ----
@@ -107,6 +108,17 @@ bool sameFileState(const struct stat& a, const struct stat& b);
 // Stamps `path` after its last connection closed, when it is still the file `left` saw and no log is
 // left.
 void stampCleanClose(const QString& path, const struct stat& left);
+// Takes the stamp away, lasting through a power cut, before every write: a log standing beside a
+// stamped file is then known to be none of this program's.
+void dropCleanCloseStamp(const QString& path);
+// Makes a rename or removal in `path`'s folder last through a power cut; false when it cannot.
+bool syncFolder(const QString& path);
+// Moves aside a log beside `path` that appeared after its clean close, before the engine opens it
+// (see CleanCloseStamp.cpp). Throws DbError when such a log cannot be moved.
+void setAsideForeignLogs(const QString& path);
+// Closes a handle without emptying its log into the file: a handle that refused the file, met a
+// failed read or reads a file moved from its name writes nothing on its way out.
+void closeWithoutWriting(sqlite3* db);
 
 // ---- SQL functions (SqlFunctions.cpp) ----
 // Registers the program's SQL functions on a new handle; the engine's code.
@@ -138,6 +150,8 @@ struct Database::Conn {
     // The holds on the folders of its file and the files attached to it, kept until it closes,
     // whatever its handle does meanwhile (put aside after a failed read, opened afresh).
     std::vector<std::shared_ptr<FolderHold>> holds;
+    // The files attached to it: a write may go into any of them, and takes their stamps away too.
+    std::vector<QString> attached;
 
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {
@@ -228,6 +242,8 @@ struct Database::Conn {
     // while it was open spoils the stamp for good, since the close empties the log into the file.
     bool checked = false;
     bool writtenElsewhere = false;
+    // Refused at its opening (the file failed its check): its close writes nothing into the file.
+    bool refused = false;
     struct stat left{};
     struct stat leftLog{};  // all zero while no log stands beside the file
     bool unchangedSinceLeft() const;

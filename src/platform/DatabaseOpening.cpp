@@ -34,7 +34,7 @@ bool movedAway(sqlite3* db) {
 }
 
 void closeHandle(sqlite3** db) {
-    sqlite3_close_v2(*db);
+    closeWithoutWriting(*db);
     *db = nullptr;
 }
 
@@ -111,6 +111,8 @@ Database Database::openFile(const QString& path, const QString& key, bool create
     // Without a wait of its own, another desk's hold is waited for as a read waits.
     const DeskWait asRead{QDeadlineTimer(kReadWaitMs), {}, {}};
     const DeskWait& held = wait ? *wait : asRead;
+    // A log that appeared after a clean close is moved aside before anything can play it.
+    if (!create) setAsideForeignLogs(path);
     // The desk holds the file's folder before anything of it is read, for as long as it has it open.
     const std::shared_ptr<FolderHold> hold = holdFolder(QFileInfo(path).absolutePath(), held);
     if (const QString refusal = engineFilesRefusal(path); !refusal.isEmpty()) throw DbError(SQLITE_CANTOPEN, refusal);
@@ -257,14 +259,6 @@ bool checkShortOfMemory(const QString& verdict) {
     return false;
 }
 
-// Makes a rename in `path`'s folder last through a power cut.
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A file with the older, smaller pages pays on every page it reads (each is decrypted and
 // authenticated on its own, and there are four times as many): it is copied once into a file with
 // today's pages while this desk alone has it open, and the copy, checked, takes its place in one
@@ -353,13 +347,15 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
     const auto waiting = [&wait](Database& opened) { opened.c_->opening = &wait; };
     // The file under the name is another desk's copy now: this open starts again on it.
     const auto again = [&wait, &path](Database& opened) {
+        opened.c_->refused = true;
         opened.close();
         if (wait.deadline.hasExpired()) throw DbError(SQLITE_BUSY, busyText(false));
         logCaught(QStringLiteral("'%1' was moved into place by another desk while it was opened").arg(path));
     };
     for (;;) {
         // Read before the open, which starts a log beside the file.
-        const bool clean = wait.checked || closedCleanSinceCheck(path);
+        const bool stampedClean = closedCleanSinceCheck(path);
+        const bool clean = wait.checked || wait.checkedEarlier || stampedClean;
         Database db = Database::openFile(path, key, false, &wait);
         waiting(db);
         // The quick check reads every page, and reading a page checks its authentication code: a file
@@ -408,6 +404,8 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
             continue;
         }
         if (verdict != QLatin1String("ok")) {
+            // The log beside it is left as it is: a backup, or the log's removal, can still mend it.
+            db.c_->refused = true;
             db.close();
             if (checkShortOfMemory(verdict)) throw DbError(SQLITE_NOMEM, memoryText());
             throw DbError(SQLITE_CORRUPT, damagedText(path));
@@ -477,7 +475,7 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
         // What this open leaves of the file and its log is what the check passed, written by the
         // engine alone.
         db.c_->leftLog = logState(path);
-        if (statFile(path, &db.c_->left)) db.c_->checked = true;
+        if ((stampedClean || !wait.checkedEarlier) && statFile(path, &db.c_->left)) db.c_->checked = true;
         return db;
     }
 }
@@ -520,6 +518,16 @@ void Database::attach(const QString& path, const QString& schema, const QString&
         c_->holds.insert(c_->holds.end(), other.c_->holds.begin(), other.c_->holds.end());
     }
     attachAt(*this, path, schema, rawKeyText(key), pageSize);
+    c_->attached.push_back(path);
+}
+
+// Makes a rename or removal in `path`'s folder last through a power cut.
+bool dbdetail::syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace vantrel

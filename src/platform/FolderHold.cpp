@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <fcntl.h>
@@ -62,6 +63,15 @@ std::shared_ptr<FolderHold> heldHere(const struct stat& st) {
     return it == heldFolders().end() ? nullptr : it->second.lock();
 }
 
+// A folder whose file system refuses the lock itself (ENOLCK, EOPNOTSUPP) cannot show which desks
+// have the company open: said as that, never taken for desks that are not there.
+[[noreturn]] void throwLocksFail(const QString& folder, int error) {
+    throw DbError(75, QStringLiteral("The folder '%1' does not keep the locks by which the desks share a company (%2). "
+                                     "Nothing is opened, restored or deleted there: keep the company on a disk of the "
+                                     "machine that holds the program's home.")
+                          .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+}
+
 std::shared_ptr<FolderHold> keptHold(int fd, const struct stat& st) {
     auto& held = heldFolders();
     std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
@@ -87,9 +97,11 @@ std::shared_ptr<FolderHold> holdFolder(const QString& folder, const DeskWait& wa
     }
     for (;;) {
         if (::flock(fd, LOCK_SH | LOCK_NB) == 0) break;
-        if (errno != EWOULDBLOCK) {  // a folder that takes no lock holds nothing
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            const int error = errno;
             ::close(fd);
-            return nullptr;
+            throwLocksFail(folder, error);
         }
         if (wait.deadline.hasExpired()) {
             ::close(fd);
@@ -116,13 +128,24 @@ std::shared_ptr<FolderHold> holdFolder(const QString& folder, const DeskWait& wa
 
 } // namespace dbdetail
 
+std::shared_ptr<FolderHold> holdFolderShared(const QString& folder, const DeskWait& wait) { return holdFolder(folder, wait); }
+
 std::shared_ptr<FolderHold> holdFolderAlone(const QString& folder) {
     struct stat st{};
     const int fd = openFolder(folder, &st);
     if (fd < 0) return nullptr;
     const std::lock_guard guard(holdsMutex);
-    if (heldHere(st) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (heldHere(st)) {
         ::close(fd);
+        return nullptr;
+    }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK) throwLocksFail(folder, error);
         return nullptr;
     }
     return keptHold(fd, st);

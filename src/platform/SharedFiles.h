@@ -37,12 +37,23 @@ Database openChecked(const QString& path, const QString& key, const DeskWait& wa
 // file beside it, ".<name>.checked").
 bool closedCleanSinceCheck(const QString& path);
 
+// The words for each log found beside `path` after its clean close and moved aside, not played,
+// since the last call (an open of the file by any connection of this desk moves it); empty when none.
+QStringList takeLogsSetAside(const QString& path);
+
 // Holds the folder `folder` alone, taken without waiting: no connection of this desk or another has a
 // file in it open (each holds the folder of its file from before the engine reads anything until it
 // closes, whatever its handle does), and none can open one until the hold goes but this desk's own
 // work, which joins it. For work that replaces or removes what the folder holds (a restore, a
-// deletion). Null when a connection has one open, or the folder cannot be held.
+// deletion). Null when a connection has one open, or the folder cannot be reached; throws DbError,
+// in words that say so, when its file system refuses the lock itself.
 std::shared_ptr<FolderHold> holdFolderAlone(const QString& folder);
+
+// Holds the folder `folder` as a connection to a file in it does (shared, a restore or deletion
+// waited for as `wait` says; throws DbError as an open does), for work that opens the file on
+// several connections in turn: each joins the hold, which lasts until the returned one goes, so
+// that nothing replaces the file between them.
+std::shared_ptr<FolderHold> holdFolderShared(const QString& folder, const DeskWait& wait);
 
 // Opens `path` under `key` and holds it alone, taken without waiting: no other connection, of this
 // desk or another, had the file open (every connection to a file that keeps a write-ahead log holds

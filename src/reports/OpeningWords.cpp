@@ -2,15 +2,54 @@
 
 #include "books/FinancialYear.h"
 #include "common/Session.h"
+#include "common/Worker.h"
 #include "company/CompanyFiles.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "platform/SharedFiles.h"
 #include "reports/LedgerQuery.h"
+#include "ui/InputHold.h"
 
 #include <QLabel>
 #include <QStringList>
 
+#include <exception>
+
 namespace vantrel {
+
+namespace {
+
+// Last year's file for the openings' words. Its full check, where it needs one (a desk still in it,
+// or two desks worked in it since its last clean close), reads the whole year: it runs once a login,
+// on a worker in the shared wait with the windows painting, and every later OK of the login opens
+// the file as checked. One hold on its folder spans the check and this thread's connection.
+Database lastYearChecked(const QString& folder) {
+    static qint64 checkedLogin = -1;
+    static QString checkedFolder;
+    DeskWait wait{QDeadlineTimer(Database().saveWaitMs()), &InputHold::pulse, &Worker::waitUntil};
+    const std::shared_ptr<FolderHold> held = holdFolderShared(folder, wait);
+    if (checkedLogin != Session.SessionLoginNo || checkedFolder != folder) {
+        const QDeadlineTimer deadline = wait.deadline;
+        const WorkResult<std::exception_ptr> r = Worker::wait<std::exception_ptr>(
+            [folder, deadline]() -> std::exception_ptr {
+                try {
+                    openCompanyFolder(folder, DeskWait{deadline, {}}).close();
+                } catch (...) {
+                    return std::current_exception();
+                }
+                return {};
+            },
+            WorkOptions{QStringLiteral("Reading last year's file..."), 0, true, nullptr});
+        if (!r.ok()) throw ProgramError(QStringLiteral("last year's file was not read to its end: ") + r.error);
+        if (*r.value) std::rethrow_exception(*r.value);
+        checkedLogin = Session.SessionLoginNo;
+        checkedFolder = folder;
+    }
+    wait.checkedEarlier = true;
+    return openCompanyFolder(folder, wait);
+}
+
+} // namespace
 
 OpeningWords openingWordsOfTheYear(Database& db, const std::vector<qint64>& ids) {
     OpeningWords out;
@@ -18,7 +57,7 @@ OpeningWords openingWordsOfTheYear(Database& db, const std::vector<qint64>& ids)
     try {
         const std::optional<YearBounds> year = financialYearBounds(db);
         if (!year) return out;
-        Database lastYear = openCompanyFolder(Session.PreviousYearFolder);
+        Database lastYear = lastYearChecked(Session.PreviousYearFolder);
         out.byAccount = openingWordsBesideLastYear(db, lastYear, ids.empty() ? allAccountIds(db) : ids, year->start);
     } catch (const Error& e) {
         logCaught(QStringLiteral("openings beside last year"));

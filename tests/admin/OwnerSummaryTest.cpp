@@ -155,18 +155,24 @@ TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
         << boxes.shown[0].text.toStdString();
 }
 
+// Escape, or the window's own X, leads on to the company list (the work with the company ends
+// there) and sends nothing.
 TEST_F(OwnerSummaryTest, EscapeNeverSends) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "ok"), 0);
     pointGatewayAt(gateway);
     CompanyDb.exec(QStringLiteral("UPDATE Options SET YN3 = 1, OT11 = '9876543210'"));
-    bool returned = false;
-    Hooks::set(ReturnToCompanyListHook, [&] { returned = true; });
-    auto* w = Screens::get<frmAutoBackup>();
-    ScreenDriver drive(w);
-    ASSERT_TRUE(drive.active());
-    drive.press(Qt::Key_Escape);
-    EXPECT_TRUE(returned);
-    EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
+    for (const bool byX : {false, true}) {
+        SCOPED_TRACE(byX ? "X" : "Escape");
+        bool returned = false;
+        Hooks::set(ReturnToCompanyListHook, [&] { returned = true; });
+        auto* w = Screens::get<frmAutoBackup>();
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.active());
+        if (byX) w->findChild<QAbstractButton*>(QStringLiteral("lblClose"))->click();
+        else drive.press(Qt::Key_Escape);
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
+    }
     // A Close afterwards sends; when its request arrives, one from Escape would have arrived before it.
     auto* again = Screens::get<frmAutoBackup>();
     ScreenDriver second(again);

@@ -2,6 +2,9 @@
 // may close.
 #include "MainWindowFixture.h"
 
+#include "app/ProgramFlow.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 
@@ -10,6 +13,11 @@ using namespace vantrel;
 namespace {
 bool menuOn(MDIForm1* main, const char* m) { return main->topMenu(QString::fromLatin1(m))->menuAction()->isEnabled(); }
 
+// Read through a connection of its own: Close Company lets the desk's go.
+QVariant logOutOf(const QString& file, qint64 loginNo) {
+    Database db = Database::open(file, QStringLiteral("k"));
+    return db.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo});
+}
 QVariant logOutOf(qint64 loginNo) {
     return CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo});
 }
@@ -30,10 +38,11 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     main->runEntry(QStringLiteral("mnuCloseCompany"));
 
     // The current login's row, and only that one, gets its log-out time.
-    const QDateTime out = QDateTime::fromString(logOutOf(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    ASSERT_TRUE(out.isValid()) << logOutOf(2).toString().toStdString();
+    const QString file = home.file(QStringLiteral("Ravodurevu12.mdb"));
+    const QDateTime out = QDateTime::fromString(logOutOf(file, 2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(out.isValid()) << logOutOf(file, 2).toString().toStdString();
     EXPECT_GE(out, before);
-    EXPECT_TRUE(logOutOf(1).isNull());
+    EXPECT_TRUE(logOutOf(file, 1).isNull());
     // Every screen of the company and its caption are gone; the user is on the company list.
     EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
     EXPECT_EQ(main->windowTitle(), programFileBaseName());
@@ -42,8 +51,8 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"}) EXPECT_FALSE(menuOn(main, m)) << m;
     EXPECT_FALSE(Session.loggedIn);
     EXPECT_EQ(Session.SessionLoginNo, 2);
-    // The company stays open until another one is opened.
-    EXPECT_TRUE(CompanyDb.isOpen());
+    // The company is let go: nothing of this desk holds it.
+    EXPECT_FALSE(CompanyDb.isOpen());
 }
 
 // Open and Exit bring up the company list while the company is in use: the session, its screens and
@@ -121,4 +130,39 @@ TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
     EXPECT_TRUE(Screens::loadedNames().isEmpty());
+}
+
+// However the automatic backup window came (Close Company, the main window closed, the calendar's
+// key) and however it is left, the session ends on the company list and the company is let go: a
+// restore or a deletion of it at this desk finds it free.
+TEST_F(MainWindowTest, TheBackupWindowLeadsOnToTheListWithTheCompanyLetGo) {
+    wireProgram();
+    registerFake(QStringLiteral("frmCompanyList"));
+    const struct {
+        const char* way;
+        std::function<void(MDIForm1*)> bringUp;
+    } ways[] = {
+        {"Close Company", [](MDIForm1* main) { main->closeCompany(); }},
+        {"the main window closed", [](MDIForm1* main) { main->close(); }},
+        {"the calendar's key", [](MDIForm1*) { Screens::show(QStringLiteral("frmAutoBackup")); }},
+    };
+    for (const auto& w : ways) {
+        for (const char* button : {"lblClose", "cmdClose"}) {
+            SCOPED_TRACE(std::string(w.way) + ", " + button);
+            if (!CompanyDb.isOpen()) CompanyDb = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"));
+            Screens::close(Screens::find(QStringLiteral("frmCompanyList")));
+            MDIForm1* main = MDIForm1::instance();
+            logIn(Session.SessionLoginNo + 1);
+            w.bringUp(main);
+            QWidget* backup = Screens::find(QStringLiteral("frmAutoBackup"));
+            ASSERT_NE(backup, nullptr);
+            EXPECT_TRUE(CompanyDb.isOpen()) << "backed up from the open company";
+            backup->findChild<QAbstractButton*>(QLatin1String(button))->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Screens::find(QStringLiteral("frmAutoBackup")), nullptr);
+            EXPECT_NE(Screens::find(QStringLiteral("frmCompanyList")), nullptr);
+            EXPECT_FALSE(Session.loggedIn);
+            EXPECT_FALSE(CompanyDb.isOpen());
+        }
+    }
 }

@@ -10,9 +10,15 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "company/CompanyCreation.h"
+#include "company/CompanyFiles.h"
 #include "company/CompanyRegister.h"
+#include "company/frmCompanyList.h"
+#include "admin/Snapshot.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -53,7 +59,8 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     c.endDate = QDate(2027, 3, 31);
     c.userName = QStringLiteral("Admin");
     c.password = QStringLiteral("Secret");
-    const CreatedCompany made = createCompany(RegisterDb, c);
+    CreatedCompany made = createCompany(RegisterDb, c);
+    made.db.close();  // the company is the desk's from here on, as the creation window leaves it
     openCompany(made.folder, RegisterDb, PackageDb);
 
     auto* login = qobject_cast<QWidget*>(Screens::find(QStringLiteral("frmLogin")));
@@ -76,6 +83,9 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
     EXPECT_TRUE(main->entry(QStringLiteral("mnuPosition"))->isVisible());
     const qint64 loginNo = Session.SessionLoginNo;
+    const QString backup = home.file(QStringLiteral("Backup/before_close.zip"));
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    takeSnapshot({companyDatabaseFile(made.folder), commonDbPassword(), backup, CompanyDatabaseName, {}});
     main->closeCompany();
     EXPECT_FALSE(Session.loggedIn);
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
@@ -83,7 +93,26 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
     // Delete Company stays off until the program ends.
     EXPECT_FALSE(main->entry(QStringLiteral("mnudelcompany"))->isEnabled());
-    EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
+    EXPECT_FALSE(readCompanyFolder(made.folder).scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
+
+    // The automatic backup window, closed, leads on to the list; the company is let go there, and
+    // Restore My Data on the list brings a backup back into it at this desk.
+    if (QWidget* backupWindow = Screens::find(QStringLiteral("frmAutoBackup"))) {
+        EXPECT_TRUE(CompanyDb.isOpen()) << "backed up from the open company";
+        backupWindow->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(CompanyDb.isOpen());
+    auto* list = Screens::get<frmCompanyList>();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->filled() && list->list()->topLevelItemCount() == 1; }));
+    list->list()->setCurrentItem(list->list()->topLevelItem(0));
+    list->list()->setFocus();
+    dialogs.type(backup);
+    dialogs.answer(QMessageBox::Yes);
+    QTest::keyClick(list->list(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Your data has been restored.")) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(readCompanyFolder(made.folder).scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty())
+        << "the backup taken before the close came back";
 
     Screens::resetForTests();
     delete main;

@@ -10,15 +10,20 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QScopeGuard>
+
+#include <utility>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -283,4 +288,56 @@ TEST_F(CompanyHomeTest, AnOlderCompanyOpensOnceAnotherDeskLetsGoOfIt) {
     EXPECT_FALSE(desk.inTransaction());
     EXPECT_EQ(CompanyFolder, folder);
     EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime")));
+}
+
+// A restore at another desk lies in wait for a moment when no desk holds the company, once the
+// opening has begun, and puts an older build's backup (its Login without LoginDateTime) in place.
+// The moment is widened on purpose: the opening's first pulse on the window's thread does not
+// return until the folder can be had alone (or a second has passed). The opening holds the folder
+// from its check and upgrade to the desk's own connection: there is no such moment, and the desk
+// works in the file it brought up to date.
+TEST_F(CompanyHomeTest, NoRestoreComesBetweenTheOpeningsCheckAndTheDesksOwnConnection) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    const QString olderFolder = dataRoot() + QStringLiteral("/Data 2");
+    placeCompany(folder, QStringLiteral("Gap Clinic")).close();
+    placeCompany(olderFolder, QStringLiteral("Gap Clinic"))
+        .rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
+    QByteArray older;
+    {
+        QFile f(companyDatabaseFile(olderFolder));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        older = f.readAll();
+    }
+    const QString file = companyDatabaseFile(folder);
+    // The folder's lock taken as another desk's restore takes it.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    const auto closeDir = qScopeGuard([dirFd] { ::close(dirFd); });
+    bool waited = false, replaced = false;
+    const auto restoreInTheGap = [&] {
+        if (std::exchange(waited, true)) return;
+        QElapsedTimer since;
+        since.start();
+        while (since.elapsed() < 1000) {
+            if (::flock(dirFd, LOCK_EX | LOCK_NB) != 0) continue;
+            QFile part(file + QStringLiteral(".restore"));
+            if (part.open(QIODevice::WriteOnly) && part.write(older) == older.size()) {
+                part.close();
+                replaced = ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
+            }
+            ::flock(dirFd, LOCK_UN);
+            return;
+        }
+    };
+    // An opening quicker than its first pulse leaves no moment to widen: it is tried again.
+    for (int tries = 0; tries < 5 && !waited; ++tries) {
+        CompanyDb = Database();
+        QFile::remove(QFileInfo(file).dir().filePath(QLatin1Char('.') + QFileInfo(file).fileName() + QStringLiteral(".checked")));
+        openCompany(folder, RegisterDb, PackageDb, restoreInTheGap);
+    }
+    if (!waited) GTEST_SKIP() << "the opening gave no pulse";
+    EXPECT_FALSE(replaced) << "a restore came between the opening's check and the desk's own connection";
+    EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime"), Qt::CaseInsensitive));
+    CompanyDb = Database();
 }

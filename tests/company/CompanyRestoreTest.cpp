@@ -11,11 +11,14 @@
 #include "platform/SharedFiles.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -414,4 +417,24 @@ TEST_F(CompanyRestoreTest, ALinkAtTheCompanyFilesNameLeadsNoOpeningOrRestoreToIt
     EXPECT_EQ(vouchers(), QStringList{"1"});
     EXPECT_EQ(fileHash(privateFile), kept);
     EXPECT_EQ(QDir(own.path()).entryList(QDir::Files), QStringList{CompanyDatabaseName});
+}
+
+// A good backup read while another desk restores the company (the folder held alone, beyond the
+// read's wait) is said as that wait: never as "not a backup", which would have the desk throw away
+// its good backup. Once the other desk is done, the same backup reads.
+TEST_F(CompanyRestoreTest, AWaitOnAnotherDesksRestoreIsSaidAsSuchNotAsABadBackup) {
+    const int other = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    const auto closeOther = qScopeGuard([other] { ::close(other); });
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // another desk's restore
+    try {
+        readBackup(backup, folder);
+        ADD_FAILURE() << "read through another desk's restore";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Another desk is restoring or deleting the company"))) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("not a backup"), Qt::CaseInsensitive)) << e.description().toStdString();
+    }
+    ::flock(other, LOCK_UN);
+    EXPECT_NO_THROW(readBackup(backup, folder));
+    EXPECT_TRUE(leftovers().isEmpty());
 }

@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -401,5 +403,200 @@ TEST_F(SharedUseTest, AProgramThatOpenedOlderFilesEndsCleanly) {
     for (const char* name : {"register.mdb", "company.mdb"}) {
         Database db = Database::open(home.file(QLatin1String(name)), kShippedDatabasePassword);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(X, ',') FROM T")).toString(), QStringLiteral("kept,at the end")) << name;
+    }
+}
+
+namespace {
+
+QStringList keptAside(const QDir& folder) {
+    return folder.entryList({QStringLiteral("t.mdb-wal.not-played-*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// A log a copying or backup tool puts back after the desk closed cleanly is never played in: moved
+// aside under a name of its own and said in words, the file opens as the desk closed it, whether the
+// later work touched other pages or the very page the log holds. A desk's own log (one that ended
+// without its close) is played as ever.
+TEST_F(SharedUseTest, ALogPutBackAfterACleanCloseIsKeptAsideNotPlayed) {
+    const QString wal = path + QStringLiteral("-wal");
+    const QDir folder = QFileInfo(path).dir();
+    const struct {
+        const char* name;
+        std::function<void(Database&)> later;
+        QString expectedName;
+        int expectedRows;
+    } cases[] = {
+        {"later work on other pages",
+         [](Database& db) {
+             Transaction tx(db);
+             for (int i = 0; i < 3000; ++i) db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES (?)"), {QStringLiteral("Later %1 of the year").arg(i)});
+             tx.commit();
+         },
+         QStringLiteral("Second"), 3001},
+        {"the same row changed again",
+         [](Database& db) { db.exec(QStringLiteral("UPDATE Patient SET PatientName = 'Third' WHERE PatientID = 1")); },
+         QStringLiteral("Third"), 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(path);
+        for (const QString& f : keptAside(folder)) QFile::remove(folder.filePath(f));
+        SetUp();
+        QByteArray copied;
+        QByteArray copiedIndex;
+        {
+            Database db = openChecked(path, QStringLiteral("k"));
+            db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('First')"));
+            db.exec(QStringLiteral("UPDATE Patient SET PatientName = 'Second' WHERE PatientID = 1"));
+            copied = fileBytes(wal);  // what the tool copies while the desk works, its index with it
+            copiedIndex = fileBytes(path + QStringLiteral("-shm"));
+            ASSERT_FALSE(copiedIndex.isEmpty());
+            ASSERT_FALSE(copied.isEmpty());
+            k.later(db);
+        }
+        ASSERT_TRUE(closedCleanSinceCheck(path));
+        ASSERT_FALSE(QFileInfo::exists(wal));
+        writeBytes(wal, copied);  // put back
+        writeBytes(path + QStringLiteral("-shm"), copiedIndex);
+
+        Database db = openChecked(path, QStringLiteral("k"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(), k.expectedName);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient")).toInt(), k.expectedRows);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        const QStringList kept = keptAside(folder);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(fileBytes(folder.filePath(kept.first())), copied) << "kept as it was put back";
+        const QStringList words = takeLogsSetAside(path);
+        ASSERT_EQ(words.size(), 1);
+        EXPECT_TRUE(words.first().contains(kept.first()) && words.first().contains(QStringLiteral("not played"))) << words.first().toStdString();
+        EXPECT_TRUE(takeLogsSetAside(path).isEmpty()) << "said once";
+        QFile::remove(folder.filePath(kept.first()));
+    }
+
+    // An empty log (a reader's that ended) plays nothing: nothing is moved, nothing said.
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    writeBytes(wal, QByteArray());
+    EXPECT_EQ(openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(),
+              QStringLiteral("Third"));
+    EXPECT_TRUE(keptAside(folder).isEmpty());
+    EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
+
+    // A desk that saved and ended without its close (its log left, no checkpoint) took the stamp
+    // away at its first save: its log is its own, and played.
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    {
+        Database db = openChecked(path, QStringLiteral("k"));
+        db.exec(QStringLiteral("UPDATE Patient SET PatientName = 'Saved before the end' WHERE PatientID = 1"));
+        ASSERT_EQ(sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    }
+    ASSERT_TRUE(QFileInfo(wal).size() > 0);
+    EXPECT_EQ(openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(),
+              QStringLiteral("Saved before the end"));
+    EXPECT_TRUE(keptAside(folder).isEmpty());
+    EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
+
+    // Another desk at work has a log of its own beside the unchanged file: it is never moved.
+    openChecked(path, QStringLiteral("k")).close();
+    {
+        Database desk = openChecked(path, QStringLiteral("k"));
+        desk.exec(QStringLiteral("UPDATE Patient SET PatientName = 'At work' WHERE PatientID = 1"));
+        Database second = Database::open(path, QStringLiteral("k"));
+        EXPECT_EQ(second.scalar(QStringLiteral("SELECT PatientName FROM Patient WHERE PatientID = 1")).toString(), QStringLiteral("At work"));
+    }
+    EXPECT_TRUE(keptAside(folder).isEmpty());
+}
+
+// A file refused at its opening is left as it stood, its log beside it: the refusing connection's
+// close empties nothing into the file, so taking the log away (or a backup) can still mend it.
+TEST_F(SharedUseTest, ARefusedFileAndItsLogAreLeftUntouched) {
+    addPatients(path, 2000);
+    const QString copy = home.file(QStringLiteral("ended.mdb"));
+    {
+        // A desk that ended with its saves in its log.
+        Database db = openChecked(path, QStringLiteral("k"));
+        db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('In the log')"));
+        writeBytes(copy, fileBytes(path));
+        writeBytes(copy + QStringLiteral("-wal"), fileBytes(path + QStringLiteral("-wal")));
+    }
+    QByteArray b = fileBytes(copy);
+    for (qsizetype i = 0; i < 32; ++i) b[b.size() / 2 + i] = char(b[b.size() / 2 + i] ^ 0x5a);
+    writeBytes(copy, b);
+    const QByteArray log = fileBytes(copy + QStringLiteral("-wal"));
+    ASSERT_FALSE(log.isEmpty());
+    try {
+        openChecked(copy, QStringLiteral("k"));
+        ADD_FAILURE() << "the damaged file was opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(copy), b) << "the refusal wrote into the file";
+    EXPECT_EQ(fileBytes(copy + QStringLiteral("-wal")), log) << "the refusal took the log";
+}
+
+// A write through an attached file is a write of that file: a desk that ended after it (its log
+// left, no checkpoint) left a log of its own beside it, played at the next opening, never kept aside.
+TEST_F(SharedUseTest, AWriteThroughAnAttachedFileTakesItsStampAway) {
+    const QString other = home.file(QStringLiteral("other.mdb"));
+    Database::open(other, QStringLiteral("k"), true).execScript(QStringLiteral("CREATE TABLE Visit (VisitID INTEGER PRIMARY KEY);"));
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    {
+        Database db = Database::open(other, QStringLiteral("k"));
+        db.attach(path, QStringLiteral("old"), QStringLiteral("k"));
+        db.exec(QStringLiteral("INSERT INTO old.Patient (PatientName) VALUES ('Written through the attach')"));
+        ASSERT_EQ(sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    }
+    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    EXPECT_EQ(openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT group_concat(PatientName) FROM Patient")).toString(),
+              QStringLiteral("Written through the attach"));
+    EXPECT_TRUE(keptAside(QFileInfo(path).dir()).isEmpty());
+    EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
+}
+
+namespace {
+
+// This process's descriptors on anything in `folder` (the folder itself included).
+int descriptorsIn(const QString& folder) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int n = 0;
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder)) ++n;
+    return n;
+}
+
+} // namespace
+
+// A week of openings, each as the desk makes one (a hold across a check and the desk's connection,
+// a put-back log kept aside, a restore's hold alone), leaves no descriptor of the folder behind.
+TEST_F(SharedUseTest, AWeekOfOpeningsLeavesNoDescriptorBehind) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QDir dir(folder);
+    ASSERT_EQ(descriptorsIn(folder), 0);
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        {
+            const DeskWait wait{QDeadlineTimer(2000), {}, {}};
+            const std::shared_ptr<FolderHold> held = holdFolderShared(folder, wait);
+            openChecked(path, QStringLiteral("k"), wait).close();
+            Database desk = openChecked(path, QStringLiteral("k"));
+            desk.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Day')"));
+            EXPECT_EQ(holdFolderAlone(folder), nullptr) << "held while the desk has it";
+        }
+        {
+            // A log put back after the clean close.
+            Database db = openChecked(path, QStringLiteral("k"));
+            db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Copied')"));
+            const QByteArray copied = fileBytes(path + QStringLiteral("-wal"));
+            db.close();
+            writeBytes(path + QStringLiteral("-wal"), copied);
+        }
+        openChecked(path, QStringLiteral("k")).close();
+        EXPECT_FALSE(takeLogsSetAside(path).isEmpty());
+        EXPECT_NE(holdFolderAlone(folder), nullptr);
+        EXPECT_EQ(descriptorsIn(folder), 0);
+        for (const QString& f : keptAside(dir)) QFile::remove(dir.filePath(f));
     }
 }

@@ -13,6 +13,9 @@
 #include "reports/LedgerQuery.h"
 #include "reports/OpeningWords.h"
 
+#include <QScopeGuard>
+#include <QTimer>
+
 #include <algorithm>
 #include <functional>
 
@@ -214,6 +217,59 @@ TEST_F(CarriedPairingTest, TheBooksWithoutLastYearsEntriesSayWhichOpeningsAreOut
     Session.PreviousYearFolder = home.file(QStringLiteral("gone"));
     EXPECT_TRUE(openingWordsLine(thisYear, {kumar}).startsWith(QStringLiteral("Openings not checked against last year's closing: ")));
     Session.PreviousYearFolder.clear();
+}
+
+// Last year's file, with a desk still in it, is read through for the openings' words once a login,
+// off the window's thread (the window's own events go on meanwhile); every later OK of the login opens
+// it as checked, and the next login reads it through again.
+TEST_F(CarriedPairingTest, LastYearIsReadThroughOncePerLoginWhileTheWindowGoesOn) {
+    const QString file = companyDatabaseFile(oldFolder);
+    lastYear.close();
+    qint64 fillerPage = 0;
+    {
+        // Pages no book reads.
+        Database filler = openCompanyFolder(oldFolder);
+        filler.execScript(QStringLiteral("CREATE TABLE Filler (Text TEXT);"
+                                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                         " INSERT INTO Filler SELECT printf('filler row %06d of last year', i) FROM n;"));
+        const qint64 pageSize = filler.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        fillerPage = (filler.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Filler'")).toLongLong() - 1) * pageSize + pageSize / 2;
+    }
+    Session.PreviousYearFolder = oldFolder;
+    Session.SessionLoginNo = 501;
+    const auto back = qScopeGuard([] {
+        Session.PreviousYearFolder.clear();
+        Session.SessionLoginNo = 0;
+    });
+    QString first;
+    {
+        Database desk = Database::open(file, commonDbPassword());  // still in last year: its log beside the file
+        desk.exec(QStringLiteral("UPDATE Company SET city = city"));
+        int turns = 0;
+        QTimer window;
+        QObject::connect(&window, &QTimer::timeout, [&turns] { ++turns; });
+        window.start(0);
+        first = openingWordsLine(thisYear, {});
+        EXPECT_GT(turns, 0) << "the window stood still while last year was read through";
+    }
+    EXPECT_FALSE(first.startsWith(QStringLiteral("Openings not checked"))) << first.toStdString();
+
+    // A page no book reads goes bad: the same login's next OK does not read the year through again.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = fillerPage;
+        ASSERT_TRUE(f.seek(at));
+        QByteArray b = f.read(32);
+        for (char& c : b) c = char(c ^ 0x5a);
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(b), b.size());
+    }
+    EXPECT_EQ(openingWordsLine(thisYear, {}), first);
+    Session.SessionLoginNo = 502;
+    const QString next = openingWordsLine(thisYear, {});
+    EXPECT_TRUE(next.startsWith(QStringLiteral("Openings not checked against last year's closing: ")) && next.contains(QStringLiteral("damaged")))
+        << next.toStdString();
 }
 
 // Last year restored from its eve backup (taken before the roll-over stamped it: no stamps) and its
