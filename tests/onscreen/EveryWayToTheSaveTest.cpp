@@ -2,6 +2,7 @@
 // way stores the same document, is refused the same duplicate, and leaves the same books. A list
 // chosen in by its first letters keeps the entry chosen whatever key leaves it.
 #include "OnScreenFixture.h"
+#include "QuickReceiptWindow.h"
 
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmQuickPayment.h"
@@ -142,12 +143,7 @@ TEST_P(EveryWayToTheSaveTest, AChequeIssuedStoresTheSameAndItsNumberIsRefusedASe
 
 TEST_P(EveryWayToTheSaveTest, AQuickReceiptStoresTheSameAndItsNumberIsRefusedASecondTime) {
     ASSERT_REAL_PLATFORM();
-    auto* w = Screens::get<frmQuickPayment>(false);
-    // As the menu opens it for receipts.
-    w->setWindowTitle(QStringLiteral("QUICK RECEIPT"));
-    child<QLabel>(w, "lblHeader")->setText(QStringLiteral("QUICK RECEIPT"));
-    child<QLineEdit>(w, "txtTranType")->setText(QStringLiteral("Quick Receipt"));
-    w->Lv1Load();
+    auto* w = quickReceiptWindow();
     RealWindow win(w);
     ASSERT_TRUE(win.active());
     const auto steps = [](const char* number) {

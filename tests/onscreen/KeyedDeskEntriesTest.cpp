@@ -3,6 +3,7 @@
 // receipt into the bank with the cheque's details, a cheque issued from the bank entry, and a new
 // service head, ward and bed. Then the books hold together.
 #include "OnScreenFixture.h"
+#include "QuickReceiptWindow.h"
 
 #include "accounts/BankEntry.h"
 #include "accounts/frmBankEntry.h"
@@ -110,12 +111,7 @@ TEST_F(KeyedDeskEntriesTest, AnOpdVisitThroughEveryStepOfItsEnterOrder) {
 
 TEST_F(KeyedDeskEntriesTest, AQuickReceiptIntoTheBankWithTheChequesDetails) {
     ASSERT_REAL_PLATFORM();
-    auto* w = Screens::get<frmQuickPayment>(false);
-    // As the menu opens it for receipts.
-    w->setWindowTitle(QStringLiteral("QUICK RECEIPT"));
-    child<QLabel>(w, "lblHeader")->setText(QStringLiteral("QUICK RECEIPT"));
-    child<QLineEdit>(w, "txtTranType")->setText(QStringLiteral("Quick Receipt"));
-    w->Lv1Load();
+    auto* w = quickReceiptWindow();
     RealWindow win(w);
     ASSERT_TRUE(win.active());
     child(w, "txtDate")->setFocus(Qt::OtherFocusReason);
