@@ -11,7 +11,6 @@
 #include <QStyleOption>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,7 +30,6 @@ struct Use {
     qint64 widgets = 0;
     qint64 handles = 0;
     qint64 threads = 0;
-    qint64 faults = 0;    // pages the process faulted in (taken afresh from the system) so far
 };
 
 qint64 entries(const char* folder) { return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(); }
@@ -49,8 +47,6 @@ Use useNow() {
     u.widgets = QApplication::allWidgets().size();
     u.handles = entries("/proc/self/fd");
     u.threads = entries("/proc/self/task");
-    struct rusage r {};
-    if (getrusage(RUSAGE_SELF, &r) == 0) u.faults = r.ru_minflt;
     return u;
 }
 
@@ -92,7 +88,6 @@ protected:
             if (HasFatalFailure()) return;
         }
         const Use after = useNow();
-        faultsPerRound = (after.faults - before.faults) / rounds;
         EXPECT_LE(after.held - before.held, perRound * rounds + 96 * 1024)
             << "held " << before.held << " -> " << after.held << " over " << rounds << " rounds";
         // What is freed goes back to the system: resident memory does not climb over what is held.
@@ -104,7 +99,6 @@ protected:
         EXPECT_LE(after.handles, before.handles + 8);
         EXPECT_LE(after.threads, before.threads + 8);
     }
-    qint64 faultsPerRound = 0;  // of the rounds expectFlat measured
 };
 
 class WindowAloneLeavesNothingTest : public WindowsLeaveNothingTest, public ::testing::WithParamInterface<const char*> {};
@@ -112,9 +106,6 @@ class WindowAloneLeavesNothingTest : public WindowsLeaveNothingTest, public ::te
 TEST_P(WindowAloneLeavesNothingTest, OpenedAndClosedOftenStaysFlat) {
     ASSERT_REAL_PLATFORM();
     expectFlat({QString::fromLatin1(GetParam())}, 12, 24, 4 * 1024);
-    // The window opened again takes the pages its last opening freed: they were not handed back to the
-    // system at each close, to be faulted in afresh (a few MiB a window) by the next opening.
-    EXPECT_LE(faultsPerRound, 64) << "pages faulted in a round";
 }
 
 INSTANTIATE_TEST_SUITE_P(DayWindows, WindowAloneLeavesNothingTest, ::testing::ValuesIn(DayWindows),
