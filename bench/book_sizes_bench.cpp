@@ -1,7 +1,8 @@
 // The books at three sizes of the same clinic — a quarter, a busy year and four busy years in one
 // file — each path beside the least raw work that gives its figures, on a raw handle with the
 // program's key, pages and page cache, measured in the same run (ratio = ours / raw). A report that
-// shows a month or a year should cost what that month or year holds, whatever lies before it.
+// shows a month or a year should cost what that month or year holds, whatever lies before it. The
+// books of one account are measured again while another program reads and writes (underLoad<...>).
 // Arg 0 is the number of visits in the file.
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,15 @@
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace vantrel;
 using namespace vantrel::bench;
@@ -160,6 +167,96 @@ void rawDayBook(sqlite3* raw, const QDate& from, const QDate& to) {
         .bind(isoDate(from))
         .bind(isoDate(to.addDays(1)))
         .rows();
+}
+
+// Another program's work on the same machine while a book is read: a connection reading every
+// voucher of the largest file, again and again, and one writing rows to a file of its own and
+// committing each batch to the disk. Both run on the cores VANTREL_BENCH_LOAD_CPUS names ("0-5"),
+// else on those the measured thread is not given, while the benchmark that holds it runs.
+class CompetingLoad {
+public:
+    CompetingLoad() {
+        const QString file = clinicYearFile(4 * YearVouchers);
+        reader_ = openRawYear(file);
+        QFile::remove(scratch_);
+        QFile::remove(scratch_ + QStringLiteral("-journal"));
+        sqlite3_open_v2(scratch_.toUtf8().constData(), &writer_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const QByteArray key = clinicYearKey().toUtf8();
+        sqlite3_key(writer_, key.constData(), static_cast<int>(key.size()));
+        rawExec(writer_, "PRAGMA synchronous = FULL");
+        rawExec(writer_, "CREATE TABLE Work (n INTEGER PRIMARY KEY, at TEXT, words TEXT, amount REAL)");
+        const cpu_set_t cores = loadCores();
+        threads_.emplace_back([this, cores] { onCores(cores); readVouchers(); });
+        threads_.emplace_back([this, cores] { onCores(cores); writeRows(); });
+    }
+    ~CompetingLoad() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+        sqlite3_close(reader_);
+        sqlite3_close(writer_);
+        QFile::remove(scratch_);
+    }
+    CompetingLoad(const CompetingLoad&) = delete;
+    CompetingLoad& operator=(const CompetingLoad&) = delete;
+
+private:
+    static cpu_set_t loadCores() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (const char* named = std::getenv("VANTREL_BENCH_LOAD_CPUS")) {
+            for (const QString& part : QString::fromLatin1(named).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QStringList ends = part.split(QLatin1Char('-'));
+                for (int c = ends.front().toInt(); c <= ends.back().toInt(); ++c) CPU_SET(c, &set);
+            }
+            return set;
+        }
+        cpu_set_t measured;
+        sched_getaffinity(0, sizeof measured, &measured);
+        for (int c = 0; c < static_cast<int>(std::thread::hardware_concurrency()); ++c)
+            if (!CPU_ISSET(c, &measured)) CPU_SET(c, &set);
+        return CPU_COUNT(&set) > 0 ? set : measured;
+    }
+    static void onCores(const cpu_set_t& cores) { pthread_setaffinity_np(pthread_self(), sizeof cores, &cores); }
+
+    void readVouchers() {
+        while (!stop_) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(reader_, "SELECT * FROM Voucher", -1, &st, nullptr);
+            const int columns = sqlite3_column_count(st);
+            while (!stop_ && sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            sqlite3_finalize(st);
+        }
+    }
+    void writeRows() {
+        sqlite3_stmt* add = nullptr;
+        sqlite3_prepare_v2(writer_, "INSERT INTO Work (at, words, amount) VALUES (datetime('now'), printf('%.*c', 120, 'x'), ?1)", -1, &add, nullptr);
+        for (qint64 batch = 0; !stop_; ++batch) {
+            rawExec(writer_, "BEGIN");
+            for (int k = 0; k < 500; ++k) {
+                sqlite3_bind_double(add, 1, batch * 500 + k);
+                sqlite3_step(add);
+                sqlite3_reset(add);
+            }
+            // The file stays about as large as it is: the oldest rows go as new ones come.
+            rawExec(writer_, "DELETE FROM Work WHERE n <= (SELECT MAX(n) FROM Work) - 50000");
+            rawExec(writer_, "COMMIT");
+        }
+        sqlite3_finalize(add);
+    }
+
+    const QString scratch_ = QFileInfo(clinicYearFile()).absolutePath() + QStringLiteral("/competing-writer.mdb");
+    sqlite3* reader_ = nullptr;
+    sqlite3* writer_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// A benchmark while the load above runs.
+template <void (*measured)(benchmark::State&)>
+void underLoad(benchmark::State& state) {
+    const CompetingLoad load;
+    measured(state);
 }
 
 // Runs `ours` and the reference in turn, each past its first (cold) run; medians of the rounds. The
@@ -323,6 +420,13 @@ BENCHMARK(BM_CashBookOfTheWholeSpan)->Apply(sizes);
 BENCHMARK(BM_LedgerOfTheWholeSpan)->Apply(sizes);
 BENCHMARK(BM_LedgerOfAMonth)->Apply(sizes);
 BENCHMARK(BM_LedgerOfAYear)->Apply(sizes);
+// The books of one account beside the raw read while another program reads and writes.
+BENCHMARK(underLoad<BM_CashBookOfAMonth>)->Apply(sizes);
+BENCHMARK(underLoad<BM_CashBookOfAYear>)->Apply(sizes);
+BENCHMARK(underLoad<BM_CashBookOfTheWholeSpan>)->Apply(sizes);
+BENCHMARK(underLoad<BM_LedgerOfAMonth>)->Apply(sizes);
+BENCHMARK(underLoad<BM_LedgerOfAYear>)->Apply(sizes);
+BENCHMARK(underLoad<BM_LedgerOfTheWholeSpan>)->Apply(sizes);
 BENCHMARK(BM_DayBookOfAMonth)->Apply(sizes);
 BENCHMARK(BM_DayBookOfAYear)->Apply(sizes);
 
