@@ -8,9 +8,13 @@
 namespace vantrel {
 
 void keepFreedMemory() {
-    // Up to 64 MiB freed at the top of the heap stays there; each growth asks for 16 MiB more, which
+    // Up to 128 MiB freed at the top of the heap stays there, so a window that reads its book again
+    // takes the same pages back instead of a page fault a page: a four-year ledger holds its lines
+    // twice while it lays them into their list (about 60 MiB), and with 64 MiB kept each of its reads
+    // gave the memory back and faulted it in anew, slowest when other programs were at work. A
+    // window's close gives it back (giveBackFreedMemory). Each growth asks for 16 MiB more, which
     // costs only address space until used. Peak memory is unchanged: it counts pages in use.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
     // Fixing the trim threshold stops glibc raising its mmap threshold as it learns, so every block
     // over 128 KiB (a long book's list) would be mapped afresh and faulted in page by page on each
