@@ -36,11 +36,11 @@ void writeBillMasters(Database& db, const BillMasters& m) {
     for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, HeldRow(), m.services[i], RowPick{0, QStringLiteral("OPD Income")}, m.rates[i]);
     BillSundryEntry plus;
     plus.name = m.addCharge;
-    plus.accountName = QStringLiteral("Party Interest Received");
+    plus.account.name = QStringLiteral("Party Interest Received");
     saveBillSundry(db, HeldRow(), plus);
     BillSundryEntry less;
     less.name = m.lessCharge;
-    less.accountName = QStringLiteral("Discount");
+    less.account.name = QStringLiteral("Discount");
     less.additive = false;
     saveBillSundry(db, HeldRow(), less);
 }

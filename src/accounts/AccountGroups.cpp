@@ -44,8 +44,8 @@ Parent resolveParent(Database& db, const GroupEntry& e) {
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Group Name"), {}, Refused::Information, kGroupNameBox);
     checkLength(e.name, QStringLiteral("Group Name"), kGroupNameBox);
     Parent p;
-    if (e.primary || e.underGroup == kNoParent) return p;
-    const std::optional<NamedRow> found = namedRow(db, groupNames(), e.underGroup, QStringLiteral("groups"), QStringLiteral("cboUnderGroup"));
+    if (e.primary || (!e.underGroup.picked() && e.underGroup.name == kNoParent)) return p;
+    const std::optional<NamedRow> found = pickedRow(db, groupNames(), e.underGroup, groupRows(), QStringLiteral("cboUnderGroup"));
     if (!found) throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
     p.id = found->key;
     p.name = found->name;
@@ -61,6 +61,14 @@ std::vector<GroupRow> listGroups(Database& db) {
     std::vector<GroupRow> out;
     Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
     while (rs.next()) out.push_back(readGroupRow(rs));
+    return out;
+}
+
+std::vector<GroupChoice> groupChoices(Database& db) {
+    std::vector<GroupChoice> out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup"
+                                           " ORDER BY AccountsGroupName COLLATE NOCASE, AccountsGroupID"));
+    while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
     return out;
 }
 

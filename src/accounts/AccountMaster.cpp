@@ -53,7 +53,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     r.dc = isDebitSide(e.dc) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     const QString groupBox = QStringLiteral("cboAccountsGroupName");
-    const std::optional<NamedRow> g = namedRow(db, groupNames(), e.groupName, QStringLiteral("groups"), groupBox);
+    const std::optional<NamedRow> g = pickedRow(db, groupNames(), e.group, groupRows(), groupBox);
     if (!g) throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, groupBox);
     r.groupId = g->key;
     r.groupName = g->name;
@@ -79,13 +79,6 @@ GroupHead groupHead(Database& db, qint64 groupId) {
                      g.isNull(QStringLiteral("pid")) || g.integer(QStringLiteral("pid")) == 0;
     if (own) return {groupId, g.text(QStringLiteral("name"))};
     return {g.integer(QStringLiteral("pid")), g.text(QStringLiteral("pname"))};
-}
-
-QStringList accountGroupNames(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountsGroupName"));
-    return out;
 }
 
 qint64 addAccount(Database& db, const AccountEntry& e) {

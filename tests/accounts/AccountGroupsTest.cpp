@@ -11,7 +11,7 @@ namespace {
 class AccountGroupsTest : public AccountsFixture {
 protected:
     qint64 groups() { return count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")); }
-    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false, {}}; }
+    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, {0, parent}, false, {}}; }
 };
 
 TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {
@@ -36,8 +36,8 @@ TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {
 TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
     const qint64 parent = addGroup(db(), under(QStringLiteral("Clinic Assets"), QStringLiteral("Current Assets")));
     const qint64 child = addGroup(db(), under(QStringLiteral("Instruments"), QStringLiteral("Clinic Assets")));
-    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Stethoscopes"), QStringLiteral("Clinic Assets"), {}, QStringLiteral("D"), {}, {}, {}});
-    const qint64 deep = addAccount(db(), AccountEntry{QStringLiteral("Scalpels"), QStringLiteral("Instruments"), {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Stethoscopes"), {0, QStringLiteral("Clinic Assets")}, {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 deep = addAccount(db(), AccountEntry{QStringLiteral("Scalpels"), {0, QStringLiteral("Instruments")}, {}, QStringLiteral("D"), {}, {}, {}});
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {deep}), parent);
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
@@ -61,7 +61,7 @@ TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
 }
 
 TEST_F(AccountGroupsTest, DebtorsAndCreditorsHeadTheirOwnAccounts) {
-    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), QStringLiteral("SUPPLIERS"), {}, QStringLiteral("C"), {}, {}, {}});
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), {0, QStringLiteral("SUPPLIERS")}, {}, QStringLiteral("C"), {}, {}, {}});
     updateGroup(db(), HeldRow::asItStands(17), under(QStringLiteral("Creditors"), QStringLiteral("Current Liabilities")));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 17);
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Creditors"));
@@ -104,7 +104,7 @@ TEST_F(AccountGroupsTest, UsedAndPredefinedGroupsAreNotDeleted) {
     const qint64 parent = addGroup(db(), under(QStringLiteral("Parent"), QStringLiteral("Current Assets")));
     addGroup(db(), under(QStringLiteral("Child"), QStringLiteral("Parent")));
     const qint64 withAccount = addGroup(db(), under(QStringLiteral("Holder"), QStringLiteral("Current Assets")));
-    addAccount(db(), AccountEntry{QStringLiteral("Held"), QStringLiteral("Holder"), {}, QStringLiteral("D"), {}, {}, {}});
+    addAccount(db(), AccountEntry{QStringLiteral("Held"), {0, QStringLiteral("Holder")}, {}, QStringLiteral("D"), {}, {}, {}});
     const qint64 before = groups();
     EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(parent)); }), QStringLiteral("This Group has been use in Sub Group Can't be Deleted"));
     EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(withAccount)); }), QStringLiteral("This Group has been use in Account Can't be Deleted"));
