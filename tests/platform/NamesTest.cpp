@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/Names.h"
+#include "platform/SearchPatterns.h"
 
 #include <optional>
 
@@ -91,6 +92,46 @@ TEST_F(NamesSql, ALookUpTakesTheRowSpeltAsGivenElseTheOneRowElseNone) {
     EXPECT_FALSE(nameTaken(db, parties(), QStringLiteral("ravi KUMAR "), 3));
     EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("dr. a"), 1));
     EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("иван"), 3));
+}
+
+// A search box's typed start finds a name by the rule: "José" composed or as e and its accent, "Ravi
+// Kumar" with a no-break space or two blanks, ज़ whole or as ज and its nukta, whichever spelling the
+// row or the desk used; a blank typed at the end ends a word. The prefix, the pattern and the
+// index range agree.
+TEST_F(NamesSql, ASearchBoxFindsANameTypedInEitherSpelling) {
+    db.exec(QStringLiteral("CREATE INDEX ix_Party_PartyName_namefold ON Party (namefold(PartyName))"));
+    const char* rows[] = {"Jos\u00E9 Roy", "Jose\u0301 Lal", "Ravi\u00A0Kumar", "Ravi  Kumar", "Ravindra", "\u095Bakir", "\u091C\u093Cakir", "Josef"};
+    qint64 id = 0;
+    for (const char* r : rows) party(++id, QString::fromUtf8(r));
+    const struct {
+        const char* typed;
+        const char* found;  // the rows' ids, in order
+    } cases[] = {
+        {"Jos\u00E9", "1,2"},          {"jose\u0301", "1,2"},        {"JOS\u00C9 r", "1"},       {"Jose", "8"},
+        {"ravi kumar", "3,4"},          {"Ravi\u00A0K", "3,4"},       {"RAVI\t\u00A0 k", "3,4"}, {"Ravi ", "3,4"},
+        {"ravi", "3,4,5"},              {"\u095B", "6,7"},            {"\u091C\u093C", "6,7"},   {"\u091C", "6,7"},
+    };
+    const auto ids = [&](const QString& where, const Params& params) {
+        Recordset rs = db.query(QStringLiteral("SELECT group_concat(PartyID) FROM (SELECT PartyID FROM Party WHERE %1 ORDER BY PartyID)").arg(where), params);
+        return rs.next() ? rs.text(0) : QString();
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        const LikeCondition prefix = prefixCondition(QStringLiteral("PartyName"), typed);
+        EXPECT_EQ(ids(prefix.sql, {prefix.param}), QLatin1String(c.found));
+        const LikeCondition pattern = patternStartCondition(QStringLiteral("PartyName"), typed);
+        EXPECT_EQ(ids(pattern.sql, {pattern.param}), QLatin1String(c.found));
+        const FoldedPrefixRange range = foldedPrefixRange(QStringLiteral("PartyName"), typed);
+        Params params;
+        for (const QVariant& p : range.params) params.push_back(p);
+        EXPECT_EQ(ids(range.sql, params), QLatin1String(c.found));
+        // A list searched in memory finds the same rows.
+        QStringList inMemory;
+        for (qint64 r = 1; r <= qint64(std::size(rows)); ++r)
+            if (patternStartMatch(QString::fromUtf8(rows[r - 1]), typed)) inMemory << QString::number(r);
+        EXPECT_EQ(inMemory.join(QLatin1Char(',')), QLatin1String(c.found));
+    }
 }
 
 } // namespace
