@@ -79,8 +79,9 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
 }
 
 qint64 addGroup(Database& db, const GroupEntry& e) {
-    const Parent p = resolveParent(db, e);
+    // The parent is read under the save's hold: one deleted at another desk a moment before is not written.
     Transaction tx(db);
+    const Parent p = resolveParent(db, e);
     refuseTwin(db, groupNames(), e.name, 0, kGroupTaken, kGroupNameBox);
     const qint64 id = db.nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup,"
@@ -92,6 +93,9 @@ qint64 addGroup(Database& db, const GroupEntry& e) {
 
 HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
     const qint64 groupId = group.id;
+    // The parent and the walk up from it are read under the save's hold: a move made at another desk
+    // a moment before (the parent put under this group) is seen, so two desks never close a loop.
+    Transaction tx(db);
     const Parent p = resolveParent(db, e);
     if (groupId <= 0) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     // Walking up from the new parent must never come back to this group.
@@ -103,7 +107,6 @@ HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
         seen.insert(up);
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
-    Transaction tx(db);
     requireHeld(db, kGroupRows, group, RowUse::Save);
     refuseTwin(db, groupNames(), e.name, groupId, kGroupTaken, kGroupNameBox);
     const Params values{e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId};

@@ -4,6 +4,9 @@
 #include "accounts/AccountMaster.h"
 #include "books/MasterChecks.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace vantrel;
 
 namespace {
@@ -91,6 +94,28 @@ TEST_F(AccountGroupsTest, LoopsAndBadNamesAreRefused) {
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {a}), QStringLiteral("Current Assets"));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {b}), a);
     EXPECT_EQ(refusal([&] { addGroup(db(), under(QStringLiteral("It's 100% *"), QStringLiteral("A"))); }), QString());
+}
+
+// Two desks moving two groups under each other at once: the second save waits for the first and then
+// sees its move, so the loop is refused rather than written.
+TEST_F(AccountGroupsTest, TwoDesksMovingGroupsUnderEachOtherNeverCloseALoop) {
+    const qint64 x = addGroup(db(), under(QStringLiteral("X"), QStringLiteral("Current Assets")));
+    const qint64 y = addGroup(db(), under(QStringLiteral("Y"), QStringLiteral("Current Assets")));
+    const qint64 currentAssets = count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {x});
+    Database other = db().opener()();
+    auto held = std::make_unique<Transaction>(other);
+    updateGroup(other, HeldRow::asItStands(y), GroupEntry{QStringLiteral("Y"), false, {x, QStringLiteral("X")}, false, {}});
+    // The other desk's save ends while this one waits for the file.
+    std::thread ends([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held->commit();
+    });
+    const QString refused =
+        refusal([&] { updateGroup(db(), HeldRow::asItStands(x), GroupEntry{QStringLiteral("X"), false, {y, QStringLiteral("Y")}, false, {}}); });
+    ends.join();
+    EXPECT_EQ(refused, QStringLiteral("A Group can not be placed under itself or its own Sub Group"));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {x}), currentAssets);
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {y}), x);
 }
 
 TEST_F(AccountGroupsTest, AFixedGroupMayBeRenamedAndMovedKeepingItsNumber) {
