@@ -86,7 +86,9 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
     // The two boxes' figures with every decimal typed: "12.125" stays 12.125, "5%" is 5.
     const double percentage = typedAmount(e.percentage, QStringLiteral("Default Value"), QStringLiteral("txtPercentage"), Figure::Rate);
     const double applyOnPct = typedAmount(e.applyOnPercentage, QStringLiteral("Percentage"), QStringLiteral("txtApplyOnPercentage"), Figure::Rate);
-    // Both lookups before any write: a missing account or slab leaves the table as it was.
+    // Both lookups before any write, under the save's hold: a missing account or slab leaves the table
+    // as it was, and one renamed or deleted at another desk a moment before is not written.
+    Transaction tx(db);
     const std::optional<NamedRow> acc = pickedRow(db, accountNames(), e.account, accountRows(), QStringLiteral("cboAccountName"));
     if (!acc) throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, Refused::Information, QStringLiteral("cboAccountName"));
     const qint64 accountId = acc->key;
@@ -113,7 +115,6 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
                                        " AccountName = ?, OT1 = ?, ON1 = ?, GSTApplicable = ?, VatSlabID = ?, VatSlabName = ?,"
                                        " SGSTPercentage = ?, CGSTPercentage = ?, IGSTPercentage = ?, TaxCategory = ?, HSNCode = ?,"
                                        " PrintName = ?, Symbol = ?");
-    Transaction tx(db);
     if (id > 0) requireHeld(db, kSundryRows, row, RowUse::Save);
     refuseTwin(db, billSundryNames(), e.name, id, QStringLiteral("Charges Name Already Exits"), focus);
     if (id > 0) {

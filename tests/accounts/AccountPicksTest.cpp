@@ -11,6 +11,10 @@
 #include "accounts/BillSundries.h"
 #include "appointments/Reminders.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 using namespace vantrel;
 
 namespace {
@@ -55,6 +59,39 @@ protected:
 };
 
 TEST_F(AccountPicksTest, APickIsSavedByItsIdAndRefusedInWordsOnceChangedAtAnotherDesk) { expectPicksHold(fields()); }
+
+// Another desk renames or deletes the row while this desk's save waits for the file: the save reads the
+// pick under its own hold, after the other desk's, so it is refused in words, never written under a name
+// the row no longer bears or an id no row has.
+TEST_F(AccountPicksTest, APickChangedWhileTheSaveWaitsForTheFileIsRefused) {
+    const QString changed = QStringLiteral("was deleted or renamed at another desk. Nothing was saved: choose the");
+    int fieldNo = 0;
+    for (const PickField& f : fields()) {
+        SCOPED_TRACE(f.field);
+        const QString tag = QString::number(++fieldNo);
+        const qint64 renamed = addRow(f, QStringLiteral("Waits ") + tag), gone = addRow(f, QStringLiteral("Goes ") + tag);
+        const struct {
+            qint64 id;
+            QString name;
+            QString change;
+        } cases[] = {
+            {renamed, QStringLiteral("Waits ") + tag, QStringLiteral("UPDATE \"%1\" SET %3 = %3 || ' (Old)' WHERE %2 = ?")},
+            {gone, QStringLiteral("Goes ") + tag, QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")},
+        };
+        for (const auto& c : cases) {
+            Database other = db().opener()();
+            auto held = std::make_unique<Transaction>(other);
+            other.exec(c.change.arg(QLatin1String(f.table), QLatin1String(f.key), QLatin1String(f.column)), {c.id});
+            std::thread ends([&held] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                held->commit();
+            });
+            const QString result = refusal([&] { f.save({c.id, c.name}); });
+            ends.join();
+            EXPECT_TRUE(result.contains(changed)) << result.toStdString();
+        }
+    }
+}
 
 // A group's parent of "N.A." from the list (no id) is no parent; an account's group chosen again after a
 // refusal is saved under the group's name now, as the account's and its lines' copy of it.
