@@ -9,6 +9,23 @@ QString nameFold(const QString& name) {
     return name.simplified().normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
+QString nameStartFold(const QString& typed) {
+    QString folded = nameFold(typed);
+    if (!folded.isEmpty() && typed.back().isSpace()) folded += QLatin1Char(' ');
+    return folded;
+}
+
+qsizetype nameBeginning(const QString& name, const QString& typed) {
+    const QString start = nameStartFold(typed);
+    if (start.isEmpty() || !nameFold(name).startsWith(start)) return -1;
+    // The shortest run of the name's own characters whose fold holds the typed start, then any blanks
+    // or marks after it that fold to nothing more.
+    qsizetype covered = 1;
+    while (covered < name.size() && !nameStartFold(name.left(covered)).startsWith(start)) ++covered;
+    while (covered < name.size() && nameStartFold(name.left(covered + 1)) == start) ++covered;
+    return covered;
+}
+
 namespace {
 
 QString from(const NameLookup& w) {

@@ -26,6 +26,15 @@ QString nameFold(const QString& name);
 // Whether two names are one by the rule.
 inline bool sameName(const QString& a, const QString& b) { return nameFold(a) == nameFold(b); }
 
+// Text typed as the start of a name, folded by the rule: a blank typed at its end kept as one space
+// ("Ravi " begins "Ravi Kumar", not "Ravindra").
+QString nameStartFold(const QString& typed);
+// Whether `name` begins with `typed` by the rule, and how many of the name's own characters the typed
+// start covers (a completion keeps those and selects the rest; the fold may change the length: "José"
+// typed composed over a name spelt with e and its accent, two blanks where one was typed); -1 when it
+// does not begin so, and for nothing typed.
+qsizetype nameBeginning(const QString& name, const QString& typed);
+
 // Rows whose `column` (a name the program chooses) is `name` by the rule.
 struct NameCondition {
     QString sql;

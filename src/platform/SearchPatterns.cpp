@@ -149,12 +149,8 @@ std::string casefoldUtf8(const char* text, int bytes) {
 }
 
 namespace {
-// Typed search text as the names rule folds a name, a blank typed at its end kept as one space.
-QString searchFold(const QString& typed) {
-    QString folded = nameFold(typed);
-    if (!folded.isEmpty() && typed.back().isSpace()) folded += QLatin1Char(' ');
-    return folded;
-}
+// Typed search text as the names rule folds the start of a name.
+QString searchFold(const QString& typed) { return nameStartFold(typed); }
 
 // The column as the names rule folds it, what every search condition compares.
 QString foldedColumn(const QString& column) { return QStringLiteral("namefold(%1)").arg(column); }

@@ -134,4 +134,38 @@ TEST_F(NamesSql, ASearchBoxFindsANameTypedInEitherSpelling) {
     }
 }
 
+// A completion as the desk types: whether an entry begins with the typed text by the rule, and how many
+// of the entry's own characters the typed text covers (kept; the rest is selected), where the fold
+// changes the length between them.
+TEST(NameBeginning, CoversTheEntrysOwnCharactersOfTheTypedStart) {
+    const struct {
+        const char* name;
+        const char* typed;
+        int covered;  // -1: the entry does not begin so
+    } cases[] = {
+        {"Ravi Kumar", "rAVI", 4},
+        {"Ravi Kumar", "Ravi ", 5},                    // a blank typed ends a word
+        {"Ravindra", "Ravi ", -1},
+        {"Ravi\u00A0\u00A0Kumar", "ravi k", 7},       // two no-break spaces, one blank typed
+        {"Ravi  Kumar", "Ravi ", 6},                   // the blanks the typed one stands for are covered
+        {"Jose\u0301 Lal", "Jos\u00E9", 5},           // composed typed, e and its accent stored
+        {"Jos\u00E9 Roy", "JOSE\u0301", 4},           // the other way round
+        {"Jose\u0301 Lal", "Jose", -1},                // the accent is part of the letter
+        {"\u095Bakir", "\u091C\u093Ca", 2},           // Devanagari ज़ whole, typed as ज and its nukta
+        {"\u095Bakir", "\u091C", 1},                 // ज typed begins ज़: the whole letter is covered
+        {"\u091C\u093Cakir", "\u095B", 2},
+        {"\u0130stanbul", "\u0130st", 3},              // Turkish dotted capital I is its own letter
+        {"\u0130stanbul", "ist", -1},
+        {"Stra\u00DFe", "STRA\u1E9E", 5},             // capital sharp s folds to ß
+        {"  Asha", "as", 4},                           // blanks before the name are no part of it
+        {"Asha", "", -1},
+        {"Asha", "   ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(nameBeginning(QString::fromUtf8(c.name), QString::fromUtf8(c.typed)), c.covered);
+    }
+}
+
 } // namespace
