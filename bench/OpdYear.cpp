@@ -21,8 +21,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 7;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
-                                   // 5: searched columns indexed by their folded text; 6: today's page size; 7: the OPD number's index
+constexpr int FixtureVersion = 8;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
+                                   // 5: searched columns indexed by their folded text; 6: today's page size; 7: the OPD number's index; 8: the folded text by the names rule
 
 // The services and other charges of the OPD bills; named apart from the heads later documents add.
 struct BillMasters {
