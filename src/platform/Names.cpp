@@ -26,6 +26,28 @@ qsizetype nameBeginning(const QString& name, const QString& typed) {
     return covered;
 }
 
+std::string nameFoldUtf8(const char* text, int bytes) {
+    std::string out;
+    out.reserve(static_cast<size_t>(bytes));
+    bool blank = false;  // a run of blanks passed since the last letter
+    for (int i = 0; i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const QByteArray folded = nameFold(QString::fromUtf8(text, bytes)).toUtf8();
+            return std::string(folded.constData(), static_cast<size_t>(folded.size()));
+        }
+        // The blanks QChar::isSpace knows below 0x80.
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return out;
+}
+
 namespace {
 
 QString from(const NameLookup& w) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantrel {
@@ -22,6 +23,9 @@ inline QString nameKey(const QString& name) { return name.trimmed(); }
 // The name folded as the rule compares it: trimmed, inner runs of blanks one space, in Unicode's
 // composed form (NFC), every letter in its case-folded form.
 QString nameFold(const QString& name);
+// The same over UTF-8, as the engine's namefold() reads a column: a name of plain ASCII, most of them,
+// is folded byte by byte (it has no other spelling), so a search over a long list folds each row fast.
+std::string nameFoldUtf8(const char* text, int bytes);
 
 // Whether two names are one by the rule.
 inline bool sameName(const QString& a, const QString& b) { return nameFold(a) == nameFold(b); }

@@ -67,9 +67,8 @@ void namefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray folded =
-        nameFold(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))).toUtf8();
-    sqlite3_result_text64(ctx, folded.constData(), static_cast<sqlite3_uint64>(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const std::string folded = nameFoldUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    sqlite3_result_text64(ctx, folded.data(), static_cast<sqlite3_uint64>(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // The program's rounding as an SQL function, so that set-based statements round as the C++ code

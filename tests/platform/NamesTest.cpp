@@ -60,6 +60,22 @@ TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
     }
 }
 
+// The engine folds a name of plain ASCII byte by byte: the same as the rule's fold for every ASCII
+// character, alone, between letters, and around them.
+TEST(NameFoldUtf8, PlainAsciiFoldsAsTheRuleDoes) {
+    QStringList texts{QStringLiteral("  Ravi \t\n Kumar\r "), QStringLiteral("\v\f"), QString(), QStringLiteral("A\x1C\x1F B")};
+    for (int c = 0; c < 0x80; ++c) {
+        const QString one = QChar(char16_t(c));
+        texts << one << QStringLiteral("Ab") + one + QStringLiteral("Cd") << one + QStringLiteral("x") + one + one;
+    }
+    texts << QString::fromUtf8("  Jose\u0301\u00A0 Lal ");  // not ASCII: through the rule itself
+    for (const QString& t : texts) {
+        const QByteArray utf8 = t.toUtf8();
+        SCOPED_TRACE(utf8.toHex().toStdString());
+        EXPECT_EQ(QString::fromStdString(nameFoldUtf8(utf8.constData(), int(utf8.size()))), nameFold(t));
+    }
+}
+
 // Twins of an older file (or a rename before the rule held): the row spelt as given, else the one
 // row of the name, else how many rows share it.
 TEST_F(NamesSql, ALookUpTakesTheRowSpeltAsGivenElseTheOneRowElseNone) {
