@@ -39,7 +39,7 @@ void writeIpdYear(Database& db, int days) {
     saveServiceHead(db, HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
     BillSundryEntry rent;
     rent.name = QStringLiteral("Room Rent");
-    rent.accountName = QStringLiteral("Party Interest Received");
+    rent.account.name = QStringLiteral("Party Interest Received");
     saveBillSundry(db, HeldRow(), rent);
 
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};

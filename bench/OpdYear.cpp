@@ -21,8 +21,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 7;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
-                                   // 5: searched columns indexed by their folded text; 6: today's page size; 7: the OPD number's index
+constexpr int FixtureVersion = 8;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
+                                   // 5: searched columns indexed by their folded text; 6: today's page size; 7: the OPD number's index; 8: the folded text by the names rule
 
 // The services and other charges of the OPD bills; named apart from the heads later documents add.
 struct BillMasters {
@@ -36,11 +36,11 @@ void writeBillMasters(Database& db, const BillMasters& m) {
     for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, HeldRow(), m.services[i], RowPick{0, QStringLiteral("OPD Income")}, m.rates[i]);
     BillSundryEntry plus;
     plus.name = m.addCharge;
-    plus.accountName = QStringLiteral("Party Interest Received");
+    plus.account.name = QStringLiteral("Party Interest Received");
     saveBillSundry(db, HeldRow(), plus);
     BillSundryEntry less;
     less.name = m.lessCharge;
-    less.accountName = QStringLiteral("Discount");
+    less.account.name = QStringLiteral("Discount");
     less.additive = false;
     saveBillSundry(db, HeldRow(), less);
 }

@@ -39,7 +39,7 @@ Database& yearWithoutFoldedIndexes() {
         const QString file = dir.filePath(QStringLiteral("year.mdb"));
         QFile::copy(opdYearFile(), file);
         Database d = Database::open(file, opdYearKey());
-        Recordset rs = d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_folded' ESCAPE '\\'"));
+        Recordset rs = d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_namefold' ESCAPE '\\'"));
         QStringList names;
         while (rs.next()) names << rs.text(QStringLiteral("name"));
         for (const QString& n : names) d.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoteIdentifier(n)));

@@ -44,8 +44,8 @@ Parent resolveParent(Database& db, const GroupEntry& e) {
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Group Name"), {}, Refused::Information, kGroupNameBox);
     checkLength(e.name, QStringLiteral("Group Name"), kGroupNameBox);
     Parent p;
-    if (e.primary || e.underGroup == kNoParent) return p;
-    const std::optional<NamedRow> found = namedRow(db, groupNames(), e.underGroup, QStringLiteral("groups"), QStringLiteral("cboUnderGroup"));
+    if (e.primary || (!e.underGroup.picked() && e.underGroup.name == kNoParent)) return p;
+    const std::optional<NamedRow> found = pickedRow(db, groupNames(), e.underGroup, groupRows(), QStringLiteral("cboUnderGroup"));
     if (!found) throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
     p.id = found->key;
     p.name = found->name;
@@ -64,6 +64,14 @@ std::vector<GroupRow> listGroups(Database& db) {
     return out;
 }
 
+std::vector<GroupChoice> groupChoices(Database& db) {
+    std::vector<GroupChoice> out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup"
+                                           " ORDER BY AccountsGroupName COLLATE NOCASE, AccountsGroupID"));
+    while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
+    return out;
+}
+
 std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
     if (!rs.next()) return std::nullopt;
@@ -71,8 +79,9 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
 }
 
 qint64 addGroup(Database& db, const GroupEntry& e) {
-    const Parent p = resolveParent(db, e);
+    // The parent is read under the save's hold: one deleted at another desk a moment before is not written.
     Transaction tx(db);
+    const Parent p = resolveParent(db, e);
     refuseTwin(db, groupNames(), e.name, 0, kGroupTaken, kGroupNameBox);
     const qint64 id = db.nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup,"
@@ -84,6 +93,9 @@ qint64 addGroup(Database& db, const GroupEntry& e) {
 
 HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
     const qint64 groupId = group.id;
+    // The parent and the walk up from it are read under the save's hold: a move made at another desk
+    // a moment before (the parent put under this group) is seen, so two desks never close a loop.
+    Transaction tx(db);
     const Parent p = resolveParent(db, e);
     if (groupId <= 0) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     // Walking up from the new parent must never come back to this group.
@@ -95,7 +107,6 @@ HeldRow updateGroup(Database& db, const HeldRow& group, const GroupEntry& e) {
         seen.insert(up);
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
-    Transaction tx(db);
     requireHeld(db, kGroupRows, group, RowUse::Save);
     refuseTwin(db, groupNames(), e.name, groupId, kGroupTaken, kGroupNameBox);
     const Params values{e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId};

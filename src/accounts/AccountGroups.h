@@ -6,6 +6,7 @@
 
 #include "books/HeldRows.h"
 #include "platform/Database.h"
+#include "platform/RowPick.h"
 
 #include <QString>
 #include <optional>
@@ -18,7 +19,7 @@ inline const QString kNoParent = QStringLiteral("N.A.");
 struct GroupEntry {
     QString name;
     bool primary = false;
-    QString underGroup = kNoParent;  // a listed group name or "N.A."
+    RowPick underGroup{0, kNoParent};  // a group of groupChoices() as picked, by id; "N.A." (no id) for none
     bool annexure = false;
     QString tag;  // the loaded group's tag
 };
@@ -35,6 +36,12 @@ struct GroupRow {
 };
 
 std::vector<GroupRow> listGroups(Database& db);  // by name
+// A group as a list offers it: its id and its name.
+struct GroupChoice {
+    qint64 id = 0;
+    QString name;
+};
+std::vector<GroupChoice> groupChoices(Database& db);  // by name; an older file's twins each by its id
 std::optional<GroupRow> loadGroup(Database& db, qint64 groupId);
 
 // Refusals are MasterRefused with the window's texts.

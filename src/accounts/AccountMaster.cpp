@@ -53,7 +53,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     r.dc = isDebitSide(e.dc) ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     const QString groupBox = QStringLiteral("cboAccountsGroupName");
-    const std::optional<NamedRow> g = namedRow(db, groupNames(), e.groupName, QStringLiteral("groups"), groupBox);
+    const std::optional<NamedRow> g = pickedRow(db, groupNames(), e.group, groupRows(), groupBox);
     if (!g) throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, groupBox);
     r.groupId = g->key;
     r.groupName = g->name;
@@ -81,18 +81,12 @@ GroupHead groupHead(Database& db, qint64 groupId) {
     return {g.integer(QStringLiteral("pid")), g.text(QStringLiteral("pname"))};
 }
 
-QStringList accountGroupNames(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountsGroupName"));
-    return out;
-}
-
 qint64 addAccount(Database& db, const AccountEntry& e) {
     // The name is kept as typed; the emptiness and duplicate checks look at it by the name rule.
     if (nameKey(e.name).isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
-    const Resolved r = resolve(db, e);
+    // The group is read under the save's hold: one deleted at another desk a moment before is not written.
     Transaction tx(db);
+    const Resolved r = resolve(db, e);
     refuseTwin(db, accountNames(), e.name, 0, QStringLiteral("Master Already Exits"), kName, Refused::Critical);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     insertAccount(db, id, e, r);
@@ -105,8 +99,8 @@ HeldRow updateAccount(Database& db, const HeldRow& account, const AccountEntry& 
     // Unlike a new account's empty name, a changed one leaves the focus where it was.
     if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information);
     if (accountId <= 0) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
-    const Resolved r = resolve(db, e);
     Transaction tx(db);
+    const Resolved r = resolve(db, e);
     // Only the account the screen loaded: one gone meanwhile is not written again under its id.
     requireHeld(db, kAccountRows, account, RowUse::Save);
     // A rename is checked as a new name is: another account of the name by the rule makes a twin.

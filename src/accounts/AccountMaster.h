@@ -19,7 +19,7 @@ namespace vantrel {
 // What the account master's boxes hold.
 struct AccountEntry {
     QString name;
-    QString groupName;
+    RowPick group;  // a group of groupChoices() as picked, by id
     QString opBal;  // as typed; blank is 0
     QString dc;     // "D" or "C"
     QString address;
@@ -48,8 +48,6 @@ struct GroupHead {
 };
 GroupHead groupHead(Database& db, qint64 groupId);
 
-QStringList accountGroupNames(Database& db);  // by name
-
 // Refusals are MasterRefused with the master's own texts.
 qint64 addAccount(Database& db, const AccountEntry& entry);
 // Rewrites the held account in place and returns it as now held. An account deleted meanwhile (its
@@ -74,6 +72,7 @@ std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
 // that `condition` (program text, with its `params`) keeps.
 NameLookup accountNames(const QString& condition = {}, const Params& params = {});
 NameLookup groupNames();
+inline RowKind groupRows() { return {QStringLiteral("group"), QStringLiteral("groups")}; }
 // The one account a name names (books/MasterChecks.h namedRow): spelt as given, else the one by the
 // rule, of those `condition` keeps; none when no account has it; refused in words, naming `focus`,
 // when it names several.

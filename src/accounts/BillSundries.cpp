@@ -29,18 +29,15 @@ const QStringList& applyOnChoices() {
     return c;
 }
 
-QStringList postingAccountNames(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 24, 25, 27, 18)"
-                                           " ORDER BY AccountName COLLATE NOCASE"));
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
-    return out;
+std::vector<AccountRef> postingAccounts(Database& db) {
+    return accountRows(db, QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 24, 25, 27, 18)"
+                                          " ORDER BY AccountName COLLATE NOCASE, AccountID"));
 }
 
-QStringList vatSlabNames(Database& db) {
-    QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT VatSlabName FROM VatSlab ORDER BY VatSlabName COLLATE NOCASE"));
-    while (rs.next()) out << rs.text(QStringLiteral("VatSlabName"));
+std::vector<AccountRef> vatSlabs(Database& db) {
+    std::vector<AccountRef> out;
+    Recordset rs = db.query(QStringLiteral("SELECT VatSlabID, VatSlabName FROM VatSlab ORDER BY VatSlabName COLLATE NOCASE, VatSlabID"));
+    while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
     return out;
 }
 
@@ -51,7 +48,7 @@ BillSundryRow readSundryRow(Recordset& rs) {
     BillSundryEntry& e = r.entry;
     e.name = rs.text(QStringLiteral("BillSundryName"));
     e.printName = rs.text(QStringLiteral("PrintName"));
-    e.accountName = rs.text(QStringLiteral("AccountName"));
+    e.account = {rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
     e.type = rs.text(QStringLiteral("BillSundryType"));
     e.additive = e.type == QLatin1String("+");
     e.symbol = rs.text(QStringLiteral("Symbol"));
@@ -59,7 +56,7 @@ BillSundryRow readSundryRow(Recordset& rs) {
     e.applyOnPercentage = QString::number(rs.number(QStringLiteral("ON1")));
     e.applyOn = rs.text(QStringLiteral("ApplyOn"));
     e.gst = rs.number(QStringLiteral("GSTApplicable")) == 1;
-    e.vatSlabName = rs.text(QStringLiteral("VatSlabName"));
+    e.vatSlab = {rs.integer(QStringLiteral("VatSlabID")), rs.text(QStringLiteral("VatSlabName"))};
     e.hsnCode = rs.text(QStringLiteral("HSNCode"));
     e.costing = rs.text(QStringLiteral("OT1"));
     return r;
@@ -89,15 +86,18 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
     // The two boxes' figures with every decimal typed: "12.125" stays 12.125, "5%" is 5.
     const double percentage = typedAmount(e.percentage, QStringLiteral("Default Value"), QStringLiteral("txtPercentage"), Figure::Rate);
     const double applyOnPct = typedAmount(e.applyOnPercentage, QStringLiteral("Percentage"), QStringLiteral("txtApplyOnPercentage"), Figure::Rate);
-    // Both lookups before any write: a missing account or slab leaves the table as it was.
-    const std::optional<NamedRow> acc = namedAccount(db, e.accountName);
+    // Both lookups before any write, under the save's hold: a missing account or slab leaves the table
+    // as it was, and one renamed or deleted at another desk a moment before is not written.
+    Transaction tx(db);
+    const std::optional<NamedRow> acc = pickedRow(db, accountNames(), e.account, accountRows(), QStringLiteral("cboAccountName"));
     if (!acc) throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, Refused::Information, QStringLiteral("cboAccountName"));
     const qint64 accountId = acc->key;
     const QString accountName = acc->name;
     QVariant slabId, slabName, sgst, cgst, igst, category, hsn;
     if (e.gst) {
         const QString slabBox = QStringLiteral("cboVatSlabName");
-        const std::optional<NamedRow> slab = namedRow(db, vatSlabNamesLookup(), e.vatSlabName, QStringLiteral("tax slabs"), slabBox);
+        const std::optional<NamedRow> slab =
+            pickedRow(db, vatSlabNamesLookup(), e.vatSlab, {QStringLiteral("tax slab"), QStringLiteral("tax slabs")}, slabBox);
         Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE VatSlabID = ?"), {slab ? QVariant(slab->key) : QVariant()});
         if (!s.next())
             throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, slabBox);
@@ -115,7 +115,6 @@ qint64 saveBillSundry(Database& db, const HeldRow& row, const BillSundryEntry& e
                                        " AccountName = ?, OT1 = ?, ON1 = ?, GSTApplicable = ?, VatSlabID = ?, VatSlabName = ?,"
                                        " SGSTPercentage = ?, CGSTPercentage = ?, IGSTPercentage = ?, TaxCategory = ?, HSNCode = ?,"
                                        " PrintName = ?, Symbol = ?");
-    Transaction tx(db);
     if (id > 0) requireHeld(db, kSundryRows, row, RowUse::Save);
     refuseTwin(db, billSundryNames(), e.name, id, QStringLiteral("Charges Name Already Exits"), focus);
     if (id > 0) {

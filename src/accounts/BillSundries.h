@@ -3,9 +3,11 @@
 // bill and post to an account of their own. A change rewrites the row in place, so the message
 // template columns (OM1, ON2) that share the table survive.
 
+#include "accounts/VoucherEntry.h"
 #include "books/HeldRows.h"
 #include "platform/Database.h"
 #include "platform/Names.h"
+#include "platform/RowPick.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ const QStringList& applyOnChoices();
 struct BillSundryEntry {
     QString name;
     QString printName;
-    QString accountName;   // the posting account, chosen from postingAccountNames()
+    RowPick account;       // the posting account, as picked from postingAccounts(), by id
     bool additive = true;  // "+" / "-"
     QString type;          // BillSundryType as stored ("+", "-", or empty on a message-template row); read only
     QString symbol = QStringLiteral("0");  // "0" absolute, "%" percentage, "1" qty, "2" bags, "3" weight
@@ -27,7 +29,7 @@ struct BillSundryEntry {
     QString applyOnPercentage;
     QString applyOn = QStringLiteral("Net");
     bool gst = false;
-    QString vatSlabName;
+    RowPick vatSlab;       // as picked from vatSlabs(), by id
     QString hsnCode;
     QString costing = QStringLiteral("N.A.");  // OT1
 };
@@ -37,8 +39,8 @@ struct BillSundryRow {
     BillSundryEntry entry;
 };
 
-QStringList postingAccountNames(Database& db);  // groups 11, 24, 25, 27, 18, by name
-QStringList vatSlabNames(Database& db);
+std::vector<AccountRef> postingAccounts(Database& db);  // groups 11, 24, 25, 27, 18, by name
+std::vector<AccountRef> vatSlabs(Database& db);         // by name
 std::vector<BillSundryRow> listBillSundries(Database& db);  // by name
 std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id);
 

@@ -1,5 +1,6 @@
 #include "accounts/frmAccounts.h"
 
+#include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "common/CentredScreen.h"
@@ -108,14 +109,14 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     LoadGroups();
 }
 
-void frmAccounts::LoadGroups() {
-    runGuarded(this, [this] {
-        fillList(cboAccountsGroupName, accountGroupNames(CompanyDb));
+void frmAccounts::LoadGroups(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountsGroupName, keyedRows(groupChoices(CompanyDb)), start);
     });
 }
 
 AccountEntry frmAccounts::entry() const {
-    return AccountEntry{txtAccountName->text(), cboAccountsGroupName->currentText(), txtOPBal->text(), cboDC->currentText(),
+    return AccountEntry{txtAccountName->text(), shownPick(cboAccountsGroupName), txtOPBal->text(), cboDC->currentText(),
                         txtAddress->text(), txtCity->text(), txtPhone->text()};
 }
 
@@ -132,7 +133,10 @@ void frmAccounts::cmdAdd_Click() {
         return;
     }
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
+    if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) {
+        LoadGroups(ListStart::None);  // a group changed at another desk: offered again under its name now
+        return;
+    }
     txtAccountID->setText(QString::number(id));
     masterAddedRow(this, id, txtAccountName->text());
     runGuarded(this, [&] { held_ = heldRow(CompanyDb, kAccountRows, id); });
@@ -143,8 +147,10 @@ void frmAccounts::cmdAdd_Click() {
 }
 
 void frmAccounts::cmdUpdate_Click() {
-    if (!runGuarded(this, [&] { held_ = updateAccount(CompanyDb, heldForBox(txtAccountID->text().toLongLong(), held_), entry()); }))
+    if (!runGuarded(this, [&] { held_ = updateAccount(CompanyDb, heldForBox(txtAccountID->text().toLongLong(), held_), entry()); })) {
+        LoadGroups(ListStart::None);
         return;
+    }
     showGroupId(txtAccountID->text().toLongLong());
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -193,7 +199,7 @@ void frmAccounts::showAccount(qint64 accountId) {
             txtCity->setText(a->city);
             txtPhone->setText(a->phone);
             txtAccountsGroupID->setText(QString::number(a->groupId));
-            cboAccountsGroupName->setCurrentText(a->groupName);
+            showPick(cboAccountsGroupName, {a->groupId, a->groupName});
             cboDC->setCurrentText(a->dc);
             txtOPBal->setText(numberText(a->opBal));
         }

@@ -29,7 +29,7 @@ public slots:
     void startNewEntry() override;  // a document's "add new"
     void LoadAccountForEditByName(const QString& name);
     void StartNewAccount();  // the address book's New: straight into new-account mode
-    void LoadGroups();
+    void LoadGroups(ListStart start = ListStart::First);
     void cmdAdd_Click();
     void cmdUpdate_Click();
     void cmdDelete_Click();

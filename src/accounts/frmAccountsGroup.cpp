@@ -167,11 +167,11 @@ void frmAccountsGroup::loaderGroup() {
     });
 }
 
-void frmAccountsGroup::UnderGroupLOad() {
-    runGuarded(this, [this] {
+void frmAccountsGroup::UnderGroupLOad(ListStart start) {
+    runGuarded(this, [this, start] {
         std::vector<ListRow> rows{{kNoParent}};
-        for (const GroupRow& r : listGroups(CompanyDb)) rows.push_back({r.name});
-        fillList(cboUnderGroup, rows);
+        for (ListRow& r : keyedRows(groupChoices(CompanyDb))) rows.push_back(std::move(r));
+        fillList(cboUnderGroup, rows, start);
     });
 }
 
@@ -187,7 +187,8 @@ void frmAccountsGroup::L1_DblClick() {
         txtTag->setText(g->tag);
         chkPrimaryGroup->setChecked(g->primary);
         lockUnderGroup_(g->primary);
-        cboUnderGroup->setCurrentText(g->underGroupId == 0 ? kNoParent : g->underGroup);
+        if (g->underGroupId == 0) cboUnderGroup->setCurrentIndex(0);  // "N.A."
+        else showPick(cboUnderGroup, {g->underGroupId, g->underGroup});
         (g->annexure ? OpAnnexure : OpDetailed)->setChecked(true);
         fraInformation->setEnabled(true);
         cmdAdd->setCaption(QStringLiteral("&Update"));
@@ -215,7 +216,7 @@ void frmAccountsGroup::cmdAdd_Click() {
         txtAccountsGroupName->setFocus();
         return;
     }
-    const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked(),
+    const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), shownPick(cboUnderGroup), OpAnnexure->isChecked(),
                        txtTag->text()};
     const bool ok = runGuarded(this, [&] {
         if (caption == QLatin1String("&Update")) {
@@ -227,7 +228,10 @@ void frmAccountsGroup::cmdAdd_Click() {
             held_ = heldRow(CompanyDb, {QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"), QStringLiteral("group")}, added);
         }
     });
-    if (!ok) return;
+    if (!ok) {
+        UnderGroupLOad(ListStart::None);  // a parent changed at another desk: offered again under its name now
+        return;
+    }
     showMessageBox(QMessageBox::Information, applicationTitle(),
                    caption == QLatin1String("&Update") ? QStringLiteral("AccountsGroup has been Updated")
                                                        : QStringLiteral("New AccountsGroup has been Added"));

@@ -27,7 +27,7 @@ public:
 
 public slots:
     void loaderGroup();
-    void UnderGroupLOad();
+    void UnderGroupLOad(ListStart start = ListStart::First);
     void L1_DblClick();
     void cmdAdd_Click();
     void cmdDelete_Click();

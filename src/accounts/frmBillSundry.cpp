@@ -204,15 +204,15 @@ void frmBillSundry::startNewEntry() {
     StartNew();
 }
 
-void frmBillSundry::LoadAccount() {
-    runGuarded(this, [this] {
-        fillList(cboAccountName, postingAccountNames(CompanyDb));
+void frmBillSundry::LoadAccount(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboAccountName, keyedRows(postingAccounts(CompanyDb)), start);
     });
 }
 
-void frmBillSundry::TaxSlabLoad() {
-    runGuarded(this, [this] {
-        fillList(cboVatSlabName, vatSlabNames(CompanyDb));
+void frmBillSundry::TaxSlabLoad(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboVatSlabName, keyedRows(vatSlabs(CompanyDb)), start);
     });
 }
 
@@ -223,7 +223,7 @@ void frmBillSundry::Lvwload() {
         for (const BillSundryRow& r : listBillSundries(CompanyDb)) {
             const int row = LV1->AddItem(QString::number(r.id));
             LV1->setCellText(row, 1, r.entry.name);
-            LV1->setCellText(row, 2, r.entry.accountName);
+            LV1->setCellText(row, 2, r.entry.account.name);
             LV1->setCellText(row, 3, r.entry.type);
         }
         LV1->setRedraw(true);
@@ -259,11 +259,11 @@ void frmBillSundry::LoadBillSundryForEdit(qint64 id) {
         txtPercentage->setText(e.percentage);
         (e.additive ? optAdditive : optSubtractive)->setChecked(true);
         if (cboApplyOn->findText(e.applyOn) >= 0) cboApplyOn->setCurrentText(e.applyOn);
-        if (cboAccountName->findText(e.accountName) >= 0) cboAccountName->setCurrentText(e.accountName);
+        showPick(cboAccountName, e.account);
         txtApplyOnPercentage->setText(e.applyOnPercentage);
         chkGSTApplicable->setChecked(e.gst);
         if (e.gst) {
-            if (cboVatSlabName->findText(e.vatSlabName) >= 0) cboVatSlabName->setCurrentText(e.vatSlabName);
+            showPick(cboVatSlabName, e.vatSlab);
             txtHSNCode->setText(e.hsnCode);
         }
         txtPrintName->setText(e.printName);
@@ -290,7 +290,7 @@ void frmBillSundry::cmdNew_Click() {
     BillSundryEntry e;
     e.name = txtBillSundryName->text();
     e.printName = txtPrintName->text();
-    e.accountName = cboAccountName->currentText();
+    e.account = shownPick(cboAccountName);
     e.additive = optAdditive->isChecked();
     e.symbol = optPercentage->isChecked() ? QStringLiteral("%")
                : optOnQty->isChecked()    ? QStringLiteral("1")
@@ -301,12 +301,17 @@ void frmBillSundry::cmdNew_Click() {
     e.applyOnPercentage = txtApplyOnPercentage->text();
     e.applyOn = cboApplyOn->currentText();
     e.gst = chkGSTApplicable->isChecked();
-    e.vatSlabName = cboVatSlabName->currentText();
+    e.vatSlab = shownPick(cboVatSlabName);
     e.hsnCode = txtHSNCode->text();
     e.costing = cboCosting->currentText();
     const qint64 id = caption == QLatin1String("&Update") ? txtBillSundryID->text().toLongLong() : 0;
     qint64 saved = 0;
-    if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e, &held_); })) return;
+    if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id > 0 ? heldForBox(id, held_) : HeldRow(), e, &held_); })) {
+        // An account or slab changed at another desk: offered again under its name now.
+        LoadAccount(ListStart::None);
+        TaxSlabLoad(ListStart::None);
+        return;
+    }
     txtBillSundryID->setText(QString::number(saved));
     if (id <= 0) masterAddedRow(this, saved, e.name);
     showMessageBox(QMessageBox::Information, QString(),

@@ -26,8 +26,8 @@ public:
     void StartNew();  // a bill's F3: straight into Save mode
 
 public slots:
-    void LoadAccount();
-    void TaxSlabLoad();
+    void LoadAccount(ListStart start = ListStart::First);
+    void TaxSlabLoad(ListStart start = ListStart::First);
     void Lvwload();
     void LoadBillSundryForEdit(qint64 id);
     void startNewEntry() override;  // a document's "add new"

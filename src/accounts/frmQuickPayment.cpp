@@ -23,6 +23,7 @@
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Money.h"
+#include "platform/Names.h"
 #include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
@@ -1083,11 +1084,12 @@ void frmQuickPayment::completeBankName(const QString& typed) {
     if (bankNameCompleted_ || typed.isEmpty()) return;
     for (int i = 0; i < cboBankName->count(); ++i) {
         const QString item = cboBankName->itemText(i);
-        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
+        const int covered = static_cast<int>(nameBeginning(item, typed));
+        if (covered < 0) continue;
         bankNameCompleted_ = true;
         QLineEdit* box = cboBankName->lineEdit();
         box->setText(item);
-        box->setSelection(static_cast<int>(typed.size()), static_cast<int>(item.size() - typed.size()));
+        box->setSelection(covered, static_cast<int>(item.size()) - covered);
         return;
     }
 }

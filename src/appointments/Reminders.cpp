@@ -6,25 +6,25 @@
 
 namespace vantrel {
 
-QStringList reminderPartyNames(Database& db) {
-    Recordset r = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup"
+std::vector<AccountRef> reminderParties(Database& db) {
+    Recordset r = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup"
                                           " WHERE AccountsGroupID IN (?, ?) OR UnderGroupID IN (?, ?)) ORDER BY AccountName COLLATE NOCASE, AccountID"),
                            {kSundryDebtorsGroup, kSundryCreditorsGroup, kSundryDebtorsGroup, kSundryCreditorsGroup});
-    QStringList names;
-    while (r.next()) names << r.text(0);
-    return names;
+    std::vector<AccountRef> out;
+    while (r.next()) out.push_back({r.integer(0), r.text(1)});
+    return out;
 }
 
 qint64 addReminder(Database& db, const ReminderEntry& e) {
     Transaction t(db);
     const qint64 id = db.nextNumber(QStringLiteral("Reminder"), QStringLiteral("ReminderID"));
-    // The contact is the one account the name names, kept by its id and its name as the account
-    // spells it; a name no account has is kept as typed.
-    const std::optional<NamedRow> account = namedAccount(db, e.accountName, {}, {}, QStringLiteral("cboAccountName"));
+    // The contact is the account picked, kept by its id and its name as the account spells it; a
+    // name no account has is kept as typed.
+    const std::optional<NamedRow> account = pickedRow(db, accountNames(), e.account, accountRows(), QStringLiteral("cboAccountName"));
     const QVariant accountId = account ? QVariant(account->key) : QVariant();
     db.insert(QStringLiteral("Reminder"), {{QStringLiteral("ReminderID"), id},
                                            {QStringLiteral("AccountID"), accountId},
-                                           {QStringLiteral("AccountName"), account ? account->name : e.accountName},
+                                           {QStringLiteral("AccountName"), account ? account->name : e.account.name},
                                            {QStringLiteral("Subject"), e.subject},
                                            {QStringLiteral("ReminderDate"), e.reminderDate},
                                            {QStringLiteral("Notes"), e.notes},

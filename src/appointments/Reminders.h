@@ -2,7 +2,9 @@
 // Reminders: dated notes about parties, written by the reminder window, read by the reminder list
 // and the month scheduler.
 
+#include "accounts/VoucherEntry.h"
 #include "platform/Database.h"
+#include "platform/RowPick.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +16,7 @@ namespace vantrel {
 
 struct ReminderEntry {
     QString subject;
-    QString accountName;  // the party chosen in "Contact"; may be empty
+    RowPick account;  // the party picked in "Contact", by id; may be empty
     QString notes;
     QDate reminderDate;
     bool completed = false;
@@ -38,10 +40,12 @@ struct MonthReminder {
 
 // The parties "Contact" offers: accounts of the customers' and suppliers' groups and of the groups
 // filed directly under them (no deeper), by name.
-QStringList reminderPartyNames(Database& db);
+std::vector<AccountRef> reminderParties(Database& db);
 
 // Adds one reminder under a new ReminderID taken inside the transaction; returns that id. The contact
-// is kept as the account the name names (its id and name); one naming several accounts is refused.
+// is kept as the account picked (its id and name; books/MasterChecks.h pickedRow: one deleted or
+// renamed since is refused in words); a name with no pick as the one account it names (several are
+// refused), or as typed when no account has it.
 qint64 addReminder(Database& db, const ReminderEntry& entry);
 
 // Reminders due in from..to (both days included), by date, with each party's name and mobile number

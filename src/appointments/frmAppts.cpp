@@ -83,10 +83,9 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     dtpReminderDate->setDate(QDate::currentDate());
 }
 
-void frmAppts::LoadAllParty() {
-    runGuarded([this] {
-        fillList(cboAccountName, reminderPartyNames(CompanyDb));
-        if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
+void frmAppts::LoadAllParty(ListStart start) {
+    runGuarded([this, start] {
+        fillList(cboAccountName, keyedRows(reminderParties(CompanyDb)), start);
     });
 }
 
@@ -98,10 +97,13 @@ void frmAppts::cmdAdd_Click() {
         return;
     }
     if (cmdAdd->Caption() != QLatin1String("&Save")) return;
-    const ReminderEntry e{txtSubject->text(), cboAccountName->currentText(), txtNotes->toPlainText(), dtpReminderDate->date(),
+    const ReminderEntry e{txtSubject->text(), shownPick(cboAccountName), txtNotes->toPlainText(), dtpReminderDate->date(),
                           chkCompleted->isChecked()};
     qint64 id = 0;
-    if (!runGuarded([&] { id = addReminder(CompanyDb, e); })) return;
+    if (!runGuarded([&] { id = addReminder(CompanyDb, e); })) {
+        LoadAllParty(ListStart::None);  // a party changed at another desk: offered again under its name now
+        return;
+    }
     txtReminderID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Reminder has been Added"));
     txtSubject->clear();

@@ -1,6 +1,8 @@
 #pragma once
 // The reminder window "Set Reminder": adds reminders one after the other.
 
+#include "common/EntryBehaviours.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -20,7 +22,7 @@ public:
     explicit frmAppts(QWidget* parent = nullptr);
 
 public slots:
-    void LoadAllParty();
+    void LoadAllParty(ListStart start = ListStart::First);
     void cmdAdd_Click();
     void cmdList_Click();
     void cmdScheduler_Click();

@@ -9,7 +9,7 @@
 // repairs, the roll-over, rows written by hand — so a balance over many months reads a few rows per
 // account instead of every line. A line without an account, a date or an amount is in no month: no
 // date bound ever counts it. The triggers call the connection's paise(), so Ledger is written by the
-// program's connections only (as the indexes over casefold() already ask).
+// program's connections only (as the indexes over namefold() already ask).
 
 #include "books/BookRules.h"
 #include "platform/Database.h"

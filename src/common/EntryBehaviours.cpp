@@ -54,13 +54,13 @@ T* helperOf(QObject* owner) {
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
-// The first item, in list order, that begins with `text`, letter case ignored; -1 for none, and for
-// no text.
+// The first item, in list order, that begins with `text` by the names rule; -1 for none, and for no
+// text.
 int firstItemBeginning(const QComboBox* list, const QString& text) {
     if (text.isEmpty()) return -1;
     int first = -1;
     for (int i = 0; i < list->count() && first < 0; ++i)
-        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive)) first = i;
+        if (nameBeginning(list->itemText(i), text) >= 0) first = i;
     if (first < 0) return -1;
     // An older file's twins ("RAVI KUMAR", "Ravi Kumar", "Ravi Kumar ") are each reached by typing
     // them: of the first entry and its twins, the one spelt as typed, else the first begun as typed.
@@ -280,8 +280,9 @@ private:
         const int row = added ? firstItemBeginning(list_, text) : -1;
         if (row < 0) return;
         const QString item = list_->itemText(row);
+        const int covered = int(nameBeginning(item, text));
         list_->lineEdit()->setText(item);
-        list_->lineEdit()->setSelection(int(text.size()), int(item.size() - text.size()));
+        list_->lineEdit()->setSelection(covered, int(item.size()) - covered);
     }
 
     QComboBox* list_;

@@ -166,7 +166,7 @@ namespace {
 // An index column as the engine is told it, and as its name spells it.
 QString indexColumnSql(const QString& entry) {
     const QString column = IndexDef::columnOf(entry);
-    if (entry.startsWith(QLatin1Char('~'))) return QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column));
+    if (entry.startsWith(QLatin1Char('~'))) return QStringLiteral("namefold(%1)").arg(Database::quoteIdentifier(column));
     return Database::quoteIdentifier(column) + (IndexDef::caseBlind(entry) ? QStringLiteral(" COLLATE NOCASE") : QString());
 }
 } // namespace
@@ -175,7 +175,7 @@ QString indexName(const IndexDef& index) {
     QStringList nameParts;
     for (const QString& c : index.columns) {
         const QString column = IndexDef::columnOf(c);
-        nameParts << (c.startsWith(QLatin1Char('~')) ? column + QStringLiteral("_folded")
+        nameParts << (c.startsWith(QLatin1Char('~')) ? column + QStringLiteral("_namefold")
                       : IndexDef::caseBlind(c)       ? column + QStringLiteral("_nocase")
                                                      : column);
     }

@@ -35,7 +35,7 @@ struct TableDef {
 
 struct IndexDef {
     QString table;
-    // "~Name" indexes the name's folded text (casefold), as typed prefixes search it — text columns
+    // "~Name" indexes the name's folded text (namefold), as typed prefixes search it — text columns
     // only: a number's text is not the same at every read; "Name NOCASE" the name in the engine's
     // case-blind order, as lists sort it.
     QStringList columns;

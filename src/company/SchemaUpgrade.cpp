@@ -549,10 +549,15 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     // from a whole number's text ("20") and read the row back as 20.0, so such a file failed the full
     // check and a look-up through the index could miss the row. The plain indexes below take their place.
     // Visits number by their series' id, no longer by its name: the indexes by name go.
-    for (const QString retired : {QStringLiteral("ix_Account_AccountsGroupID_RegdNo_folded"),
-                                  QStringLiteral("ix_Voucher_TransactionType_VchNo_folded"),
-                                  QStringLiteral("ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1"),
-                                  QStringLiteral("ix_Voucher_TransactionType_SaleTypeName_VchNo")})
+    QStringList retiredIndexes{QStringLiteral("ix_Account_AccountsGroupID_RegdNo_folded"), QStringLiteral("ix_Voucher_TransactionType_VchNo_folded"),
+                               QStringLiteral("ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1"),
+                               QStringLiteral("ix_Voucher_TransactionType_SaleTypeName_VchNo")};
+    // The indexes over a name's folded text fold it by the names rule now (namefold): those an earlier
+    // build made over casefold() go, and the loop below makes them again.
+    for (const IndexDef& index : catalogueIndexes(C))
+        if (const QString made = indexName(index); made.contains(QLatin1String("_namefold")))
+            retiredIndexes << QString(made).replace(QStringLiteral("_namefold"), QStringLiteral("_folded"));
+    for (const QString& retired : retiredIndexes)
         change(c, [retired](const FileLayout& f) { return f.hasIndex(retired); },
                [&c, retired] { c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoteIdentifier(retired))); });
     for (const IndexDef& index : catalogueIndexes(C)) {

@@ -9,6 +9,7 @@
 #include "company/CompanyFiles.h"
 #include "company/CountryLists.h"
 #include "company/frmCompanyList.h"
+#include "platform/Names.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -325,12 +326,11 @@ bool frmCreateCompany::eventFilter(QObject* watched, QEvent* event) {
 void frmCreateCompany::stateTextChanged(const QString& text) {
     if (completionLock_ || text.isEmpty()) return;
     for (const QString& name : stateNames()) {
-        if (name.startsWith(text, Qt::CaseInsensitive)) {
+        if (const int covered = static_cast<int>(nameBeginning(name, text)); covered >= 0) {
             completionLock_ = true;
             QLineEdit* edit = cboState->lineEdit();
-            const int typed = static_cast<int>(text.size());
             edit->setText(name);
-            edit->setSelection(typed, static_cast<int>(name.size()) - typed);
+            edit->setSelection(covered, static_cast<int>(name.size()) - covered);
             return;
         }
     }

@@ -10,8 +10,8 @@ namespace vantrel {
 bool likeMatchUtf8(const char* pattern, int patternBytes, const char* value, int valueBytes, char32_t escape);
 
 // The text with each code point folded as that LIKE folds it, one for one, as UTF-8: a value begins
-// with a prefix under that LIKE exactly when its folded text begins with the prefix's. Indexes over
-// it let a typed prefix narrow the rows before the LIKE runs.
+// with a prefix under that LIKE exactly when its folded text begins with the prefix's. What the
+// casefold() of an earlier build's indexes calls.
 std::string casefoldUtf8(const char* text, int bytes);
 
 } // namespace vantrel

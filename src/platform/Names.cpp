@@ -9,6 +9,45 @@ QString nameFold(const QString& name) {
     return name.simplified().normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
+QString nameStartFold(const QString& typed) {
+    QString folded = nameFold(typed);
+    if (!folded.isEmpty() && typed.back().isSpace()) folded += QLatin1Char(' ');
+    return folded;
+}
+
+qsizetype nameBeginning(const QString& name, const QString& typed) {
+    const QString start = nameStartFold(typed);
+    if (start.isEmpty() || !nameFold(name).startsWith(start)) return -1;
+    // The shortest run of the name's own characters whose fold holds the typed start, then any blanks
+    // or marks after it that fold to nothing more.
+    qsizetype covered = 1;
+    while (covered < name.size() && !nameStartFold(name.left(covered)).startsWith(start)) ++covered;
+    while (covered < name.size() && nameStartFold(name.left(covered + 1)) == start) ++covered;
+    return covered;
+}
+
+std::string nameFoldUtf8(const char* text, int bytes) {
+    std::string out;
+    out.reserve(static_cast<size_t>(bytes));
+    bool blank = false;  // a run of blanks passed since the last letter
+    for (int i = 0; i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const QByteArray folded = nameFold(QString::fromUtf8(text, bytes)).toUtf8();
+            return std::string(folded.constData(), static_cast<size_t>(folded.size()));
+        }
+        // The blanks QChar::isSpace knows below 0x80.
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return out;
+}
+
 namespace {
 
 QString from(const NameLookup& w) {

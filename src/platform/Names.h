@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantrel {
@@ -22,9 +23,21 @@ inline QString nameKey(const QString& name) { return name.trimmed(); }
 // The name folded as the rule compares it: trimmed, inner runs of blanks one space, in Unicode's
 // composed form (NFC), every letter in its case-folded form.
 QString nameFold(const QString& name);
+// The same over UTF-8, as the engine's namefold() reads a column: a name of plain ASCII, most of them,
+// is folded byte by byte (it has no other spelling), so a search over a long list folds each row fast.
+std::string nameFoldUtf8(const char* text, int bytes);
 
 // Whether two names are one by the rule.
 inline bool sameName(const QString& a, const QString& b) { return nameFold(a) == nameFold(b); }
+
+// Text typed as the start of a name, folded by the rule: a blank typed at its end kept as one space
+// ("Ravi " begins "Ravi Kumar", not "Ravindra").
+QString nameStartFold(const QString& typed);
+// Whether `name` begins with `typed` by the rule, and how many of the name's own characters the typed
+// start covers (a completion keeps those and selects the rest; the fold may change the length: "José"
+// typed composed over a name spelt with e and its accent, two blanks where one was typed); -1 when it
+// does not begin so, and for nothing typed.
+qsizetype nameBeginning(const QString& name, const QString& typed);
 
 // Rows whose `column` (a name the program chooses) is `name` by the rule.
 struct NameCondition {

@@ -1,5 +1,6 @@
 #include "platform/SearchPatterns.h"
 #include "platform/LikeUtf8.h"
+#include "platform/Names.h"
 
 #include <vector>
 
@@ -147,13 +148,21 @@ std::string casefoldUtf8(const char* text, int bytes) {
     return out;
 }
 
+namespace {
+// Typed search text as the names rule folds the start of a name.
+QString searchFold(const QString& typed) { return nameStartFold(typed); }
+
+// The column as the names rule folds it, what every search condition compares.
+QString foldedColumn(const QString& column) { return QStringLiteral("namefold(%1)").arg(column); }
+} // namespace
+
 FoldedPrefixRange foldedPrefixRange(const QString& column, const QString& prefix) {
     std::u32string cps;
-    for (const char32_t c : prefix.toUcs4()) cps += folded(c);
+    for (const char32_t c : searchFold(prefix).toUcs4()) cps += c;
     const QString from = QString::fromUcs4(cps.data(), qsizetype(cps.size()));
     // The first text past every one that begins with the prefix: its last code point one higher.
     while (!cps.empty() && cps.back() >= 0x10FFFF) cps.pop_back();
-    const QString fold = QStringLiteral("casefold(%1)").arg(column);
+    const QString fold = foldedColumn(column);
     if (cps.empty()) return {fold + QStringLiteral(" >= ?"), {from}};
     char32_t& last = cps.back();
     last = last + 1 == 0xD800 ? 0xE000 : last + 1;
@@ -209,11 +218,12 @@ void appendEscaped(QString& like, QChar c) {
 }
 } // namespace
 
-LikeCondition likeCondition(const QString& column, const QString& pattern) {
+LikeCondition likeCondition(const QString& column, const QString& typed) {
+    const QString pattern = searchFold(typed);
     // The engine's LIKE retries every split between several % and can take hours over a long name,
     // so patterns with more than one star go through the linear matcher as well.
     if (pattern.contains(QLatin1Char('#')) || pattern.contains(QLatin1Char('[')) || pattern.count(QLatin1Char('*')) > 1)
-        return {QStringLiteral("search_pattern(?, %1) = 1").arg(column), pattern};
+        return {QStringLiteral("search_pattern(?, %1) = 1").arg(foldedColumn(column)), pattern};
     QString like;
     like.reserve(pattern.size() + 4);
     for (const QChar c : pattern) {
@@ -221,17 +231,22 @@ LikeCondition likeCondition(const QString& column, const QString& pattern) {
         else if (c == QLatin1Char('?')) like += QLatin1Char('_');
         else appendEscaped(like, c);
     }
-    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), like};
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(foldedColumn(column)), like};
 }
 
 LikeCondition patternStartCondition(const QString& column, const QString& start) { return likeCondition(column, start + QLatin1Char('*')); }
 
+bool patternStartMatch(const QString& value, const QString& start) {
+    return searchPatternMatch(nameFold(value), searchFold(start + QLatin1Char('*')));
+}
+
 LikeCondition prefixCondition(const QString& column, const QString& prefix) {
+    const QString folded = searchFold(prefix);
     QString like;
-    like.reserve(prefix.size() + 1);
-    for (const QChar c : prefix) appendEscaped(like, c);
+    like.reserve(folded.size() + 1);
+    for (const QChar c : folded) appendEscaped(like, c);
     like += QLatin1Char('%');
-    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), like};
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(foldedColumn(column)), like};
 }
 
 } // namespace vantrel

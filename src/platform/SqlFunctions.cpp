@@ -49,7 +49,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, likeMatchUtf8(pattern, patternBytes, value, valueBytes, escape) ? 1 : 0);
 }
 
-// casefold(text): the text folded as LIKE folds it (for indexes a typed prefix can use).
+// casefold(text): the text folded letter by letter, as LIKE folds it; the indexes an earlier build made
+// over it read it until the upgrade drops them (names fold by namefold()).
 void casefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -66,9 +67,8 @@ void namefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray folded =
-        nameFold(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))).toUtf8();
-    sqlite3_result_text64(ctx, folded.constData(), static_cast<sqlite3_uint64>(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const std::string folded = nameFoldUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    sqlite3_result_text64(ctx, folded.data(), static_cast<sqlite3_uint64>(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // The program's rounding as an SQL function, so that set-based statements round as the C++ code

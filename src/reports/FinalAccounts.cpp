@@ -255,9 +255,9 @@ void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference
 }
 
 // A search box holds the start of the value as a pattern, as the other lists read theirs: "*", "?",
-// "#" and "[ab]" act as patterns, letter case does not count.
+// "#" and "[ab]" act as patterns, and the names rule compares.
 bool startsWith(const QString& value, const QString& box) {
-    return box.isEmpty() || searchPatternMatch(value, box + QLatin1Char('*'));
+    return box.isEmpty() || patternStartMatch(value, box);
 }
 
 // Each group's figure in paise, which decides whether the grouped trial balance lists it: the signed

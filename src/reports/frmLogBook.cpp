@@ -12,6 +12,7 @@
 #include "common/GuardedAction.h"
 #include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
+#include "common/Refused.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -446,16 +447,32 @@ void frmLogBook::setView(int view) {
     const auto frame = viewFrames_.find(view);
     if (frame == viewFrames_.end()) return;  // a button without a view: the frame shown stays
     frames->setCurrentWidget(frame->second);
-    if (view == Handy) runGuarded([&] { GetHandyLedger(); });
+    if (view == Handy && runGuarded([&] { GetHandyLedger(); })) figuresOf_ = chosen_;
 }
 
-qint64 frmLogBook::chosenAccount() const {
+qint64 frmLogBook::chosenAccount() {
     // The entry picked from the list is its account, by its key (an older file's twins each their
     // own); only a name typed is looked up by name.
-    if (const RowPick pick = shownPick(cboAccountName); pick.picked()) return pick.id;
+    if (const RowPick pick = shownPick(cboAccountName); pick.picked()) {
+        chosen_ = pick;
+        return pick.id;
+    }
     const QString name = cboAccountName->currentText();
-    const std::optional<qint64> id = accountIdByName(CompanyDb, name);
-    if (!id) throw LedgerError(unknownAccountText(name));
+    const auto backToTheFigures = [this] {
+        if (figuresOf_.picked()) showPick(cboAccountName, figuresOf_);
+    };
+    std::optional<qint64> id;
+    try {
+        id = accountIdByName(CompanyDb, name);
+    } catch (const Refused&) {
+        backToTheFigures();
+        throw;
+    }
+    if (!id) {
+        backToTheFigures();
+        throw LedgerError(unknownAccountText(name));
+    }
+    chosen_ = {*id, name};
     return *id;
 }
 
@@ -514,7 +531,7 @@ void frmLogBook::lastYearClicked(const QCheckBox* box, bool movesToPicker) {
 
 void frmLogBook::cmdOK_Click() {
     if (views->checkedId() == Ledger) return GetLedgerLoad();
-    runGuarded([&] {
+    const bool read = runGuarded([&] {
         switch (views->checkedId()) {
         case Statement: GetStatementLoad(); break;
         case TLedger: GetLoadTLedger(); break;
@@ -524,6 +541,7 @@ void frmLogBook::cmdOK_Click() {
         default: break;
         }
     }, views->checkedId() == InterestView ? errorBoxWithoutIcon() : ErrorBoxStyle{});
+    if (read) figuresOf_ = chosen_;
 }
 
 void frmLogBook::loadFromDrillDown() {
@@ -542,7 +560,9 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
     });
 }
 
-void frmLogBook::GetLedgerLoad() { runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox); }
+void frmLogBook::GetLedgerLoad() {
+    if (runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox)) figuresOf_ = chosen_;
+}
 
 void frmLogBook::loadLedger() {
     progressStarts();

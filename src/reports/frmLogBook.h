@@ -5,6 +5,7 @@
 
 #include "common/ImportWork.h"
 #include "common/PeriodBoxes.h"
+#include "platform/RowPick.h"
 #include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
@@ -85,9 +86,11 @@ private:
     void buildKeys();
     void LoadAllAccount();
     void setView(int view);
-    // The account in the box and the pickers' period; a name no account has throws LedgerError.
+    // The account in the box and the pickers' period; a name no account has throws LedgerError, one
+    // that names several is refused, and either first shows again the account whose figures the
+    // window shows (figuresOf_), so no account's figures stand under another name.
     // The period reaches into the previous year's file while the frame's last-year box is ticked.
-    qint64 chosenAccount() const;
+    qint64 chosenAccount();
     LedgerPeriod chosenPeriod(Book book, const QCheckBox* lastYearBox = nullptr) const;
     // A load shows the progress bar from 0 while it runs and hides it when it ends normally; one
     // that fails leaves it showing.
@@ -177,6 +180,8 @@ private:
     // Shows the account in the list by its id, the list read again.
     void showAccount(qint64 accountId, const QString& name);
     std::shared_ptr<const std::pair<AccountStatement, LedgerPeriod>> statement_;
+    RowPick chosen_;      // the account of the load under way
+    RowPick figuresOf_;   // the account of the last load that ran through
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 

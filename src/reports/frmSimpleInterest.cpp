@@ -1,6 +1,7 @@
 #include "reports/frmSimpleInterest.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/frmPayment.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
@@ -49,13 +50,11 @@ const std::vector<std::pair<int, Qt::Alignment>> kInterestListSides{{2, Qt::Alig
 // A sum box: "0" while no line is ticked.
 QString sumText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
+// The accounts by name, each under its key: an older file's twins are each their own.
 void loadAccountNames(QComboBox* box) {
-    QStringList names;
-    runGuarded([&] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
-        while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
-    });
-    fillList(box, names);
+    std::vector<AccountRef> accounts;
+    runGuarded([&] { accounts = accountRows(CompanyDb, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName, AccountID")); });
+    fillList(box, keyedRows(accounts));
 }
 
 // Both pickers bounded to the year and set to the latest voucher date (today without one).
@@ -83,6 +82,8 @@ void runInterest(const std::function<void()>& action, const ErrorBoxStyle& failu
 }
 
 qint64 chosenAccountId(const QComboBox* box) {
+    // The entry picked is its account, by its key; only a name typed is looked up by name.
+    if (const RowPick pick = shownPick(box); pick.picked()) return pick.id;
     const QString name = box->currentText();
     const std::optional<qint64> id = accountIdByName(CompanyDb, name);
     if (!id) throw LedgerError(unknownAccountText(name));

@@ -4,6 +4,9 @@
 #include "accounts/AccountMaster.h"
 #include "books/MasterChecks.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace vantrel;
 
 namespace {
@@ -11,7 +14,7 @@ namespace {
 class AccountGroupsTest : public AccountsFixture {
 protected:
     qint64 groups() { return count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")); }
-    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false, {}}; }
+    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, {0, parent}, false, {}}; }
 };
 
 TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {
@@ -36,8 +39,8 @@ TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {
 TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
     const qint64 parent = addGroup(db(), under(QStringLiteral("Clinic Assets"), QStringLiteral("Current Assets")));
     const qint64 child = addGroup(db(), under(QStringLiteral("Instruments"), QStringLiteral("Clinic Assets")));
-    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Stethoscopes"), QStringLiteral("Clinic Assets"), {}, QStringLiteral("D"), {}, {}, {}});
-    const qint64 deep = addAccount(db(), AccountEntry{QStringLiteral("Scalpels"), QStringLiteral("Instruments"), {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Stethoscopes"), {0, QStringLiteral("Clinic Assets")}, {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 deep = addAccount(db(), AccountEntry{QStringLiteral("Scalpels"), {0, QStringLiteral("Instruments")}, {}, QStringLiteral("D"), {}, {}, {}});
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {deep}), parent);
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
@@ -61,7 +64,7 @@ TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
 }
 
 TEST_F(AccountGroupsTest, DebtorsAndCreditorsHeadTheirOwnAccounts) {
-    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), QStringLiteral("SUPPLIERS"), {}, QStringLiteral("C"), {}, {}, {}});
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), {0, QStringLiteral("SUPPLIERS")}, {}, QStringLiteral("C"), {}, {}, {}});
     updateGroup(db(), HeldRow::asItStands(17), under(QStringLiteral("Creditors"), QStringLiteral("Current Liabilities")));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 17);
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Creditors"));
@@ -93,6 +96,28 @@ TEST_F(AccountGroupsTest, LoopsAndBadNamesAreRefused) {
     EXPECT_EQ(refusal([&] { addGroup(db(), under(QStringLiteral("It's 100% *"), QStringLiteral("A"))); }), QString());
 }
 
+// Two desks moving two groups under each other at once: the second save waits for the first and then
+// sees its move, so the loop is refused rather than written.
+TEST_F(AccountGroupsTest, TwoDesksMovingGroupsUnderEachOtherNeverCloseALoop) {
+    const qint64 x = addGroup(db(), under(QStringLiteral("X"), QStringLiteral("Current Assets")));
+    const qint64 y = addGroup(db(), under(QStringLiteral("Y"), QStringLiteral("Current Assets")));
+    const qint64 currentAssets = count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {x});
+    Database other = db().opener()();
+    auto held = std::make_unique<Transaction>(other);
+    updateGroup(other, HeldRow::asItStands(y), GroupEntry{QStringLiteral("Y"), false, {x, QStringLiteral("X")}, false, {}});
+    // The other desk's save ends while this one waits for the file.
+    std::thread ends([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held->commit();
+    });
+    const QString refused =
+        refusal([&] { updateGroup(db(), HeldRow::asItStands(x), GroupEntry{QStringLiteral("X"), false, {y, QStringLiteral("Y")}, false, {}}); });
+    ends.join();
+    EXPECT_EQ(refused, QStringLiteral("A Group can not be placed under itself or its own Sub Group"));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {x}), currentAssets);
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {y}), x);
+}
+
 TEST_F(AccountGroupsTest, AFixedGroupMayBeRenamedAndMovedKeepingItsNumber) {
     updateGroup(db(), HeldRow::asItStands(12), under(QStringLiteral("Banks"), QStringLiteral("Current Liabilities")));
     const qint64 liabilities = count(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Current Liabilities'"));
@@ -104,7 +129,7 @@ TEST_F(AccountGroupsTest, UsedAndPredefinedGroupsAreNotDeleted) {
     const qint64 parent = addGroup(db(), under(QStringLiteral("Parent"), QStringLiteral("Current Assets")));
     addGroup(db(), under(QStringLiteral("Child"), QStringLiteral("Parent")));
     const qint64 withAccount = addGroup(db(), under(QStringLiteral("Holder"), QStringLiteral("Current Assets")));
-    addAccount(db(), AccountEntry{QStringLiteral("Held"), QStringLiteral("Holder"), {}, QStringLiteral("D"), {}, {}, {}});
+    addAccount(db(), AccountEntry{QStringLiteral("Held"), {0, QStringLiteral("Holder")}, {}, QStringLiteral("D"), {}, {}, {}});
     const qint64 before = groups();
     EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(parent)); }), QStringLiteral("This Group has been use in Sub Group Can't be Deleted"));
     EXPECT_EQ(refusal([&] { deleteGroup(db(), HeldRow::asItStands(withAccount)); }), QStringLiteral("This Group has been use in Account Can't be Deleted"));

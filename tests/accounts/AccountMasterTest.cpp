@@ -14,7 +14,7 @@ class AccountMasterTest : public AccountsFixture {
 protected:
     AccountEntry entry(const QString& name, const QString& group = QStringLiteral("CUSTOMERS"), const QString& op = {},
                        const QString& dc = QStringLiteral("D")) {
-        return AccountEntry{name, group, op, dc, QStringLiteral("MG Road"), QStringLiteral("Pune"), QStringLiteral("98220")};
+        return AccountEntry{name, {0, group}, op, dc, QStringLiteral("MG Road"), QStringLiteral("Pune"), QStringLiteral("98220")};
     }
     qint64 accounts() { return count(QStringLiteral("SELECT COUNT(*) FROM Account")); }
 };
@@ -58,7 +58,7 @@ TEST_F(AccountMasterTest, BadInputIsRefusedAndNothingIsWritten) {
         {entry(QStringLiteral("New One"), QStringLiteral("CUST*")), QStringLiteral("Select Valid Group")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.e.name.left(20) + c.e.opBal + c.e.groupName).toStdString());
+        SCOPED_TRACE((c.e.name.left(20) + c.e.opBal + c.e.group.name).toStdString());
         EXPECT_EQ(refusal([&] { addAccount(db(), c.e); }), c.message);
         EXPECT_EQ(accounts(), before);
     }

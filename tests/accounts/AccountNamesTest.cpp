@@ -29,7 +29,7 @@ namespace {
 
 class AccountNamesTest : public AccountsFixture {
 protected:
-    AccountEntry entry(const QString& name) { return AccountEntry{name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}}; }
+    AccountEntry entry(const QString& name) { return AccountEntry{name, {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}}; }
 };
 
 TEST_F(AccountNamesTest, TheMasterTakesANameAsTypedAndRefusesOneThatDiffersOnlyInBlanksOrCase) {
@@ -206,7 +206,7 @@ TEST_F(AccountNamesTest, EveryMasterRefusesARenameIntoATwin) {
          [&](qint64 id, const QString& n) { return saveShortCode(db(), HeldRow::asItStands(id), n, QStringLiteral("text")); }},
         {"groups", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", "Group Already Exits",
          [&](qint64 id, const QString& n) {
-             const GroupEntry g{n, true, kNoParent, false, {}};
+             const GroupEntry g{n, true, {0, kNoParent}, false, {}};
              return id ? updateGroup(db(), HeldRow::asItStands(id), g).id : addGroup(db(), g);
          }},
         {"states", "State", "StateID", "StateName", "State Already Exits",

@@ -60,7 +60,7 @@ protected:
         Database deskB = Database::open(db().path(), QStringLiteral("k"));
         const std::optional<AccountRow> a = loadAccount(deskB, id);
         ASSERT_TRUE(a);
-        updateAccount(deskB, a->held, {name, a->groupName, {}, a->dc, {}, {}, {}});
+        updateAccount(deskB, a->held, {name, {a->groupId, a->groupName}, {}, a->dc, {}, {}, {}});
     }
     void deleteElsewhere(qint64 id) {
         Database deskB = Database::open(db().path(), QStringLiteral("k"));
@@ -144,7 +144,7 @@ TEST_F(KeyedAccountListsTest, EnterInTheKindBoxNeverChoosesAPartyForTheDesk) {
         case Recased: renameElsewhere(id, name.toUpper()); break;
         case RenamedBesideANamesake:
             renameElsewhere(id, QLatin1String(c.shown));
-            addAccount(db(), {name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+            addAccount(db(), {name, {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
             break;
         case Deleted: deleteElsewhere(id); break;
         }

@@ -55,7 +55,7 @@ protected:
     static AccountEntry accountEntry(const QString& name, const QString& group, const QString& opBal, const QString& dc) {
         AccountEntry e;
         e.name = name;
-        e.groupName = group;
+        e.group = {0, group};
         e.opBal = opBal;
         e.dc = dc;
         return e;
@@ -63,7 +63,7 @@ protected:
     static GroupEntry groupEntry(const QString& name, const QString& parent, bool annexure, const QString& tag) {
         GroupEntry e;
         e.name = name;
-        e.underGroup = parent;
+        e.underGroup = {0, parent};
         e.annexure = annexure;
         e.tag = tag;
         return e;
@@ -71,7 +71,7 @@ protected:
     static BillSundryEntry sundry(const QString& name) {
         BillSundryEntry e;
         e.name = name;
-        e.accountName = QStringLiteral("Discount");
+        e.account.name = QStringLiteral("Discount");
         return e;
     }
 };

@@ -61,7 +61,7 @@ protected:
         saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("OPD Income")}, QStringLiteral("100"));
         BillSundryEntry charge;
         charge.name = QStringLiteral("Oxygen");
-        charge.accountName = QStringLiteral("OPD Income");
+        charge.account.name = QStringLiteral("OPD Income");
         saveBillSundry(db(), HeldRow(), charge);
     }
     void TearDown() override {

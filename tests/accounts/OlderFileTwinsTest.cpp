@@ -75,7 +75,7 @@ const std::map<QString, const char*>& withoutLookUp() {
 class OlderFileTwinsTest : public AccountsFixture {
 protected:
     AccountEntry entry(const QString& name, const QString& phone = {}) {
-        return AccountEntry{name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, phone};
+        return AccountEntry{name, {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, phone};
     }
     static std::optional<qint64> key(const auto& row) {
         if (!row) return std::nullopt;
@@ -89,9 +89,9 @@ TEST_F(OlderFileTwinsTest, EveryNamedTableHasItsTwinCheckAndItsLookUp) {
     const auto sundry = [&](const QString& n, const QString& slab) {
         BillSundryEntry e;
         e.name = n;
-        e.accountName = QStringLiteral("Charges Income");
+        e.account.name = QStringLiteral("Charges Income");
         e.gst = !slab.isEmpty();
-        e.vatSlabName = slab;
+        e.vatSlab.name = slab;
         return e;
     };
     const auto medicine = [&](const QString& n, const QString& maker) {
@@ -110,7 +110,7 @@ TEST_F(OlderFileTwinsTest, EveryNamedTableHasItsTwinCheckAndItsLookUp) {
          [&](const QString& n) { return key(findDoctor(db(), n)); }},
         {"groups", "AccountsGroup", "AccountsGroupID", "AccountsGroupName", "PrimaryGroup = 'Y'", "Group Already Exits",
          [&](qint64 id, const QString& n) {
-             const GroupEntry g{n, true, kNoParent, false, {}};
+             const GroupEntry g{n, true, {0, kNoParent}, false, {}};
              id ? (void)updateGroup(db(), HeldRow::asItStands(id), g) : (void)addGroup(db(), g);
          },
          [&](const QString& n) { return groupIdByName(db(), n); }},
@@ -353,7 +353,7 @@ TEST_F(OlderFileTwinsTest, AnOpeningOfAnotherSideIsReadAndSavedAsTheCreditItIs) 
         const std::optional<AccountRow> a = loadAccount(db(), ids[i]);
         ASSERT_TRUE(a);
         EXPECT_EQ(a->dc, sides[i]);
-        updateAccount(db(), a->held, AccountEntry{a->name, a->groupName, QString::number(a->opBal), a->dc, {}, {}, {}});
+        updateAccount(db(), a->held, AccountEntry{a->name, {a->groupId, a->groupName}, QString::number(a->opBal), a->dc, {}, {}, {}});
         EXPECT_EQ(stored(ids[i]), after[i]);
     }
 }

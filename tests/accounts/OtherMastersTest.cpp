@@ -16,7 +16,7 @@ protected:
     BillSundryEntry discount() {
         BillSundryEntry e;
         e.name = QStringLiteral("Discount");
-        e.accountName = QStringLiteral("Discount");
+        e.account.name = QStringLiteral("Discount");
         e.additive = false;
         e.symbol = QStringLiteral("%");
         e.applyOnPercentage = QStringLiteral("5");
@@ -69,7 +69,7 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
     BillSundryEntry e = discount();
     e.name = QStringLiteral("Special Discount");
     e.gst = true;
-    e.vatSlabName = QStringLiteral("GST 18%");
+    e.vatSlab.name = QStringLiteral("GST 18%");
     saveBillSundry(db(), HeldRow::asItStands(id), e);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM BillSundry")), QStringLiteral("Dear {Party Name}"));
@@ -85,10 +85,10 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
 
 TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
     BillSundryEntry noAccount = discount();
-    noAccount.accountName = QString();
+    noAccount.account.name = QString();
     BillSundryEntry noSlab = discount();
     noSlab.gst = true;
-    noSlab.vatSlabName = QStringLiteral("GST 99%");
+    noSlab.vatSlab.name = QStringLiteral("GST 99%");
     const qint64 id = saveBillSundry(db(), HeldRow(), discount());
     EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow(), noAccount); }), QStringLiteral("Select Account Head to Post"));
     EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow::asItStands(id), noSlab); }), QStringLiteral("Select Tax Slab"));

@@ -39,8 +39,8 @@ protected:
     void renameAndAddNamesake() {
         const std::optional<AccountRow> ravi = loadAccount(db(), kRavi);
         ASSERT_TRUE(ravi);
-        updateAccount(db(), ravi->held, {QStringLiteral("Ravi Kumar (Delhi)"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
-        namesake = addAccount(db(), {QStringLiteral("Ravi Kumar"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+        updateAccount(db(), ravi->held, {QStringLiteral("Ravi Kumar (Delhi)"), {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
+        namesake = addAccount(db(), {QStringLiteral("Ravi Kumar"), {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
         ASSERT_NE(namesake, kRavi);
     }
     qint64 onAccount(qint64 voucher, qint64 account) {
@@ -174,7 +174,7 @@ TEST_F(PickedAccountTest, TheBankEntryScreenTakesThePickAndKeepsAPassThrough) {
     ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
     Database deskB = Database::open(db().path(), QStringLiteral("k"));
     updateAccount(deskB, heldRow(deskB, kAccountRows, namesake),
-                  {QStringLiteral("Ravi Kumar (Pune)"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+                  {QStringLiteral("Ravi Kumar (Pune)"), {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
     deskB.close();
     w->cmdSave_Click();
     EXPECT_EQ(boxes.lastText(),

@@ -1464,8 +1464,8 @@ TEST_F(QuickPaymentScreenTest, ANameTypedOverTheLastEntrysPickIsTheAccountOfThat
     Database deskB = Database::open(db().path(), QStringLiteral("k"));
     const std::optional<AccountRow> ramesh = loadAccount(deskB, 200);
     ASSERT_TRUE(ramesh);
-    updateAccount(deskB, ramesh->held, {QStringLiteral("Ramesh (Old)"), ramesh->groupName, {}, ramesh->dc, {}, {}, {}});
-    const qint64 namesake = addAccount(deskB, {QStringLiteral("Ramesh"), ramesh->groupName, {}, QStringLiteral("D"), {}, {}, {}});
+    updateAccount(deskB, ramesh->held, {QStringLiteral("Ramesh (Old)"), {ramesh->groupId, ramesh->groupName}, {}, ramesh->dc, {}, {}, {}});
+    const qint64 namesake = addAccount(deskB, {QStringLiteral("Ramesh"), {ramesh->groupId, ramesh->groupName}, {}, QStringLiteral("D"), {}, {}, {}});
     deskB.close();
 
     ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));

@@ -97,10 +97,10 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     const QString longParty = QStringLiteral("Shri Venkateshwara Medical and Surgical Suppliers");
     ASSERT_EQ(longName.size(), 50);
     const QString amount = QStringLiteral("123456789012.34");
-    addAccount(CompanyDb, AccountEntry{longName, QStringLiteral("CUSTOMERS"), amount, QStringLiteral("D"),
+    addAccount(CompanyDb, AccountEntry{longName, {0, QStringLiteral("CUSTOMERS")}, amount, QStringLiteral("D"),
                                        QStringLiteral("Flat 12, Sunrise Apartments, MG Road"), QStringLiteral("Sri Ganganagar"),
                                        QStringLiteral("9876543210")});
-    addAccount(CompanyDb, AccountEntry{longParty, QStringLiteral("SUPPLIERS"), amount, QStringLiteral("C"), {}, {}, {}});
+    addAccount(CompanyDb, AccountEntry{longParty, {0, QStringLiteral("SUPPLIERS")}, amount, QStringLiteral("C"), {}, {}, {}});
     VoucherEntry journal{QStringLiteral("Journal"), 1, QDate(2026, 12, 12), QStringLiteral("Long figures"), {}};
     journal.lines = {VoucherEntryLine{resolveAccount(CompanyDb, longName).id, QStringLiteral("D"), longName, amount.toDouble(), {}},
                      VoucherEntryLine{resolveAccount(CompanyDb, longParty).id, QStringLiteral("C"), longParty, amount.toDouble(), {}}};

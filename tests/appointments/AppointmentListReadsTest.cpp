@@ -39,7 +39,7 @@ protected:
         e.patientName = QStringLiteral("Asha");
         e.numberProposed = true;
         saveAppointment(db(), e);
-        addReminder(db(), ReminderEntry{QStringLiteral("Call back"), QString(), QStringLiteral("reports ready"), QDate::currentDate()});
+        addReminder(db(), ReminderEntry{QStringLiteral("Call back"), {}, QStringLiteral("reports ready"), QDate::currentDate()});
     }
     void TearDown() override {
         Documents::resetForTests();

@@ -32,7 +32,7 @@ protected:
     void seedLongValues() {
         group(160, QStringLiteral("Debtors"), 16);
         account(601, Long50, 16, QStringLiteral("98290 12345"));
-        addReminder(db(), {Long50, Long50, QStringLiteral("Collect the cheque of Rs. 1,23,45,67,890.50 before noon"), QDate::currentDate(), false});
+        addReminder(db(), {Long50, {601, Long50}, QStringLiteral("Collect the cheque of Rs. 1,23,45,67,890.50 before noon"), QDate::currentDate(), false});
         account(602, QStringLiteral("Dr. Rajinder Singh Chauhan"), 55);
         AppointmentEntry booked;
         booked.entryDate = QDate::currentDate();

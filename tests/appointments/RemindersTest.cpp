@@ -21,7 +21,7 @@ protected:
     }
     qint64 remind(const QString& subject, QDate day, bool completed = false, const QString& party = QStringLiteral("Zoya Traders"),
                   const QString& notes = {}) {
-        return addReminder(db(), {subject, party, notes, day, completed});
+        return addReminder(db(), {subject, {0, party}, notes, day, completed});
     }
 };
 
@@ -31,7 +31,9 @@ TEST_F(ReminderBook, ContactListsPartiesOfTheGroupsAndOneLevelBelowByName) {
     group(72, QStringLiteral("Wholesale Suppliers"), 17);
     account(605, QStringLiteral("Bina Chemists"), 70);
     account(606, QStringLiteral("Charu Pharma"), 72);
-    EXPECT_EQ(reminderPartyNames(db()), QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Bina Chemists"),
+    QStringList names;
+    for (const AccountRef& a : reminderParties(db())) names << a.name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Bina Chemists"),
                                                      QStringLiteral("Charu Pharma"), QStringLiteral("Zoya Traders")}));
 }
 

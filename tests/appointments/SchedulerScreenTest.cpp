@@ -201,8 +201,8 @@ TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
     db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('City Clinic', 'Shimla')"));
     account(601, QStringLiteral("Zoya Traders"), 16, QStringLiteral("98100 11111"));
     const QDate day = QDate::currentDate();
-    addReminder(db(), {QStringLiteral("Cheque"), QStringLiteral("Zoya Traders"), QStringLiteral("collect the cheque"), day, false});
-    addReminder(db(), {QStringLiteral("Old"), QStringLiteral("Zoya Traders"), QStringLiteral("long ago"), day.addDays(-3), true});
+    addReminder(db(), {QStringLiteral("Cheque"), {0, QStringLiteral("Zoya Traders")}, QStringLiteral("collect the cheque"), day, false});
+    addReminder(db(), {QStringLiteral("Old"), {0, QStringLiteral("Zoya Traders")}, QStringLiteral("long ago"), day.addDays(-3), true});
 
     auto* w = Screens::get<frmCalList>();
     ScreenDriver d(w);

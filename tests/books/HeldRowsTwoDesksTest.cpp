@@ -395,7 +395,7 @@ struct MasterCase {
 
 TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWrittenAgainNorDeleted) {
     const auto accountEntry = [](const QString& name) {
-        return AccountEntry{name, QStringLiteral("CUSTOMERS"), QStringLiteral("2500"), QStringLiteral("D"), {}, {}, {}};
+        return AccountEntry{name, {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("2500"), QStringLiteral("D"), {}, {}, {}};
     };
     const auto medicine = [](const QString& name) {
         MedicineEntry m;
@@ -406,10 +406,10 @@ TEST_F(HeldRowsTwoDesksTest, AMasterDeletedAndAddedAgainAtAnotherDeskIsNeitherWr
     const auto sundry = [](const QString& name) {
         BillSundryEntry s;
         s.name = name;
-        s.accountName = QStringLiteral("Discount");
+        s.account.name = QStringLiteral("Discount");
         return s;
     };
-    const auto group = [](const QString& name) { return GroupEntry{name, false, QStringLiteral("Current Assets"), false, {}}; };
+    const auto group = [](const QString& name) { return GroupEntry{name, false, {0, QStringLiteral("Current Assets")}, false, {}}; };
     const auto appointment = [](const HeldRow& row, const QString& name) {
         AppointmentEntry e;
         e.id = row.id;
@@ -572,7 +572,7 @@ TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed)
         return out;
     };
     const auto mehta = [](const QString& opening) {
-        return AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), opening, QStringLiteral("D"), {}, {}, {}};
+        return AccountEntry{QStringLiteral("Dr. Mehta Lab"), {0, QStringLiteral("CUSTOMERS")}, opening, QStringLiteral("D"), {}, {}, {}};
     };
     const auto refusedFor = [](const QString& name) {
         return QStringLiteral("The account \"%1\" was deleted or changed after the list was opened. "
@@ -632,7 +632,7 @@ TEST_F(HeldRowsTwoDesksTest, AVoucherLineIsPostedOnlyToTheAccountItWasChosenAs) 
     e.lines = {{chosen.id, QStringLiteral("D"), QStringLiteral("Old Supplier"), 650, {}}, {1, QStringLiteral("C"), QStringLiteral("Cash"), 650, {}}};
     // Desk B deletes that account and adds another, which takes its id.
     ASSERT_TRUE(deleteAccount(deskB, heldRow(deskB, kAccountRows, chosen.id)));
-    ASSERT_EQ(addAccount(deskB, AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("2500"),
+    ASSERT_EQ(addAccount(deskB, AccountEntry{QStringLiteral("Dr. Mehta Lab"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("2500"),
                                              QStringLiteral("D"), {}, {}, {}}),
               chosen.id);
     const QString before = everything();
@@ -643,7 +643,7 @@ TEST_F(HeldRowsTwoDesksTest, AVoucherLineIsPostedOnlyToTheAccountItWasChosenAs) 
     // A saved voucher reopened after its account was renamed keeps its line as it was saved.
     e.lines[0] = {chosen.id, QStringLiteral("D"), QStringLiteral("Dr. Mehta Lab"), 650, {}};
     const qint64 id = saveVoucherEntry(db(), e, user());
-    updateAccount(db(), loadAccount(db(), chosen.id)->held, AccountEntry{QStringLiteral("Mehta Diagnostics"), QStringLiteral("CUSTOMERS"),
+    updateAccount(db(), loadAccount(db(), chosen.id)->held, AccountEntry{QStringLiteral("Mehta Diagnostics"), {0, QStringLiteral("CUSTOMERS")},
                                                                           QStringLiteral("2500"), QStringLiteral("D"), {}, {}, {}});
     VoucherEntry reopened = *loadVoucherEntry(db(), id);
     reopened.lines[0].amount = reopened.lines[1].amount = 700;
@@ -737,8 +737,8 @@ TEST_F(HeldRowsTwoDesksTest, AReopenedEntryKeepsItsOwnAccountWhateverWasRenamedS
     std::vector<qint64> saved;
     for (const Case& c : cases) saved.push_back(c.make());
     updateAccount(db(), loadAccount(db(), party)->held,
-                  AccountEntry{QStringLiteral("Ravi Traders Old"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
-    const qint64 fresh = addAccount(db(), AccountEntry{QStringLiteral("Ravi Traders"), QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}});
+                  AccountEntry{QStringLiteral("Ravi Traders Old"), {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 fresh = addAccount(db(), AccountEntry{QStringLiteral("Ravi Traders"), {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}});
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].kind);
         EXPECT_EQ(refusal([&] { cases[i].reopenAndChange(saved[i]); }), QString());

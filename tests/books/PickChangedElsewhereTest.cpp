@@ -38,7 +38,7 @@ TEST(PickDesk, ChangesTheAccountsPicked) {
             if (!a) throw std::runtime_error("no account to change");
             const bool doctor = a->groupId == kDoctorsGroup;
             if (rename && doctor) saveDoctor(db, a->held, DoctorEntry{a->name + QStringLiteral(" (Pune)")});
-            else if (rename) updateAccount(db, a->held, {a->name + QStringLiteral(" (Pune)"), a->groupName, {}, a->dc, {}, {}, {}});
+            else if (rename) updateAccount(db, a->held, {a->name + QStringLiteral(" (Pune)"), {a->groupId, a->groupName}, {}, a->dc, {}, {}, {}});
             else if (doctor) deleteDoctor(db, a->held);
             else if (!deleteAccount(db, a->held)) throw std::runtime_error("the account was not deleted");
             last = a->accountId;
@@ -57,7 +57,7 @@ protected:
     const QString names[3] = {QStringLiteral("Mehta Traders"), QStringLiteral("Union Bank"), QStringLiteral("Dr Mehta")};
     qint64 make(Kind k) {
         if (k == Doctor) return saveDoctor(db(), HeldRow(), DoctorEntry{names[k]});
-        return addAccount(db(), {names[k], k == Party ? QStringLiteral("CUSTOMERS") : QStringLiteral("Bank Accounts"), {}, QStringLiteral("D"),
+        return addAccount(db(), {names[k], {0, k == Party ? QStringLiteral("CUSTOMERS") : QStringLiteral("Bank Accounts")}, {}, QStringLiteral("D"),
                                  {}, {}, {}});
     }
     void renameOlder(Kind k, qint64 id) {
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(a);
         const QString name = names[k] + QStringLiteral(" (Old)");
         if (k == Doctor) saveDoctor(db(), a->held, DoctorEntry{name});
-        else updateAccount(db(), a->held, {name, a->groupName, {}, a->dc, {}, {}, {}});
+        else updateAccount(db(), a->held, {name, {a->groupId, a->groupName}, {}, a->dc, {}, {}, {}});
     }
     // Every row an entry writes, for "nothing was written".
     QString everything() {
@@ -207,7 +207,7 @@ TEST_F(PickChangedElsewhereTest, APickRenamedOnlyInLetterCaseIsStillTheAccountPi
     for (const AccountPick& p : {party, bank}) {
         const std::optional<AccountRow> a = loadAccount(db(), p.id);
         ASSERT_TRUE(a);
-        updateAccount(db(), a->held, {p.pickedAs.toUpper(), a->groupName, {}, a->dc, {}, {}, {}});
+        updateAccount(db(), a->held, {p.pickedAs.toUpper(), {a->groupId, a->groupName}, {}, a->dc, {}, {}, {}});
     }
     DoctorEntry upper;
     upper.name = doctor.pickedAs.toUpper();

@@ -22,7 +22,7 @@ protected:
     const LoginUser super{QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition};
 
     qint64 doctorNamed(const QString& name) { return saveDoctor(db(), HeldRow(), DoctorEntry{name, {}, {}, {}, {}, {}, {}, {}}); }
-    qint64 partyNamed(const QString& name) { return addAccount(db(), AccountEntry{name, QStringLiteral("CUSTOMERS"), {}, QStringLiteral("D"), {}, {}, {}}); }
+    qint64 partyNamed(const QString& name) { return addAccount(db(), AccountEntry{name, {0, QStringLiteral("CUSTOMERS")}, {}, QStringLiteral("D"), {}, {}, {}}); }
     qint64 userNamed(const QString& name) {
         UserRecord u{0, name, QStringLiteral("Reception"), {}, {}};
         EXPECT_EQ(addUser(db(), super, u, QStringLiteral("pw")), UserChange::Done);
@@ -125,12 +125,12 @@ TEST_F(DeletedRowLinksTest, TheRowsThatNameADeletedRowKeepTheNameAndLetGoOfItsId
          [&](qint64 id) { EXPECT_TRUE(deleteAccount(db(), HeldRow::asItStands(id))); }, {},
          "SELECT IFNULL(AccountID, '-') || '|' || AccountName FROM Reminder", "-|Kapoor Traders"},
         {"lines and references filed under a deleted group",
-         [&] { return addGroup(db(), GroupEntry{QStringLiteral("Lab Suppliers"), false, QStringLiteral("SUPPLIERS"), false, {}}); }, "",
+         [&] { return addGroup(db(), GroupEntry{QStringLiteral("Lab Suppliers"), false, {0, QStringLiteral("SUPPLIERS")}, false, {}}); }, "",
          "INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
          " VALUES (1, 1, ?1, 'Lab Suppliers', ?1, 'Lab Suppliers');"
          "INSERT INTO Ref (RefID, VoucherID, AccountID, AccountsGroupID, AccountsGroupName) VALUES (1, 1, 1, ?1, 'Lab Suppliers')",
          [&](qint64 id) { EXPECT_TRUE(deleteGroup(db(), HeldRow::asItStands(id))); },
-         [&](qint64 id) { updateGroup(db(), HeldRow::asItStands(id), GroupEntry{QStringLiteral("Staff Loans"), false, QStringLiteral("SUPPLIERS"), false, {}}); },
+         [&](qint64 id) { updateGroup(db(), HeldRow::asItStands(id), GroupEntry{QStringLiteral("Staff Loans"), false, {0, QStringLiteral("SUPPLIERS")}, false, {}}); },
          "SELECT (SELECT IFNULL(AccountsGroupID, '-') || '|' || AccountsGroupName || '|' || IFNULL(UnderGroupID, '-') || '|' ||"
          " UnderGroupName FROM Ledger) || '|' || (SELECT IFNULL(AccountsGroupID, '-') || '|' || AccountsGroupName FROM Ref)",
          "-|Lab Suppliers|-|Lab Suppliers|-|Lab Suppliers"},

@@ -145,7 +145,7 @@ TEST_F(PatientSearchTest, TypedPrefixesFindTheSameRowsThroughTheFoldedIndexAsWit
                                 {QStringLiteral("OPD Entry"), QStringLiteral("ev"), QStringLiteral("ew")});
     QString details;
     while (plan.next()) details += plan.text(QStringLiteral("detail")) + QLatin1Char(';');
-    EXPECT_TRUE(details.contains(QStringLiteral("ix_Voucher_TransactionType_PatientName_folded"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("ix_Voucher_TransactionType_PatientName_namefold"))) << details.toStdString();
 }
 
 TEST_F(PatientSearchTest, APrefixManyVisitsShareListsItsFirstPageInDateOrder) {

@@ -494,6 +494,42 @@ TEST(EntryBehaviours, ATwinIsTakenAsTypedFromATypedList) {
     }
 }
 
+// A typed list completes by the names rule: an entry spelt with e and its accent, or with two blanks,
+// completes what is typed composed or with one blank, the entry's own characters kept and the rest
+// selected.
+TEST(EntryBehaviours, ATypedListCompletesByTheNamesRule) {
+    const QStringList items{QString::fromUtf8("Jose\u0301 Lal"), QStringLiteral("Ravi  Kumar"), QString::fromUtf8("\u0130stanbul Stores")};
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* selected;
+    } cases[] = {{"jos\u00E9", "Jose\u0301 Lal", " Lal"},
+                 {"ravi k", "Ravi  Kumar", "umar"},
+                 {"\u0130st", "\u0130stanbul Stores", "anbul Stores"},
+                 {"ist", "ist", ""}};
+    QWidget s;
+    auto* l = new QVBoxLayout(&s);
+    QComboBox* completing = typedList(&s, "completing", items);
+    completeFromList(completing);
+    auto* other = new QLineEdit;
+    other->setObjectName(QStringLiteral("other"));
+    l->addWidget(completing);
+    l->addWidget(other);
+    ScreenDriver d(&s);
+    ASSERT_TRUE(d.active());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(d.focus(QStringLiteral("other")));
+        completing->setEditText(QString());
+        ASSERT_TRUE(d.focus(QStringLiteral("completing")));
+        // Key by key, as a keyboard of any script sends its letters.
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(completing->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(completing->lineEdit()->selectedText(), QString::fromUtf8(c.selected));
+    }
+}
+
 TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     QWidget s;
     auto* l = new QVBoxLayout(&s);

@@ -117,7 +117,7 @@ TEST_F(EngineFormatTest, AnEarlierBuildsFileWithAdmissionsIsMendedAndItsBackupRe
         // The shell lacks the program's folding function: the account's indexes that call it go, to be
         // made again by the opening.
         Recordset folded = company.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Account'"
-                                                        " AND (name LIKE '%folded' OR name = 'ix_Account_AccountsGroupID_RegdNo')"));
+                                                        " AND (name LIKE '%namefold' OR name = 'ix_Account_AccountsGroupID_RegdNo')"));
         QStringList drops;
         while (folded.next()) drops << QStringLiteral("DROP INDEX %1;").arg(Database::quoteIdentifier(folded.text(0)));
         company.execScript(drops.join(QString()));

@@ -201,7 +201,7 @@ TEST_F(RolloverTest, IncomeAndExpenseSubGroupsAtAnyDepthAreNotCarried) {
     const auto group = [&](const char* name, const char* under) {
         GroupEntry g;
         g.name = QString::fromUtf8(name);
-        g.underGroup = QString::fromUtf8(under);
+        g.underGroup = {0, QString::fromUtf8(under)};
         return addGroup(old, g);
     };
     struct Case {

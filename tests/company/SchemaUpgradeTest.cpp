@@ -373,7 +373,9 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
                                       "DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount;"
                                       "CREATE INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"
                                       " ON Ledger (AccountID, EntryDate, VoucherID, ON5, DC, Amount1, TranType, OT5, OM6, ShortNarration);"
-                                      "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"));
+                                      "DROP INDEX ix_Voucher_TransactionType_PatientName_namefold;"
+                                      "DROP INDEX ix_Patient_PatientName_namefold;"
+                                      "CREATE INDEX ix_Patient_PatientName_folded ON Patient (casefold(PatientName));"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances)
         EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded: " << plan(company, sql).toStdString();
@@ -385,7 +387,10 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(hasIndex(company, "ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration"));
     EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
-    EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
+    EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_namefold"));
+    // An earlier build's index over casefold() gives way to one over the names rule's fold.
+    EXPECT_TRUE(hasIndex(company, "ix_Patient_PatientName_namefold"));
+    EXPECT_FALSE(hasIndex(company, "ix_Patient_PatientName_folded"));
 
     // A file of the layout before the cash and bank book's amounts joined an account's ledger lines.
     company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_VoucherID_ON5_DC_Amount1_TranType_OT5_OM6_ShortNarration_AccountName_Amount;"

@@ -116,7 +116,7 @@ TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePat
     const qint64 packageId = count(QStringLiteral("SELECT ServiceHeadID FROM ServiceHead WHERE ServiceHeadName = 'Delivery'"));
     saveDoctor(db(), heldRow(db(), kAccountRows, doctorId), DoctorEntry{QStringLiteral("Dr Rao K")});
     updateAccount(db(), heldRow(db(), kAccountRows, staffId),
-                  AccountEntry{QStringLiteral("Sister Mary"), text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 99")),
+                  AccountEntry{QStringLiteral("Sister Mary"), {0, text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 99"))},
                                {}, QStringLiteral("D"), {}, {}, {}});
     saveServiceHead(db(), heldRow(db(), heads, packageId), QStringLiteral("Normal Delivery"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("15000"));
     const qint64 newcomer = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Rao")});

@@ -306,7 +306,7 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists
     const auto renamed = [&](qint64 id) {
         const std::optional<AccountRow> r = loadAccount(db(), id);
         EXPECT_TRUE(r);
-        updateAccount(db(), r->held, {r->name + QStringLiteral(" (Old)"), r->groupName, {}, r->dc, {}, {}, {}});
+        updateAccount(db(), r->held, {r->name + QStringLiteral(" (Old)"), {r->groupId, r->groupName}, {}, r->dc, {}, {}, {}});
     };
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr Rao (Old)");

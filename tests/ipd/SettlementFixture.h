@@ -24,11 +24,11 @@ protected:
         saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), vantrel::RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
         BillSundryEntry plus;
         plus.name = QStringLiteral("Room Rent");
-        plus.accountName = QStringLiteral("Party Interest Received");
+        plus.account.name = QStringLiteral("Party Interest Received");
         saveBillSundry(db(), HeldRow(), plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Concession");
-        minus.accountName = QStringLiteral("Discount");
+        minus.account.name = QStringLiteral("Discount");
         minus.additive = false;
         saveBillSundry(db(), HeldRow(), minus);
         card = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));

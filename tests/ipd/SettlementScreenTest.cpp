@@ -380,7 +380,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         EXPECT_TRUE(master->findChild<QWidget*>(QStringLiteral("fraInformation"))->isEnabled());
         BillSundryEntry oxygen;
         oxygen.name = QStringLiteral("Oxygen");
-        oxygen.accountName = QStringLiteral("Party Interest Received");
+        oxygen.account.name = QStringLiteral("Party Interest Received");
         saveBillSundry(db(), HeldRow(), oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);

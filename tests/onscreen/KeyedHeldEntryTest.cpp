@@ -98,7 +98,7 @@ TEST_F(KeyedHeldEntryTest, ALineToAnAccountAnotherDeskReplacedIsNotPosted) {
     }
     // Meanwhile the other desk deletes the supplier and adds a laboratory, which takes its id.
     ASSERT_TRUE(deleteAccount(deskB, heldRow(deskB, kAccountRows, supplier)));
-    ASSERT_EQ(addAccount(deskB, AccountEntry{QStringLiteral("Dr. Mehta Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("2500"),
+    ASSERT_EQ(addAccount(deskB, AccountEntry{QStringLiteral("Dr. Mehta Lab"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("2500"),
                                              QStringLiteral("D"), {}, {}, {}}),
               supplier);
     const QString before = books();

@@ -49,7 +49,7 @@ TEST_F(OlderTwinChargesTest, TheMasterKeepsOneChargeToAName) {
               {plusId});
     BillSundryEntry e;
     e.name = QStringLiteral("REBATE");
-    e.accountName = QStringLiteral("Party Interest Received");
+    e.account.name = QStringLiteral("Party Interest Received");
     EXPECT_EQ(refusal([&] { saveBillSundry(db(), HeldRow::asItStands(77), e); }), QString());
     for (const char* twin : {"Rebate ", "rebate", "Service CHARGE"}) {
         SCOPED_TRACE(twin);

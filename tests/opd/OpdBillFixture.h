@@ -26,11 +26,11 @@ protected:
         sen = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         BillSundryEntry plus;
         plus.name = QStringLiteral("Service Charge");
-        plus.accountName = QStringLiteral("Party Interest Received");
+        plus.account.name = QStringLiteral("Party Interest Received");
         plusId = saveBillSundry(db(), HeldRow(), plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Rebate");
-        minus.accountName = QStringLiteral("Discount");
+        minus.account.name = QStringLiteral("Discount");
         minus.additive = false;
         minusId = saveBillSundry(db(), HeldRow(), minus);
     }

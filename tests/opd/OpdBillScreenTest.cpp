@@ -197,7 +197,7 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersAndOnlyTheServiceMastersCloseRefreshe
          [&] {
              BillSundryEntry e;
              e.name = QStringLiteral("Attendant Charge");
-             e.accountName = QStringLiteral("Party Interest Received");
+             e.account.name = QStringLiteral("Party Interest Received");
              saveBillSundry(db(), HeldRow(), e);
          },
          sundries, "Attendant Charge", false},

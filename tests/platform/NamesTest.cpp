@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/Names.h"
+#include "platform/SearchPatterns.h"
 
 #include <optional>
 
@@ -59,6 +60,22 @@ TEST_F(NamesSql, TheEngineAndTheProgramFoldEveryAlphabetAlike) {
     }
 }
 
+// The engine folds a name of plain ASCII byte by byte: the same as the rule's fold for every ASCII
+// character, alone, between letters, and around them.
+TEST(NameFoldUtf8, PlainAsciiFoldsAsTheRuleDoes) {
+    QStringList texts{QStringLiteral("  Ravi \t\n Kumar\r "), QStringLiteral("\v\f"), QString(), QStringLiteral("A\x1C\x1F B")};
+    for (int c = 0; c < 0x80; ++c) {
+        const QString one = QChar(char16_t(c));
+        texts << one << QStringLiteral("Ab") + one + QStringLiteral("Cd") << one + QStringLiteral("x") + one + one;
+    }
+    texts << QString::fromUtf8("  Jose\u0301\u00A0 Lal ");  // not ASCII: through the rule itself
+    for (const QString& t : texts) {
+        const QByteArray utf8 = t.toUtf8();
+        SCOPED_TRACE(utf8.toHex().toStdString());
+        EXPECT_EQ(QString::fromStdString(nameFoldUtf8(utf8.constData(), int(utf8.size()))), nameFold(t));
+    }
+}
+
 // Twins of an older file (or a rename before the rule held): the row spelt as given, else the one
 // row of the name, else how many rows share it.
 TEST_F(NamesSql, ALookUpTakesTheRowSpeltAsGivenElseTheOneRowElseNone) {
@@ -91,6 +108,80 @@ TEST_F(NamesSql, ALookUpTakesTheRowSpeltAsGivenElseTheOneRowElseNone) {
     EXPECT_FALSE(nameTaken(db, parties(), QStringLiteral("ravi KUMAR "), 3));
     EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("dr. a"), 1));
     EXPECT_TRUE(nameTaken(db, parties(), QStringLiteral("иван"), 3));
+}
+
+// A search box's typed start finds a name by the rule: "José" composed or as e and its accent, "Ravi
+// Kumar" with a no-break space or two blanks, ज़ whole or as ज and its nukta, whichever spelling the
+// row or the desk used; a blank typed at the end ends a word. The prefix, the pattern and the
+// index range agree.
+TEST_F(NamesSql, ASearchBoxFindsANameTypedInEitherSpelling) {
+    db.exec(QStringLiteral("CREATE INDEX ix_Party_PartyName_namefold ON Party (namefold(PartyName))"));
+    const char* rows[] = {"Jos\u00E9 Roy", "Jose\u0301 Lal", "Ravi\u00A0Kumar", "Ravi  Kumar", "Ravindra", "\u095Bakir", "\u091C\u093Cakir", "Josef"};
+    qint64 id = 0;
+    for (const char* r : rows) party(++id, QString::fromUtf8(r));
+    const struct {
+        const char* typed;
+        const char* found;  // the rows' ids, in order
+    } cases[] = {
+        {"Jos\u00E9", "1,2"},          {"jose\u0301", "1,2"},        {"JOS\u00C9 r", "1"},       {"Jose", "8"},
+        {"ravi kumar", "3,4"},          {"Ravi\u00A0K", "3,4"},       {"RAVI\t\u00A0 k", "3,4"}, {"Ravi ", "3,4"},
+        {"ravi", "3,4,5"},              {"\u095B", "6,7"},            {"\u091C\u093C", "6,7"},   {"\u091C", "6,7"},
+    };
+    const auto ids = [&](const QString& where, const Params& params) {
+        Recordset rs = db.query(QStringLiteral("SELECT group_concat(PartyID) FROM (SELECT PartyID FROM Party WHERE %1 ORDER BY PartyID)").arg(where), params);
+        return rs.next() ? rs.text(0) : QString();
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        const LikeCondition prefix = prefixCondition(QStringLiteral("PartyName"), typed);
+        EXPECT_EQ(ids(prefix.sql, {prefix.param}), QLatin1String(c.found));
+        const LikeCondition pattern = patternStartCondition(QStringLiteral("PartyName"), typed);
+        EXPECT_EQ(ids(pattern.sql, {pattern.param}), QLatin1String(c.found));
+        const FoldedPrefixRange range = foldedPrefixRange(QStringLiteral("PartyName"), typed);
+        Params params;
+        for (const QVariant& p : range.params) params.push_back(p);
+        EXPECT_EQ(ids(range.sql, params), QLatin1String(c.found));
+        // A list searched in memory finds the same rows.
+        QStringList inMemory;
+        for (qint64 r = 1; r <= qint64(std::size(rows)); ++r)
+            if (patternStartMatch(QString::fromUtf8(rows[r - 1]), typed)) inMemory << QString::number(r);
+        EXPECT_EQ(inMemory.join(QLatin1Char(',')), QLatin1String(c.found));
+    }
+}
+
+// A completion as the desk types: whether an entry begins with the typed text by the rule, and how many
+// of the entry's own characters the typed text covers (kept; the rest is selected), where the fold
+// changes the length between them.
+TEST(NameBeginning, CoversTheEntrysOwnCharactersOfTheTypedStart) {
+    const struct {
+        const char* name;
+        const char* typed;
+        int covered;  // -1: the entry does not begin so
+    } cases[] = {
+        {"Ravi Kumar", "rAVI", 4},
+        {"Ravi Kumar", "Ravi ", 5},                    // a blank typed ends a word
+        {"Ravindra", "Ravi ", -1},
+        {"Ravi\u00A0\u00A0Kumar", "ravi k", 7},       // two no-break spaces, one blank typed
+        {"Ravi  Kumar", "Ravi ", 6},                   // the blanks the typed one stands for are covered
+        {"Jose\u0301 Lal", "Jos\u00E9", 5},           // composed typed, e and its accent stored
+        {"Jos\u00E9 Roy", "JOSE\u0301", 4},           // the other way round
+        {"Jose\u0301 Lal", "Jose", -1},                // the accent is part of the letter
+        {"\u095Bakir", "\u091C\u093Ca", 2},           // Devanagari ज़ whole, typed as ज and its nukta
+        {"\u095Bakir", "\u091C", 1},                 // ज typed begins ज़: the whole letter is covered
+        {"\u091C\u093Cakir", "\u095B", 2},
+        {"\u0130stanbul", "\u0130st", 3},              // Turkish dotted capital I is its own letter
+        {"\u0130stanbul", "ist", -1},
+        {"Stra\u00DFe", "STRA\u1E9E", 5},             // capital sharp s folds to ß
+        {"  Asha", "as", 4},                           // blanks before the name are no part of it
+        {"Asha", "", -1},
+        {"Asha", "   ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(nameBeginning(QString::fromUtf8(c.name), QString::fromUtf8(c.typed)), c.covered);
+    }
 }
 
 } // namespace

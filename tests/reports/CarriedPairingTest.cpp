@@ -41,13 +41,13 @@ protected:
         {
             Database old = placeCompany(oldFolder, QStringLiteral("Edge Co"));
             RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Edge Co', 'Data/Data 1')"));
-            cashParty = addAccount(old, {QStringLiteral("Cash Party"), QStringLiteral("CUSTOMERS"), QStringLiteral("100"), QStringLiteral("D"), {}, {}, {}});
+            cashParty = addAccount(old, {QStringLiteral("Cash Party"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("100"), QStringLiteral("D"), {}, {}, {}});
             line(old, 1, cashParty, QStringLiteral("2025-01-10"), 200);
         }
         ASSERT_TRUE(QFile::copy(companyDatabaseFile(oldFolder), backup));
         {
             Database old = Database::open(companyDatabaseFile(oldFolder), commonDbPassword());
-            kumar = addAccount(old, {QStringLiteral("Kumar Agencies"), QStringLiteral("CUSTOMERS"), QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
+            kumar = addAccount(old, {QStringLiteral("Kumar Agencies"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
         }
         const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder, QDate(2025, 4, 1), QDate(2026, 3, 31));
         lastYear = Database::open(companyDatabaseFile(oldFolder), commonDbPassword());
@@ -69,7 +69,7 @@ protected:
             lastYear = Database::open(file, commonDbPassword());
         }
         const qint64 sharma =
-            addAccount(lastYear, {QStringLiteral("Sharma Traders"), QStringLiteral("SUPPLIERS"), QStringLiteral("0"), QStringLiteral("C"), {}, {}, {}});
+            addAccount(lastYear, {QStringLiteral("Sharma Traders"), {0, QStringLiteral("SUPPLIERS")}, QStringLiteral("0"), QStringLiteral("C"), {}, {}, {}});
         ASSERT_EQ(sharma, kumar);  // the id given again
         line(lastYear, 7, sharma, QStringLiteral("2025-03-28"), -800);
     }
@@ -136,7 +136,7 @@ TEST_F(CarriedPairingTest, ARenameInEitherYearKeepsThePairing) {
     const auto rename = [](Database& db, qint64 id, const QString& name) {
         const std::optional<AccountRow> row = loadAccount(db, id);
         ASSERT_TRUE(row);
-        updateAccount(db, row->held, {name, QStringLiteral("CUSTOMERS"), QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
+        updateAccount(db, row->held, {name, {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
     };
     rename(lastYear, kumar, QStringLiteral("Kumar Agencies (Old)"));
     rename(thisYear, kumar, QStringLiteral("Kumar & Sons"));
@@ -208,8 +208,8 @@ TEST_F(CarriedPairingTest, TheBooksWithoutLastYearsEntriesSayWhichOpeningsAreOut
     Session.PreviousYearFolder = oldFolder;
     EXPECT_EQ(openingWordsLine(thisYear, {}), QString());  // last year closed as this year opened
     line(lastYear, 8, kumar, QStringLiteral("2025-03-10"), 100);
-    const qint64 other = addAccount(lastYear, {QStringLiteral("Late Party"), QStringLiteral("CUSTOMERS"), QStringLiteral("0"), QStringLiteral("D"), {}, {}, {}});
-    const qint64 fresh = addAccount(thisYear, {QStringLiteral("Fresh Party"), QStringLiteral("CUSTOMERS"), QStringLiteral("10"), QStringLiteral("D"), {}, {}, {}});
+    const qint64 other = addAccount(lastYear, {QStringLiteral("Late Party"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("0"), QStringLiteral("D"), {}, {}, {}});
+    const qint64 fresh = addAccount(thisYear, {QStringLiteral("Fresh Party"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("10"), QStringLiteral("D"), {}, {}, {}});
     EXPECT_EQ(other, fresh);  // each file gave its next id: no word for an account made this year
     EXPECT_EQ(openingWordsLine(thisYear, {kumar}), QStringLiteral("Openings out of date: last year closed at 600.00 Dr."));
     EXPECT_EQ(openingWordsLine(thisYear, {cashParty}), QString());
@@ -279,7 +279,7 @@ TEST_F(CarriedPairingTest, LastYearRestoredUnstampedAndRenamedThereStaysPaired) 
     const auto rename = [](Database& db, qint64 id, const QString& name) {
         const std::optional<AccountRow> row = loadAccount(db, id);
         ASSERT_TRUE(row);
-        updateAccount(db, row->held, {name, QStringLiteral("CUSTOMERS"), QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
+        updateAccount(db, row->held, {name, {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("500"), QStringLiteral("D"), {}, {}, {}});
     };
     lastYear.exec(QStringLiteral("UPDATE Account SET MadeStamp = NULL"));
     line(lastYear, 8, kumar, QStringLiteral("2025-03-10"), 100);
@@ -290,7 +290,7 @@ TEST_F(CarriedPairingTest, LastYearRestoredUnstampedAndRenamedThereStaysPaired) 
         {"corrected there", [&] { rename(lastYear, kumar, QStringLiteral("Kumar Agency")); }},
         {"corrected there beside a new namesake",
          [&] {
-             addAccount(lastYear, {QStringLiteral("Kumar Agencies"), QStringLiteral("CUSTOMERS"), QStringLiteral("0"), QStringLiteral("D"), {}, {}, {}});
+             addAccount(lastYear, {QStringLiteral("Kumar Agencies"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("0"), QStringLiteral("D"), {}, {}, {}});
          }},
         {"corrected in both years", [&] { rename(thisYear, kumar, QStringLiteral("Kumar & Sons")); }},
     };

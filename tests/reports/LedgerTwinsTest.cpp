@@ -1,9 +1,11 @@
 // The ledger window's account list holds keyed rows: either of an older file's twins "Ravi Kumar" is
-// read by its own id; only a name typed is looked up by name, and one that names both is refused in words.
+// read by its own id; only a name typed is looked up by name, and one that names both (or none) is
+// refused in words, the box back on the account whose figures it shows: no figures under another name.
 #include "BooksFixture.h"
 #include "DialogScript.h"
 #include "ListCells.h"
 
+#include "common/EntryBehaviours.h"
 #include "reports/frmLogBook.h"
 
 #include <QAbstractButton>
@@ -44,27 +46,34 @@ TEST_F(LedgerTwinsTest, EitherTwinIsReadByItsIdAndATypedTwinNameIsRefused) {
     auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
     const struct {
         const char* label;
-        qint64 picked;  // 0: the name typed
+        qint64 picked;       // 0: the name typed
+        const char* typed;   // typed over another entry: a name, no pick
         const char* totalDebit;
-    } cases[] = {{"the second twin", 701, "250.00"}, {"the first twin", 700, "100.00"}, {"the name typed", 0, "100.00"}, {"the second again", 701, "250.00"}};
+        const char* refused;
+        qint64 shown;        // the account the box shows afterwards
+    } cases[] = {{"the second twin", 701, "", "250.00", "", 701},
+                 {"the first twin", 700, "", "100.00", "", 700},
+                 {"the name typed", 0, "Ravi Kumar", "100.00", "matches 2 accounts", 700},
+                 {"the second again", 701, "", "250.00", "", 701},
+                 {"a name no account has", 0, "Ravi Kumari", "250.00", "does not exist", 701}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         boxes.shown.clear();
         if (c.picked) account->setCurrentIndex(account->findData(QVariant::fromValue(c.picked)));
         else {
-            // Typed over another entry: a name, no pick.
             account->setCurrentIndex(account->findData(QVariant::fromValue(qint64(601))));
-            account->setEditText(QStringLiteral("Ravi Kumar"));
+            account->setEditText(QString::fromUtf8(c.typed));
         }
-        ASSERT_EQ(account->currentText(), QStringLiteral("Ravi Kumar"));
         ok->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return debit->text() == QLatin1String(c.totalDebit); })) << debit->text().toStdString();
+        EXPECT_EQ(listRows(lv1), 1);
+        // The figures shown are those of the account the box shows.
+        EXPECT_EQ(shownPick(account).id, c.shown) << account->currentText().toStdString();
         if (c.picked) {
             EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(listRows(lv1), 1);
         } else {
             ASSERT_EQ(boxes.shown.size(), 1);
-            EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("matches 2 accounts"))) << boxes.lastText().toStdString();
+            EXPECT_TRUE(boxes.lastText().contains(QLatin1String(c.refused))) << boxes.lastText().toStdString();
         }
     }
 }

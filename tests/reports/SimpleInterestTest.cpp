@@ -322,6 +322,29 @@ TEST_F(SimpleInterestTest, ScreenReadsTheLinesOffTheWindowsThreadAndListsThemToT
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
 }
 
+// An older file's twins "Kiran Traders": the interest windows read either one picked from the list by
+// its own id, where the name names both.
+TEST_F(SimpleInterestTest, EitherTwinPickedFromTheListIsReadByItsOwnId) {
+    account(802, QStringLiteral("Kiran Traders"), 16, 3000, QStringLiteral("D"), 3000, 0);
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* account = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    for (const auto& [twin, opening] : {std::pair{qint64(802), "|3000.00|"}, std::pair{qint64(Kiran), "|5000.00|"}}) {
+        SCOPED_TRACE(twin);
+        account->setCurrentIndex(account->findData(QVariant::fromValue(twin)));
+        ASSERT_EQ(account->currentText(), QStringLiteral("Kiran Traders"));
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { const QStringList rows = listedRows(w, "lv1"); return !rows.isEmpty() && rows.front().contains(QLatin1String(opening)); }))
+            << listedRows(w, "lv1").join(QLatin1Char('/')).toStdString() << boxes.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+}
+
 // A missing interest account ends the posting in the error box after the party line: that line
 // stays in the voucher screen, whose kind, date and totals are left as they were.
 TEST_F(SimpleInterestTest, AMissingInterestAccountLeavesThePartyLineAndTheErrorBox) {

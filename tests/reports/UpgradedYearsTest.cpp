@@ -37,7 +37,7 @@ protected:
     qint64 asha = 0, cashBox = 0, supplier = 0, bank = 0, doctor = 0, patient = 0;
 
     static AccountEntry entry(const QString& name, const QString& group, const QString& opening, const QString& dc) {
-        return AccountEntry{name, group, opening, dc, {}, {}, {}};
+        return AccountEntry{name, {0, group}, opening, dc, {}, {}, {}};
     }
     static LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")}; }
 

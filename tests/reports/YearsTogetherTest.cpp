@@ -46,11 +46,11 @@ protected:
                       {supplier});
         line(lastYear, 4, carried, QStringLiteral("2025-03-30"), -660);
 
-        fresh = addAccount(thisYear, AccountEntry{QStringLiteral("Fresh Patient"), QStringLiteral("CUSTOMERS"), QStringLiteral("1000"),
+        fresh = addAccount(thisYear, AccountEntry{QStringLiteral("Fresh Patient"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("1000"),
                                                   QStringLiteral("D"), {}, {}, {}});
         EXPECT_EQ(fresh, supplier);  // each file gave its next id
         line(thisYear, 1, fresh, QStringLiteral("2025-04-05"), 75);
-        newLab = addAccount(thisYear, AccountEntry{QStringLiteral("New Lab"), QStringLiteral("CUSTOMERS"), QStringLiteral("640"),
+        newLab = addAccount(thisYear, AccountEntry{QStringLiteral("New Lab"), {0, QStringLiteral("CUSTOMERS")}, QStringLiteral("640"),
                                                    QStringLiteral("D"), {}, {}, {}});
         line(thisYear, 2, carried, QStringLiteral("2025-04-30"), 50);
     }
