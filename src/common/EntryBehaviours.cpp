@@ -53,6 +53,9 @@ T* helperOf(QObject* owner) {
 }
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isModifierKey(int key) {
+    return key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
 
 // The first item, in list order, that begins with `text`, letter case ignored; -1 for none, and for
 // no text.
@@ -323,8 +326,10 @@ public:
         work_();
         ran_ = true;
     }
+    // A button acting by its access key: the box is left as far as the button goes, and leaving it
+    // afterwards repeats nothing unless the desk works in it again.
     void runPending() {
-        if (!ran_) work_();
+        if (!ran_) runNow();
     }
 
 protected:
@@ -335,9 +340,11 @@ protected:
         }
         // Tab runs the work before the toolkit looks for the next box, so that a frame the work
         // shows is where Tab goes.
-        else if (event->type() == QEvent::KeyPress && !ran_) {
+        else if (event->type() == QEvent::KeyPress) {
             const auto* e = static_cast<QKeyEvent*>(event);
-            if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier)) runNow();
+            const bool tab = (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier);
+            if (tab && !ran_) runNow();
+            else if (!tab && !isModifierKey(e->key())) ran_ = false;
         }
         // The window losing the keyboard to a message box or another window is no leaving.
         else if (leavesField(field_, event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&

@@ -314,6 +314,9 @@ void frmPatientEntry::buildPrescriptionChargesAndHistoryViews() {
     fraReceipt = viewFrame(fraFamily, QStringLiteral("fraReceipt"), QStringLiteral("  Services Details"));
     money_ = new ChargesPanel(fraReceipt);
     viewLayout(fraReceipt)->addWidget(money_, 1);
+    // The medicines and services listed are part of the consultation shown.
+    entryLines(rx_->LV1);
+    entryLines(money_->LvTransaction);
 
     // View 4: the patient's earlier consultations.
     fraHistory = viewFrame(fraFamily, QStringLiteral("fraHistory"), QStringLiteral("  Prescriptions Details"));
@@ -375,6 +378,7 @@ void frmPatientEntry::buildAttachmentsPopup() {
     av->addWidget(title, 0, 1);
     av->addWidget(done, 0, 2);
     Grid2 = attachmentsGrid(fraAttachements);
+    entryLines(Grid2);
     av->addWidget(Grid2, 1, 0, 1, 3);
     fraAttachements->hide();
     connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
@@ -445,6 +449,7 @@ void frmPatientEntry::loadOpening() {
     cmdCopy->setEnabled(false);
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    shownAsLoaded(this);
 }
 
 bool frmPatientEntry::updateMode() const { return cmdSave->Caption() != QLatin1String("&Save"); }
@@ -508,6 +513,7 @@ void frmPatientEntry::CleanBox() {
     // A new consultation takes no visit until the desk picks one.
     cboOPDNoDetail->setCurrentIndex(0);
     LoadAllOPDRecord();
+    shownAsLoaded(this);
 }
 
 void frmPatientEntry::startAfresh() {
@@ -738,7 +744,8 @@ void frmPatientEntry::cmdPrint_Click() {
 }
 
 void frmPatientEntry::GetCloseFrom() {
-    if (askQuestion(QMessageBox::Question, QString(), QStringLiteral("Do You Want to Cancel Entry?")) == QMessageBox::Yes) close();
+    // A consultation only looked at closes without asking.
+    if (!holdsTyping(this) || askQuestion(QMessageBox::Question, QString(), QStringLiteral("Do You Want to Cancel Entry?")) == QMessageBox::Yes) close();
 }
 
 void frmPatientEntry::page(int which) {
@@ -852,6 +859,7 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     Screens::showChild(this);
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

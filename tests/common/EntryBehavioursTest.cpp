@@ -251,6 +251,74 @@ TEST(EntryBehaviours, LeavingWorkRunsOnceEachTimeTheBoxIsLeftHoweverItIsLeft) {
     EXPECT_EQ(figure->text(), QStringLiteral("70"));
 }
 
+// The same count with the moves themselves, on a list that drops, in a window on screen: Enter, Tab,
+// Shift+Tab, a click elsewhere, a click into its own dropped list (no leaving), an access key (the
+// button acts as if the list were left; leaving it afterwards repeats nothing, unless the desk works
+// in it again), and the window closing (no leaving).
+TEST(EntryBehaviours, LeavingWorkRunsOnceForEveryWayOutOfAList) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);  // made in the order Tab goes
+    before->setObjectName(QStringLiteral("before"));
+    QComboBox* list = pickOnlyList(&window, "list", {QStringLiteral("Bank Charges"), QStringLiteral("Rent"), QStringLiteral("Salary")});
+    auto* after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    auto* save = new QPushButton(QStringLiteral("&Save"), &window);
+    save->setFocusPolicy(Qt::NoFocus);  // acts by its access key, the focus staying where it is
+    for (QWidget* w : std::initializer_list<QWidget*>{before, list, after, save}) layout->addWidget(w);
+    int left = 0, saves = 0;
+    onLeave(list, [&] { ++left; });
+    QObject::connect(save, &QPushButton::clicked, &window, [&] {
+        if (takeWhatIsTyped(&window)) ++saves;
+    });
+    ScreenDriver d(&window);
+    ASSERT_TRUE(d.active());
+    const auto into = [&] {
+        list->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([&] { return list->hasFocus(); });
+    };
+    // What an access key does (this platform offers none): the button acts, the focus staying in the list.
+    const auto accessKey = [&] { save->click(); };
+    const auto click = [](QWidget* w, QPoint at = {}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? QPoint(w->width() / 3, w->height() / 2) : at);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+        int left;  // the count after it
+    };
+    const Way ways[] = {
+        {"Enter, the screen moving on", [&] { leaveField(list), after->setFocus(Qt::OtherFocusReason); }, 1},
+        {"Tab", [&] { d.press(Qt::Key_Tab); }, 2},
+        {"Shift+Tab", [&] { d.press(Qt::Key_Backtab, Qt::ShiftModifier); }, 3},
+        {"a click elsewhere", [&] { click(after); }, 4},
+        {"a click into its own dropped list",
+         [&] {
+             list->showPopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             click(list->view()->viewport(), list->view()->visualRect(list->model()->index(2, 0)).center());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+             ASSERT_EQ(list->currentText(), QStringLiteral("Salary"));
+         },
+         4},
+        {"and then a click elsewhere", [&] { click(after); }, 5},
+        {"an access key", [&] { accessKey(); }, 6},
+        {"and then Tab", [&] { accessKey(), d.press(Qt::Key_Tab); }, 6},
+        {"an access key, a choice, then Tab", [&] { accessKey(), d.press(Qt::Key_Up), d.press(Qt::Key_Tab); }, 8},
+        {"the window closing", [&] { window.close(); }, 8},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        if (QLatin1String(w.what).startsWith(QLatin1String("and then a click"))) ASSERT_TRUE(list->hasFocus());
+        else ASSERT_TRUE(into());
+        w.leave();
+        QTest::qWait(20);
+        EXPECT_EQ(left, w.left);
+    }
+    EXPECT_EQ(saves, 3);
+}
+
 TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {
     YearOfToday year;
     DialogScript boxes;

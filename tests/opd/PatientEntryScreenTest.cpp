@@ -160,11 +160,18 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
     // The window and its buttons fit a maximised main window of a 1366 x 768 desk.
     EXPECT_LE(w->minimumSizeHint().height(), 690);
     EXPECT_LE(w->minimumSizeHint().width(), 1360);
-    // Escape asks before closing; No keeps the screen.
+    // Escape on a consultation typed into asks before closing; No keeps the screen.
+    ASSERT_TRUE(d.type(QStringLiteral("txtComplaints(0)"), QStringLiteral("fever")));
     dialogs.answer(QMessageBox::No);
     d.press(Qt::Key_Escape);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
     EXPECT_TRUE(w->isVisible());
+    // One with nothing typed closes without asking.
+    dialogs.shown.clear();
+    w->findChild<QPlainTextEdit*>(QStringLiteral("txtComplaints(0)"))->clear();
+    d.press(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
 }
 
 // An attachment's Add takes the file the chooser gives: its name becomes the title, its path is
