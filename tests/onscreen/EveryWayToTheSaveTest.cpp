@@ -5,6 +5,7 @@
 #include "QuickReceiptWindow.h"
 #include "WardFixture.h"
 
+#include "accounts/BankEntry.h"
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
 #include "ipd/frmAdmission.h"
@@ -16,6 +17,7 @@
 #include "../opd/OpdFixture.h"
 
 #include "platform/Dates.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace vantrel;
 
@@ -151,6 +154,12 @@ protected:
     // Space on Save reached by Tab, a click on it.
     QStringList fillAndSave(RealWindow& win, QWidget* screen, const std::vector<Step>& steps, BoxesByKeys& boxes) {
         if (QStringList wrong = fillAndSaveless(win, screen, steps, boxes); !wrong.isEmpty() || !boxes.seen.isEmpty()) return wrong;
+        save(win, screen, boxes);
+        return {};
+    }
+
+    // Saves the entry filled the test's way.
+    void save(RealWindow& win, QWidget* screen, BoxesByKeys& boxes) {
         switch (GetParam()) {
         case Way::Enter:
             if (focusedName(screen) == QLatin1String("cmdSave")) win.key(Qt::Key_Return);
@@ -163,7 +172,6 @@ protected:
         case Way::Mouse: QTest::mouseClick(child(screen, "cmdSave"), Qt::LeftButton); break;
         }
         boxes.waitFor(1);
-        return {};
     }
 
     // The list a step chooses in (none for a box).
@@ -246,6 +254,91 @@ TEST_P(EveryWayToTheSaveTest, AQuickReceiptStoresTheSameAndItsNumberIsRefusedASe
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'")), 1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND TranType = 'Quick Receipt'"), {bank}), 2500);
+    expectBooksBalanced(db());
+}
+
+// A party settled bill by bill: leaving the total, whichever way, opens its bills with the total
+// spread over them, oldest first, and the save sets the receipt against them so.
+TEST_P(EveryWayToTheSaveTest, AQuickReceiptLeftAtItsTotalIsSetAgainstThePartysBills) {
+    ASSERT_REAL_PLATFORM();
+    db().exec(QStringLiteral("UPDATE Account SET BillByBill = 'True' WHERE AccountName = 'Ravi Traders'"));
+    for (const auto& [id, billNo, date, amount] : {std::tuple{1, "B-3", "2025-04-01", 1000}, std::tuple{2, "B-4", "2025-05-01", 500}})
+        db().exec(QStringLiteral("INSERT INTO Ref (RefID, RefNo, OT1, EntryDate, TransactionType, AccountID, AccountName, Method, RefAmount, DC)"
+                                 " SELECT ?, ?, ?, ?, 'Sale', AccountID, AccountName, 'New Ref', ?, 'D' FROM Account WHERE AccountName = 'Ravi Traders'"),
+                  {id, QString::number(id), QLatin1String(billNo), QLatin1String(date), amount});
+    auto* w = quickReceiptWindow();
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    child(w, "txtDate")->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+    BoxesByKeys boxes;
+    EXPECT_EQ(fillAndSaveless(win, w,
+                              {{"txtDate", "5"}, {"cboAccountName1", "cash", "Cash"}, {"txtVchNo", nullptr}, {"txtAccountName", "Ravi Traders"},
+                               {"txtAmount", "1200"}},
+                              boxes),
+              QStringList());
+    // The total left: Enter left it already.
+    if (GetParam() == Way::Tab) win.key(Qt::Key_Tab);
+    if (GetParam() == Way::Mouse) clickAndType(win, w, "txtDiscountAmount", QString());
+    auto* bills = child<EditGrid>(w, "LvRef");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child(w, "fraRef")->isVisible(); }, 1500));
+    QStringList spread;
+    for (int r = 0; r < bills->Rows(); ++r) spread << bills->CellText(r, 2) + QLatin1Char(':') + bills->CellText(r, 6);
+    EXPECT_EQ(spread, (QStringList{QStringLiteral("B-3:1000"), QStringLiteral("B-4:200")}));
+    // Continue closes the bills as Enter on it, Space on it or a click does.
+    QTest::mouseClick(child(w, "cmdContinue"), Qt::LeftButton);
+    EXPECT_FALSE(child(w, "fraRef")->isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList());
+    QTest::mouseClick(child(w, "cmdSave"), Qt::LeftButton);
+    boxes.waitFor(1);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quick Receipt Entry Saved")});
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(RefNo || ':' || RefAmount, '|') FROM Ref WHERE Method = 'Adjustment'")),
+              QStringLiteral("1:1000.0|2:200.0"));
+    expectBooksBalanced(db());
+}
+
+// Two desks on one company file issue cheque 778899 from one bank: this desk fills it in (nothing
+// issued yet, so leaving the number says nothing), the other saves it meanwhile on its own
+// connection, and this desk's save is refused in words by the save itself, whichever way it came.
+TEST_P(EveryWayToTheSaveTest, AChequeTheOtherDeskIssuedMeanwhileIsRefusedByTheSave) {
+    ASSERT_REAL_PLATFORM();
+    const QByteArray fifth = dayAndMonth(5);
+    auto* w = Screens::get<frmBankEntry>(false);
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
+    BoxesByKeys boxes;
+    EXPECT_EQ(fillAndSaveless(win, w,
+                              {{"txtDate", fifth.constData()},
+                               {"cboAccountName1", "ci", "City Bank"},
+                               {"cboEntryType", nullptr, "Cheque Issued"},
+                               {"cboAccountName", "rent", "Rent"},
+                               {"txtAmount", "3000"},
+                               {"cboChqBookName", nullptr, "N.A."},
+                               {"txtChequeNo", "778899"},
+                               {"txtChequeDt", nullptr},
+                               {"cboShortNarration", "rent paid"}},
+                              boxes),
+              QStringList());
+    ASSERT_EQ(boxes.texts(), QStringList());
+    {
+        Database otherDesk = Database::open(db().path(), QStringLiteral("k"));
+        BankEntryInput cheque;
+        cheque.caption = QStringLiteral("Cheque Issued");
+        cheque.date = thisMonths(5);
+        cheque.bankName = QStringLiteral("City Bank");
+        cheque.partyName = QStringLiteral("Rent");
+        cheque.amount = QStringLiteral("1000");
+        cheque.chequeNo = QStringLiteral("778899");
+        cheque.narration = QStringLiteral("other desk");
+        saveBankEntry(otherDesk, cheque, {QStringLiteral("desk 2"), QStringLiteral("1"), {}});
+    }
+    save(win, w, boxes);
+    ASSERT_EQ(boxes.seen.size(), 1) << boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(boxes.texts().first().startsWith(QStringLiteral("Cheque No. 778899 has been already punched"))) << boxes.texts().first().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(ChequeNo || ':' || TotalAmount || ':' || LongNarration, '|') FROM Voucher"
+                                  " WHERE TransactionType = 'Chq Issd'")),
+              QStringLiteral("778899:1000.0:other desk"));
     expectBooksBalanced(db());
 }
 
