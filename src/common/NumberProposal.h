@@ -30,8 +30,11 @@ public:
     // Whether the box still holds the proposal as it was made.
     bool standsIn(const QLineEdit* box) const { return !proposed_.isEmpty() && box->text() == proposed_; }
     // Whether the save of the entry takes its number: a new entry whose box holds the proposal, or
-    // nothing (a desk who never entered the box, by the mouse or by Tab past it).
-    bool takenAtSave(const QLineEdit* box, bool newEntry) const { return newEntry && (standsIn(box) || box->text().trimmed().isEmpty()); }
+    // is empty with none made (the desk never entered it: a click went past it). A proposal the desk
+    // emptied is no number.
+    bool takenAtSave(const QLineEdit* box, bool newEntry) const {
+        return newEntry && (standsIn(box) || (proposed_.isEmpty() && box->text().trimmed().isEmpty()));
+    }
 
     // The box shows the number saved; the proposal is spent.
     void showSaved(QLineEdit* box, const QString& number) {
