@@ -1,6 +1,6 @@
-// The same entry typed two ways on the real platform, along the Enter order and by Tab alone: each
-// way stores the same document, is refused the same duplicate, and leaves the same books. A list
-// chosen in by its first letters keeps the entry chosen whatever key leaves it.
+// The same entry made three ways on the real platform, along the Enter order, by Tab alone and by
+// mouse clicks alone: each way stores the same document, is refused the same duplicate, and leaves
+// the same books. A list chosen in by its first letters keeps the entry chosen whatever key leaves it.
 #include "OnScreenFixture.h"
 #include "QuickReceiptWindow.h"
 #include "WardFixture.h"
