@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -317,7 +318,7 @@ public:
     LeaveWork(QWidget* field, std::function<void()> work) : QObject(field), field_(field), work_(std::move(work)) {
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             if (!leftFromOwnList(field_, old, now) || !window_.whole(field_)) return;
-            if (!ran_) work_();
+            if (!done()) work_();
             ran_ = false;
         });
     }
@@ -325,11 +326,12 @@ public:
     void runNow() {
         work_();
         ran_ = true;
+        ranWith_ = shown();
     }
     // A button acting by its access key: the box is left as far as the button goes, and leaving it
     // afterwards repeats nothing unless the desk works in it again.
     void runPending() {
-        if (!ran_) runNow();
+        if (!done()) runNow();
     }
 
 protected:
@@ -343,22 +345,28 @@ protected:
         else if (event->type() == QEvent::KeyPress) {
             const auto* e = static_cast<QKeyEvent*>(event);
             const bool tab = (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier);
-            if (tab && !ran_) runNow();
+            if (tab && !done()) runNow();
             else if (!tab && !isModifierKey(e->key())) ran_ = false;
         }
         // The window losing the keyboard to a message box or another window is no leaving.
         else if (leavesField(field_, event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                  window_.whole(field_)) {
-            if (!ran_) work_();
+            if (!done()) work_();
             ran_ = false;
         }
         return false;
     }
 
 private:
+    // What the field shows: the mouse alone (a wheel over a list) changes it without a key.
+    QVariant shown() const { return field_->metaObject()->userProperty().read(field_); }
+    // The work ran on this visit for what the field shows now.
+    bool done() const { return ran_ && shown() == ranWith_; }
+
     QWidget* field_;
     std::function<void()> work_;
     bool ran_ = false;  // Enter ran the work on this visit already
+    QVariant ranWith_;  // what the field showed then
     WholeWindow window_;
 };
 

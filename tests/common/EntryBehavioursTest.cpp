@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace vantrel;
 
@@ -306,7 +307,33 @@ TEST(EntryBehaviours, LeavingWorkRunsOnceForEveryWayOutOfAList) {
         {"an access key", [&] { accessKey(); }, 6},
         {"and then Tab", [&] { accessKey(), d.press(Qt::Key_Tab); }, 6},
         {"an access key, a choice, then Tab", [&] { accessKey(), d.press(Qt::Key_Up), d.press(Qt::Key_Tab); }, 8},
-        {"the window closing", [&] { window.close(); }, 8},
+        // A choice made with the mouse alone is the desk's work in the list as much as a key.
+        {"an access key, a click on an entry of its dropped list, then Tab",
+         [&] {
+             accessKey();
+             list->showPopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             const int other = list->currentIndex() == 0 ? 1 : 0;
+             click(list->view()->viewport(), list->view()->visualRect(list->model()->index(other, 0)).center());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+             ASSERT_EQ(list->currentIndex(), other);
+             d.press(Qt::Key_Tab);
+         },
+         10},
+        {"an access key, the wheel over the list, then Tab",
+         [&] {
+             accessKey();
+             const int was = list->currentIndex();
+             const QPoint at(list->width() / 3, list->height() / 2);
+             QWheelEvent wheel(at, list->mapToGlobal(at), {}, QPoint(0, was == 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(list, &wheel);
+             ASSERT_NE(list->currentIndex(), was);
+             d.press(Qt::Key_Tab);
+         },
+         12},
+        {"the window closing", [&] { window.close(); }, 12},
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
@@ -316,7 +343,7 @@ TEST(EntryBehaviours, LeavingWorkRunsOnceForEveryWayOutOfAList) {
         QTest::qWait(20);
         EXPECT_EQ(left, w.left);
     }
-    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(saves, 5);
 }
 
 TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {
