@@ -1186,6 +1186,8 @@ void frmQuickPayment::Lv1Load() {
 
 void frmQuickPayment::Clean() {
     held_ = {};
+    // A number proposed for the entry left behind is none of the next one's.
+    number_.forget();
     for (QLineEdit* t : {txtReceiptNo, txtVchNo, txtTagID, txtAmount, txtDiscountAmount, txtPaymentAmount, txtVoucherID, txtChequeDt, txtChequeNo})
         t->clear();
     cboShortNarration->setCurrentText(QString());

@@ -1027,6 +1027,10 @@ void shownAsLoaded(QWidget* window) {
     auto* state = helperOf<ShownState>(window);
     if (!state) state = new ShownState(window);
     state->values = shownValues(window);
+    // A number proposed for the entry left behind is none of this one's.
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (screenOf(box) == window && box->property(NumberProposal::kProposedProperty).isValid() && !showsProposal(box))
+            box->setProperty(NumberProposal::kProposedProperty, QVariant());
     // A loaded or new entry's figures stand as shown until the desk changes their sources.
     for (QObject* o : window->findChildren<QObject*>())
         if (auto* f = dynamic_cast<FigureFrom*>(o); f && screenOf(static_cast<QWidget*>(f->parent())) == window) f->rebase();

@@ -452,6 +452,37 @@ public slots:
 
 // The attachment list: its seven columns, eleven blank rows, Go opening the attached file with the
 // desktop's program (only a file that is there), the count on the attach button and the saved rows.
+// A proposal belongs to the entry it was made for: the desk entered the number box, then reopened a
+// receipt and deleted it; the new entry that follows, its box never entered, still takes its number
+// at the save.
+TEST_F(QuickPaymentScreenTest, AProposalOfAnEntryLeftBehindIsNoneOfTheNextEntry) {
+    QuickEntryInput in;
+    in.kind = QuickReceiptKind;
+    in.date = QDate(2025, 6, 5);
+    in.vchNo = QStringLiteral("7");
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("300");
+    const qint64 id = saveQuickEntry(db(), in, loggedInUser());
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    ASSERT_FALSE(child<QLineEdit>(w, "txtVchNo")->text().isEmpty());  // proposed
+    ASSERT_TRUE(Documents::open(QuickReceiptKind, id));
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    boxes.type(quickEntryDeletePassword());
+    boxes.answer(QMessageBox::Yes);
+    child<QAbstractButton>(w, "cmdDelete")->click();
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAccountName"), QStringLiteral("Ramesh")));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("100")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved")) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat('[' || PurchaseBillNo || ']', ',') FROM Voucher")), QStringLiteral("[1]"));
+}
+
 TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry) {
     OpenedFiles opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");

@@ -2,6 +2,7 @@
 #include "ScreenDriver.h"
 
 #include "common/EntryBehaviours.h"
+#include "common/NumberProposal.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -344,6 +345,38 @@ TEST(EntryBehaviours, LeavingWorkRunsOnceForEveryWayOutOfAList) {
         EXPECT_EQ(left, w.left);
     }
     EXPECT_EQ(saves, 5);
+}
+
+// The save takes the number of a new entry whose box shows the proposal made for that entry, or
+// whose box the desk never entered; not a number typed or a proposal the desk emptied, nor any for
+// an entry being changed. A proposal made for an entry the window has since left is none.
+TEST(EntryBehaviours, TheSaveTakesTheNumberOnlyOfABoxLeftToIt) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&, QLineEdit*, NumberProposal&)> act;
+        bool newEntry;
+        bool taken;
+    };
+    const auto propose = [](QLineEdit* box, NumberProposal& n) { n.propose(box, 5); };
+    const Case cases[] = {
+        {"the proposal left as it is", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n); }, true, true},
+        {"a number typed over it", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n), b->setText(QStringLiteral("9")); }, true, false},
+        {"the proposal emptied", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n), b->clear(); }, true, false},
+        {"the box never entered", [](QWidget&, QLineEdit*, NumberProposal&) {}, true, true},
+        {"an entry being changed", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n); }, false, false},
+        {"proposed, then a new entry started without it",
+         [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), b->clear(), shownAsLoaded(&w); }, true, true},
+        {"proposed as a new entry starts", [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), shownAsLoaded(&w); }, true, true},
+        {"that one emptied", [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), shownAsLoaded(&w), b->clear(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        NumberProposal number;
+        c.act(window, box, number);
+        EXPECT_EQ(number.takenAtSave(box, c.newEntry), c.taken);
+    }
 }
 
 TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {
