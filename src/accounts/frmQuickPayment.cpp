@@ -489,6 +489,12 @@ void frmQuickPayment::connectActions() {
     connect(Grid2, &EditGrid::CellButtonClick, this, &frmQuickPayment::Grid2_CellButtonClick);
     connect(Lv1, &EditGrid::DblClick, this, &frmQuickPayment::Lv1_DblClick);
     connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
+    // A click on a party's row takes it, as Enter does.
+    connect(LvAccount, &EditGrid::CellClick, this, [this](int row, int, int) {
+        if (row < 0 || row >= LvAccount->Rows()) return;
+        LvAccount->setRow(row);
+        takeListedParty();
+    });
     connect(txtAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     // Every change of the name refilters the party list, those the screen makes itself included.

@@ -1303,6 +1303,31 @@ TEST_F(QuickPaymentScreenTest, PaymentModeTakesItsAccountOnLeavingAndLaysTheList
     EXPECT_EQ(shownText(w, "lblBalance1"), QStringLiteral("(Bal = 0.00 Cr.)"));
 }
 
+// A desk with the mouse takes a party by a click on its row in the list, as Enter takes it; a click
+// beside the rows takes none.
+TEST_F(QuickPaymentScreenTest, AClickOnAPartyInTheListTakesIt) {
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* parties = child<EditGrid>(w, "LvAccount");
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ra"));
+    ASSERT_EQ(parties->Rows(), 2);
+    const int row = parties->CellText(0, 1) == QLatin1String("Ravi Medicals") ? 0 : 1;
+    ASSERT_EQ(parties->CellText(row, 1), QStringLiteral("Ravi Medicals"));
+    QRect name;
+    parties->ColumnExtent(1, name);
+    const auto at = [&](int r) { return QPoint(name.center().x(), parties->RowTop(r) + int(parties->RowHeight(r)) / 2); };
+    QTest::mouseClick(parties->viewport(), Qt::LeftButton, {}, QPoint(name.center().x(), parties->viewport()->height() - 3));
+    EXPECT_TRUE(child(w, "fraAccount")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("ra"));
+    QTest::mouseClick(parties->viewport(), Qt::LeftButton, {}, at(row));
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ravi Medicals"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), text(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Ravi Medicals'")));
+    EXPECT_FALSE(child(w, "fraAccount")->isVisible());
+}
+
 // The party list opens when the name box is entered and follows every change of the name, the
 // screen's own included; once Esc has hidden it, typing does not bring it back. Enter on a name of
 // no account keeps the party taken before and works its balance out again for the screen's date.
