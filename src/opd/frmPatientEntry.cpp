@@ -413,7 +413,7 @@ void frmPatientEntry::connectActions() {
     connect(cmdPrev, &FaceButton::clicked, this, [this] { page(1); });
     connect(cmdNext, &FaceButton::clicked, this, [this] { page(2); });
     connect(cmdLast, &FaceButton::clicked, this, [this] { page(3); });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, dtpTime}) w->installEventFilter(this);
+    txtVchNo->installEventFilter(this);
 }
 
 void frmPatientEntry::setUpKeys() {
@@ -444,6 +444,7 @@ void frmPatientEntry::loadOpening() {
     setPickerDate(dtpDate, QDate::currentDate());
     txtDate->setText(typedDate(dtpDate->date()));
     dtpNextVisitDate->setDate(QDate::currentDate());
+    dtpTime->setTime(QTime::currentTime());
     showPatientPhoto(imgPhoto, QString());
     cmdDelete->setEnabled(false);
     cmdCopy->setEnabled(false);
@@ -456,9 +457,9 @@ bool frmPatientEntry::updateMode() const { return cmdSave->Caption() != QLatin1S
 
 bool frmPatientEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && !updateMode()) {
-        // A new consultation takes its number when the number box is entered, and the time now.
+        // A new consultation takes its number when the number box is entered (its time is the one
+        // it started at: moving through changes nothing).
         if (watched == txtVchNo) GetVchNo();
-        if (watched == dtpTime) dtpTime->setTime(QTime::currentTime());
     }
     if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
         choosePhoto();
@@ -510,6 +511,7 @@ void frmPatientEntry::CleanBox() {
     copiedFrom_ = 0;
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    dtpTime->setTime(QTime::currentTime());
     // A new consultation takes no visit until the desk picks one.
     cboOPDNoDetail->setCurrentIndex(0);
     LoadAllOPDRecord();

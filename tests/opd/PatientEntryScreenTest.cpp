@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimeEdit>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -178,6 +179,30 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
 // kept, and a cancelled choice leaves the row blank; the button then counts the files. A click on
 // the photo takes a chosen picture.
 // The date box is pale green while it has the focus and white again once the date is taken.
+// A new consultation moved through by Tab, its time box among the rest, holds nothing the desk
+// typed: the time shown is the one it started with, and Escape closes without asking.
+TEST_F(PatientEntryScreenTest, ANewConsultationOnlyTabbedThroughClosesWithoutAsking) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* time = w->findChild<QTimeEdit*>(QStringLiteral("dtpTime"));
+    const QTime started = time->time();
+    EXPECT_LE(qAbs(started.secsTo(QTime::currentTime())), 120);  // the time the consultation started
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+    QStringList passed;
+    for (int i = 0; i < 4 && d.focused() != QLatin1String("txtVchNo"); ++i) {
+        d.press(Qt::Key_Tab);
+        passed << d.focused();
+    }
+    ASSERT_TRUE(passed.contains(QStringLiteral("dtpTime"))) << passed.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(d.focused(), QStringLiteral("txtVchNo"));
+    EXPECT_EQ(time->time(), started);
+    d.press(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(PatientEntryScreenTest, TheDateBoxIsGreenWhileItHasTheFocus) {
     DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
