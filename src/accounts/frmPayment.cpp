@@ -487,7 +487,7 @@ void frmPayment::cmdSave_Click() {
     }
     VoucherEntry e;
     e.kind = txtTranType->text();
-    e.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
+    e.takeNumber = numberedByTheProgram(headerKind(), journalMethod_) && number_.takenAtSave(txtVchNo, !updateMode());
     e.date = dtpDate->date();
     e.longNarration = txtLongNarration->text();
     e.lines = lines_;
