@@ -122,9 +122,13 @@ double lineAmount(const QString& typed) {
     return typedAmount(typed, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
 }
 
+bool numberedByTheProgram(const QString& kind, const QString& journalMethod) {
+    return kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) != 0 || journalMethod != QLatin1String("Manual");
+}
+
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind, const std::optional<QString>& journalMethod) {
-    if (kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0 &&
-        journalMethod.value_or(GetVchNumber(db, QStringLiteral("Journal"))) == QLatin1String("Manual"))
+    const bool journal = kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0;
+    if (journal && !numberedByTheProgram(kind, journalMethod.value_or(GetVchNumber(db, QStringLiteral("Journal")))))
         return std::nullopt;
     return proposedNumber(db, {kind});
 }

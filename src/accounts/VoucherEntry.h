@@ -87,6 +87,10 @@ AccountPick heldAccountPick(Database& db, const QString& shown, const AccountPic
 // blank is refused too.
 double lineAmount(const QString& typed);
 
+// Whether the program numbers a new voucher of the kind: not a journal under "Manual" numbering,
+// whose number is the one the desk types.
+bool numberedByTheProgram(const QString& kind, const QString& journalMethod);
+
 // The number a new voucher of the kind is shown; nullopt for a journal under "Manual" numbering.
 // `journalMethod` is the journals' method as the screen read it when it opened (read now when not given).
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind, const std::optional<QString>& journalMethod = std::nullopt);

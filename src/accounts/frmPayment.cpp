@@ -228,6 +228,8 @@ void frmPayment::setUpKeys() {
     // proposes the amount that balances the voucher when the amount is empty or the account changed.
     onLeave(cboDC, [this] { cboLoadAccount(); });
     onLeave(cboAccountName, [this] { GetPartyBalance(); });
+    // Leaving the narration, however, adds the line typed, and proposes the other side for the next.
+    onLeave(cboShortNarration, [this] { lineLeft(); });
     figureFrom(cboAccountName, txtAmount, [this] {
         const auto [dr, cr] = voucherTotals(lines_);
         const double rest = qAbs(money::round(dr - cr));
@@ -359,9 +361,7 @@ bool frmPayment::onKey(QObject* target, int key) {
     } else if (target == txtAmount) {
         cboShortNarration->setFocus();
     } else if (target == cboShortNarration || target == cboShortNarration->lineEdit()) {
-        Add();
-        DebotTotal();
-        if (!lines_.empty()) cboDC->setCurrentText(lines_.back().dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"));
+        leaveField(cboShortNarration);
         if (!voucherBalances(lines_).balanced()) cboDC->setFocus();
         else cmdSave->setFocus();
     } else if (target == txtLongNarration) {
@@ -426,6 +426,14 @@ void frmPayment::Add() {
     });
 }
 
+void frmPayment::lineLeft() {
+    // A line without its amount is no line yet.
+    if (txtAmount->text().trimmed().isEmpty()) return;
+    Add();
+    DebotTotal();
+    if (!lines_.empty()) cboDC->setCurrentText(lines_.back().dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"));
+}
+
 void frmPayment::removeLine(int row) {
     if (row < 0 || row >= Lvw1->Rows() || row >= static_cast<int>(lines_.size())) return;
     Lvw1->RemoveRow(row);
@@ -479,7 +487,7 @@ void frmPayment::cmdSave_Click() {
     }
     VoucherEntry e;
     e.kind = txtTranType->text();
-    e.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
+    e.takeNumber = numberedByTheProgram(headerKind(), journalMethod_) && number_.takenAtSave(txtVchNo, !updateMode());
     e.date = dtpDate->date();
     e.longNarration = txtLongNarration->text();
     e.lines = lines_;

@@ -50,6 +50,7 @@ public:
 
 public slots:
     void Add();
+    void lineLeft();
     void Clear();
     void DebotTotal();
     void GetVchNo();

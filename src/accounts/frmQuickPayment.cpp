@@ -456,7 +456,10 @@ void frmQuickPayment::placePanels() {
     setTabOrder(txtChequeNo, txtChequeDt);
     setTabOrder(txtChequeDt, cboBankName);
     setTabOrder(cboBankName, txtAmount);
-    setTabOrder(txtAmount, txtDiscountAmount);
+    // The bills, when leaving the amount opens them, come before the discount.
+    setTabOrder(txtAmount, LvRef);
+    setTabOrder(LvRef, cmdContinue);
+    setTabOrder(cmdContinue, txtDiscountAmount);
     setTabOrder(txtDiscountAmount, cboShortNarration);
     setTabOrder(cboShortNarration, cmdSave);
 }
@@ -487,6 +490,12 @@ void frmQuickPayment::connectActions() {
     connect(Grid2, &EditGrid::CellButtonClick, this, &frmQuickPayment::Grid2_CellButtonClick);
     connect(Lv1, &EditGrid::DblClick, this, &frmQuickPayment::Lv1_DblClick);
     connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
+    // A click on a party's row takes it, as Enter does.
+    connect(LvAccount, &EditGrid::CellClick, this, [this](int row, int, int) {
+        if (row < 0 || row >= LvAccount->Rows()) return;
+        LvAccount->setRow(row);
+        takeListedParty();
+    });
     connect(txtAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     // Every change of the name refilters the party list, those the screen makes itself included.
@@ -521,8 +530,35 @@ void frmQuickPayment::setUpKeys() {
                                                       lblClose1})
         o->installEventFilter(this);
     for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnFocus(box);
-    // Leaving the party's name, however, takes the party and opens the frames it needs.
+    // Leaving the party's name, however, takes the party and opens the frames it needs; leaving the
+    // amount sets it against the party's bills; leaving the cheque's details closes them.
     onLeave(txtAccountName, [this] { partyLeft(); });
+    onLeave(txtAmount, [this] { amountLeft(); });
+    for (QWidget* box : std::initializer_list<QWidget*>{txtChequeNo, txtChequeDt, cboBankName}) onLeave(box, [this] { chequeLeft(); });
+}
+
+void frmQuickPayment::amountLeft() {
+    // A total that is no number stays in its box; the bills wait for one.
+    if (!readsAsNumber(txtAmount->text())) return;
+    const bool quickKind = kind() == QuickPaymentKind || kind() == QuickReceiptKind;
+    if (!party_.billByBill || !quickKind) return;
+    if (!updateMode()) {
+        fraRef->show();
+        LvLoadRef();
+    } else if (!bills_.empty()) {
+        fraRef->show();
+    }
+}
+
+void frmQuickPayment::chequeLeft() {
+    // The details close once the focus has gone elsewhere in this window, not back into them nor
+    // to a message about them. Tab does the leaving work before the focus moves.
+    const auto close = [this] {
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->window() == window() && !within(now, fraCheque)) fraCheque->hide();
+    };
+    if (within(QApplication::focusWidget(), fraCheque)) QTimer::singleShot(0, fraCheque, close);
+    else close();
 }
 
 void frmQuickPayment::partyLeft() {
@@ -761,13 +797,8 @@ void frmQuickPayment::LvLoadRef() {
     billsSpread_ = true;
     billTyped_.assign(bills_.size(), false);
     showBills();
-    if (bills_.empty()) {
-        fraRef->hide();
-        txtDiscountAmount->setFocus();
-    } else {
-        LvRef->setRow(0);
-        LvRef->setFocus();
-    }
+    if (bills_.empty()) fraRef->hide();
+    else LvRef->setRow(0);
 }
 
 void frmQuickPayment::showBills() {
@@ -929,23 +960,14 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     } else if (target == txtChequeDt) {
         cboBankName->setFocus();
     } else if (within(target, cboBankName)) {
-        fraCheque->hide();
-        txtAmount->setFocus();
+        txtAmount->setFocus();  // leaving the bank name closes the cheque's details
     } else if (target == txtAmount) {
         if (!readsAsNumber(txtAmount->text())) return true;  // the total must read as a number before the focus moves on
         if (negativeCashWarning_ == 1 && Val(txtAvailable->text()) < 0)
             showMessageBox(QMessageBox::Information, QStringLiteral("Negative Cash Balance"),
                            QStringLiteral("Cash is going negative\r\rYou can disable this warning from options"));
-        const bool quickKind = kind() == QuickPaymentKind || kind() == QuickReceiptKind;
-        if (party_.billByBill && quickKind && !updateMode()) {
-            fraRef->show();
-            LvLoadRef();
-        } else if (party_.billByBill && quickKind && !bills_.empty()) {
-            fraRef->show();
-            LvRef->setFocus();
-        } else {
-            txtDiscountAmount->setFocus();
-        }
+        leaveField(txtAmount);
+        (fraRef->isVisible() ? static_cast<QWidget*>(LvRef) : txtDiscountAmount)->setFocus();
     } else if (within(target, LvRef)) {
         const int row = LvRef->Row();
         if (row < 0 || row >= LvRef->Rows()) return true;
@@ -1172,6 +1194,8 @@ void frmQuickPayment::Lv1Load() {
 
 void frmQuickPayment::Clean() {
     held_ = {};
+    // A number proposed for the entry left behind is none of the next one's.
+    number_.forget();
     for (QLineEdit* t : {txtReceiptNo, txtVchNo, txtTagID, txtAmount, txtDiscountAmount, txtPaymentAmount, txtVoucherID, txtChequeDt, txtChequeNo})
         t->clear();
     cboShortNarration->setCurrentText(QString());

@@ -92,6 +92,8 @@ private:
     void takeParty(const QuickParty& p);
     void GetPartyBalance();
     void partyLeft();
+    void amountLeft();
+    void chequeLeft();
     void takeListedParty();
     void LvLoadRef();
     void showBills();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -53,6 +54,9 @@ T* helperOf(QObject* owner) {
 }
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isModifierKey(int key) {
+    return key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
 
 // The first item, in list order, that begins with `text` by the names rule; -1 for none, and for no
 // text.
@@ -315,7 +319,7 @@ public:
     LeaveWork(QWidget* field, std::function<void()> work) : QObject(field), field_(field), work_(std::move(work)) {
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             if (!leftFromOwnList(field_, old, now) || !window_.whole(field_)) return;
-            if (!ran_) work_();
+            if (!done()) work_();
             ran_ = false;
         });
     }
@@ -323,9 +327,12 @@ public:
     void runNow() {
         work_();
         ran_ = true;
+        ranWith_ = shown();
     }
+    // A button acting by its access key: the box is left as far as the button goes, and leaving it
+    // afterwards repeats nothing unless the desk works in it again.
     void runPending() {
-        if (!ran_) work_();
+        if (!done()) runNow();
     }
 
 protected:
@@ -336,23 +343,31 @@ protected:
         }
         // Tab runs the work before the toolkit looks for the next box, so that a frame the work
         // shows is where Tab goes.
-        else if (event->type() == QEvent::KeyPress && !ran_) {
+        else if (event->type() == QEvent::KeyPress) {
             const auto* e = static_cast<QKeyEvent*>(event);
-            if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier)) runNow();
+            const bool tab = (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier);
+            if (tab && !done()) runNow();
+            else if (!tab && !isModifierKey(e->key())) ran_ = false;
         }
         // The window losing the keyboard to a message box or another window is no leaving.
         else if (leavesField(field_, event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                  window_.whole(field_)) {
-            if (!ran_) work_();
+            if (!done()) work_();
             ran_ = false;
         }
         return false;
     }
 
 private:
+    // What the field shows: the mouse alone (a wheel over a list) changes it without a key.
+    QVariant shown() const { return field_->metaObject()->userProperty().read(field_); }
+    // The work ran on this visit for what the field shows now.
+    bool done() const { return ran_ && shown() == ranWith_; }
+
     QWidget* field_;
     std::function<void()> work_;
     bool ran_ = false;  // Enter ran the work on this visit already
+    QVariant ranWith_;  // what the field showed then
     WholeWindow window_;
 };
 
@@ -1013,6 +1028,10 @@ void shownAsLoaded(QWidget* window) {
     auto* state = helperOf<ShownState>(window);
     if (!state) state = new ShownState(window);
     state->values = shownValues(window);
+    // A number proposed for the entry left behind is none of this one's.
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (screenOf(box) == window && box->property(NumberProposal::kProposedProperty).isValid() && !showsProposal(box))
+            box->setProperty(NumberProposal::kProposedProperty, QVariant());
     // A loaded or new entry's figures stand as shown until the desk changes their sources.
     for (QObject* o : window->findChildren<QObject*>())
         if (auto* f = dynamic_cast<FigureFrom*>(o); f && screenOf(static_cast<QWidget*>(f->parent())) == window) f->rebase();

@@ -28,9 +28,13 @@ public:
     void propose(QLineEdit* box, qint64 number) { propose(box, QString::number(number)); }
 
     // Whether the box still holds the proposal as it was made.
-    bool standsIn(const QLineEdit* box) const { return !proposed_.isEmpty() && box->text() == proposed_; }
-    // Whether the save of the entry takes its number: a new entry whose box holds the proposal.
-    bool takenAtSave(const QLineEdit* box, bool newEntry) const { return newEntry && standsIn(box); }
+    bool standsIn(const QLineEdit* box) const { return madeFor(box) && box->text() == proposed_; }
+    // Whether the save of the entry takes its number: a new entry whose box holds the proposal, or
+    // is empty with none made (the desk never entered it: a click went past it). A proposal the desk
+    // emptied is no number.
+    bool takenAtSave(const QLineEdit* box, bool newEntry) const {
+        return newEntry && (standsIn(box) || (!madeFor(box) && box->text().trimmed().isEmpty()));
+    }
 
     // The box shows the number saved; the proposal is spent.
     void showSaved(QLineEdit* box, const QString& number) {
@@ -42,6 +46,12 @@ public:
     void forget() { proposed_.clear(); }
 
 private:
+    // The proposal was made for the entry the box is part of: a window showing a loaded or a new
+    // entry (shownAsLoaded) spends the proposal of a box that no longer shows it.
+    bool madeFor(const QLineEdit* box) const {
+        return !proposed_.isEmpty() && box->property(kProposedProperty).toString() == proposed_;
+    }
+
     QString proposed_;
 };
 

@@ -969,12 +969,15 @@ bool frmOPD::showVisit(const OpdVisit& v) {
 
 void frmOPD::cmdSave_Click() {
     struct Check { bool failed; const char* message; QWidget* focus; };
+    // A number the save takes itself (a box never entered) is no number missing.
+    const bool newVisit = !updateMode();
     const Check checks[] = {
         {txtPatientName->text().isEmpty(), "Fill Up PatientName", txtPatientName},
         {txtAmount->text().isEmpty(), "Fill Up Charges", txtAmount},
-        {Val(txtOPDNo->text()) == 0, "Enter OPD No.", txtOPDNo},
-        {Val(txtVchNo->text()) == 0, "Enter OPD No.", txtVchNo},
-        {txtPatientID1->text().trimmed().isEmpty(), "Enter Patient ID", txtPatientID1},
+        {Val(txtOPDNo->text()) == 0 && !opdNo_.takenAtSave(txtOPDNo, newVisit), "Enter OPD No.", txtOPDNo},
+        {Val(txtVchNo->text()) == 0 && !slipNo_.takenAtSave(txtVchNo, newVisit), "Enter OPD No.", txtVchNo},
+        {txtPatientID1->text().trimmed().isEmpty() && (recalled_ || !patientId1_.takenAtSave(txtPatientID1, newVisit)), "Enter Patient ID",
+         txtPatientID1},
         // A doctor or payment mode the lists no longer offer (deleted at another desk) left nothing chosen.
         {cboDoctorName->count() > 0 && cboDoctorName->currentIndex() < 0, "Select Doctor Name", cboDoctorName},
         {cboPartyName->count() > 0 && cboPartyName->currentIndex() < 0, "Select Payment Mode", cboPartyName},
@@ -1008,7 +1011,6 @@ void frmOPD::cmdSave_Click() {
     txtDoctorID->setText(numberText(ids.doctorId));
     txtPartyID->setText(numberText(ids.paymentId));
     OpdVisit v = visitFromScreen();
-    const bool newVisit = !updateMode();
     SavedVisit saved;
     if (!lookingUp([&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); })) return;
     if (newVisit) masterAddedRow(this, saved.voucherId, v.patientName);

@@ -314,6 +314,9 @@ void frmPatientEntry::buildPrescriptionChargesAndHistoryViews() {
     fraReceipt = viewFrame(fraFamily, QStringLiteral("fraReceipt"), QStringLiteral("  Services Details"));
     money_ = new ChargesPanel(fraReceipt);
     viewLayout(fraReceipt)->addWidget(money_, 1);
+    // The medicines and services listed are part of the consultation shown.
+    entryLines(rx_->LV1);
+    entryLines(money_->LvTransaction);
 
     // View 4: the patient's earlier consultations.
     fraHistory = viewFrame(fraFamily, QStringLiteral("fraHistory"), QStringLiteral("  Prescriptions Details"));
@@ -375,6 +378,7 @@ void frmPatientEntry::buildAttachmentsPopup() {
     av->addWidget(title, 0, 1);
     av->addWidget(done, 0, 2);
     Grid2 = attachmentsGrid(fraAttachements);
+    entryLines(Grid2);
     av->addWidget(Grid2, 1, 0, 1, 3);
     fraAttachements->hide();
     connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
@@ -409,7 +413,7 @@ void frmPatientEntry::connectActions() {
     connect(cmdPrev, &FaceButton::clicked, this, [this] { page(1); });
     connect(cmdNext, &FaceButton::clicked, this, [this] { page(2); });
     connect(cmdLast, &FaceButton::clicked, this, [this] { page(3); });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, dtpTime}) w->installEventFilter(this);
+    txtVchNo->installEventFilter(this);
 }
 
 void frmPatientEntry::setUpKeys() {
@@ -440,20 +444,22 @@ void frmPatientEntry::loadOpening() {
     setPickerDate(dtpDate, QDate::currentDate());
     txtDate->setText(typedDate(dtpDate->date()));
     dtpNextVisitDate->setDate(QDate::currentDate());
+    dtpTime->setTime(QTime::currentTime());
     showPatientPhoto(imgPhoto, QString());
     cmdDelete->setEnabled(false);
     cmdCopy->setEnabled(false);
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    shownAsLoaded(this);
 }
 
 bool frmPatientEntry::updateMode() const { return cmdSave->Caption() != QLatin1String("&Save"); }
 
 bool frmPatientEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && !updateMode()) {
-        // A new consultation takes its number when the number box is entered, and the time now.
+        // A new consultation takes its number when the number box is entered (its time is the one
+        // it started at: moving through changes nothing).
         if (watched == txtVchNo) GetVchNo();
-        if (watched == dtpTime) dtpTime->setTime(QTime::currentTime());
     }
     if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
         choosePhoto();
@@ -505,9 +511,11 @@ void frmPatientEntry::CleanBox() {
     copiedFrom_ = 0;
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    dtpTime->setTime(QTime::currentTime());
     // A new consultation takes no visit until the desk picks one.
     cboOPDNoDetail->setCurrentIndex(0);
     LoadAllOPDRecord();
+    shownAsLoaded(this);
 }
 
 void frmPatientEntry::startAfresh() {
@@ -738,7 +746,8 @@ void frmPatientEntry::cmdPrint_Click() {
 }
 
 void frmPatientEntry::GetCloseFrom() {
-    if (askQuestion(QMessageBox::Question, QString(), QStringLiteral("Do You Want to Cancel Entry?")) == QMessageBox::Yes) close();
+    // A consultation only looked at closes without asking.
+    if (!holdsTyping(this) || askQuestion(QMessageBox::Question, QString(), QStringLiteral("Do You Want to Cancel Entry?")) == QMessageBox::Yes) close();
 }
 
 void frmPatientEntry::page(int which) {
@@ -852,6 +861,7 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     Screens::showChild(this);
     cmdMain_Click(0);
     txtDate->setFocus(Qt::OtherFocusReason);
+    shownAsLoaded(this);
 }
 
 } // namespace vantrel

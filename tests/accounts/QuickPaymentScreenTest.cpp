@@ -452,6 +452,37 @@ public slots:
 
 // The attachment list: its seven columns, eleven blank rows, Go opening the attached file with the
 // desktop's program (only a file that is there), the count on the attach button and the saved rows.
+// A proposal belongs to the entry it was made for: the desk entered the number box, then reopened a
+// receipt and deleted it; the new entry that follows, its box never entered, still takes its number
+// at the save.
+TEST_F(QuickPaymentScreenTest, AProposalOfAnEntryLeftBehindIsNoneOfTheNextEntry) {
+    QuickEntryInput in;
+    in.kind = QuickReceiptKind;
+    in.date = QDate(2025, 6, 5);
+    in.vchNo = QStringLiteral("7");
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("300");
+    const qint64 id = saveQuickEntry(db(), in, loggedInUser());
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    ASSERT_FALSE(child<QLineEdit>(w, "txtVchNo")->text().isEmpty());  // proposed
+    ASSERT_TRUE(Documents::open(QuickReceiptKind, id));
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    boxes.type(quickEntryDeletePassword());
+    boxes.answer(QMessageBox::Yes);
+    child<QAbstractButton>(w, "cmdDelete")->click();
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAccountName"), QStringLiteral("Ramesh")));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("100")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved")) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat('[' || PurchaseBillNo || ']', ',') FROM Voucher")), QStringLiteral("[1]"));
+}
+
 TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry) {
     OpenedFiles opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
@@ -1270,6 +1301,31 @@ TEST_F(QuickPaymentScreenTest, PaymentModeTakesItsAccountOnLeavingAndLaysTheList
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtVchNo")));
     EXPECT_FALSE(chequeColumns());
     EXPECT_EQ(shownText(w, "lblBalance1"), QStringLiteral("(Bal = 0.00 Cr.)"));
+}
+
+// A desk with the mouse takes a party by a click on its row in the list, as Enter takes it; a click
+// beside the rows takes none.
+TEST_F(QuickPaymentScreenTest, AClickOnAPartyInTheListTakesIt) {
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* parties = child<EditGrid>(w, "LvAccount");
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ra"));
+    ASSERT_EQ(parties->Rows(), 2);
+    const int row = parties->CellText(0, 1) == QLatin1String("Ravi Medicals") ? 0 : 1;
+    ASSERT_EQ(parties->CellText(row, 1), QStringLiteral("Ravi Medicals"));
+    QRect name;
+    parties->ColumnExtent(1, name);
+    const auto at = [&](int r) { return QPoint(name.center().x(), parties->RowTop(r) + int(parties->RowHeight(r)) / 2); };
+    QTest::mouseClick(parties->viewport(), Qt::LeftButton, {}, QPoint(name.center().x(), parties->viewport()->height() - 3));
+    EXPECT_TRUE(child(w, "fraAccount")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("ra"));
+    QTest::mouseClick(parties->viewport(), Qt::LeftButton, {}, at(row));
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ravi Medicals"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), text(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Ravi Medicals'")));
+    EXPECT_FALSE(child(w, "fraAccount")->isVisible());
 }
 
 // The party list opens when the name box is entered and follows every change of the name, the

@@ -340,6 +340,29 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     expectBooksBalanced(db());
 }
 
+// A journal whose number box was never entered: numbered at the save unless journals are numbered by
+// hand, where the number stays the one typed (none).
+TEST_F(VoucherScreensTest, AJournalNeverNumberedByHandIsNumberedAtTheSave) {
+    struct Case { const char* method; const char* stored; };
+    for (const Case& c : {Case{"Automatic", "1"}, Case{"Manual", "0"}}) {
+        SCOPED_TRACE(c.method);
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        ASSERT_TRUE(storeNumberingMethod(db(), QStringLiteral("Journal"), QLatin1String(c.method)));
+        DialogScript boxes;
+        auto* w = Screens::get<frmPayment>(false);
+        w->setKind(QStringLiteral("Journal"));
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("90"), QString());
+        enterLine(s, "C", QStringLiteral("Cash"), QStringLiteral("90"), QString());
+        child<QAbstractButton>(w, "cmdSave")->click();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1) << boxes.lastText().toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT VchNo FROM Voucher")), QLatin1String(c.stored));
+        Screens::close(w);
+    }
+}
+
 // An older file's twins "Ravi" and "Ravi ": the name chosen as the list offers it posts to that very
 // account, and "Sita  ", offered as it is stored, is found.
 TEST_F(VoucherScreensTest, TheAccountChosenAsTheListOffersItIsTheOnePostedTo) {

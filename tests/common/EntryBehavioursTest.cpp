@@ -2,6 +2,7 @@
 #include "ScreenDriver.h"
 
 #include "common/EntryBehaviours.h"
+#include "common/NumberProposal.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace vantrel;
 
@@ -249,6 +251,132 @@ TEST(EntryBehaviours, LeavingWorkRunsOnceEachTimeTheBoxIsLeftHoweverItIsLeft) {
         EXPECT_EQ(worked, s.worked) << s.what;
     }
     EXPECT_EQ(figure->text(), QStringLiteral("70"));
+}
+
+// The same count with the moves themselves, on a list that drops, in a window on screen: Enter, Tab,
+// Shift+Tab, a click elsewhere, a click into its own dropped list (no leaving), an access key (the
+// button acts as if the list were left; leaving it afterwards repeats nothing, unless the desk works
+// in it again), and the window closing (no leaving).
+TEST(EntryBehaviours, LeavingWorkRunsOnceForEveryWayOutOfAList) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);  // made in the order Tab goes
+    before->setObjectName(QStringLiteral("before"));
+    QComboBox* list = pickOnlyList(&window, "list", {QStringLiteral("Bank Charges"), QStringLiteral("Rent"), QStringLiteral("Salary")});
+    auto* after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    auto* save = new QPushButton(QStringLiteral("&Save"), &window);
+    save->setFocusPolicy(Qt::NoFocus);  // acts by its access key, the focus staying where it is
+    for (QWidget* w : std::initializer_list<QWidget*>{before, list, after, save}) layout->addWidget(w);
+    int left = 0, saves = 0;
+    onLeave(list, [&] { ++left; });
+    QObject::connect(save, &QPushButton::clicked, &window, [&] {
+        if (takeWhatIsTyped(&window)) ++saves;
+    });
+    ScreenDriver d(&window);
+    ASSERT_TRUE(d.active());
+    const auto into = [&] {
+        list->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([&] { return list->hasFocus(); });
+    };
+    // What an access key does (this platform offers none): the button acts, the focus staying in the list.
+    const auto accessKey = [&] { save->click(); };
+    const auto click = [](QWidget* w, QPoint at = {}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? QPoint(w->width() / 3, w->height() / 2) : at);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+        int left;  // the count after it
+    };
+    const Way ways[] = {
+        {"Enter, the screen moving on", [&] { leaveField(list), after->setFocus(Qt::OtherFocusReason); }, 1},
+        {"Tab", [&] { d.press(Qt::Key_Tab); }, 2},
+        {"Shift+Tab", [&] { d.press(Qt::Key_Backtab, Qt::ShiftModifier); }, 3},
+        {"a click elsewhere", [&] { click(after); }, 4},
+        {"a click into its own dropped list",
+         [&] {
+             list->showPopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             click(list->view()->viewport(), list->view()->visualRect(list->model()->index(2, 0)).center());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+             ASSERT_EQ(list->currentText(), QStringLiteral("Salary"));
+         },
+         4},
+        {"and then a click elsewhere", [&] { click(after); }, 5},
+        {"an access key", [&] { accessKey(); }, 6},
+        {"and then Tab", [&] { accessKey(), d.press(Qt::Key_Tab); }, 6},
+        {"an access key, a choice, then Tab", [&] { accessKey(), d.press(Qt::Key_Up), d.press(Qt::Key_Tab); }, 8},
+        // A choice made with the mouse alone is the desk's work in the list as much as a key.
+        {"an access key, a click on an entry of its dropped list, then Tab",
+         [&] {
+             accessKey();
+             list->showPopup();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             const int other = list->currentIndex() == 0 ? 1 : 0;
+             click(list->view()->viewport(), list->view()->visualRect(list->model()->index(other, 0)).center());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+             ASSERT_EQ(list->currentIndex(), other);
+             d.press(Qt::Key_Tab);
+         },
+         10},
+        {"an access key, the wheel over the list, then Tab",
+         [&] {
+             accessKey();
+             const int was = list->currentIndex();
+             const QPoint at(list->width() / 3, list->height() / 2);
+             QWheelEvent wheel(at, list->mapToGlobal(at), {}, QPoint(0, was == 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(list, &wheel);
+             ASSERT_NE(list->currentIndex(), was);
+             d.press(Qt::Key_Tab);
+         },
+         12},
+        {"the window closing", [&] { window.close(); }, 12},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        if (QLatin1String(w.what).startsWith(QLatin1String("and then a click"))) ASSERT_TRUE(list->hasFocus());
+        else ASSERT_TRUE(into());
+        w.leave();
+        QTest::qWait(20);
+        EXPECT_EQ(left, w.left);
+    }
+    EXPECT_EQ(saves, 5);
+}
+
+// The save takes the number of a new entry whose box shows the proposal made for that entry, or
+// whose box the desk never entered; not a number typed or a proposal the desk emptied, nor any for
+// an entry being changed. A proposal made for an entry the window has since left is none.
+TEST(EntryBehaviours, TheSaveTakesTheNumberOnlyOfABoxLeftToIt) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&, QLineEdit*, NumberProposal&)> act;
+        bool newEntry;
+        bool taken;
+    };
+    const auto propose = [](QLineEdit* box, NumberProposal& n) { n.propose(box, 5); };
+    const Case cases[] = {
+        {"the proposal left as it is", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n); }, true, true},
+        {"a number typed over it", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n), b->setText(QStringLiteral("9")); }, true, false},
+        {"the proposal emptied", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n), b->clear(); }, true, false},
+        {"the box never entered", [](QWidget&, QLineEdit*, NumberProposal&) {}, true, true},
+        {"an entry being changed", [&](QWidget&, QLineEdit* b, NumberProposal& n) { propose(b, n); }, false, false},
+        {"proposed, then a new entry started without it",
+         [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), b->clear(), shownAsLoaded(&w); }, true, true},
+        {"proposed as a new entry starts", [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), shownAsLoaded(&w); }, true, true},
+        {"that one emptied", [&](QWidget& w, QLineEdit* b, NumberProposal& n) { propose(b, n), shownAsLoaded(&w), b->clear(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        NumberProposal number;
+        c.act(window, box, number);
+        EXPECT_EQ(number.takenAtSave(box, c.newEntry), c.taken);
+    }
 }
 
 TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {

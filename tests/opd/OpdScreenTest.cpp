@@ -488,6 +488,11 @@ TEST_F(OpdScreenTest, TheSaveChecksComeInTheirOrderAndNothingIsWritten) {
         {"txtOPDNo", "3", "Enter OPD No.", "txtVchNo"},
         {"txtVchNo", "7", "Enter Patient ID", "txtPatientID1"},
     };
+    // Each number box entered, its proposal then deleted: a box never entered takes its number at the save.
+    for (const char* box : {"txtOPDNo", "txtVchNo", "txtPatientID1"}) {
+        ASSERT_TRUE(d.focus(QLatin1String(box)));
+        the<QLineEdit>(d, box)->clear();
+    }
     for (const auto& c : checks) {
         if (*c.text) {
             ASSERT_TRUE(d.type(QLatin1String(c.box), QLatin1String(c.text)));

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimeEdit>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -160,17 +161,48 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
     // The window and its buttons fit a maximised main window of a 1366 x 768 desk.
     EXPECT_LE(w->minimumSizeHint().height(), 690);
     EXPECT_LE(w->minimumSizeHint().width(), 1360);
-    // Escape asks before closing; No keeps the screen.
+    // Escape on a consultation typed into asks before closing; No keeps the screen.
+    ASSERT_TRUE(d.type(QStringLiteral("txtComplaints(0)"), QStringLiteral("fever")));
     dialogs.answer(QMessageBox::No);
     d.press(Qt::Key_Escape);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
     EXPECT_TRUE(w->isVisible());
+    // One with nothing typed closes without asking.
+    dialogs.shown.clear();
+    w->findChild<QPlainTextEdit*>(QStringLiteral("txtComplaints(0)"))->clear();
+    d.press(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
 }
 
 // An attachment's Add takes the file the chooser gives: its name becomes the title, its path is
 // kept, and a cancelled choice leaves the row blank; the button then counts the files. A click on
 // the photo takes a chosen picture.
 // The date box is pale green while it has the focus and white again once the date is taken.
+// A new consultation moved through by Tab, its time box among the rest, holds nothing the desk
+// typed: the time shown is the one it started with, and Escape closes without asking.
+TEST_F(PatientEntryScreenTest, ANewConsultationOnlyTabbedThroughClosesWithoutAsking) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* time = w->findChild<QTimeEdit*>(QStringLiteral("dtpTime"));
+    const QTime started = time->time();
+    EXPECT_LE(qAbs(started.secsTo(QTime::currentTime())), 120);  // the time the consultation started
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+    QStringList passed;
+    for (int i = 0; i < 4 && d.focused() != QLatin1String("txtVchNo"); ++i) {
+        d.press(Qt::Key_Tab);
+        passed << d.focused();
+    }
+    ASSERT_TRUE(passed.contains(QStringLiteral("dtpTime"))) << passed.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(d.focused(), QStringLiteral("txtVchNo"));
+    EXPECT_EQ(time->time(), started);
+    d.press(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(PatientEntryScreenTest, TheDateBoxIsGreenWhileItHasTheFocus) {
     DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
