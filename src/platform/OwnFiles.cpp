@@ -883,6 +883,11 @@ QString installedTool(const QString& toolFolder, const QString& fileName) {
     return found;
 }
 
+bool isUsersOwnFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 bool isOwnTool(const QString& path) {
     struct stat st {};
     return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
