@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantrel;
 
@@ -186,6 +187,17 @@ TEST(DataSource, AnEntryThatStandsIsWrittenAgainOnlyWhereTheFileIsNotTheUsersAlo
     RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
     EXPECT_NE(inode(), first) << "open to others";
     EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions{});
+
+    // Another user's file at the name (root may leave one there) is taken back for the user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), 65534, gid_t(-1)), 0);
+        const ino_t theirs = inode();
+        RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+        EXPECT_NE(st.st_ino, theirs) << "another user's";
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
 
     const QString outside = dir.filePath(QStringLiteral("outside.ini"));
     planted::ownFile(outside, entry);

@@ -792,6 +792,15 @@ TEST(OwnFiles, AHelperLaidBeforeIsKeptOnlyWhenItHoldsTheInstalledBytes) {
         EXPECT_EQ(ownRead(laid), big);
         EXPECT_EQ(inode() == before, c.kept);
     }
+
+    // A link at the name to a file of the same bytes is no helper laid there: a file takes its place.
+    QFile::remove(laid);
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.exe"));
+    ownWrite(elsewhere, big, ownerOnly);
+    ASSERT_TRUE(QFile::link(elsewhere, laid));
+    EXPECT_TRUE(layToolAfresh(QStringLiteral("wa"), laid));
+    EXPECT_FALSE(QFileInfo(laid).isSymLink());
+    EXPECT_EQ(ownRead(laid), big);
 }
 
 // The user's own settings (which may hold passwords) are kept in a folder of the user's alone,
