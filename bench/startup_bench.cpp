@@ -17,7 +17,12 @@
 // the program calls it, and taken out of that run's figures, every check and any hash made too; the
 // road is then given with one check put back (the cost a user pays once) and as it ran, all of them
 // in it, with the checks and hashes a run made counted; their peak memory is given with the hash's own
-// 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year --home=DIR`, DIR
+// 64 MiB taken out too. Each log-in run also marks where its steps end, and each step is given
+// (median, the password check taken out of the log-in's step) beside the reference: the program's
+// own start (the process and its application object), the home and the register, the company list
+// (the main window, the splash and its Continue, the list filled), the company's opening (Enter to
+// the log-in shown), the log-in (typed and accepted) and the dashboard (made, read and painted).
+// The ratios are the benchmark's counters too, one repetition's rounds each. Instructions: run a child under callgrind (`--child=year --home=DIR`, DIR
 // laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +31,7 @@
 
 #include "app/MDIForm1.h"
 #include "app/ProgramFlow.h"
+#include "app/frmCalender.h"
 #include "app/Startup.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
@@ -108,12 +114,24 @@ std::string selfPath;
 std::string homePath;
 std::string grabPath;  // --grab=FILE: the year's painted window is kept there, to compare before and after a change
 
+qint64 nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The steps of the road to the dashboard, in order; a run marks the moment each ends.
+const std::vector<std::string> kSteps = {"program", "home", "list", "opening", "login", "dashboard"};
+constexpr std::size_t kLoginStep = 4;  // the step that holds the password check
+std::vector<qint64> stepEnds;
+void markStep() { stepEnds.push_back(nowNs()); }
+
 // The moment the window was painted (the machine's monotonic clock, which the parent reads too),
 // written into the home: the run's start-up ends there, before the process winds down.
 void notePainted() {
-    const qint64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const qint64 ns = nowNs();
     QFile painted(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("painted-at")));
     if (painted.open(QIODevice::WriteOnly)) painted.write(QByteArray::number(ns));
+    QByteArray ends;
+    for (const qint64 end : stepEnds) ends += QByteArray::number(end) + ' ';
+    QFile steps(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("steps-at")));
+    if (!stepEnds.empty() && steps.open(QIODevice::WriteOnly)) steps.write(ends + QByteArray::number(ns));
 }
 
 // Holds once `watched` has had a paint event: the event loop's own paint, as a user sees it.
@@ -130,6 +148,7 @@ public:
 // The main window's menus on a plain window, shown and painted.
 void paintWindowWithMenus(int argc, char** argv) {
     vantrel::PointNotationApp<QApplication> app(argc, argv);
+    markStep();
     QMainWindow w;
     QHash<QString, QMenu*> menus;
     for (const MenuEntry& e : mainMenuEntries()) {
@@ -193,6 +212,7 @@ const QString kPassword = QStringLiteral("secret");
 // The user's road from the program's start to the painted dashboard.
 int toDashboard(int argc, char** argv) {
     vantrel::PointNotationApp<QApplication> app(argc, argv);
+    markStep();
     // A message box on the way (a refused log-in) would wait for a click for ever: the run fails.
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -204,8 +224,15 @@ int toDashboard(int argc, char** argv) {
     });
     watchdog.start(1000);
     if (RunStartup() != StartupOutcome::GoOn) return 2;
+    markStep();
     wireProgram();
     showFirstWindows();
+    // The log-in ends where the dashboard starts being made (registered after the main window,
+    // which registers its own screens).
+    Screens::registerFactory(QStringLiteral("frmCalender"), [] {
+        markStep();
+        return new frmCalender;
+    });
     QWidget* splash = Screens::find(QStringLiteral("frmSplash"));
     if (!splash) return 3;
     splash->findChild<QAbstractButton*>(QStringLiteral("cmdContinue"))->click();
@@ -216,10 +243,12 @@ int toDashboard(int argc, char** argv) {
             return list && list->topLevelItemCount() > 0;
         }))
         return 4;
+    markStep();
     list->setFocus();
     pressKey(list, Qt::Key_Return);
     QWidget* login = nullptr;
     if (!waitFor(app, [&] { return (login = Screens::find(QStringLiteral("frmLogin"))) != nullptr && login->isVisible(); })) return 5;
+    markStep();
     login->window()->activateWindow();
     waitFor(app, [&] { return login->window()->isActiveWindow(); });
     typeInto(login->findChild<QLineEdit*>(QStringLiteral("txtUserName")), kUserName);
@@ -284,6 +313,7 @@ struct Run {
     int checks = 0;              // how many checks
     int hashes = 0;              // and hashes made
     double oneCheckSeconds = 0;  // one check's time
+    std::vector<double> steps;   // each step's seconds, the password checks taken out of the log-in's
 };
 // Every run of each mode, in the order taken.
 std::map<std::string, std::vector<Run>> runs;
@@ -321,20 +351,22 @@ Run runChild(const std::string& mode) {
     if (painted.open(QIODevice::ReadOnly))
         run.paintedSeconds = double(painted.readAll().toLongLong() - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) / 1e9;
     painted.remove();
+    QFile steps(childHome.filePath(QStringLiteral("steps-at")));
+    if (steps.open(QIODevice::ReadOnly)) {
+        qint64 from = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+        for (const QByteArray& end : steps.readAll().split(' ')) {
+            run.steps.push_back(double(end.toLongLong() - from) / 1e9);
+            from = end.toLongLong();
+        }
+        // The log-in's step holds the password check (and any hash made).
+        if (run.steps.size() == kSteps.size()) run.steps[kLoginStep] -= run.passwordSeconds;
+    }
+    steps.remove();
     return run;
 }
 
 const std::vector<std::string> kModes = {"reference", "program", "stretched", "year", "two_years", "year_due"};
 constexpr int kRounds = 9;
-
-// The modes one after another, round after round, so that a noisy spell falls on all of them.
-void BM_Startup(benchmark::State& state) {
-    for (auto _ : state)
-        for (int r = 0; r < kRounds; ++r)
-            for (const std::string& m : kModes) runs[m].push_back(runChild(m));
-    state.SetIterationTime(1);
-}
-BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The median of the runs' times (to the painted window, to the process's end, or of the processor),
 // each without its password check.
@@ -369,6 +401,34 @@ double peakMiB(const std::vector<Run>& v) {
     for (const Run& r : v) peak = std::max(peak, r.peakKiB);
     return double(peak) / 1024.0;
 }
+// The median of one step's seconds.
+double medianStep(const std::vector<Run>& v, std::size_t step) {
+    return medianOf(v, [step](const Run& r) { return step < r.steps.size() ? r.steps[step] : 0.0; });
+}
+
+// The modes one after another, round after round, so that a noisy spell falls on all of them. The
+// counters are this repetition's: each start to the painted window without its password checks as a
+// ratio to the reference, and the year's steps in seconds beside the reference's two (its program's
+// start and its window).
+void BM_Startup(benchmark::State& state) {
+    std::map<std::string, std::vector<Run>> these;
+    for (auto _ : state)
+        for (int r = 0; r < kRounds; ++r)
+            for (const std::string& m : kModes) {
+                these[m].push_back(runChild(m));
+                runs[m].push_back(these[m].back());
+            }
+    state.SetIterationTime(1);
+    const double ref = medianSeconds(these["reference"], Span::Painted);
+    if (ref <= 0) return;
+    for (const std::string& m : kModes)
+        if (m != "reference") state.counters[m + "_x"] = medianSeconds(these[m], Span::Painted) / ref;
+    state.counters["reference_s"] = ref;
+    state.counters["reference_program_s"] = medianStep(these["reference"], 0);
+    state.counters["password_s"] = medianPasswordSeconds(these["year"]);
+    for (std::size_t i = 0; i < kSteps.size(); ++i) state.counters["year_" + kSteps[i] + "_s"] = medianStep(these["year"], i);
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The clinic's company of `vouchers` visits in the data folder of the home at `home`, under the
 // user's log-in, brought to the program's layout (as its first open does) and last closed cleanly
@@ -431,6 +491,9 @@ int main(int argc, char** argv) {
                     m, s, s / ref, medianSeconds(runs[m], Span::Process) / refEnd, medianSeconds(runs[m], Span::Processor) / refCpu, s / year,
                     peakMiB(runs[m]), peakMiB(runs[m]) - 64);
         const auto [checks, hashes] = mostHashing(runs[m]);
+        std::printf("%-10s steps:", m);
+        for (std::size_t i = 0; i < kSteps.size(); ++i) std::printf(" %s %.3f s", kSteps[i].c_str(), medianStep(runs[m], i));
+        std::printf(" (the reference's program %.3f s, its window %.3f s)\n", medianStep(runs["reference"], 0), medianStep(runs["reference"], 1));
         std::printf("%-10s painted at %.3f s with one password check = %.2fx the minimal window; as it ran %.3f s = %.2fx, a run"
                     " checking %d password(s) and making %d hash(es)\n",
                     m, medianWithOneCheck(runs[m]), medianWithOneCheck(runs[m]) / ref, medianAsRun(runs[m]), medianAsRun(runs[m]) / ref,

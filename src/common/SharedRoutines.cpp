@@ -131,9 +131,11 @@ void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniF
 
     QStringList kept;
     QFile in(iniPath);
+    QByteArray was;
     if (openToRead(in, iniPath)) {
         bool skipping = false;
-        const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+        was = in.readAll();
+        const QStringList lines = QString::fromUtf8(was).split(QLatin1Char('\n'));
         for (const QString& line : lines) {
             const QString t = line.trimmed();
             if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
@@ -148,8 +150,11 @@ void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniF
          << QStringLiteral("UID=Admin") << QStringLiteral("DBQ=") + database << QStringLiteral("OemToAnsi=No")
          << QStringLiteral("Database=") + database;
 
-    // The user's own file: kept to the user, as the system makes it.
-    if (!replaceWithNewFile(iniPath, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), 0600))
+    // The user's own file: kept to the user, as the system makes it. One that says so already, in a
+    // file of the user's alone, is not written again at every opening.
+    const QByteArray bytes = (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (bytes == was && isUsersOwnFile(iniPath)) return;
+    if (!replaceWithNewFile(iniPath, bytes, 0600))
         throw AppError(75, QStringLiteral("Path/File access error"));
 }
 

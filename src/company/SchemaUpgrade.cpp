@@ -183,9 +183,16 @@ bool textIsCaseBlind(const QString& createSql) {
         QStringLiteral("\\b(CONSTRAINT|PRIMARY|NOT|NULL|UNIQUE|CHECK|DEFAULT|COLLATE|REFERENCES|GENERATED|AS)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression caseBlind(QStringLiteral("\\bCOLLATE\\s+(\"?)NOCASE\\1(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
+    // A declared type holds text only by one of these words: an item without any (a number's or a
+    // date's column) needs no closer reading.
+    const auto mayHoldText = [](const QString& def) {
+        return def.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) || def.contains(QLatin1String("CLOB"), Qt::CaseInsensitive) ||
+               def.contains(QLatin1String("TEXT"), Qt::CaseInsensitive);
+    };
     for (const QString& def : std::as_const(defs)) {
         // The common case, as the catalogue writes it, read without a pattern.
-        if (def.contains(QLatin1String(" COLLATE NOCASE"), Qt::CaseInsensitive) || tableConstraint.match(def).hasMatch()) continue;
+        if (!mayHoldText(def) || def.contains(QLatin1String(" COLLATE NOCASE"), Qt::CaseInsensitive) || tableConstraint.match(def).hasMatch())
+            continue;
         const auto m = nameThenRest.match(def);
         if (!m.hasMatch()) continue;
         QString rest = m.captured(2);

@@ -98,6 +98,9 @@ bool sameFileState(const struct stat& a, const struct stat& b) {
 void stampCleanClose(const QString& path, const struct stat& left) {
     struct stat st{};
     if (logLeft(path) || !statFile(path, &st) || st.st_dev != left.st_dev || st.st_ino != left.st_ino) return;
+    // Only read since its stamp stood (as every open after a clean close reads it): the stamp it has
+    // still says all a new one would, and its change's tick was waited out when it was made.
+    if (standsAsStamped(path)) return;
     for (int waited = 0; waited < 100; ++waited) {
         timespec now{};
         clock_gettime(CLOCK_REALTIME_COARSE, &now);

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -826,17 +827,41 @@ int openInstalledTool(const QString& toolFolder, const QString& fileName, QStrin
     return -1;
 }
 
-std::optional<QByteArray> readInstalledTool(const QString& toolFolder, const QString& fileName) {
+// `in` opened on the installed copy of a helper (openInstalledTool); false when none fit is at hand.
+bool openInstalledTool(QFile& in, const QString& toolFolder, const QString& fileName) {
     const int fd = openInstalledTool(toolFolder, fileName);
-    if (fd < 0) return std::nullopt;
-    QFile in;
-    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (fd < 0) return false;
+    if (in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+std::optional<QByteArray> readAllOf(QFile& in) {
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
+}
+
+std::optional<QByteArray> readInstalledTool(const QString& toolFolder, const QString& fileName) {
+    QFile in;
+    if (!openInstalledTool(in, toolFolder, fileName)) return std::nullopt;
+    return readAllOf(in);
+}
+
+// Whether the regular file at `path` holds what `installed` (at its start) holds, the two read side
+// by side a piece at a time: a helper laid at an earlier start is found the same
+// without either being held whole (on a busy machine the fresh memory for two whole copies cost more
+// than the reading).
+bool holdsTheSame(QFile& installed, const QString& path) {
+    QFile laid;
+    if (!openToRead(laid, path) || laid.size() != installed.size()) return false;
+    constexpr qint64 kPiece = 256 * 1024;
+    QByteArray ours(kPiece, Qt::Uninitialized), theirs(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = installed.read(ours.data(), kPiece);
+        if (n <= 0) return n == 0 && laid.read(theirs.data(), 1) == 0;
+        if (laid.read(theirs.data(), n) != n || std::memcmp(ours.constData(), theirs.constData(), size_t(n)) != 0) return false;
+    }
 }
 
 // Writes a helper's bytes into a file of this run made for it a moment ago, runnable by its user
@@ -858,6 +883,11 @@ QString installedTool(const QString& toolFolder, const QString& fileName) {
     return found;
 }
 
+bool isUsersOwnFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 bool isOwnTool(const QString& path) {
     struct stat st {};
     return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
@@ -865,13 +895,16 @@ bool isOwnTool(const QString& path) {
 }
 
 bool layToolAfresh(const QString& toolFolder, const QString& target) {
-    const std::optional<QByteArray> bytes = readInstalledTool(toolFolder, QFileInfo(target).fileName());
-    if (!bytes || !makeFolders(QFileInfo(target).absolutePath())) return false;
+    QFile installed;
+    if (!openInstalledTool(installed, toolFolder, QFileInfo(target).fileName()) || !makeFolders(QFileInfo(target).absolutePath()))
+        return false;
     // One this desk or another laid from the same install is kept: another desk user's copy is
     // theirs, which this user may not replace.
     struct stat st {};
-    if (::lstat(encoded(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && readWholeFile(target, bytes->size()) == bytes) return true;
-    return replaceWithNewFile(target, *bytes, 0750);
+    if (::lstat(encoded(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && holdsTheSame(installed, target)) return true;
+    if (!installed.seek(0)) return false;
+    const std::optional<QByteArray> bytes = readAllOf(installed);
+    return bytes && replaceWithNewFile(target, *bytes, 0750);
 }
 
 QString readyTool(const QString& toolFolder, const QString& fileName) {

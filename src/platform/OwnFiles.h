@@ -229,6 +229,8 @@ QString toolsFolder();
 // regular file, not a link, of this user or of the system, that no one else (its group included)
 // may write.
 QString installedTool(const QString& toolFolder, const QString& fileName);
+// Whether `path` is a regular file (not a link) of this user that no one else may read or write.
+bool isUsersOwnFile(const QString& path);
 // Whether `path` may be run as the program's own: a regular file (not a link) of this user or of
 // the system, that no one else may write.
 bool isOwnTool(const QString& path);

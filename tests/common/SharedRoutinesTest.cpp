@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vantrel;
 
 TEST(IndianAmount, GroupsTheWholePartInPairsBeforeTheLastThree) {
@@ -163,6 +166,46 @@ TEST(DataSource, ReplacesItsOwnEntryAndKeepsOthers) {
     EXPECT_FALSE(text.contains(QStringLiteral("/old/")));
     EXPECT_FALSE(text.contains(QStringLiteral("PWD")));  // no password in a plain file
     EXPECT_FALSE(text.contains(commonDbPassword()));
+}
+
+// Opening the same company again finds its entry standing and leaves the file as it is; a file that
+// others may read, or a link at the name, is written anew even when it holds the entry already.
+TEST(DataSource, AnEntryThatStandsIsWrittenAgainOnlyWhereTheFileIsNotTheUsersAlone) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    const auto inode = [&ini] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(ini).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    const QByteArray entry = planted::contents(ini);
+    const ino_t first = inode();
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    EXPECT_EQ(inode(), first) << "kept";
+
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::permissions(ini) | QFile::ReadGroup | QFile::ReadOther));
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    EXPECT_NE(inode(), first) << "open to others";
+    EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions{});
+
+    // Another user's file at the name (root may leave one there) is taken back for the user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), 65534, gid_t(-1)), 0);
+        const ino_t theirs = inode();
+        RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+        EXPECT_NE(st.st_ino, theirs) << "another user's";
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+
+    const QString outside = dir.filePath(QStringLiteral("outside.ini"));
+    planted::ownFile(outside, entry);
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QFile::link(outside, ini));
+    RegisterCompanyDataSource(QStringLiteral("/data/Data 7"), ini);
+    EXPECT_FALSE(QFileInfo(ini).isSymLink()) << "a link";
+    EXPECT_EQ(planted::contents(ini), entry);
 }
 
 // The data source file is the user's own: written anew in its place, kept to the user as the system

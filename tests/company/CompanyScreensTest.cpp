@@ -68,6 +68,38 @@ TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {
     EXPECT_TRUE(w->grab().save(shots.filePath("frmCompanyList.png")));
 }
 
+// A company file that cannot be read, before, between or after readable ones: each readable company
+// is listed once, in order, and the unreadable file is said once.
+TEST_F(CompanyScreenTest, AnUnreadableFileAmongTheFoldersIsSaidOnceAndTheOthersListedOnce) {
+    for (const int bad : {1, 2, 3}) {
+        SCOPED_TRACE(bad);
+        QStringList expected;
+        for (int i = 1; i <= 3; ++i) {
+            const QString folder = dataRoot() + QStringLiteral("/Data %1").arg(i);
+            if (i == bad) {
+                ASSERT_TRUE(QDir().mkpath(folder));
+                QFile junk(companyDatabaseFile(folder));
+                ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+                junk.write(QByteArray(8192, 'x'));
+            } else {
+                const QString name = QStringLiteral("Clinic %1").arg(i);
+                placeCompany(folder, name);
+                expected << name;
+            }
+        }
+        frmCompanyList* w = openList();
+        QStringList listed;
+        for (int i = 0; i < w->list()->topLevelItemCount(); ++i) listed << w->list()->topLevelItem(i)->text(0);
+        EXPECT_EQ(listed, expected);
+        ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
+        EXPECT_TRUE(shown()[0].contains(QStringLiteral("Data %1").arg(bad))) << shown()[0].toStdString();
+        w->close();
+        dialogs.shown.clear();
+        ASSERT_TRUE(QDir(dataRoot()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dataRoot()));
+    }
+}
+
 TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     placeCompany(dataRoot() + "/Data 1", "Anand Hospital");
     frmCompanyList* w = openList();

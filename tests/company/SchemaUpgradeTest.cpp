@@ -792,6 +792,23 @@ TEST_F(SchemaUpgradeTest, TheSharedFilesAreNotHeldWhileTheCompanyIsRemade) {
     EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
 }
 
+// A column whose declared type holds text as the engine reads the type (CHAR, CLOB or TEXT in it, INT
+// not), however the file spelled it, comes under the rule; a number's column is left as it is.
+TEST_F(SchemaUpgradeTest, EveryDeclaredTypeThatHoldsTextComesUnderTheRule) {
+    for (const char* type : {"VARCHAR(40)", "nchar(10)", "CLOB", "Character Varying(5)", "text", "NATIVE CHARACTER(70)"}) {
+        SCOPED_TRACE(type);
+        TempHome where;
+        makeCurrentFiles(where);
+        company.execScript(QStringLiteral("DROP TABLE Diary; CREATE TABLE Diary (Date REAL, Diary %1, T1 BIGINT, T2 TEXT COLLATE NOCASE);"
+                                          "INSERT INTO Diary (Diary, T1) VALUES ('asha', 7);")
+                               .arg(QLatin1String(type)));
+        ASSERT_EQ(byteOrderColumns(company, DbKind::Company), QStringList{QStringLiteral("Diary.Diary")});
+        UpgradeCompanyDatabase(company, reg, pkg);
+        EXPECT_EQ(byteOrderColumns(company, DbKind::Company), QStringList());
+        EXPECT_EQ(company.scalar(QStringLiteral("SELECT COUNT(*) FROM Diary WHERE Diary = 'ASHA' AND T1 = 7")).toInt(), 1);
+    }
+}
+
 // A file made before text was ordered without regard to case, whose tables have constraints of their
 // own: the remade tables keep every column's DEFAULT, NOT NULL, UNIQUE and CHECK and the table's own
 // keys and checks, now under the rule.

@@ -749,6 +749,60 @@ TEST(OwnFiles, OnlyTheProgramsOwnHelperIsRun) {
     EXPECT_FALSE(startOwnTool(QStringLiteral("wa"), QStringLiteral("wa.exe"), {}, work));
 }
 
+// The home's copy of a helper is kept when it holds the installed bytes and laid afresh when it
+// differs anywhere, however large the helper (several pieces of the side-by-side read).
+TEST(OwnFiles, AHelperLaidBeforeIsKeptOnlyWhenItHoldsTheInstalledBytes) {
+    QTemporaryDir installed, home;
+    const QString tool = installed.filePath(QStringLiteral("wa/wa.exe"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).absolutePath()));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QByteArray big(700 * 1024, 'x');
+    for (int i = 0; i < big.size(); i += 4093) big[i] = char('a' + i % 26);
+    ownWrite(tool, big, ownerOnly);
+    setToolsFolder(installed.path());
+    const auto back = qScopeGuard([] { setToolsFolder({}); });
+    const QString laid = home.filePath(QStringLiteral("wa.exe"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(laid).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+
+    struct Case {
+        const char* what;
+        QByteArray there;
+        bool kept;
+    };
+    QByteArray lastByte = big, firstByte = big;
+    lastByte[lastByte.size() - 1] = 'y';
+    firstByte[0] = 'y';
+    const Case cases[] = {
+        {"the same bytes", big, true},
+        {"another last byte", lastByte, false},
+        {"another first byte", firstByte, false},
+        {"one byte short", big.left(big.size() - 1), false},
+        {"one byte more", big + "z", false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(laid);
+        ownWrite(laid, c.there, ownerOnly);
+        const auto before = inode();
+        EXPECT_TRUE(layToolAfresh(QStringLiteral("wa"), laid));
+        EXPECT_EQ(ownRead(laid), big);
+        EXPECT_EQ(inode() == before, c.kept);
+    }
+
+    // A link at the name to a file of the same bytes is no helper laid there: a file takes its place.
+    QFile::remove(laid);
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.exe"));
+    ownWrite(elsewhere, big, ownerOnly);
+    ASSERT_TRUE(QFile::link(elsewhere, laid));
+    EXPECT_TRUE(layToolAfresh(QStringLiteral("wa"), laid));
+    EXPECT_FALSE(QFileInfo(laid).isSymLink());
+    EXPECT_EQ(ownRead(laid), big);
+}
+
 // The user's own settings (which may hold passwords) are kept in a folder of the user's alone,
 // whatever the program's file mask would let the toolkit make it.
 TEST(OwnFiles, TheUsersSettingsFolderIsTheUsersAlone) {

@@ -22,6 +22,8 @@
 #include <functional>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace vantrel;
 
 namespace {
@@ -222,6 +224,18 @@ TEST_F(SharedUseTest, OnlyAFileLeftAsTheProgramClosedItAfterACheckSkipsTheCheck)
     EXPECT_FALSE(closedCleanSinceCheck(path)) << "never checked";
     openChecked(path, QStringLiteral("k")).close();
     ASSERT_TRUE(closedCleanSinceCheck(path));
+
+    // Only read since: the stamp that stands is kept, not made again at the close.
+    const QString stamp = QFileInfo(path).dir().filePath(QLatin1Char('.') + QFileInfo(path).fileName() + QStringLiteral(".checked"));
+    const auto stampInode = [&stamp] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(stamp).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t stamped = stampInode();
+    ASSERT_NE(stamped, ino_t(0));
+    openChecked(path, QStringLiteral("k")).scalar(QStringLiteral("SELECT COUNT(*) FROM Patient"));
+    EXPECT_EQ(stampInode(), stamped);
+    EXPECT_TRUE(closedCleanSinceCheck(path));
 
     // Written by the program after the check and closed cleanly: still clean.
     {
