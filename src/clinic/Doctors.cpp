@@ -99,8 +99,11 @@ std::vector<IdName> doctorList(Database& db) {
     return masterList(db, doctorShape(), QStringLiteral("AccountsGroupID = %1").arg(kDoctorsGroup));
 }
 
-std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus) {
-    const std::optional<NamedRow> d = namedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup}), name, QStringLiteral("doctors"), focus);
+std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus) { return pickedDoctor(db, {0, name}, focus); }
+
+std::optional<IdName> pickedDoctor(Database& db, const RowPick& pick, const QString& focus) {
+    const std::optional<NamedRow> d = pickedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup}), pick,
+                                                {QStringLiteral("doctor"), QStringLiteral("doctors")}, focus);
     if (!d) return std::nullopt;
     return IdName{d->key, d->name};
 }

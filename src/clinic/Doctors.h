@@ -5,6 +5,7 @@
 #include "accounts/GroupAccounts.h"
 #include "accounts/VoucherEntry.h"
 #include "clinic/ClinicMaster.h"
+#include "platform/RowPick.h"
 
 #include <optional>
 
@@ -54,6 +55,9 @@ std::vector<IdName> doctorList(Database& db);
 // The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
 // refused in words, naming `focus`.
 std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
+// The doctor a document's pick means (books/MasterChecks.h pickedRow): the one picked while he bears
+// the name picked under, refused in words once renamed or deleted; typed text (no pick) findDoctor's.
+std::optional<IdName> pickedDoctor(Database& db, const RowPick& pick, const QString& focus = {});
 // The doctor a document's box means (`voucherId` 0 for a new document). `box` is the doctor the box
 // holds (picked from the list, or as the document saved him): a pick the box still shows is the doctor
 // picked while he bears the name he was picked under, refused in words (AccountChangedElsewhere) once

@@ -162,8 +162,6 @@ private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
     NumberProposal regdNo_;
     HeldRow heldAccount_, heldVoucher_;  // the admission on screen as it was loaded
-    HeldMaster heldDoctor_, heldTreatmentBy_, heldPackage_;  // the masters it named then
-    AccountPick doctorPick_, treatmentByPick_, packagePick_;  // picked from the lists since
 };
 
 } // namespace vantrel

@@ -189,7 +189,7 @@ bool BillLinesEditor::enter(QObject* target) {
     if (is(target, b_.item)) {
         go(b_.description);
         std::optional<ServiceHeadRow> s;
-        runGuarded(window_, [&] { s = findServiceHead(CompanyDb, b_.item->currentText()); }, lookupErrors_);
+        runGuarded(window_, [&] { s = shownServiceHead(CompanyDb, shownPick(b_.item)); }, lookupErrors_);
         if (s) b_.price->setText(numberText(s->price));
     } else if (target == b_.description) {
         go(b_.qty);

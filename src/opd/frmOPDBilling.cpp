@@ -474,7 +474,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
 OpdBillInput frmOPDBilling::bill() const {
     OpdBillInput b;
     b.date = dtpDate->date();
-    b.seriesName = cboSeriesName->currentText();
+    b.series = shownPick(cboSeriesName);
     b.vchNo = vchNo_;
     b.billNo = txtBillNo->text();
     b.patientId = txtPatientID->text();
@@ -669,7 +669,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     txtBloodGroup->setText(b->bloodGroup);
     // The bill's doctor by his id, under his name now; a bill saved without one shows none.
     showPick(cboDoctorName, {b->doctor.id, b->doctorName});
-    if (cboSeriesName->findText(b->seriesName) >= 0) cboSeriesName->setCurrentText(b->seriesName);
+    // The bill's series by its id, under its name now.
+    showPick(cboSeriesName, b->series);
     for (int i = 0; i < cboVA.size(); ++i) cboVA[i]->setCurrentText(b->additional.value(i));
     lines_->show(b->lines, b->charges);
     cmdSave->setCaption(QStringLiteral("&Update"));

@@ -821,9 +821,9 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         // one the list stands on: an Update would post to it.
         if (s->accountGone) throw DbError(3021, QStringLiteral("No current record."));
         const PaymentSplit& p = c.charges.split;
-        for (const auto& [box, name] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
-                                        std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
-            if (!name.isEmpty() && box->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        for (const auto& [box, account] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
+                                           std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
+            if (account.picked() && box->findData(QVariant::fromValue(account.id)) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
         money_->setEntry(c.charges);
     });
     if (!filled) {

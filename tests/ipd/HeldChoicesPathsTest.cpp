@@ -104,7 +104,7 @@ protected:
         e.regdNoText = QStringLiteral("8");
         e.name = QStringLiteral("Meena Rao");
         e.bed = RowPick{0, QStringLiteral("B-2")};
-        e.package = QStringLiteral("Lab Test");
+        e.package.name = QStringLiteral("Lab Test");
         meena = saveAdmission(db(), e, user()).accountId;
         visit = saveOpdVisit(db(), opdVisit(), user()).voucherId;
         // Waiting for its consultation: the consultation's list offers it.
@@ -310,13 +310,13 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists
     };
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr Rao (Old)");
-    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->heldDoctor.id), rao);
+    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->doctor.id), rao);
     rao.name = QStringLiteral("Dr Rao");
     const qint64 doctor = saveDoctor(db(), HeldRow(), rao);
-    renamed(loaded->heldTreatmentBy.id);
+    renamed(loaded->treatmentBy.id);
     const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     account(nurse, QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
-    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), RowPick{0, QStringLiteral("Lab Income")},
+    saveServiceHead(db(), HeldRow::asItStands(loaded->package.id), QStringLiteral("Lab Test (Old)"), RowPick{0, QStringLiteral("Lab Income")},
                     QStringLiteral("350"));
     const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
     a->LoadAllDoctor();
@@ -437,8 +437,8 @@ TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnCh
     const std::optional<AdmissionEntry> stored = loadAdmission(db(), meena);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bed.name, QStringLiteral("B-2"));
-    EXPECT_EQ(stored->package, QStringLiteral("Lab Test"));
-    EXPECT_EQ(stored->doctor, QStringLiteral("Dr Rao"));
+    EXPECT_EQ(stored->package.name, QStringLiteral("Lab Test"));
+    EXPECT_EQ(stored->doctor.name, QStringLiteral("Dr Rao"));
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
 
     // The visit: F3 in the doctor list, the doctor master closed.

@@ -83,3 +83,32 @@ protected:
 };
 
 TEST_F(PickedRowsTest, APickIsSavedByItsIdAndRefusedInWordsOnceChangedAtAnotherDesk) { expectPicksHold(fields()); }
+
+// Reopened and saved unchanged, a treatment bill keeps the service heads and charges its lines hold
+// though the masters renamed them since, even with a new namesake of the old name: the desk changed
+// nothing. Gone since, refused in words.
+TEST_F(PickedRowsTest, AReopenedTreatmentBillKeepsItsServiceHeadsAndChargesRenamedSince) {
+    const qint64 id = saveTreatmentBill(db(), bill({line(QStringLiteral("Dressing"), 1, 200)}, {charge(QStringLiteral("Room Rent"), QStringLiteral("+"), 10)}), user()).voucherId;
+    const qint64 head = stored(QStringLiteral("SELECT MasterPlanID FROM Inventory WHERE VoucherID = ?"), id);
+    const qint64 sundry = stored(QStringLiteral("SELECT BillSundryID FROM BillSundryTransaction WHERE VoucherID = ?"), id);
+    const auto saveAsLoaded = [&] {
+        const auto b = loadTreatmentBill(db(), id);
+        return refusal([&] { rewriteTreatmentBill(db(), b->held, *b, user()); });
+    };
+    // Renamed at another desk, and new rows made under the old names.
+    db().exec(QStringLiteral("UPDATE ServiceHead SET ServiceHeadName = 'Dressing (Old)' WHERE ServiceHeadID = ?"), {head});
+    db().exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = 'Room Rent (Old)' WHERE BillSundryID = ?"), {sundry});
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Dressing"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("200"));
+    BillSundryEntry namesake;
+    namesake.name = QStringLiteral("Room Rent");
+    namesake.accountName = QStringLiteral("Party Interest Received");
+    saveBillSundry(db(), HeldRow(), namesake);
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        EXPECT_EQ(saveAsLoaded(), QStringLiteral("saved"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT MasterPlanID FROM Inventory WHERE VoucherID = ?"), id), head);
+        EXPECT_EQ(stored(QStringLiteral("SELECT BillSundryID FROM BillSundryTransaction WHERE VoucherID = ?"), id), sundry);
+    }
+    db().exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {head});
+    EXPECT_TRUE(saveAsLoaded().contains(QStringLiteral("deleted or renamed at another desk")));
+}
