@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "appointments/Appointment.h"
+#include "books/MasterChecks.h"
 #include "clinic/Doctors.h"
 #include "common/EntryBehaviours.h"
 #include "common/ImportWork.h"
@@ -345,11 +346,11 @@ bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
     return false;
 }
 
-void frmAppointment::LoadAllDoctor() {
-    runGuarded([this] {
+void frmAppointment::LoadAllDoctor(ListStart start) {
+    runGuarded([this, start] {
         doctors_ = keyedRows(doctorList(CompanyDb));
-        fillList(cboDoctorName, doctors_);
-        if (cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
+        fillList(cboDoctorName, doctors_, start);
+        if (start == ListStart::First && cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
     }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
 }
 
@@ -488,7 +489,14 @@ void frmAppointment::cmdSave_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] {
             e.number = typedWhole(txtVchNo->text(), QStringLiteral("No."), QStringLiteral("txtVchNo"));
-            id = saveAppointment(CompanyDb, e, &held_);
+            try {
+                id = saveAppointment(CompanyDb, e, &held_);
+            } catch (const PickChangedElsewhere&) {
+                // The doctor renamed or deleted at another desk: offered again under his name now;
+                // one gone leaves nothing chosen.
+                LoadAllDoctor(ListStart::None);
+                throw;
+            }
         }))
         return;
     txtAppointmentID->setText(QString::number(id));

@@ -39,7 +39,7 @@ public:
 
 public slots:
     void Lv1Load();
-    void LoadAllDoctor();
+    void LoadAllDoctor(ListStart start = ListStart::First);
     void LvAppointmentDetails(qint64 appointmentId);
     void cmdNew_Click();
     void GetVchNo();

@@ -541,23 +541,23 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
     selectOrAdd(box, text);
 }
 
-void frmAdmission::LoadAllDoctor() {
-    runGuarded(this, [this] {
+void frmAdmission::LoadAllDoctor(ListStart start) {
+    runGuarded(this, [this, start] {
         // The statement first: a list that cannot be read keeps its entries.
         std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
         for (const ListRow& d : keyedRows(doctorList(CompanyDb))) rows.push_back(d);
-        fillList(cboDoctorName, rows);
+        fillList(cboDoctorName, rows, start);
     }, errorBoxWithoutIcon());
 }
 
-void frmAdmission::LoadAllTreatmentBy() {
-    runGuarded(this, [this] {
+void frmAdmission::LoadAllTreatmentBy(ListStart start) {
+    runGuarded(this, [this, start] {
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
         std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
         while (rs.next()) rows.push_back({rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID"))});
-        fillList(cboTreatmentBy, rows);
+        fillList(cboTreatmentBy, rows, start);
     }, errorBoxWithoutIcon());
 }
 
@@ -573,9 +573,9 @@ void frmAdmission::LoadAllBedName(ListStart start) {
     });
 }
 
-void frmAdmission::LoadAllService() {
-    runGuarded(this, [this] {
-        fillList(cboPackageName, keyedRows(serviceHeadList(CompanyDb)));
+void frmAdmission::LoadAllService(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboPackageName, keyedRows(serviceHeadList(CompanyDb)), start);
     });
 }
 
@@ -833,9 +833,13 @@ void frmAdmission::cmdSave_Click() {
             try {
                 ids = saveAdmission(CompanyDb, e, loggedInUser());
             } catch (const PickChangedElsewhere&) {
-                // A ward or bed renamed or deleted at another desk: offered again under its name now.
+                // A row picked renamed or deleted at another desk: offered again under its name now;
+                // one gone leaves nothing chosen.
                 LoadAllWardName(ListStart::None);
                 LoadAllBedName(ListStart::None);
+                LoadAllDoctor(ListStart::None);
+                LoadAllTreatmentBy(ListStart::None);
+                LoadAllService(ListStart::None);
                 throw;
             }
         }))

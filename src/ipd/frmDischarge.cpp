@@ -591,8 +591,13 @@ void frmDischarge::GetSaveRecord() {
                 in.slipNo = s.slipNo;
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
-        } catch (const PickChangedElsewhere&) {
-            // The account renamed or deleted at another desk: the lists offer it again under its name now.
+        } catch (const PickChangedElsewhere& r) {
+            // The patient or an account renamed or deleted at another desk: the lists offer it again
+            // under its name now.
+            if (r.focus() == QLatin1String("cboAccountName")) {
+                LoadAllAccount();
+                throw;
+            }
             LoadBankLoad(ListStart::None);
             fraPayment->show();
             fraPayment->raise();

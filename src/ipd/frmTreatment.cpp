@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmBillSundry.h"
+#include "books/MasterChecks.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
@@ -384,15 +385,21 @@ void frmTreatment::cmdNew_Click() {
     }
     HeldRow saved;
     const bool ok = runGuarded(this, [&] {
-        if (update) {
-            held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
-            saved = held_;
-        } else {
-            const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
-            saved = s.held;
-            b.vchNo = s.vchNo;
-            if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
-            number_.showSaved(txtVchNo, b.billNo);
+        try {
+            if (update) {
+                held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
+                saved = held_;
+            } else {
+                const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
+                saved = s.held;
+                b.vchNo = s.vchNo;
+                if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
+                number_.showSaved(txtVchNo, b.billNo);
+            }
+        } catch (const PickChangedElsewhere&) {
+            // The patient renamed or deleted at another desk: the list offers him again under his name now.
+            LoadAllAccount();
+            throw;
         }
     });
     if (!ok) return;

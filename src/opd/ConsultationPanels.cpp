@@ -687,9 +687,9 @@ bool ChargesPanel::onKey(QObject* target, int key) {
 }
 
 void ChargesPanel::LoadAllService() { fillList(cboServiceName, keyedRows(serviceHeadList(CompanyDb))); }
-void ChargesPanel::LoadAllBank() {
+void ChargesPanel::LoadAllBank(ListStart start) {
     const std::vector<ListRow> banks = keyedRows(bankTypeAccounts(CompanyDb));
-    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fillList(c, banks);
+    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fillList(c, banks, start);
 }
 void ChargesPanel::LoadAllPaymetMode() {
     // No credit account stands chosen until the desk picks one: an unpaid rest is never put on the

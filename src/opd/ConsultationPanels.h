@@ -149,7 +149,7 @@ public:
     bool onKey(QObject* target, int key);
 
     void LoadAllService();
-    void LoadAllBank();
+    void LoadAllBank(ListStart start = ListStart::First);
     void LoadAllPaymetMode();
 
     // The entry as the boxes stand, their leading numbers taken (the figures that follow the typing).

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
+#include "books/MasterChecks.h"
 #include "company/FrontDeskOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "common/EntryBehaviours.h"
@@ -144,12 +145,12 @@ void frmOPDBilling::LoadAllPaymentMode() {
     }, errorBoxWithoutIcon());
 }
 
-void frmOPDBilling::LoadAllSeries() {
-    runGuarded(this, [this] {
+void frmOPDBilling::LoadAllSeries(ListStart start) {
+    runGuarded(this, [this, start] {
         std::vector<SeriesRow> series;
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All))
             if (s.kind == QLatin1String("Both") || s.kind == QLatin1String("OPD") || s.kind == QLatin1String("IPD")) series.push_back(s);
-        fillList(cboSeriesName, keyedRows(series));
+        fillList(cboSeriesName, keyedRows(series), start);
     }, errorBoxWithoutIcon());
 }
 
@@ -556,6 +557,10 @@ void frmOPDBilling::cmdSave_Click() {
             // are read again, so the desk chooses again from them as they stand.
             LoadAllDoctor();
             LoadAllPaymentMode();
+            throw;
+        } catch (const PickChangedElsewhere&) {
+            // The series, likewise; one gone leaves nothing chosen.
+            LoadAllSeries(ListStart::None);
             throw;
         }
     });

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
@@ -686,7 +687,15 @@ void frmPatientEntry::cmdSave_Click() {
     HeldRow held;
     const bool saved = runGuarded(this, [&] {
         if (!c.takeNumber) c.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No"), QStringLiteral("txtVchNo"));
-        id = saveConsultation(CompanyDb, c, updateMode() ? heldOnScreen() : HeldRow(), &slip.c.vchNo, &held);
+        try {
+            id = saveConsultation(CompanyDb, c, updateMode() ? heldOnScreen() : HeldRow(), &slip.c.vchNo, &held);
+        } catch (const PickChangedElsewhere&) {
+            // A payment account renamed or deleted at another desk: offered again under its name
+            // now; one gone leaves nothing chosen.
+            money_->LoadAllBank(ListStart::None);
+            money_->LoadAllPaymetMode();
+            throw;
+        }
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));

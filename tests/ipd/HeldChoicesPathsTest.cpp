@@ -471,3 +471,83 @@ TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnCh
 }
 
 } // namespace
+// A reopened visit, OPD bill and treatment bill whose payment mode, series or patient another desk
+// renamed, adding a new row of the old name: each shows its own row by its id and Update keeps it. A
+// row picked and then renamed elsewhere is refused in words and offered again under its new name.
+TEST_F(HeldChoicesPathsTest, AReopenedDocumentKeepsItsOwnRowThroughARenameAndANamesake) {
+    DialogScript boxes(QMessageBox::No);
+    const qint64 bill = saveOpdBill(db(), opdBill(), user()).voucherId;
+    // A bill of a patient still in bed.
+    TreatmentBillInput meenas = SettlementFixture::bill({line(QStringLiteral("Dressing"), 1, 200)});
+    meenas.patientName = QStringLiteral("8 - Meena Rao");
+    meenas.patientId = meena;
+    const qint64 treated = saveTreatmentBill(db(), meenas, user()).voucherId;
+    const struct {
+        const char* field;
+        std::function<QWidget*()> open;
+        const char* save;
+        const char* saved;  // what the save says
+        qint64 voucher;
+        const char* list;
+        const char* column;  // of the voucher
+        const char* table;
+        const char* key;
+        const char* name;
+        const char* seeded;  // what a row holds besides key and name
+    } cases[] = {
+        {"visit's payment mode", [this] { return held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); }); }, "cmdSave", "O.P.D Entry Saved", visit,
+         "cboPartyName", "AccountID", "Account", "AccountID", "AccountName", "AccountsGroupID = 11"},
+        {"OPD bill's series",
+         [bill] {
+             auto* w = Screens::get<frmOPDBilling>(false);
+             w->LoadOpdBillForEdit(bill);
+             return static_cast<QWidget*>(w);
+         },
+         "cmdSave", "OPD Billing Entry Saved", bill, "cboSeriesName", "SaleTypeID", "SaleType", "SaleTypeID", "SaleTypeName",
+         "AccountID = (SELECT AccountID FROM SaleType WHERE SaleTypeName = 'Annual'), OT1 = 'Both', ON1 = 100"},
+        {"treatment bill's patient", [treated] { return held<frmTreatment>([treated](frmTreatment* t) { t->LoadTreatmentForEdit(treated); }); },
+         "cmdNew", "Treatment Entry Saved", treated, "cboAccountName", "AccountID", "Account", "AccountID", "AccountName", "AccountsGroupID = 56, Status = 'Active'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), column = QLatin1String(c.name);
+        const auto stored = [&] { return count(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(QLatin1String(c.column)), {c.voucher}); };
+        const auto rename = [&](qint64 id, const QString& name) {
+            db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key), {name, id});
+        };
+        const qint64 own = stored();
+        const QString name = text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {own});
+        rename(own, name + QStringLiteral(" (Old)"));
+        const qint64 namesake = db().nextNumber(table, key);
+        db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, key, column), {namesake, name});
+        db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, QLatin1String(c.seeded), key), {namesake});
+
+        QWidget* w = c.open();
+        auto* list = w->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentData().toLongLong(), own);
+        const int shown = boxes.texts().size();
+        click(w, c.save);
+        EXPECT_TRUE(boxes.texts().mid(shown).contains(QLatin1String(c.saved))) << boxes.texts().mid(shown).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), own);
+        closeAll();
+
+        // The namesake picked; another desk renames it before the save.
+        w = c.open();
+        list = w->findChild<QComboBox*>(QLatin1String(c.list));
+        const int at = list->findData(QVariant::fromValue(namesake));
+        ASSERT_GE(at, 0);
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+        rename(namesake, name + QStringLiteral(" (New)"));
+        click(w, c.save);
+        EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("at another desk"))) << boxes.lastText().toStdString();
+        EXPECT_EQ(stored(), own);
+        EXPECT_EQ(list->currentText(), name + QStringLiteral(" (New)"));
+        const int again = boxes.texts().size();
+        click(w, c.save);
+        EXPECT_TRUE(boxes.texts().mid(again).contains(QLatin1String(c.saved))) << boxes.texts().mid(again).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), namesake);
+        closeAll();
+    }
+}
