@@ -34,11 +34,6 @@ struct Resolved {
     QString groupName;
 };
 
-// The account a doctor or treatment-by pick means (books/MasterChecks.h pickedRow), whatever its group.
-std::optional<NamedRow> pickedAccount(Database& db, const RowPick& pick, const RowKind& kind, const QString& focus) {
-    return pickedRow(db, accountNames(), pick, kind, focus);
-}
-
 bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.trimmed() == NotApplicable.trimmed(); }
 
 void checkAmount(double value, const QString& focus) {
@@ -80,14 +75,15 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
         return keptPick(db, where, pick, {RowPick{held, pick.name}});
     };
     if (!namesNoOne(e.doctor.name)) {
-        const auto d = pickedAccount(db, kept(e.doctor, "DoctorID", accountNames()), {QStringLiteral("doctor"), QStringLiteral("doctors")},
-                                     QStringLiteral("cboDoctorName"));
+        // The doctor and the treating staff as accounts of any group.
+        const auto d = pickedRow(db, accountNames(), kept(e.doctor, "DoctorID", accountNames()), {QStringLiteral("doctor"), QStringLiteral("doctors")},
+                                 QStringLiteral("cboDoctorName"));
         if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor.name), QStringLiteral("cboDoctorName"));
         r.doctorId = d->key;
         r.doctorName = d->name;
     }
     if (!namesNoOne(e.treatmentBy.name)) {
-        const auto p = pickedAccount(db, kept(e.treatmentBy, "PayeeID", accountNames()), accountRows(), QStringLiteral("cboTreatmentBy"));
+        const auto p = pickedRow(db, accountNames(), kept(e.treatmentBy, "PayeeID", accountNames()), accountRows(), QStringLiteral("cboTreatmentBy"));
         if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy.name), QStringLiteral("cboTreatmentBy"));
         r.payeeId = p->key;
         r.payeeName = p->name;
