@@ -270,9 +270,10 @@ void openNewMedicine() {
     if (auto* w = masterForNew<frmItems>()) w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
 }
 
-bool openMedicine(const QString& name) {
-    // The medicine master opens medicines only.
-    const std::optional<qint64> id = itemIdNamed(CompanyDb, name, ItemKinds::Medicines);
+bool openMedicine(const RowPick& pick) {
+    // The medicine master opens medicines only: the one picked, by its id; typed text the one of that name.
+    const std::optional<qint64> id = pick.picked() ? (loadMedicine(CompanyDb, pick.id) ? std::optional<qint64>(pick.id) : std::nullopt)
+                                                   : itemIdNamed(CompanyDb, pick.name, ItemKinds::Medicines);
     if (!id) return false;
     Screens::get<frmItems>()->LoadItemForEdit(*id);
     return true;
@@ -282,8 +283,8 @@ void openNewServiceHead() {
     if (auto* w = masterForNew<frmServicesHead>()) w->setEntryFocus(QStringLiteral("PatientEntry"));
 }
 
-bool openServiceHead(const QString& name) {
-    const auto s = findServiceHead(CompanyDb, name);
+bool openServiceHead(const RowPick& pick) {
+    const auto s = shownServiceHead(CompanyDb, pick);
     if (!s) return false;
     Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(s->id);
     return true;
