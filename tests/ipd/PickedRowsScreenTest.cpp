@@ -10,11 +10,15 @@
 #include "clinic/ClinicScreens.h"
 #include "common/Session.h"
 #include "common/VoucherColumns.h"
+#include "ipd/AdmittedPatientSearch.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
+#include "ipd/frmTreatment.h"
 
 #include <QComboBox>
 #include <QTest>
+
+#include <functional>
 
 using namespace vantrel;
 
@@ -239,6 +243,49 @@ TEST_F(PickedRowsScreenTest, ADischargeByACardBankRenamedElsewhereIsRefusedThenS
         EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Discharge Saved"));
     }
     EXPECT_EQ(cardOf(), card);
+}
+
+// The search panel sends the patient picked by his id. An older file's twin of his name still
+// admitted is never shown for him once another desk discharged him and the list was read again: the
+// box keeps him by his id and the save refuses him.
+TEST_F(PickedRowsScreenTest, APatientPickedInTheSearchPanelAndDischargedElsewhereIsNeverHisTwin) {
+    AdmissionEntry e = entry(15000, 5000);
+    e.regdNoText = QStringLiteral("008");
+    e.bed = RowPick{0, QStringLiteral("B-2")};
+    const qint64 twin = saveAdmission(db(), e, user()).accountId;
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = ?"), {patient, twin});
+    struct Window {
+        const char* what;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> refill;
+    };
+    const Window windows[] = {
+        {"treatment bill", [] { return static_cast<QWidget*>(masterForEdit<frmTreatment>()); },
+         [](QWidget* w) { static_cast<frmTreatment*>(w)->LoadAllAccount(); }},
+        {"discharge", [] { return static_cast<QWidget*>(masterForEdit<frmDischarge>()); },
+         [](QWidget* w) { static_cast<frmDischarge*>(w)->LoadAllAccount(); }},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.what);
+        db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {twin});
+        QWidget* w = win.open();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* box = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        auto* search = w->findChild<AdmittedPatientSearch*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(search, nullptr);
+        win.refill(w);
+        ASSERT_GE(box->findData(twin), 0);
+        // Another desk discharges him; the list is read again; then the panel's pick arrives.
+        db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {twin});
+        win.refill(w);
+        emit search->picked(patient, twin);
+        EXPECT_EQ(box->currentText(), patient);
+        EXPECT_EQ(shownPick(box).id, twin);
+        Screens::close(w);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
