@@ -146,13 +146,12 @@ std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QStri
     return out;
 }
 
-qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const RowPick& doctorPick, const RowPick& seriesPick, const QString& fee,
                       const QString& share) {
-    const std::optional<IdName> doctor = findDoctor(db, doctorName);
-    if (doctorName.isEmpty() || !doctor)
-        throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
-    const std::optional<SeriesRow> series = findSeries(db, seriesName);
-    if (seriesName.isEmpty() || !series)
+    const std::optional<IdName> doctor = pickedDoctor(db, doctorPick, QStringLiteral("cboAccountName"));
+    if (!doctor) throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
+    const std::optional<SeriesRow> series = pickedSeries(db, seriesPick, QStringLiteral("cboSaleTypeName"));
+    if (!series)
         throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
     const double rate = typedAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
     const double shareAmount = typedAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));

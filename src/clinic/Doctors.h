@@ -85,8 +85,9 @@ struct DoctorRateRow {
 
 // id 0 adds a rate row (next ON1); otherwise rewrites that row as it was loaded (books/HeldRows.h):
 // one deleted or saved again meanwhile is refused, never written again. The doctor and the series
-// are looked up by name and must exist; the fee and share must be plain numbers, not negative.
-qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
+// are the rows picked (pickedDoctor, pickedSeries: refused in words once changed at another desk),
+// typed text the one row of its name; the fee and share must be plain numbers, not negative.
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const RowPick& doctorPick, const RowPick& seriesPick, const QString& fee,
                       const QString& share);
 // One gone deletes nothing; one whose key holds another row since it was read is refused.
 void deleteDoctorRate(Database& db, const HeldRow& row);
