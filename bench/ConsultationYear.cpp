@@ -57,7 +57,7 @@ void writeConsultations(Database& db) {
         const double total = k % 3 == 0 ? 400 : 300;
         if (k % 4 == 0) {
             c.charges.split.cheque = total;
-            c.charges.split.bankAccount = QStringLiteral("City Bank");
+            c.charges.split.bankAccount = RowPick{0, QStringLiteral("City Bank")};
         } else {
             c.charges.split.cash = total;
         }

@@ -55,11 +55,11 @@ void writeIpdYear(Database& db, int days) {
             e.name = QStringLiteral("Patient %1").arg(regd);
             e.city = QStringLiteral("Pune");
             e.mobile = QStringLiteral("97%1").arg(regd, 8, 10, QLatin1Char('0'));
-            e.doctor = QStringLiteral("Dr. Rao");
+            e.doctor.name = QStringLiteral("Dr. Rao");
             e.ward = RowPick{0, QStringLiteral("General")};
             e.bed = RowPick{0, QStringLiteral("B-%1").arg(1 + regd % 20)};
-            e.treatmentBy = QStringLiteral("Nurse Mary");
-            e.package = QStringLiteral("Delivery");
+            e.treatmentBy.name = QStringLiteral("Nurse Mary");
+            e.package.name = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
             e.advance = 5000;
             e.balance = 10000;

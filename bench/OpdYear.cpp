@@ -51,7 +51,7 @@ OpdBillInput billOf(const OpdVisit& v, const SavedVisit& saved, int bill, const 
     OpdBillInput in;
     in.date = v.date;
     in.vchNo = bill + 1;  // numbered here: the year is written in order, one desk
-    in.seriesName = v.series.name;
+    in.series = v.series;
     in.doctorName = v.doctorName;
     in.patientId = saved.patientId1;
     in.patientName = v.patientName;

@@ -52,11 +52,11 @@ struct Company {
         e.date = QDate(2025, 6, 1);
         e.regdNoText = QStringLiteral("1");
         e.name = QStringLiteral("Asha");
-        e.doctor = QStringLiteral("Dr. Rao");
+        e.doctor.name = QStringLiteral("Dr. Rao");
         e.ward = RowPick{0, QStringLiteral("General")};
         e.bed = RowPick{0, QStringLiteral("B-1")};
-        e.treatmentBy = QStringLiteral("Nurse Mary");
-        e.package = QStringLiteral("Delivery");
+        e.treatmentBy.name = QStringLiteral("Nurse Mary");
+        e.package.name = QStringLiteral("Delivery");
         saveAdmission(db, e, kUser);
     }
 };

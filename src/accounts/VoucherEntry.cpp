@@ -108,6 +108,15 @@ AccountRef resolveAccountOf(Database& db, const QString& typed, const AccountPic
     return resolveAccount(db, typed, focus);
 }
 
+std::optional<AccountRef> pickedOrTypedAccount(Database& db, const QString& shown, const AccountPick& box, qint64 voucherId,
+                                               const QString& focus) {
+    if (std::optional<AccountRef> own = heldAccount(db, shown, box, voucherId, focus)) return own;
+    if (box.id > 0) throw AccountChangedElsewhere(shown, focus);
+    const std::optional<NamedRow> typed = namedAccount(db, shown, {}, {}, focus);
+    if (!typed) return std::nullopt;
+    return AccountRef{typed->key, typed->name};
+}
+
 AccountPick heldAccountPick(Database& db, const QString& shown, const AccountPick& kept, qint64 voucherId) {
     try {
         const qint64 id = resolveAccountOf(db, shown, kept, voucherId).id;

@@ -76,6 +76,12 @@ AccountRef resolveAccountOf(Database& db, const QString& typed, const AccountPic
 // saved document posts to under the name spelt as typed; none where the name must decide.
 std::optional<AccountRef> heldAccount(Database& db, const QString& typed, const AccountPick& box, qint64 voucherId,
                                       const QString& focus = QStringLiteral("cboAccountName"));
+// The account a document's payment box means: heldAccount's; a pick with an id that it does not take
+// (changed at another desk) refused in words (AccountChangedElsewhere), never another account of the
+// name; only text with no pick the one account of that name by the names rule; none for a name no
+// account bears.
+std::optional<AccountRef> pickedOrTypedAccount(Database& db, const QString& shown, const AccountPick& box, qint64 voucherId,
+                                               const QString& focus);
 // The account the saved document posts to under the name spelt as typed.
 std::optional<AccountRef> documentAccount(Database& db, qint64 voucherId, const QString& typed);
 // The pick a box holds once the desk leaves it: `kept` while it still means the name shown

@@ -83,14 +83,15 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e, HeldRow* saved) 
         // Ids are the highest plus one: a deleted appointment's id may hold another one by now.
         requireHeld(db, kAppointmentRows, heldOr(e.id, e.held), RowUse::Save);
         Recordset stored = db.query(QStringLiteral("SELECT DoctorID, DoctorName FROM Appointment WHERE AppointmentID = ?"), {e.id});
-        if (stored.next() && stored.text(1) == e.doctorName) {
+        // A pick of another doctor under that name (a namesake) is that doctor.
+        if (stored.next() && stored.text(1) == e.doctor.name && (!e.doctor.picked() || stored.integer(0) == e.doctor.id)) {
             keptAsStored = true;
             doctorId = stored.value(0);
             doctorName = stored.value(1);
         }
     }
-    if (!keptAsStored && !e.doctorName.trimmed().isEmpty()) {
-        const auto doctor = findDoctor(db, e.doctorName);
+    if (!keptAsStored && !e.doctor.name.trimmed().isEmpty()) {
+        const auto doctor = pickedDoctor(db, e.doctor, QStringLiteral("cboDoctorName"));
         if (!doctor)
             throw MasterRefused(QStringLiteral("Select a Doctor from the list"), {}, Refused::Information, QStringLiteral("cboDoctorName"));
         doctorId = doctor->id;

@@ -4,6 +4,7 @@
 
 #include "books/HeldRows.h"
 #include "platform/Database.h"
+#include "platform/RowPick.h"
 #include "platform/TextPool.h"
 
 #include <QDate>
@@ -28,7 +29,9 @@ struct AppointmentEntry {
     QString city;
     QString mobile;
     QString purpose;
-    QString doctorName;        // empty: no doctor; as stored: the stored doctor, one deleted since included
+    // As picked from the list, by id; empty name: no doctor. As stored (id and name): the stored doctor,
+    // one deleted since included.
+    RowPick doctor;
     QDate appointmentDate;
     QTime appointmentTime;
     bool cleared = false;      // "Appointment Clear": stored as "Done"
@@ -78,7 +81,8 @@ qint64 proposeAppointmentNo(Database& db);
 // or whose id now holds another appointment is refused, nothing written. Returns the id, and into
 // `saved` the row as the screen now holds it. Refuses (MasterRefused) a blank patient name,
 // texts over 255 characters and a doctor name that is no doctor's (group 55), unless it is the
-// doctor the stored appointment names: he is kept as stored.
+// doctor the stored appointment names: he is kept as stored. A doctor picked is taken by his id, and
+// refused in words once renamed or deleted at another desk (never another doctor of the name).
 qint64 saveAppointment(Database& db, const AppointmentEntry& entry, HeldRow* saved = nullptr);
 // False when the appointment is gone already (nothing to delete); one saved again or replaced since
 // it was loaded is refused.

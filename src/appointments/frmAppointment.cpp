@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "appointments/Appointment.h"
+#include "books/MasterChecks.h"
 #include "clinic/Doctors.h"
 #include "common/EntryBehaviours.h"
 #include "common/ImportWork.h"
@@ -345,12 +346,11 @@ bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
     return false;
 }
 
-void frmAppointment::LoadAllDoctor() {
-    runGuarded([this] {
-        doctors_.clear();
-        for (const IdName& d : doctorList(CompanyDb)) doctors_ << d.name;
-        fillList(cboDoctorName, doctors_);
-        if (cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
+void frmAppointment::LoadAllDoctor(ListStart start) {
+    runGuarded([this, start] {
+        doctors_ = keyedRows(doctorList(CompanyDb));
+        fillList(cboDoctorName, doctors_, start);
+        if (start == ListStart::First && cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
     }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
 }
 
@@ -391,16 +391,20 @@ void frmAppointment::LvAppointmentDetails(qint64 appointmentId) {
 
 // The stored appointment's own doctor, no longer among the doctors (deleted, or renamed in the
 // account master), is shown as an entry of its own while that appointment is open.
-void frmAppointment::showStoredDoctor(const QString& name) {
+void frmAppointment::showStoredDoctor(const RowPick& doctor) {
     forgetStoredDoctor();
-    const int listed = cboDoctorName->findText(name, Qt::MatchFixedString);
+    // By his id, under his name now; a stored appointment without a doctor's id by the name it stored.
+    const int listed = doctor.picked() ? cboDoctorName->findData(QVariant::fromValue(doctor.id))
+                                       : cboDoctorName->findText(doctor.name, Qt::MatchFixedString);
     if (listed >= 0) {
         cboDoctorName->setCurrentIndex(listed);
         return;
     }
     doctorBeforeLoad_ = cboDoctorName->currentText();
     keptDoctor_ = true;
-    fillList(cboDoctorName, doctors_ + QStringList{name});
+    std::vector<ListRow> rows = doctors_;
+    rows.push_back({doctor.name, QVariant::fromValue(doctor.id)});
+    fillList(cboDoctorName, rows);
     cboDoctorName->setCurrentIndex(cboDoctorName->count() - 1);
 }
 
@@ -478,14 +482,21 @@ void frmAppointment::cmdSave_Click() {
     e.city = cboCity->currentText();
     e.mobile = txtContactNo->text();
     e.purpose = cboPurpose->currentText();
-    e.doctorName = cboDoctorName->currentText();
+    e.doctor = shownPick(cboDoctorName);
     e.appointmentDate = dtpAppointmentDate->date();
     e.appointmentTime = dtpAppointmentTime->time();
     e.cleared = updateMode() && chkStatus->isChecked();
     qint64 id = 0;
     if (!runGuarded(this, [&] {
             e.number = typedWhole(txtVchNo->text(), QStringLiteral("No."), QStringLiteral("txtVchNo"));
-            id = saveAppointment(CompanyDb, e, &held_);
+            try {
+                id = saveAppointment(CompanyDb, e, &held_);
+            } catch (const PickChangedElsewhere&) {
+                // The doctor renamed or deleted at another desk: offered again under his name now;
+                // one gone leaves nothing chosen.
+                LoadAllDoctor(ListStart::None);
+                throw;
+            }
         }))
         return;
     txtAppointmentID->setText(QString::number(id));
@@ -533,7 +544,7 @@ bool frmAppointment::loadForEdit(qint64 appointmentId) {
     cboCity->setEditText(a->city);
     txtContactNo->setText(a->mobile);
     cboPurpose->setEditText(a->purpose);
-    showStoredDoctor(a->doctorName);
+    showStoredDoctor({a->doctorId.value_or(0), a->doctorName});
     dtpAppointmentDate->setDate(a->appointmentDate);
     dtpAppointmentTime->setTime(a->appointmentTime);
     chkStatus->setChecked(a->status != kStatusActive);

@@ -3,7 +3,9 @@
 // the entry panel over it for a new or a modified appointment.
 
 #include "books/HeldRows.h"
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
+#include "platform/RowPick.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -37,7 +39,7 @@ public:
 
 public slots:
     void Lv1Load();
-    void LoadAllDoctor();
+    void LoadAllDoctor(ListStart start = ListStart::First);
     void LvAppointmentDetails(qint64 appointmentId);
     void cmdNew_Click();
     void GetVchNo();
@@ -57,7 +59,7 @@ private:
     void Clean();
     void Clean1();
     void hideEntry();
-    void showStoredDoctor(const QString& name);
+    void showStoredDoctor(const RowPick& doctor);
     void forgetStoredDoctor();
     bool handleKey(QObject* target, class QKeyEvent* e);
 
@@ -88,7 +90,7 @@ private:
     FaceButton *cmdSave, *cmdDelete, *cmdClose1;
     KeyPreview* keys_;
     NumberProposal number_;  // the number "&New" put into the box
-    QStringList doctors_;       // the doctors the list offers
+    std::vector<ListRow> doctors_;  // the doctors the list offers, by their keys
     bool keptDoctor_ = false;   // the list's last entry is a stored appointment's own doctor
     QString doctorBeforeLoad_;  // the doctor chosen before a stored appointment showed its own
     HeldRow held_;              // the stored appointment as the panel loaded or last saved it

@@ -99,8 +99,11 @@ std::vector<IdName> doctorList(Database& db) {
     return masterList(db, doctorShape(), QStringLiteral("AccountsGroupID = %1").arg(kDoctorsGroup));
 }
 
-std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus) {
-    const std::optional<NamedRow> d = namedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup}), name, QStringLiteral("doctors"), focus);
+std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus) { return pickedDoctor(db, {0, name}, focus); }
+
+std::optional<IdName> pickedDoctor(Database& db, const RowPick& pick, const QString& focus) {
+    const std::optional<NamedRow> d = pickedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kDoctorsGroup}), pick,
+                                                {QStringLiteral("doctor"), QStringLiteral("doctors")}, focus);
     if (!d) return std::nullopt;
     return IdName{d->key, d->name};
 }
@@ -143,13 +146,12 @@ std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QStri
     return out;
 }
 
-qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const RowPick& doctorPick, const RowPick& seriesPick, const QString& fee,
                       const QString& share) {
-    const std::optional<IdName> doctor = findDoctor(db, doctorName);
-    if (doctorName.isEmpty() || !doctor)
-        throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
-    const std::optional<SeriesRow> series = findSeries(db, seriesName);
-    if (seriesName.isEmpty() || !series)
+    const std::optional<IdName> doctor = pickedDoctor(db, doctorPick, QStringLiteral("cboAccountName"));
+    if (!doctor) throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
+    const std::optional<SeriesRow> series = pickedSeries(db, seriesPick, QStringLiteral("cboSaleTypeName"));
+    if (!series)
         throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
     const double rate = typedAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
     const double shareAmount = typedAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));

@@ -5,6 +5,7 @@
 #include "accounts/GroupAccounts.h"
 #include "accounts/VoucherEntry.h"
 #include "clinic/ClinicMaster.h"
+#include "platform/RowPick.h"
 
 #include <optional>
 
@@ -54,6 +55,9 @@ std::vector<IdName> doctorList(Database& db);
 // The one doctor the name names (namedRow: spelt as given, else the one by the rule); several are
 // refused in words, naming `focus`.
 std::optional<IdName> findDoctor(Database& db, const QString& name, const QString& focus = {});
+// The doctor a document's pick means (books/MasterChecks.h pickedRow): the one picked while he bears
+// the name picked under, refused in words once renamed or deleted; typed text (no pick) findDoctor's.
+std::optional<IdName> pickedDoctor(Database& db, const RowPick& pick, const QString& focus = {});
 // The doctor a document's box means (`voucherId` 0 for a new document). `box` is the doctor the box
 // holds (picked from the list, or as the document saved him): a pick the box still shows is the doctor
 // picked while he bears the name he was picked under, refused in words (AccountChangedElsewhere) once
@@ -81,8 +85,9 @@ struct DoctorRateRow {
 
 // id 0 adds a rate row (next ON1); otherwise rewrites that row as it was loaded (books/HeldRows.h):
 // one deleted or saved again meanwhile is refused, never written again. The doctor and the series
-// are looked up by name and must exist; the fee and share must be plain numbers, not negative.
-qint64 saveDoctorRate(Database& db, const HeldRow& row, const QString& doctorName, const QString& seriesName, const QString& fee,
+// are the rows picked (pickedDoctor, pickedSeries: refused in words once changed at another desk),
+// typed text the one row of its name; the fee and share must be plain numbers, not negative.
+qint64 saveDoctorRate(Database& db, const HeldRow& row, const RowPick& doctorPick, const RowPick& seriesPick, const QString& fee,
                       const QString& share);
 // One gone deletes nothing; one whose key holds another row since it was read is refused.
 void deleteDoctorRate(Database& db, const HeldRow& row);

@@ -74,13 +74,15 @@ std::vector<ServiceHeadRow> serviceHeadList(Database& db) {
     return out;
 }
 
+NameLookup serviceHeadNames() { return {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")}; }
+
 std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name, const QString& focus) {
     return pickedServiceHead(db, {0, name}, focus);
 }
 
 std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pick, const QString& focus) {
     const std::optional<NamedRow> found =
-        pickedRow(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")}, pick,
+        pickedRow(db, serviceHeadNames(), pick,
                   {QStringLiteral("service head"), QStringLiteral("service heads")}, focus);
     return found ? loadServiceHead(db, found->key) : std::nullopt;
 }

@@ -31,6 +31,8 @@ std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id);
 // service lists; a chosen line's rate is `price`, its income account `accountId`/`accountName`.
 //   for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboServiceName->addItem(s.name, s.id);
 std::vector<ServiceHeadRow> serviceHeadList(Database& db);
+// Where a head's name is looked up (books/MasterChecks.h pickedRow, keptPick).
+NameLookup serviceHeadNames();
 // The one head the name names (namedRow); several are refused in words, naming `focus`.
 std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name, const QString& focus = {});
 // The head a line's pick means (books/MasterChecks.h pickedRow): the one picked while it bears the

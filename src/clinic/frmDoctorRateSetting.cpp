@@ -1,6 +1,7 @@
 #include "clinic/frmDoctorRateSetting.h"
 
 #include "accounts/AccountScreens.h"
+#include "books/MasterChecks.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "common/Dialogs.h"
@@ -114,17 +115,17 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
 }
 
 // The pick-lists show a failed read in the plain error box, under the program's title.
-void frmDoctorRateSetting::LoadAllDoctor() {
+void frmDoctorRateSetting::LoadAllDoctor(ListStart start) {
     runGuarded(
         this,
-        [this] { fillList(cboAccountName, keyedRows(doctorList(CompanyDb))); },
+        [this, start] { fillList(cboAccountName, keyedRows(doctorList(CompanyDb)), start); },
         errorBoxWithoutIcon());
 }
 
-void frmDoctorRateSetting::LoadAllSeries() {
+void frmDoctorRateSetting::LoadAllSeries(ListStart start) {
     runGuarded(
         this,
-        [this] { fillList(cboSaleTypeName, keyedRows(seriesList(CompanyDb, SeriesUse::Opd))); },
+        [this, start] { fillList(cboSaleTypeName, keyedRows(seriesList(CompanyDb, SeriesUse::Opd)), start); },
         errorBoxWithoutIcon());
 }
 
@@ -154,8 +155,15 @@ void frmDoctorRateSetting::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
     if (!runGuarded(this, [&] {
-            id = saveDoctorRate(CompanyDb, newMode ? HeldRow() : heldForBox(txtVoucherID->text().toLongLong(), held_), cboAccountName->currentText(),
-                                cboSaleTypeName->currentText(), txtCost->text(), txtShareAmt->text());
+            try {
+                id = saveDoctorRate(CompanyDb, newMode ? HeldRow() : heldForBox(txtVoucherID->text().toLongLong(), held_),
+                                    shownPick(cboAccountName), shownPick(cboSaleTypeName), txtCost->text(), txtShareAmt->text());
+            } catch (const PickChangedElsewhere&) {
+                // The lists read again offer the row under its name now; one gone leaves nothing chosen.
+                LoadAllDoctor(ListStart::None);
+                LoadAllSeries(ListStart::None);
+                throw;
+            }
         }))
         return;
     txtVoucherID->setText(QString::number(id));
@@ -177,13 +185,9 @@ void frmDoctorRateSetting::LvEditEntry(qint64 id) {
     runGuarded(this, [&] {
         const std::optional<DoctorRateRow> r = loadDoctorRate(CompanyDb, id);
         if (!r) return;
-        // By key first: a doctor or series renamed since still opens as itself.
-        const int doctor = cboAccountName->findData(r->doctorId);
-        if (doctor >= 0) cboAccountName->setCurrentIndex(doctor);
-        else selectOrAdd(cboAccountName, r->doctorName);
-        const int series = cboSaleTypeName->findData(r->seriesId);
-        if (series >= 0) cboSaleTypeName->setCurrentIndex(series);
-        else selectOrAdd(cboSaleTypeName, r->seriesName);
+        // By key: a doctor or series renamed since still opens as itself.
+        showPick(cboAccountName, {r->doctorId, r->doctorName});
+        showPick(cboSaleTypeName, {r->seriesId, r->seriesName});
         txtCost->setText(numberText(r->fee));
         txtVoucherID->setText(QString::number(r->id));
         held_ = r->held;

@@ -3,6 +3,7 @@
 
 #include "books/HeldRows.h"
 #include "clinic/ClinicScreens.h"
+#include "common/EntryBehaviours.h"
 
 class QComboBox;
 
@@ -15,8 +16,8 @@ public:
     void LvEditEntry(qint64 id);
 
 public slots:
-    void LoadAllDoctor();
-    void LoadAllSeries();
+    void LoadAllDoctor(ListStart start = ListStart::First);
+    void LoadAllSeries(ListStart start = ListStart::First);
     void Lv1Load();
     void CleanBox();
     void cmdSave_Click();

@@ -867,6 +867,13 @@ void showPick(QComboBox* list, const RowPick& pick) {
             list->setCurrentIndex(at);
             return;
         }
+        // Not offered (gone, or out of the list's rows): shown with its own key, never a namesake's,
+        // so that the save refuses it by that key.
+        if (!pick.name.isEmpty()) {
+            list->addItem(pick.name, QVariant::fromValue(pick.id));
+            list->setCurrentIndex(list->count() - 1);
+            return;
+        }
     }
     selectOrAdd(list, pick.name);
 }

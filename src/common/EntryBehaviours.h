@@ -133,7 +133,8 @@ std::vector<ListRow> keyedRows(const Rows& rows) {
 // typed over it, or an entry without a key, is a name with no pick (id 0).
 RowPick shownPick(const QComboBox* list);
 // Shows a document's pick: the entry keyed by its id (under the row's name now); a pick the list no
-// longer offers stays shown by its name, without a key, so the save refuses it in words.
+// longer offers stays shown by its name with its own key (never a namesake's entry), so the save
+// refuses it in words. Text with no id is selected by its name, or added.
 void showPick(QComboBox* list, const RowPick& pick);
 // Shows the stored name of a loaded row; a name the list no longer offers is added to it, so that a
 // modify does not silently drop it.

@@ -34,30 +34,6 @@ struct Resolved {
     QString groupName;
 };
 
-// An account the name finds (the one name rule), whatever its group.
-std::optional<IdName> accountByName(Database& db, const QString& name) {
-    const auto a = findAccountByName(db, name);
-    if (!a) return std::nullopt;
-    return IdName{a->accountId, a->name};
-}
-
-// Whether the box still shows the master as it was loaded: then the admission keeps it by id.
-bool heldMasterKept(const QString& shown, const HeldMaster& held) { return held.id > 0 && shown == held.shown; }
-
-// The account picked, while its box shows the name picked; else the account the admission held, by
-// id, while its box shows it as loaded; else the one the name finds.
-std::optional<IdName> heldOrNamedAccount(Database& db, const QString& shown, const HeldMaster& held, const AccountPick& picked,
-                                         const QString& focus) {
-    if (picked.id > 0 && shown == picked.pickedAs) {
-        const AccountRef a = resolveAccountOf(db, shown, picked, 0, focus);
-        return IdName{a.id, a.name};
-    }
-    if (!heldMasterKept(shown, held)) return accountByName(db, shown);
-    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {held.id});
-    if (!name.isValid()) return std::nullopt;
-    return IdName{held.id, name.toString()};
-}
-
 bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.trimmed() == NotApplicable.trimmed(); }
 
 void checkAmount(double value, const QString& focus) {
@@ -67,10 +43,10 @@ void checkAmount(double value, const QString& focus) {
 
 Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (e.name.isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
-    if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
+    if (e.doctor.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
     if (e.ward.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
     if (e.bed.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));
-    if (e.package.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
+    if (e.package.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
 
     if (!e.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
     // An admission keeps the date it was saved with: a patient carried in bed from last year has his.
@@ -90,16 +66,26 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     checkAmount(e.balance, QStringLiteral("txtBalAmt"));
 
     Resolved r;
-    if (!namesNoOne(e.doctor)) {
-        const auto d = heldOrNamedAccount(db, e.doctor, e.heldDoctor, e.doctorPick, QStringLiteral("cboDoctorName"));
-        if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor), QStringLiteral("cboDoctorName"));
-        r.doctorId = d->id;
+    // A modify keeps a master the admission holds by its id, however renamed since: the desk changed
+    // nothing (books/MasterChecks.h keptPick). Any other pick is checked as picked.
+    const auto kept = [&](const RowPick& pick, const char* column, const NameLookup& where) {
+        if (e.accountId == 0) return pick;
+        const qint64 held = db.scalar(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(QLatin1String(column)), {e.accountId})
+                                .toLongLong();
+        return keptPick(db, where, pick, {RowPick{held, pick.name}});
+    };
+    if (!namesNoOne(e.doctor.name)) {
+        // The doctor and the treating staff as accounts of any group.
+        const auto d = pickedRow(db, accountNames(), kept(e.doctor, "DoctorID", accountNames()), {QStringLiteral("doctor"), QStringLiteral("doctors")},
+                                 QStringLiteral("cboDoctorName"));
+        if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor.name), QStringLiteral("cboDoctorName"));
+        r.doctorId = d->key;
         r.doctorName = d->name;
     }
-    if (!namesNoOne(e.treatmentBy)) {
-        const auto p = heldOrNamedAccount(db, e.treatmentBy, e.heldTreatmentBy, e.treatmentByPick, QStringLiteral("cboTreatmentBy"));
-        if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy), QStringLiteral("cboTreatmentBy"));
-        r.payeeId = p->id;
+    if (!namesNoOne(e.treatmentBy.name)) {
+        const auto p = pickedRow(db, accountNames(), kept(e.treatmentBy, "PayeeID", accountNames()), accountRows(), QStringLiteral("cboTreatmentBy"));
+        if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy.name), QStringLiteral("cboTreatmentBy"));
+        r.payeeId = p->key;
         r.payeeName = p->name;
     }
     const auto ward = pickedWard(db, e.ward, QStringLiteral("cboWardName"));
@@ -110,11 +96,8 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed.name), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
-    const bool packagePicked = e.packagePick.id > 0 && e.package == e.packagePick.pickedAs;
-    const auto service = packagePicked                                ? loadServiceHead(db, e.packagePick.id)
-                         : heldMasterKept(e.package, e.heldPackage) ? loadServiceHead(db, e.heldPackage.id)
-                                                                      : findServiceHead(db, e.package);
-    if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package), QStringLiteral("cboPackageName"));
+    const auto service = pickedServiceHead(db, kept(e.package, "ServiceID", serviceHeadNames()), QStringLiteral("cboPackageName"));
+    if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package.name), QStringLiteral("cboPackageName"));
     r.serviceId = service->id;
     r.serviceName = service->name;
     r.incomeAccount = service->accountId;
@@ -362,23 +345,18 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     e.age = a.text(admissionPatientCol::Age);
     e.weight = a.text(admissionPatientCol::Weight);
     // The masters it holds by id, under their present names; a link released by a delete keeps the
-    // name it had.
+    // name it had, with no id.
     const auto held = [&](const char* idColumn, const char* nameColumn, const QString& presentSql) {
-        HeldMaster m{wholeNumber(a.number(QLatin1String(idColumn))).value_or(0), a.text(QLatin1String(nameColumn))};
-        if (m.id <= 0) return HeldMaster{0, m.shown};
-        const QVariant present = db.scalar(presentSql, {m.id});
-        if (!present.isValid()) return HeldMaster{0, m.shown};
-        return HeldMaster{m.id, present.toString()};
+        const RowPick stored{wholeNumber(a.number(QLatin1String(idColumn))).value_or(0), a.text(QLatin1String(nameColumn))};
+        const QVariant present = stored.picked() ? db.scalar(presentSql, {stored.id}) : QVariant();
+        return present.isValid() ? RowPick{stored.id, present.toString()} : RowPick{0, stored.name};
     };
     const QString accountNameSql = QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?");
-    e.heldDoctor = held("DoctorID", "DoctorName", accountNameSql);
-    e.heldTreatmentBy = held("PayeeID", "PayeeName", accountNameSql);
-    e.heldPackage = held("ServiceID", "ServiceName", QStringLiteral("SELECT ServiceHeadName FROM ServiceHead WHERE ServiceHeadID = ?"));
-    e.doctor = e.heldDoctor.shown;
+    e.doctor = held("DoctorID", "DoctorName", accountNameSql);
+    e.treatmentBy = held("PayeeID", "PayeeName", accountNameSql);
+    e.package = held("ServiceID", "ServiceName", QStringLiteral("SELECT ServiceHeadName FROM ServiceHead WHERE ServiceHeadID = ?"));
     e.ward = {a.integer(QStringLiteral("WardID")), a.text(QStringLiteral("WardName"))};
     e.bed = {a.integer(QStringLiteral("BedID")), a.text(QStringLiteral("BedName"))};
-    e.treatmentBy = e.heldTreatmentBy.shown;
-    e.package = e.heldPackage.shown;
     e.amount = a.amount(admissionPatientCol::Amount).value();
     e.discountPercent = a.number(admissionPatientCol::DiscountPercent);
     e.discountAmount = a.amount(admissionPatientCol::DiscountAmount).value();

@@ -3,7 +3,7 @@
 // voucher, posted through the posting service, with the attachment rows (Barcode, OT2 "Admission").
 // A save, modify or delete is one transaction; names are resolved and amounts checked first.
 //
-//   AdmissionEntry e; e.date = day; e.regdNoText = "7"; e.name = "Asha"; e.doctor = "Dr Rao"; ...
+//   AdmissionEntry e; e.date = day; e.regdNoText = "7"; e.name = "Asha"; e.doctor = {doctorId, "Dr Rao"}; ...
 //   const AdmissionIds ids = saveAdmission(CompanyDb, e, loggedInUser());
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
 //   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId, loggedInUser());
@@ -40,13 +40,6 @@ struct AdmissionAttachment {
     QString path;   // OM1
 };
 
-// A master a reopened admission names, as it was loaded: its id and the name the screen showed. A
-// save whose box still shows that name keeps the master by its id, whatever it was renamed since.
-struct HeldMaster {
-    qint64 id = 0;
-    QString shown;
-};
-
 struct AdmissionEntry {
     qint64 accountId = 0;  // 0: a new admission
     qint64 voucherId = 0;
@@ -60,8 +53,9 @@ struct AdmissionEntry {
     QString name;
     QString father, mother, address, city, state, mobile, marital, refBy, bloodGroup, bp, adharCardNo, cardNo,
         gender, age, weight;
-    QString doctor, treatmentBy, package;
-    RowPick ward, bed;     // as picked from the lists, by id; a reopened admission's as it stands
+    // As picked from the lists, by id; a reopened admission's under the names its rows bear now (a row
+    // deleted since by the name it stored, no id). A doctor or treatment-by of " N.A." names no one.
+    RowPick doctor, treatmentBy, package, ward, bed;
     double amount = 0, discountPercent = 0, discountAmount = 0, net = 0, advance = 0, balance = 0;
     QString notes;
     QString photo;
@@ -69,11 +63,6 @@ struct AdmissionEntry {
     std::vector<AdmissionAttachment> attachments;
     // The patient's account and the admission voucher as the loader read them.
     HeldRow heldAccount, heldVoucher;
-    HeldMaster heldDoctor, heldTreatmentBy, heldPackage;
-    // What the desk picked from the doctor, treatment-by and package lists: while the box shows the
-    // name picked, the save takes the row picked, not the one loaded (a pick of an account another
-    // desk renamed or deleted since is refused, accounts/VoucherEntry.h).
-    AccountPick doctorPick, treatmentByPick, packagePick;
 };
 
 struct AdmissionIds {

@@ -34,7 +34,7 @@ QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& company
     r.insert(QStringLiteral("T11"), e.mobile);
     r.insert(QStringLiteral("T12"), e.marital);
     r.insert(QStringLiteral("T13"), e.refBy);
-    r.insert(QStringLiteral("T14"), e.doctor);
+    r.insert(QStringLiteral("T14"), e.doctor.name);
     r.insert(QStringLiteral("T15"), e.bloodGroup);
     r.insert(QStringLiteral("OT3"), e.bp);
     r.insert(QStringLiteral("OT4"), e.adharCardNo);
@@ -43,8 +43,8 @@ QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& company
     r.insert(QStringLiteral("OT7"), e.age);
     r.insert(QStringLiteral("OT8"), e.ward.name);
     r.insert(QStringLiteral("OT9"), e.bed.name);
-    r.insert(QStringLiteral("OT10"), e.treatmentBy);
-    r.insert(QStringLiteral("OT11"), e.package);
+    r.insert(QStringLiteral("OT10"), e.treatmentBy.name);
+    r.insert(QStringLiteral("OT11"), e.package.name);
     r.insert(QStringLiteral("OT12"), e.weight);
     r.insert(QStringLiteral("ON1"), e.amount);
     r.insert(QStringLiteral("ON2"), e.discountPercent);

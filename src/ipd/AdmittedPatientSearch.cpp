@@ -98,7 +98,7 @@ AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& tit
         runGuarded(this, [&] { p = admittedPatient(CompanyDb, accountId); }, errorBoxWithoutIcon());
         if (!p) return;
         hide();
-        emit picked(p->accountName);
+        emit picked(p->accountName, p->accountId);
     });
     resize(listWidth(list()) + 24, 300);
 }

@@ -34,8 +34,8 @@ public:
     AdmittedPatientSearch(QWidget* parent, const QString& title);
 
 signals:
-    // Stands for the panel's picked(key, kind) towards the screens.
-    void picked(const QString& accountName);
+    // Stands for the panel's picked(key, kind) towards the screens: the account picked and its name now.
+    void picked(const QString& accountName, qint64 accountId);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -61,7 +61,7 @@ ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint6
     const DischargePayments& p = in.pay;
 
     // A name that finds no patient must not settle the one shown before it.
-    const auto patient = findAdmittedPatient(db, in.patientName);
+    const auto patient = pickedAdmittedPatient(db, {in.patientId, in.patientName}, QStringLiteral("cboAccountName"));
     if (!patient) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
     r.patient = *patient;
     // Only this patient's discharge is rewritten: another document's rows, or another patient's

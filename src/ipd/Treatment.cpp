@@ -1,6 +1,7 @@
 #include "ipd/Treatment.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "clinic/ClinicScreens.h"
 #include "common/VoucherColumns.h"
@@ -77,7 +78,8 @@ struct ResolvedTreatment {
     AdmittedPatient patient;
 };
 
-ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
+// A rewrite (`voucherId`) keeps the lines and charges left as they were saved (savedBillPicks).
+ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in, qint64 voucherId = 0) {
     ResolvedTreatment r;
     r.bill = in;
     // A typed number is the bill's one number: the voucher's, the register's and the print's.
@@ -87,11 +89,12 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
         r.bill.vchNo = *number;
     }
     checkBill(r.bill.lines);
-    const auto patient = findAdmittedPatient(db, in.patientName);
-    if (in.patientName.trimmed().isEmpty() || !patient)
+    const auto patient = pickedAdmittedPatient(db, {in.patientId, in.patientName}, QStringLiteral("cboAccountName"));
+    if (!patient)
         throw PostingRefused(QStringLiteral("Patient Name not found : %1").arg(in.patientName), QStringLiteral("cboAccountName"));
     r.patient = *patient;
-    resolveLines(db, r.bill.lines);
+    const SavedBillPicks saved = savedBillPicks(db, voucherId);
+    resolveLines(db, r.bill.lines, saved.lines);
     int n = 0;
     for (const BillLine& l : r.bill.lines) {
         ++n;
@@ -101,7 +104,7 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     }
     // Other charges post as they stand: the sign the bill shows ("+" adds, anything else takes off),
     // a negative amount keeping its side.
-    resolveCharges(db, r.bill.charges, ChargeSign::AsShown);
+    resolveCharges(db, r.bill.charges, ChargeSign::AsShown, saved.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }
@@ -171,7 +174,18 @@ std::optional<AdmittedPatient> accountNamed(Database& db, const QString& account
 
 } // namespace
 
+std::optional<AdmittedPatient> pickedAdmittedPatient(Database& db, const RowPick& pick, const QString& focus) {
+    const std::optional<NamedRow> a = pickedRow(db, accountNames(QStringLiteral("AccountsGroupID = ?"), {kPatientGroup}), pick,
+                                                {QStringLiteral("patient"), QStringLiteral("patients")}, focus);
+    return a ? admittedPatient(db, a->key) : std::nullopt;
+}
+
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) { return accountNamed(db, accountName, true); }
+
+std::optional<AdmittedPatient> shownPatient(Database& db, const RowPick& pick, bool patientsOnly) {
+    if (pick.picked()) return admittedPatient(db, pick.id);
+    return accountNamed(db, pick.name, patientsOnly);
+}
 
 std::optional<AdmittedPatient> findAccountDetails(Database& db, const QString& accountName) { return accountNamed(db, accountName, false); }
 
@@ -181,8 +195,8 @@ std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId) {
     return patientFrom(rs);
 }
 
-QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus) {
-    QString sql = QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID = ?");
+std::vector<IdName> admittedPatientRows(Database& db, const QString& onlyStatus, const QString& exceptStatus) {
+    QString sql = QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ?");
     Params p{kPatientGroup};
     if (!onlyStatus.isEmpty()) {
         sql += QStringLiteral(" AND Status = ?");
@@ -192,9 +206,9 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
         sql += QStringLiteral(" AND Status <> ?");
         p.push_back(exceptStatus);
     }
-    QStringList out;
-    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY AccountName"), p);
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    std::vector<IdName> out;
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY AccountName, AccountID"), p);
+    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
 
@@ -230,7 +244,7 @@ HeldRow rewriteTreatmentBill(Database& db, const HeldRow& voucher, const Treatme
     Transaction t(db);
     if (voucher.loaded) requireHeldVoucher(db, voucher, RowUse::Save);
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    ResolvedTreatment r = resolve(db, bill);
+    ResolvedTreatment r = resolve(db, bill, voucherId);
     // A saved bill keeps a number: an empty box is no number to keep it under.
     if (r.bill.vchNo <= 0) throw PostingRefused(QStringLiteral("Enter Valid Bill No."), QStringLiteral("txtVchNo"));
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);

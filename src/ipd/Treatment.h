@@ -11,6 +11,7 @@
 //   deleteTreatmentBill(CompanyDb, s.voucherId, user);
 
 #include "books/HeldRows.h"
+#include "clinic/ClinicMaster.h"
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
 #include "opd/BillPaging.h"
@@ -58,13 +59,22 @@ struct AdmittedPatient {
     double net = 0, advance = 0, balance = 0;  // the admission's package net, advance and balance
     QDate admitted;
 };
+// The patient a document's pick means (books/MasterChecks.h pickedRow): the one picked while he bears
+// the name picked under, refused in words once renamed or deleted; typed text (no pick) the one patient
+// of that name by the names rule.
+std::optional<AdmittedPatient> pickedAdmittedPatient(Database& db, const RowPick& pick, const QString& focus = {});
+// Typed text: the one patient of that name.
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName);
 std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId);
 // The same columns of the account of that name, whatever its group (what a patient box shows of it).
 std::optional<AdmittedPatient> findAccountDetails(Database& db, const QString& accountName);
-// The patient names a list offers: only patients whose Status is `onlyStatus` (when given), or
-// every patient whose Status is not `exceptStatus`; both empty: every patient. By AccountName.
-QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
+// What a patient box shows, for what the screen fills beside it: the row picked as it is now; typed
+// text the one account of that name (only a patient's when `patientsOnly`).
+std::optional<AdmittedPatient> shownPatient(Database& db, const RowPick& pick, bool patientsOnly);
+// The patients a list offers, each with his account's id: only patients whose Status is `onlyStatus`
+// (when given), or every patient whose Status is not `exceptStatus`; both empty: every patient. By
+// AccountName.
+std::vector<IdName> admittedPatientRows(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
 
 // The number a typed bill number stands for: its leading digits, when they are the whole number the
 // text reads as ("12A" is 12, "007" is 7); nullopt for text no bill can be known by ("abc", "-3", "0",

@@ -415,10 +415,6 @@ void frmAdmission::setTabOrders() {
 
 void frmAdmission::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmAdmission::cmdSave_Click);
-    // A pick from a list is the row picked, under the name the list showed, whatever the admission held.
-    for (const auto& [box, pick] : {std::pair{cboDoctorName, &doctorPick_}, std::pair{cboTreatmentBy, &treatmentByPick_},
-                                    std::pair{cboPackageName, &packagePick_}})
-        connect(box, &QComboBox::activated, this, [box, pick](int i) { *pick = {box->itemData(i).toLongLong(), box->itemText(i)}; });
     connect(cmdDelete, &FaceButton::clicked, this, &frmAdmission::cmdDelete_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdPrint, &FaceButton::clicked, this, &frmAdmission::cmdPrint_Click);
@@ -545,23 +541,23 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
     selectOrAdd(box, text);
 }
 
-void frmAdmission::LoadAllDoctor() {
-    runGuarded(this, [this] {
+void frmAdmission::LoadAllDoctor(ListStart start) {
+    runGuarded(this, [this, start] {
         // The statement first: a list that cannot be read keeps its entries.
         std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
         for (const ListRow& d : keyedRows(doctorList(CompanyDb))) rows.push_back(d);
-        fillList(cboDoctorName, rows);
+        fillList(cboDoctorName, rows, start);
     }, errorBoxWithoutIcon());
 }
 
-void frmAdmission::LoadAllTreatmentBy() {
-    runGuarded(this, [this] {
+void frmAdmission::LoadAllTreatmentBy(ListStart start) {
+    runGuarded(this, [this, start] {
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
         std::vector<ListRow> rows{{NotApplicable, QVariant::fromValue(qint64(0))}};
         while (rs.next()) rows.push_back({rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID"))});
-        fillList(cboTreatmentBy, rows);
+        fillList(cboTreatmentBy, rows, start);
     }, errorBoxWithoutIcon());
 }
 
@@ -577,9 +573,9 @@ void frmAdmission::LoadAllBedName(ListStart start) {
     });
 }
 
-void frmAdmission::LoadAllService() {
-    runGuarded(this, [this] {
-        fillList(cboPackageName, keyedRows(serviceHeadList(CompanyDb)));
+void frmAdmission::LoadAllService(ListStart start) {
+    runGuarded(this, [this, start] {
+        fillList(cboPackageName, keyedRows(serviceHeadList(CompanyDb)), start);
     });
 }
 
@@ -610,7 +606,7 @@ void frmAdmission::LoadCompletionList(QComboBox* box) {
 void frmAdmission::GetServiceRate() {
     runGuarded(this, [this] {
         // A name that is no package keeps the amount as it is; nothing else is recomputed here.
-        if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) txtAmount->setText(numberText(sh->price));
+        if (const auto sh = shownServiceHead(CompanyDb, shownPick(cboPackageName))) txtAmount->setText(numberText(sh->price));
     });
 }
 
@@ -647,8 +643,9 @@ void frmAdmission::cmdEdit_Click(int index) {
         switch (index) {
         case 0: openMaster(cboDoctorName, QStringLiteral("frmDoctor"), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
-            if (const auto a = findAccountByName(CompanyDb, cboDoctorName->currentText()))
-                Screens::get<frmDoctor>()->LoadDoctorForEdit(a->accountId);
+            if (const auto a = pickedRow(CompanyDb, accountNames(), shownPick(cboDoctorName), {QStringLiteral("doctor"), QStringLiteral("doctors")},
+                                         QStringLiteral("cboDoctorName")))
+                Screens::get<frmDoctor>()->LoadDoctorForEdit(a->key);
             break;
         case 2: openMaster(cboWardName, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
@@ -668,7 +665,7 @@ void frmAdmission::cmdEdit_Click(int index) {
             break;
         case 6: openMaster(cboPackageName, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
-            if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText()))
+            if (const auto sh = pickedServiceHead(CompanyDb, shownPick(cboPackageName), QStringLiteral("cboPackageName")))
                 if (auto* m = masterForEdit<frmServicesHead>()) {
                     m->LoadServiceHeadForEdit(sh->id);
                     openMaster(cboPackageName, m, kCallerTag, [this] { LoadAllService(); });
@@ -786,14 +783,6 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.voucherId = updateMode() ? wholeValue(txtVoucherID->text()) : 0;
     e.heldAccount = heldForBox(e.accountId, heldAccount_);
     e.heldVoucher = heldForBox(e.voucherId, heldVoucher_);
-    if (updateMode()) {
-        e.heldDoctor = heldDoctor_;
-        e.heldTreatmentBy = heldTreatmentBy_;
-        e.heldPackage = heldPackage_;
-    }
-    e.doctorPick = doctorPick_;
-    e.treatmentByPick = treatmentByPick_;
-    e.packagePick = packagePick_;
     e.status = txtStatus->text();
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
@@ -815,11 +804,11 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.gender = cboGender->currentText();
     e.age = txtAge->text();
     e.weight = txtWeight->text();
-    e.doctor = cboDoctorName->currentText();
+    e.doctor = shownPick(cboDoctorName);
     e.ward = shownPick(cboWardName);
     e.bed = shownPick(cboBedName);
-    e.treatmentBy = cboTreatmentBy->currentText();
-    e.package = cboPackageName->currentText();
+    e.treatmentBy = shownPick(cboTreatmentBy);
+    e.package = shownPick(cboPackageName);
     // Read as every typed amount is: a text that would be read as another amount is refused.
     e.amount = typedAmount(txtAmount->text(), QStringLiteral("Package Amt"), QStringLiteral("txtAmount"));
     e.discountPercent = typedAmount(txtDsicountPercentage->text(), QStringLiteral("Discount (%)"), QStringLiteral("txtDsicountPercentage"),
@@ -844,9 +833,13 @@ void frmAdmission::cmdSave_Click() {
             try {
                 ids = saveAdmission(CompanyDb, e, loggedInUser());
             } catch (const PickChangedElsewhere&) {
-                // A ward or bed renamed or deleted at another desk: offered again under its name now.
+                // A row picked renamed or deleted at another desk: offered again under its name now;
+                // one gone leaves nothing chosen.
                 LoadAllWardName(ListStart::None);
                 LoadAllBedName(ListStart::None);
+                LoadAllDoctor(ListStart::None);
+                LoadAllTreatmentBy(ListStart::None);
+                LoadAllService(ListStart::None);
                 throw;
             }
         }))
@@ -869,8 +862,6 @@ void frmAdmission::CleanBox() {
     for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
     txtNotes->clear();
     heldAccount_ = heldVoucher_ = {};
-    heldDoctor_ = heldTreatmentBy_ = heldPackage_ = {};
-    doctorPick_ = treatmentByPick_ = packagePick_ = {};
     showPhoto(QString());
     for (QComboBox* c : cboVA) c->setEditText(QString());
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
@@ -895,10 +886,6 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtVoucherID->setText(QString::number(e.voucherId));
     heldAccount_ = e.heldAccount;
     heldVoucher_ = e.heldVoucher;
-    heldDoctor_ = e.heldDoctor;
-    heldTreatmentBy_ = e.heldTreatmentBy;
-    heldPackage_ = e.heldPackage;
-    doctorPick_ = treatmentByPick_ = packagePick_ = {};
     txtStatus->setText(e.status);
     if (e.date.isValid()) {
         setPickerDate(dtpDate, e.date);
@@ -923,11 +910,11 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     setComboText(cboGender, e.gender);
     txtAge->setText(e.age);
     txtWeight->setText(e.weight);
-    setComboText(cboDoctorName, e.doctor.isEmpty() ? NotApplicable : e.doctor);
+    showPick(cboDoctorName, e.doctor.name.isEmpty() ? RowPick{0, NotApplicable} : e.doctor);
     showPick(cboWardName, e.ward);
     showPick(cboBedName, e.bed);
-    setComboText(cboTreatmentBy, e.treatmentBy.isEmpty() ? NotApplicable : e.treatmentBy);
-    setComboText(cboPackageName, e.package);
+    showPick(cboTreatmentBy, e.treatmentBy.name.isEmpty() ? RowPick{0, NotApplicable} : e.treatmentBy);
+    showPick(cboPackageName, e.package);
     txtAmount->setText(numberText(e.amount));
     txtDsicountPercentage->setText(numberText(e.discountPercent));
     txtDicsountAmt->setText(numberText(e.discountAmount));
@@ -1108,7 +1095,8 @@ void frmAdmission::GetPatientDetail(qint64 accountId) {
     txtMobile->setText(a->mobile);
     chooseListed(cboMaritalStatus, a->marital);
     cboRefyBy->setText(a->refBy);
-    chooseListed(cboDoctorName, a->doctor);
+    // The doctor by his id: a namesake made since is another doctor.
+    if (const int at = cboDoctorName->findData(QVariant::fromValue(a->doctor.id)); a->doctor.picked() && at >= 0) cboDoctorName->setCurrentIndex(at);
     txtBloodGroup->setText(a->bloodGroup);
     txtBP->setText(a->bp);
     txtAdharCardNo->setText(a->adharCardNo);

@@ -34,12 +34,12 @@ public:
     void LoadAdmissionForEdit(qint64 accountId);
     void startNewEntry() override;  // the register's New: a new admission
     // Public list loaders the masters call when they close.
-    void LoadAllDoctor();
-    void LoadAllTreatmentBy();
+    void LoadAllDoctor(ListStart start = ListStart::First);
+    void LoadAllTreatmentBy(ListStart start = ListStart::First);
     // `start`: what a list shows whose entry went (after a refused save: nothing, to be chosen again).
     void LoadAllWardName(ListStart start = ListStart::First);
     void LoadAllBedName(ListStart start = ListStart::First);
-    void LoadAllService();
+    void LoadAllService(ListStart start = ListStart::First);
 
     bool updateMode() const;
     // Copies a patient's particulars into the boxes, nothing else: from an OPD visit, or from an
@@ -162,8 +162,6 @@ private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
     NumberProposal regdNo_;
     HeldRow heldAccount_, heldVoucher_;  // the admission on screen as it was loaded
-    HeldMaster heldDoctor_, heldTreatmentBy_, heldPackage_;  // the masters it named then
-    AccountPick doctorPick_, treatmentByPick_, packagePick_;  // picked from the lists since
 };
 
 } // namespace vantrel

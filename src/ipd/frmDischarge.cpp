@@ -324,8 +324,8 @@ void frmDischarge::connectActions() {
         fraPayment->hide();
         cmdNew->setFocus();
     });
-    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
-        cboAccountName->setCurrentText(name);
+    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name, qint64 accountId) {
+        showPick(cboAccountName, {accountId, name});
         cboAccountName->setFocus(Qt::OtherFocusReason);
     });
     // Whatever names the patient, the bill, the balance and the details follow it at once.
@@ -380,7 +380,7 @@ void frmDischarge::setPanels(bool enabled) {
 
 void frmDischarge::LoadAllAccount() {
     const QSignalBlocker quiet(cboAccountName);
-    fillList(cboAccountName, admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
+    fillList(cboAccountName, keyedRows(admittedPatientRows(CompanyDb, {}, QStringLiteral("Close"))));
 }
 
 QList<QComboBox*> frmDischarge::bankPickers() const {
@@ -416,7 +416,7 @@ double frmDischarge::days() const { return admitted_.daysTo(dtpDate->date()); }
 
 void frmDischarge::loadPatient() {
     std::optional<AdmittedPatient> p;
-    runGuarded(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
+    runGuarded(this, [&] { p = shownPatient(CompanyDb, shownPick(cboAccountName), true); });
     Lv1->clear();
     lines_.clear();
     if (!p) {
@@ -591,8 +591,13 @@ void frmDischarge::GetSaveRecord() {
                 in.slipNo = s.slipNo;
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
-        } catch (const PickChangedElsewhere&) {
-            // The account renamed or deleted at another desk: the lists offer it again under its name now.
+        } catch (const PickChangedElsewhere& r) {
+            // The patient or an account renamed or deleted at another desk: the lists offer it again
+            // under its name now.
+            if (r.focus() == QLatin1String("cboAccountName")) {
+                LoadAllAccount();
+                throw;
+            }
             LoadBankLoad(ListStart::None);
             fraPayment->show();
             fraPayment->raise();
@@ -715,8 +720,8 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     const bool header = runGuarded(this, [&] {
         showSavedDate(dtpDate, in->date, txtDate);
         const QSignalBlocker quiet(cboAccountName);
-        fillList(cboAccountName, admittedPatientNames(CompanyDb, {}));
-        if (cboAccountName->findText(in->patientName) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        fillList(cboAccountName, keyedRows(admittedPatientRows(CompanyDb, {})));
+        if (cboAccountName->findData(QVariant::fromValue(in->patientId)) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
     });
     if (!header) {
         startAfresh();
@@ -726,7 +731,8 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     held_ = in->held;
     vchNo_ = in->vchNo;
     cmdNew->setCaption(kUpdate);
-    cboAccountName->setCurrentText(in->patientName);
+    // The discharge's patient by his id, under his name now.
+    showPick(cboAccountName, {in->patientId, in->patientName});
     loadPatient();
     // The admission date the discharge was saved with, and the stay counted from it.
     if (in->admitted.isValid()) {

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmBillSundry.h"
+#include "books/MasterChecks.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
@@ -94,8 +95,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
             fraSearch->raise();
         }
     });
-    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
-        cboAccountName->setCurrentText(name);
+    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name, qint64 accountId) {
+        showPick(cboAccountName, {accountId, name});
         cboAccountName->setFocus(Qt::OtherFocusReason);
     });
     // Next and Previous from a box reading 0 first put the number a new bill would get into it.
@@ -286,7 +287,7 @@ void frmTreatment::LoadAllBillSundry() { lines_->loadBillSundries(); }
 
 void frmTreatment::LoadAllAccount() {
     // A reopened bill may belong to a discharged patient; a new one only to a patient still admitted.
-    fillList(cboAccountName, admittedPatientNames(CompanyDb, updateMode() ? QString() : QStringLiteral("Active")));
+    fillList(cboAccountName, keyedRows(admittedPatientRows(CompanyDb, updateMode() ? QString() : QStringLiteral("Active"))));
 }
 
 void frmTreatment::beginNewBill() {
@@ -340,7 +341,10 @@ TreatmentBillInput frmTreatment::bill() const {
     b.date = dtpDate->date();
     b.vchNo = treatmentBillNumber(txtVchNo->text()).value_or(0);
     b.billNo = txtVchNo->text().trimmed();
-    b.patientName = cboAccountName->currentText();
+    // The patient the list shows, by his key; text typed over it is a name with no pick.
+    const RowPick patient = shownPick(cboAccountName);
+    b.patientName = patient.name;
+    b.patientId = patient.id;
     b.lines = lines_->lines();
     b.charges = lines_->charges();
     return b;
@@ -381,15 +385,21 @@ void frmTreatment::cmdNew_Click() {
     }
     HeldRow saved;
     const bool ok = runGuarded(this, [&] {
-        if (update) {
-            held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
-            saved = held_;
-        } else {
-            const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
-            saved = s.held;
-            b.vchNo = s.vchNo;
-            if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
-            number_.showSaved(txtVchNo, b.billNo);
+        try {
+            if (update) {
+                held_ = rewriteTreatmentBill(CompanyDb, heldForBox(voucherId_, held_), b, loggedInUser());
+                saved = held_;
+            } else {
+                const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
+                saved = s.held;
+                b.vchNo = s.vchNo;
+                if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
+                number_.showSaved(txtVchNo, b.billNo);
+            }
+        } catch (const PickChangedElsewhere&) {
+            // The patient renamed or deleted at another desk: the list offers him again under his name now.
+            LoadAllAccount();
+            throw;
         }
     });
     if (!ok) return;
@@ -415,9 +425,9 @@ void frmTreatment::cmdPrint_Click() {
         if (voucherId_ != 0) {
             stageSavedTreatmentBill(RegisterDb, CompanyDb, heldForBox(voucherId_, held_), Session.LoginUserName);
         } else {
-            // A bill not saved yet: the patient the box names, as its look-up finds him.
+            // A bill not saved yet: the patient the box shows, as picked or as typed.
             TreatmentBillInput b = bill();
-            if (const auto p = findAdmittedPatient(CompanyDb, b.patientName)) b.patientId = p->accountId;
+            if (const auto p = shownPatient(CompanyDb, {b.patientId, b.patientName}, true)) b.patientId = p->accountId;
             stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         }
         showBill();
@@ -433,7 +443,7 @@ void frmTreatment::showBill() {
 void frmTreatment::GetPatientDetail() {
     std::optional<AdmittedPatient> p;
     // The account the box names, whatever its group; nothing found leaves the boxes as they are.
-    runGuarded(this, [&] { p = findAccountDetails(CompanyDb, cboAccountName->currentText()); });
+    runGuarded(this, [&] { p = shownPatient(CompanyDb, shownPick(cboAccountName), false); });
     if (!p) return;
     txtStudent1->setText(p->name);
     txtStudent2->setText(p->father);
@@ -459,7 +469,8 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     held_ = b->held;
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
-    cboAccountName->setCurrentText(b->patientName);
+    // The bill's patient by his id, under his name now.
+    showPick(cboAccountName, {b->patientId, b->patientName});
     // The number as it was typed ("012", "12A"): an update with nothing changed keeps it.
     txtVchNo->setText(treatmentBillNumber(b->billNo) == b->vchNo ? b->billNo : QString::number(b->vchNo));
     lines_->show(b->lines, b->charges);

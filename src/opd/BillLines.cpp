@@ -82,8 +82,9 @@ namespace {
 // True when the line is a service head: the one picked (its id) while it bears the name picked under,
 // else the one its typed name names. The line then carries its id and account, and keeps its name as
 // it was typed.
-bool takeServiceHead(Database& db, BillLine& l) {
-    const auto head = pickedServiceHead(db, {l.itemId, l.itemName}, QStringLiteral("cboItemName"));
+bool takeServiceHead(Database& db, BillLine& l, const std::vector<RowPick>& saved) {
+    const RowPick pick = keptPick(db, serviceHeadNames(), {l.itemId, l.itemName}, saved);
+    const auto head = pickedServiceHead(db, pick, QStringLiteral("cboItemName"));
     if (!head) return false;
     l.itemId = head->id;
     l.accountId = head->accountId;
@@ -93,19 +94,31 @@ bool takeServiceHead(Database& db, BillLine& l) {
 
 } // namespace
 
-void resolveLines(Database& db, std::vector<BillLine>& lines) {
+SavedBillPicks savedBillPicks(Database& db, qint64 voucherId) {
+    SavedBillPicks out;
+    if (voucherId == 0) return out;
+    const auto read = [&](const QString& sql, std::vector<RowPick>& into) {
+        Recordset rs = db.query(sql, {voucherId});
+        while (rs.next()) into.push_back({rs.integer(0), rs.text(1)});
+    };
+    read(QStringLiteral("SELECT MasterPlanID, MasterPlanName FROM Inventory WHERE VoucherID = ?"), out.lines);
+    read(QStringLiteral("SELECT BillSundryID, BillSundryName FROM BillSundryTransaction WHERE VoucherID = ?"), out.charges);
+    return out;
+}
+
+void resolveLines(Database& db, std::vector<BillLine>& lines, const std::vector<RowPick>& saved) {
     int n = 0;
     for (BillLine& l : lines) {
         ++n;
-        if (!takeServiceHead(db, l))
+        if (!takeServiceHead(db, l, saved))
             throw PostingRefused(QStringLiteral("Treatment Name not found : %1 (line %2)").arg(l.itemName).arg(n),
                                  QStringLiteral("cboItemName"));
     }
 }
 
-void lookUpLines(Database& db, std::vector<BillLine>& lines) {
+void lookUpLines(Database& db, std::vector<BillLine>& lines, const std::vector<RowPick>& saved) {
     for (BillLine& l : lines) {
-        if (takeServiceHead(db, l)) continue;
+        if (takeServiceHead(db, l, saved)) continue;
         // Never the id of an earlier line's service.
         l.itemId = 0;
         l.accountId = 0;
@@ -148,9 +161,9 @@ std::optional<BillCharge> shownBillSundry(Database& db, const RowPick& pick) {
     return findBillSundry(db, pick.name);
 }
 
-void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign) {
+void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign, const std::vector<RowPick>& saved) {
     for (BillCharge& c : charges) {
-        const auto found = pickedBillSundry(db, {c.sundryId, c.name});
+        const auto found = pickedBillSundry(db, keptPick(db, billSundryNames(), {c.sundryId, c.name}, saved));
         if (!found)
             throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
         const double amount = c.amount;
@@ -161,10 +174,10 @@ void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign s
     }
 }
 
-void completeCharges(Database& db, std::vector<BillCharge>& charges) {
+void completeCharges(Database& db, std::vector<BillCharge>& charges, const std::vector<RowPick>& saved) {
     for (BillCharge& c : charges) {
         if (c.sundryId != 0 && !c.type.isEmpty() && c.accountId != 0) continue;
-        const std::optional<BillCharge> found = pickedBillSundry(db, {c.sundryId, c.name});
+        const std::optional<BillCharge> found = pickedBillSundry(db, keptPick(db, billSundryNames(), {c.sundryId, c.name}, saved));
         if (!found)
             throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
         if (c.sundryId == 0) c.sundryId = found->sundryId;

@@ -11,6 +11,7 @@
 #include "books/Posting.h"
 #include "common/VoucherColumns.h"
 #include "platform/Database.h"
+#include "platform/RowPick.h"
 
 #include <QDate>
 #include <QString>
@@ -68,21 +69,32 @@ void checkBill(const std::vector<BillLine>& lines);
 
 BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
 
-// Names to keys: the service head of every line (its id and income account) and the bill sundry of
-// every charge (its id, type and account), matched by name with letter case ignored. A name that
-// matches nothing is refused.
-void resolveLines(Database& db, std::vector<BillLine>& lines);
+// The lines and charges a saved bill holds (its id and name each), as it was saved; none for a new
+// bill (0). A reopened line or charge the desk left as it was keeps its row though renamed since
+// (books/MasterChecks.h keptPick).
+struct SavedBillPicks {
+    std::vector<RowPick> lines;
+    std::vector<RowPick> charges;
+};
+SavedBillPicks savedBillPicks(Database& db, qint64 voucherId);
+
+// Picks to keys: the service head of every line (its id and income account) and the bill sundry of
+// every charge (its id, type and account): the row picked while it bears the name picked under (or a
+// saved line kept as it was, `saved`), typed text by the names rule. A line that names nothing is
+// refused.
+void resolveLines(Database& db, std::vector<BillLine>& lines, const std::vector<RowPick>& saved = {});
 // The same for lines taken as typed: a name that matches nothing (an empty one too) keeps its line,
 // with no service head and no income account.
-void lookUpLines(Database& db, std::vector<BillLine>& lines);
+void lookUpLines(Database& db, std::vector<BillLine>& lines, const std::vector<RowPick>& saved = {});
 // Where a charge's sign comes from at the save: its sundry's own, or the one the bill shows (typed
 // on the treatment bill, as stored on one reopened).
 enum class ChargeSign { OfSundry, AsShown };
-void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign = ChargeSign::OfSundry);
+void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign = ChargeSign::OfSundry,
+                    const std::vector<RowPick>& saved = {});
 // Charges taken as the bill lists them (name, sign, account and amount as shown); only what a charge
 // lacks (its sundry, its sign or its account) is filled from its bill sundry (pickedBillSundry). A
-// charge lacking something whose sundry is gone or renamed since is refused.
-void completeCharges(Database& db, std::vector<BillCharge>& charges);
+// charge lacking something whose sundry is gone or renamed since is refused, unless saved so (`saved`).
+void completeCharges(Database& db, std::vector<BillCharge>& charges, const std::vector<RowPick>& saved = {});
 // The bill sundry a name names: spelt as given, else the one by the rule (accounts/BillSundries.h
 // namedBillSundry); nullopt when none; refused in words when the name names several.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);

@@ -189,7 +189,7 @@ bool BillLinesEditor::enter(QObject* target) {
     if (is(target, b_.item)) {
         go(b_.description);
         std::optional<ServiceHeadRow> s;
-        runGuarded(window_, [&] { s = findServiceHead(CompanyDb, b_.item->currentText()); }, lookupErrors_);
+        runGuarded(window_, [&] { s = shownServiceHead(CompanyDb, shownPick(b_.item)); }, lookupErrors_);
         if (s) b_.price->setText(numberText(s->price));
     } else if (target == b_.description) {
         go(b_.qty);
@@ -301,6 +301,13 @@ void BillLinesEditor::showLine(const BillLine& l, bool asStored) {
 }
 
 void BillLinesEditor::addCharge() {
+    // The box retyped since its sundry was taken names another: that one, never the first one's id,
+    // sign and account under the new name.
+    if (sundry_ && b_.sundry->currentText() != sundry_->name) {
+        sundry_.reset();
+        runGuarded(window_, [this] { sundry_ = shownBillSundry(CompanyDb, shownPick(b_.sundry)); }, lookupErrors_);
+        if (sundry_ && b_.sundryType->isReadOnly()) b_.sundryType->setText(sundry_->type);
+    }
     if (!sundry_) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
         return;
@@ -335,7 +342,11 @@ void BillLinesEditor::showCharge(const BillCharge& c) {
 void BillLinesEditor::takeLineBack() {
     QTreeWidgetItem* item = b_.lines->currentItem();
     if (!item) return;
-    b_.item->setCurrentText(item->text(1));
+    // The line's own service head by its id (an older file's twin of its name is another); a line
+    // typed with none is its text.
+    const qint64 id = wholeValue(item->text(0));
+    if (id != 0) showPick(b_.item, {id, item->text(1)});
+    else b_.item->setCurrentText(item->text(1));
     const QList<QLineEdit*> boxes{b_.description, b_.qty, b_.price, b_.basic, b_.discountRate, b_.discountAmt, b_.net};
     for (int i = 0; i < boxes.size(); ++i) boxes[i]->setText(item->text(i + 2));
     delete item;

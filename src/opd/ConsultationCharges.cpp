@@ -11,14 +11,14 @@ const QString kNoCardAccount = QStringLiteral(
     "No Account has been Selected against Card Payment\r\nSelect Your Bank Account in which card Payment will be deposited");
 const QString kNoCreditAccount = QStringLiteral("No Account has been Selected against credit amount");
 
-QStringList accountNamesUnder(Database& db, qint64 groupA, qint64 groupB) {
+std::vector<IdName> accountsUnder(Database& db, qint64 groupA, qint64 groupB) {
     Recordset rs = db.query(QStringLiteral(
-                                "SELECT AccountName FROM Account WHERE AccountsGroupID IN (?, ?) OR AccountsGroupID IN"
+                                "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (?, ?) OR AccountsGroupID IN"
                                 " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (?, ?))"
-                                " ORDER BY AccountName COLLATE NOCASE"),
+                                " ORDER BY AccountName COLLATE NOCASE, AccountID"),
                             {groupA, groupB, groupA, groupB});
-    QStringList out;
-    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    std::vector<IdName> out;
+    while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
 
@@ -44,16 +44,16 @@ double discountForPercentage(double subtotal, double percentage) {
 std::optional<SplitProblem> checkSplit(const ChargesEntry& e) {
     const PaymentSplit& s = e.split;
     const ChargeTotals t = chargeTotals(e);
-    if (s.card > 0 && s.cardAccount.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("txtCardAmt")};
-    if (s.eWallet > 0 && s.eWalletAccount.isEmpty())
+    if (s.card > 0 && s.cardAccount.name.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("txtCardAmt")};
+    if (s.eWallet > 0 && s.eWalletAccount.name.isEmpty())
         return SplitProblem{kNoCardAccount, QStringLiteral("cboeWalletAccountName")};
-    if (s.cheque > 0 && s.bankAccount.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("cboBankAccountName")};
-    if (s.credit > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
-    if (t.balance > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
+    if (s.cheque > 0 && s.bankAccount.name.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("cboBankAccountName")};
+    if (s.credit > 0 && s.creditAccount.name.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
+    if (t.balance > 0 && s.creditAccount.name.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
     return std::nullopt;
 }
 
-QStringList bankTypeAccountNames(Database& db) { return accountNamesUnder(db, 12, 28); }
-QStringList creditAccountNames(Database& db) { return accountNamesUnder(db, 16, 17); }
+std::vector<IdName> bankTypeAccounts(Database& db) { return accountsUnder(db, 12, 28); }
+std::vector<IdName> creditAccounts(Database& db) { return accountsUnder(db, 16, 17); }
 
 } // namespace vantrel

@@ -3,9 +3,11 @@
 // cash, card, e-wallet, cheque/bank and credit, and the totals worked out from them. Both consultation
 // layouts fill a ChargesEntry from their boxes and call these; nothing here knows a widget.
 
+#include "clinic/ClinicMaster.h"
 #include "clinic/ClinicScreens.h"
 #include "opd/BillLines.h"
 #include "platform/Database.h"
+#include "platform/RowPick.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,20 +23,21 @@ struct ServiceLine {
     double amount = 0;
 };
 
-// What the payment panel holds. Account fields are account names as the pick lists show them.
+// What the payment panel holds. Account fields are the accounts as picked from the lists, by id (a
+// saved consultation's under their names now); an empty name is none.
 struct PaymentSplit {
     double cash = 0;
     double card = 0;
-    QString cardAccount;
+    RowPick cardAccount;
     QString cardReference;
     double eWallet = 0;
-    QString eWalletAccount;
+    RowPick eWalletAccount;
     QString eWalletReference;
     double cheque = 0;  // cheque or bank transfer
-    QString bankAccount;
+    RowPick bankAccount;
     QString bankReference;
     double credit = 0;
-    QString creditAccount;  // "To Account of"
+    RowPick creditAccount;  // "To Account of"
 };
 
 struct ChargesEntry {
@@ -66,8 +69,8 @@ struct SplitProblem {
 std::optional<SplitProblem> checkSplit(const ChargesEntry& entry);
 
 // The pick lists: bank-type accounts (groups 12 and 28 and their subgroups), and debtor and creditor
-// accounts (16 and 17 and their subgroups) for credit; by name.
-QStringList bankTypeAccountNames(Database& db);
-QStringList creditAccountNames(Database& db);
+// accounts (16 and 17 and their subgroups) for credit; by name, each with its id.
+std::vector<IdName> bankTypeAccounts(Database& db);
+std::vector<IdName> creditAccounts(Database& db);
 
 } // namespace vantrel

@@ -270,9 +270,10 @@ void openNewMedicine() {
     if (auto* w = masterForNew<frmItems>()) w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
 }
 
-bool openMedicine(const QString& name) {
-    // The medicine master opens medicines only.
-    const std::optional<qint64> id = itemIdNamed(CompanyDb, name, ItemKinds::Medicines);
+bool openMedicine(const RowPick& pick) {
+    // The medicine master opens medicines only: the one picked, by its id; typed text the one of that name.
+    const std::optional<qint64> id = pick.picked() ? (loadMedicine(CompanyDb, pick.id) ? std::optional<qint64>(pick.id) : std::nullopt)
+                                                   : itemIdNamed(CompanyDb, pick.name, ItemKinds::Medicines);
     if (!id) return false;
     Screens::get<frmItems>()->LoadItemForEdit(*id);
     return true;
@@ -282,8 +283,8 @@ void openNewServiceHead() {
     if (auto* w = masterForNew<frmServicesHead>()) w->setEntryFocus(QStringLiteral("PatientEntry"));
 }
 
-bool openServiceHead(const QString& name) {
-    const auto s = findServiceHead(CompanyDb, name);
+bool openServiceHead(const RowPick& pick) {
+    const auto s = shownServiceHead(CompanyDb, pick);
     if (!s) return false;
     Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(s->id);
     return true;
@@ -687,14 +688,14 @@ bool ChargesPanel::onKey(QObject* target, int key) {
 }
 
 void ChargesPanel::LoadAllService() { fillList(cboServiceName, keyedRows(serviceHeadList(CompanyDb))); }
-void ChargesPanel::LoadAllBank() {
-    const QStringList names = bankTypeAccountNames(CompanyDb);
-    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fillList(c, names);
+void ChargesPanel::LoadAllBank(ListStart start) {
+    const std::vector<ListRow> banks = keyedRows(bankTypeAccounts(CompanyDb));
+    for (QComboBox* c : {cboCardAccountName1, cboeWalletAccountName, cboBankAccountName}) fillList(c, banks, start);
 }
 void ChargesPanel::LoadAllPaymetMode() {
     // No credit account stands chosen until the desk picks one: an unpaid rest is never put on the
     // account that happens to come first.
-    fillList(cboPaymentMode, creditAccountNames(CompanyDb), ListStart::None);
+    fillList(cboPaymentMode, keyedRows(creditAccounts(CompanyDb)), ListStart::None);
 }
 
 void ChargesPanel::forgetCreditAccount() { cboPaymentMode->setCurrentIndex(-1); }
@@ -728,16 +729,16 @@ ChargesEntry ChargesPanel::entryRead(const std::function<double(const QLineEdit*
     PaymentSplit& s = e.split;
     s.cash = read(txtCashAmt, "Cash Amt.", Figure::Money);
     s.card = read(txtCardAmt, "Card Amt. 1", Figure::Money);
-    s.cardAccount = cboCardAccountName1->currentText();
+    s.cardAccount = shownPick(cboCardAccountName1);
     s.cardReference = txtCardTransactionNo1->text();
     s.eWallet = read(txteWalletAmt, "eWallet Amt", Figure::Money);
-    s.eWalletAccount = cboeWalletAccountName->currentText();
+    s.eWalletAccount = shownPick(cboeWalletAccountName);
     s.eWalletReference = txteWalletTransactionNo->text();
     s.cheque = read(txtChequeAmt, "Cheque Amt", Figure::Money);
-    s.bankAccount = cboBankAccountName->currentText();
+    s.bankAccount = shownPick(cboBankAccountName);
     s.bankReference = txtBankTransactionNo->text();
     s.credit = read(txtCreditAmt, "Credit Amt", Figure::Money);
-    s.creditAccount = cboPaymentMode->currentText();
+    s.creditAccount = shownPick(cboPaymentMode);
     return e;
 }
 
@@ -749,9 +750,10 @@ void ChargesPanel::setEntry(const ChargesEntry& e) {
     const PaymentSplit& p = e.split;
     txtCashAmt->setText(numberText(p.cash));
     txtCardAmt->setText(numberText(p.card));
-    // An account that is no longer in its list leaves the list's choice as it was.
-    auto pick = [](QComboBox* c, const QString& name) {
-        if (const int i = c->findText(name); !name.isEmpty() && i >= 0) c->setCurrentIndex(i);
+    // An account that is no longer in its list leaves the list's choice as it was; one it holds is
+    // shown by its id, under its name now.
+    auto pick = [](QComboBox* c, const RowPick& account) {
+        if (const int i = c->findData(QVariant::fromValue(account.id)); account.picked() && i >= 0) c->setCurrentIndex(i);
     };
     pick(cboCardAccountName1, p.cardAccount);
     txtCardTransactionNo1->setText(p.cardReference);
@@ -763,7 +765,7 @@ void ChargesPanel::setEntry(const ChargesEntry& e) {
     txtBankTransactionNo->setText(p.bankReference);
     txtCreditAmt->setText(numberText(p.credit));
     // The credit account is the consultation's own, or none.
-    cboPaymentMode->setCurrentIndex(p.creditAccount.isEmpty() ? -1 : cboPaymentMode->findText(p.creditAccount));
+    cboPaymentMode->setCurrentIndex(p.creditAccount.picked() ? cboPaymentMode->findData(QVariant::fromValue(p.creditAccount.id)) : -1);
     TotAmt();
 }
 

@@ -88,9 +88,10 @@ void showAttachments(EditGrid* grid, const std::vector<Attachment>& rows, qint64
 void openNewVisit();
 void openVisit(qint64 visitId);          // for modification, tagged "PATIENT"
 void openNewMedicine();
-bool openMedicine(const QString& name);  // false when no medicine has that name (letter case ignored)
+// The medicine or service head a list shows, picked (by its id) or typed; false when there is none.
+bool openMedicine(const RowPick& pick);
 void openNewServiceHead();
-bool openServiceHead(const QString& name);
+bool openServiceHead(const RowPick& pick);
 
 // What tells the two layouts' prescription editors apart.
 struct PrescriptionStyle {
@@ -149,7 +150,7 @@ public:
     bool onKey(QObject* target, int key);
 
     void LoadAllService();
-    void LoadAllBank();
+    void LoadAllBank(ListStart start = ListStart::First);
     void LoadAllPaymetMode();
 
     // The entry as the boxes stand, their leading numbers taken (the figures that follow the typing).

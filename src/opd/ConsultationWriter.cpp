@@ -30,10 +30,11 @@ const QString kOpdEntry = QStringLiteral("OPD Entry");
 const char* const kVisitColumns[] = {"address", "city", "ContactNo1", "Age", "Year", "Gender", "MaritalStatus",
                                      "DoctorID", "DoctorName", "PatientType", "BloodGroup"};
 
-qint64 accountNamed(Database& db, const QString& name) {
-    const auto a = findAccountByName(db, name);
-    if (!a) throw PostingRefused(QStringLiteral("Account not found: %1").arg(name));
-    return a->accountId;
+// The account a payment box picked (books/MasterChecks.h pickedRow); a name no account bears is refused.
+qint64 pickedAccount(Database& db, const RowPick& pick, const char* focus) {
+    const auto a = pickedRow(db, accountNames(), pick, accountRows(), QLatin1String(focus));
+    if (!a) throw PostingRefused(QStringLiteral("Account not found: %1").arg(pick.name), QLatin1String(focus));
+    return a->key;
 }
 
 struct ResolvedService {
@@ -109,8 +110,7 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
-        const RowPick pick = keptPick(db, {QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("ServiceHeadName")},
-                                      {s.serviceId, s.name}, savedServices);
+        const RowPick pick = keptPick(db, serviceHeadNames(), {s.serviceId, s.name}, savedServices);
         const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
         if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
         const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
@@ -120,10 +120,10 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         r.services.push_back({head->id, s.name, s.amount, account->accountId, account->name});
     }
     const PaymentSplit& p = c.charges.split;
-    if (!p.cardAccount.isEmpty()) r.cardAccount = accountNamed(db, p.cardAccount);
-    if (!p.eWalletAccount.isEmpty()) r.eWalletAccount = accountNamed(db, p.eWalletAccount);
-    if (!p.bankAccount.isEmpty()) r.bankAccount = accountNamed(db, p.bankAccount);
-    if (!p.creditAccount.isEmpty()) r.creditAccount = accountNamed(db, p.creditAccount);
+    if (!p.cardAccount.name.isEmpty()) r.cardAccount = pickedAccount(db, p.cardAccount, "cboCardAccountName1");
+    if (!p.eWalletAccount.name.isEmpty()) r.eWalletAccount = pickedAccount(db, p.eWalletAccount, "cboeWalletAccountName");
+    if (!p.bankAccount.name.isEmpty()) r.bankAccount = pickedAccount(db, p.bankAccount, "cboBankAccountName");
+    if (!p.creditAccount.name.isEmpty()) r.creditAccount = pickedAccount(db, p.creditAccount, "cboPaymentMode");
     return r;
 }
 
@@ -177,9 +177,9 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     }
     if (r.creditAccount) {
         x.emplace_back(QStringLiteral("AccountID"), r.creditAccount);
-        x.emplace_back(QStringLiteral("AccountName"), p.creditAccount);
+        x.emplace_back(QStringLiteral("AccountName"), p.creditAccount.name);
         x.emplace_back(QStringLiteral("PartyID"), r.creditAccount);
-        x.emplace_back(QStringLiteral("PartyName"), p.creditAccount);
+        x.emplace_back(QStringLiteral("PartyName"), p.creditAccount.name);
     }
 
     const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(money::plain(t.total));
@@ -340,11 +340,12 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     if (!v.next()) return std::nullopt;
     StoredConsultation s;
     s.held = heldFrom(v, kVoucherRows);
+    // An account the consultation holds, by its id under its name now.
     auto accountName = [&](qint64 id) {
-        if (id == 0) return QString();
+        if (id == 0) return RowPick{};
         const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
         if (!name.isValid() || name.isNull()) s.accountGone = true;
-        return name.toString();
+        return RowPick{id, name.toString()};
     };
     s.voucherId = voucherId;
     Consultation& c = s.c;

@@ -43,22 +43,13 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
     if (in.paymentMode.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
-    if (const std::optional<AccountRef> own = heldAccount(db, in.paymentMode, in.payment, voucherId)) {
-        r.paymentId = own->id;
-        r.paymentName = own->name;
-    } else if (in.payment.id > 0) {
-        // A mode held by its id that no longer bears the name shown: never another mode of the name.
-        throw AccountChangedElsewhere(in.paymentMode, QStringLiteral("cboAccountName"));
-    } else {
-        // No pick at all (a bill given as text): the name by the names rule.
-        const std::optional<NamedRow> pay = namedAccount(db, in.paymentMode, {}, {}, QStringLiteral("cboAccountName"));
-        if (!pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
-        r.paymentId = pay->key;
-        r.paymentName = pay->name;
-    }
+    const std::optional<AccountRef> pay = pickedOrTypedAccount(db, in.paymentMode, in.payment, voucherId, QStringLiteral("cboAccountName"));
+    if (!pay) throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
+    r.paymentId = pay->id;
+    r.paymentName = pay->name;
 
-    const auto series = findSeries(db, in.seriesName, QStringLiteral("cboSeriesName"));
-    if (in.seriesName.trimmed().isEmpty() || !series)
+    const auto series = pickedSeries(db, in.series, QStringLiteral("cboSeriesName"));
+    if (!series)
         throw PostingRefused(QStringLiteral("Select Series Name"), QStringLiteral("cboSeriesName"));
     if (series->accountId == 0)
         throw PostingRefused(QStringLiteral("Series %1 has no income account").arg(series->name), QStringLiteral("cboSeriesName"));
@@ -72,8 +63,9 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in, qint64 voucherId = 0)
     }
 
     // Lines and charges are stored as listed; the charges post to the accounts they list.
-    lookUpLines(db, r.bill.lines);
-    completeCharges(db, r.bill.charges);
+    const SavedBillPicks saved = savedBillPicks(db, voucherId);
+    lookUpLines(db, r.bill.lines, saved.lines);
+    completeCharges(db, r.bill.charges, saved.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }
@@ -107,7 +99,7 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
          {QStringLiteral("DoctorID"), r.doctorId},
          {QStringLiteral("DoctorName"), b.doctorName},
          {QStringLiteral("SaleTypeID"), r.seriesId},
-         {QStringLiteral("SaleTypeName"), b.seriesName}};
+         {QStringLiteral("SaleTypeName"), b.series.name}};
     for (int i = 0; i < 10; ++i)
         x.emplace_back(voucherColumns::additional(i), i < b.additional.size() ? b.additional.at(i) : QString());
 
@@ -215,7 +207,7 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     OpdBillInput b;
     b.held = heldFrom(rs, kVoucherRows);
     b.date = rs.date(QStringLiteral("EntryDate"));
-    b.seriesName = rs.text(QStringLiteral("SaleTypeName"));
+    b.series = {rs.integer(QStringLiteral("SaleTypeID")), rs.text(QStringLiteral("SaleTypeName"))};
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
     b.billNo = rs.text(billCol::BillNo);
     b.patientId = rs.text(billCol::PatientId);

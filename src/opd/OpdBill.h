@@ -30,7 +30,7 @@ inline const QString kOpdBillKind = QStringLiteral("OPD Billing");
 
 struct OpdBillInput {
     QDate date;
-    QString seriesName;
+    RowPick series;          // as picked from the list, by id; a saved bill's as it stands
     qint64 vchNo = 0;        // 0 on a new bill: the next number is taken at save
     QString billNo;          // as shown; empty on a new bill: formatted from the number
     QString patientId;

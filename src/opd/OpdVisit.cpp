@@ -53,14 +53,10 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
         a.doctorId = doctor->id;
     }
     // The payment mode picked; a reopened visit's is the account it posts to, however renamed since.
-    if (const std::optional<AccountRef> own = heldAccount(db, v.paymentMode, v.payment, v.voucherId, QStringLiteral("cboPartyName"))) {
-        a.payment.accountId = own->id;
-        a.payment.name = own->name;
-        return a;
-    }
-    const std::optional<AccountRow> payment = findAccountByName(db, v.paymentMode, QStringLiteral("cboPartyName"));
+    const std::optional<AccountRef> payment = pickedOrTypedAccount(db, v.paymentMode, v.payment, v.voucherId, QStringLiteral("cboPartyName"));
     if (!payment) throw refused(QStringLiteral("Select a Payment Mode from the list"), QStringLiteral("cboPartyName"));
-    a.payment = *payment;
+    a.payment.accountId = payment->id;
+    a.payment.name = payment->name;
     return a;
 }
 

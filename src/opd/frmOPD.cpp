@@ -859,7 +859,9 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.series = shownPick(cboSaleTypeName);
     v.doctorName = cboDoctorName->currentText();
     v.doctor = heldPick(txtDoctorID);  // as saved or picked: taken while the box shows his name
-    v.payment = heldPick(txtPartyID);
+    // The mode the list shows, by its key; a name shown without one is the mode saved or picked.
+    const RowPick payment = shownPick(cboPartyName);
+    v.payment = payment.picked() ? AccountPick{payment.id, payment.name} : heldPick(txtPartyID);
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();
@@ -952,7 +954,8 @@ bool frmOPD::showVisit(const OpdVisit& v) {
     txtAmount->setText(v.fee);
     txtDiscount->setText(v.discount);
     holdPick(txtPartyID, v.payment);
-    pickText(cboPartyName, v.paymentMode);
+    // The visit's mode by its id, under its name now: a namesake made since is another mode.
+    showPick(cboPartyName, {v.payment.id, v.paymentMode});
     for (int i = 0; i < 10; ++i) cboVA[i]->setCurrentText(v.additional.value(i));
     cboBloodGroup->setCurrentText(v.bloodGroup);
     txtPhoto->setText(v.photo);

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
+#include "books/MasterChecks.h"
 #include "company/FrontDeskOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "common/EntryBehaviours.h"
@@ -144,12 +145,12 @@ void frmOPDBilling::LoadAllPaymentMode() {
     }, errorBoxWithoutIcon());
 }
 
-void frmOPDBilling::LoadAllSeries() {
-    runGuarded(this, [this] {
+void frmOPDBilling::LoadAllSeries(ListStart start) {
+    runGuarded(this, [this, start] {
         std::vector<SeriesRow> series;
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All))
             if (s.kind == QLatin1String("Both") || s.kind == QLatin1String("OPD") || s.kind == QLatin1String("IPD")) series.push_back(s);
-        fillList(cboSeriesName, keyedRows(series));
+        fillList(cboSeriesName, keyedRows(series), start);
     }, errorBoxWithoutIcon());
 }
 
@@ -474,7 +475,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
 OpdBillInput frmOPDBilling::bill() const {
     OpdBillInput b;
     b.date = dtpDate->date();
-    b.seriesName = cboSeriesName->currentText();
+    b.series = shownPick(cboSeriesName);
     b.vchNo = vchNo_;
     b.billNo = txtBillNo->text();
     b.patientId = txtPatientID->text();
@@ -556,6 +557,10 @@ void frmOPDBilling::cmdSave_Click() {
             // are read again, so the desk chooses again from them as they stand.
             LoadAllDoctor();
             LoadAllPaymentMode();
+            throw;
+        } catch (const PickChangedElsewhere&) {
+            // The series, likewise; one gone leaves nothing chosen.
+            LoadAllSeries(ListStart::None);
             throw;
         }
     });
@@ -669,7 +674,8 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     txtBloodGroup->setText(b->bloodGroup);
     // The bill's doctor by his id, under his name now; a bill saved without one shows none.
     showPick(cboDoctorName, {b->doctor.id, b->doctorName});
-    if (cboSeriesName->findText(b->seriesName) >= 0) cboSeriesName->setCurrentText(b->seriesName);
+    // The bill's series by its id, under its name now.
+    showPick(cboSeriesName, b->series);
     for (int i = 0; i < cboVA.size(); ++i) cboVA[i]->setCurrentText(b->additional.value(i));
     lines_->show(b->lines, b->charges);
     cmdSave->setCaption(QStringLiteral("&Update"));

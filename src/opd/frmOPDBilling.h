@@ -3,6 +3,7 @@
 // deletes, prints and pages through the OPD bills. The amounts come from BillLines, the rows from
 // OpdBill; the window only gathers what is typed and shows the result.
 
+#include "common/EntryBehaviours.h"
 #include "common/NumberProposal.h"
 #include "opd/BillWindow.h"
 #include "opd/OpdBill.h"
@@ -59,7 +60,7 @@ private:
     // failure in the error box without icon and keeps what it listed.
     void LoadAllDoctor();
     void LoadAllPaymentMode();
-    void LoadAllSeries();
+    void LoadAllSeries(ListStart start = ListStart::First);
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void getStudentInfo();

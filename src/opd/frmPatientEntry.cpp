@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "books/MasterChecks.h"
 #include "books/Posting.h"
 #include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
@@ -694,7 +695,15 @@ void frmPatientEntry::cmdSave_Click() {
     HeldRow held;
     const bool saved = runGuarded(this, [&] {
         if (!c.takeNumber) c.vchNo = typedWhole(txtVchNo->text(), QStringLiteral("Vch No"), QStringLiteral("txtVchNo"));
-        id = saveConsultation(CompanyDb, c, updateMode() ? heldOnScreen() : HeldRow(), &slip.c.vchNo, &held);
+        try {
+            id = saveConsultation(CompanyDb, c, updateMode() ? heldOnScreen() : HeldRow(), &slip.c.vchNo, &held);
+        } catch (const PickChangedElsewhere&) {
+            // A payment account renamed or deleted at another desk: offered again under its name
+            // now; one gone leaves nothing chosen.
+            money_->LoadAllBank(ListStart::None);
+            money_->LoadAllPaymetMode();
+            throw;
+        }
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
@@ -830,9 +839,9 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
         // one the list stands on: an Update would post to it.
         if (s->accountGone) throw DbError(3021, QStringLiteral("No current record."));
         const PaymentSplit& p = c.charges.split;
-        for (const auto& [box, name] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
-                                        std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
-            if (!name.isEmpty() && box->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        for (const auto& [box, account] : {std::pair{money_->cboCardAccountName1, p.cardAccount}, std::pair{money_->cboeWalletAccountName, p.eWalletAccount},
+                                           std::pair{money_->cboBankAccountName, p.bankAccount}, std::pair{money_->cboPaymentMode, p.creditAccount}})
+            if (account.picked() && box->findData(QVariant::fromValue(account.id)) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
         money_->setEntry(c.charges);
     });
     if (!filled) {

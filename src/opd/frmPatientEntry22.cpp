@@ -542,9 +542,9 @@ void frmPatientEntry22::cmdEdit_Click(int index) {
             if (const qint64 visit = cboOPDNoDetail->currentData().toLongLong(); visit != 0) openVisit(visit);
             break;
         case 2: openNewMedicine(); break;
-        case 3: openMedicine(rx_->cboItemName->currentText()); break;
+        case 3: openMedicine(shownPick(rx_->cboItemName)); break;
         case 8: openNewServiceHead(); break;
-        case 9: openServiceHead(money_->cboServiceName->currentText()); break;
+        case 9: openServiceHead(shownPick(money_->cboServiceName)); break;
         default: break;
         }
     });

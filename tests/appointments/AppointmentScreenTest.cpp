@@ -378,3 +378,35 @@ TEST_F(AppointmentScreen, EnterWalksTheEntryPanelAndTheReminderWindowToSave) {
     EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '/' || City || '/' || Purpose FROM Appointment")), QStringLiteral("Walk In/Shimla/Review"));
     EXPECT_EQ(text(QStringLiteral("SELECT Subject || '/' || Notes FROM Reminder")), QStringLiteral("Call back/about the bill"));
 }
+
+// A reopened appointment whose doctor another desk renamed, adding a new doctor of the old name,
+// shows and keeps its own by his id; a doctor picked and then renamed elsewhere is refused in words and
+// offered again under his new name, then saved.
+TEST_F(AppointmentScreen, AReopenedAppointmentKeepsItsDoctorByIdAndOffersARenamedPickAgain) {
+    db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, AppointmentNo, EntryDate, PatientName, DoctorID, DoctorName,"
+                             " AppointmentDate, Status) VALUES (4, 4, '2025-06-02', 'Meena', 501, 'Dr. Mehta', '2025-06-09', 'Active')"));
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Mehta (Old)' WHERE AccountID = 501"));
+    account(503, QStringLiteral("Dr. Mehta"), 55);
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* doctor = at<QComboBox>(w, "cboDoctorName");
+    const auto doctorOf = [this] { return count(QStringLiteral("SELECT DoctorID FROM Appointment WHERE AppointmentID = 4")); };
+    LoadAppointmentForEdit(4);
+    EXPECT_EQ(doctor->currentData().toLongLong(), 501);
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+    EXPECT_EQ(doctorOf(), 501);
+
+    LoadAppointmentForEdit(4);
+    doctor->setCurrentIndex(doctor->findData(QVariant::fromValue(qint64(503))));
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Mehta Jr' WHERE AccountID = 503"));
+    click(w, "cmdSave");
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("at another desk"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(doctorOf(), 501);
+    EXPECT_EQ(doctor->currentText(), QStringLiteral("Dr. Mehta Jr"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+    EXPECT_EQ(doctorOf(), 503);
+}

@@ -1,6 +1,7 @@
 #include "AppointmentsFixture.h"
 #include "Desks.h"
 #include "Refusal.h"
+#include "../clinic/PickFields.h"
 
 #include "books/MasterChecks.h"
 #include "appointments/Appointment.h"
@@ -17,7 +18,7 @@ AppointmentEntry entry(const QString& name, const QString& doctor = {}) {
     e.city = QStringLiteral("Shimla");
     e.mobile = QStringLiteral("98160 00001");
     e.purpose = QStringLiteral("Fever");
-    e.doctorName = doctor;
+    e.doctor = {0, doctor};
     e.appointmentDate = QDate(2025, 6, 4);
     e.appointmentTime = QTime(16, 30, 0);
     e.numberProposed = true;
@@ -288,4 +289,16 @@ TEST(AppointmentDesk, SavesAHundred) {
         e.number = proposeAppointmentNo(db);
         return saveAppointment(db, e);
     });
+}
+
+// The doctor picked from the list is saved by his id: another desk's rename, rename with a new
+// namesake, or delete since is refused in words; an older file's twins each saved as picked.
+class AppointmentPicks : public PickFieldsTest<AppointmentBook> {};
+
+TEST_F(AppointmentPicks, TheDoctorPickedIsSavedByHisId) {
+    expectPicksHold({{"appointment's doctor", "Account", "AccountID", "AccountName", "AccountsGroupID = 55", [this](const RowPick& p) {
+                          AppointmentEntry e = entry(next("Patient"));
+                          e.doctor = p;
+                          return stored(QStringLiteral("SELECT DoctorID FROM Appointment WHERE AppointmentID = ?"), saveAppointment(db(), e));
+                      }}});
 }

@@ -39,7 +39,7 @@ protected:
         booked.number = 12345;
         booked.patientName = Long50;
         booked.city = QStringLiteral("Kandaghat");
-        booked.doctorName = QStringLiteral("Dr. Rajinder Singh Chauhan");
+        booked.doctor = {0, QStringLiteral("Dr. Rajinder Singh Chauhan")};
         booked.mobile = QStringLiteral("98290 12345");
         booked.appointmentDate = QDate::currentDate().addDays(-1000);
         booked.appointmentTime = QTime(10, 30);

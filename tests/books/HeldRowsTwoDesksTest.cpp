@@ -611,12 +611,12 @@ TEST_F(HeldRowsTwoDesksTest, OpeningBalancesAreWrittenOnlyToTheAccountsAsListed)
 }
 
 TEST_F(HeldRowsTwoDesksTest, ADoctorsRateDeletedAndAddedAgainIsNeitherWrittenAgainNorDeleted) {
-    const qint64 id = saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("300"), QStringLiteral("50"));
+    const qint64 id = saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr Rao")}, {0, QStringLiteral("General")}, QStringLiteral("300"), QStringLiteral("50"));
     const HeldRow loaded = loadDoctorRate(db(), id)->held;
     deskB.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id});
-    ASSERT_EQ(saveDoctorRate(deskB, HeldRow(), QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("400"), QStringLiteral("0")), id);
+    ASSERT_EQ(saveDoctorRate(deskB, HeldRow(), {0, QStringLiteral("Dr Rao")}, {0, QStringLiteral("General")}, QStringLiteral("400"), QStringLiteral("0")), id);
     const QString before = everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates"));
-    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), loaded, QStringLiteral("Dr Rao"), QStringLiteral("General"), QStringLiteral("350"), {}); }),
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), loaded, {0, QStringLiteral("Dr Rao")}, {0, QStringLiteral("General")}, QStringLiteral("350"), {}); }),
               QStringLiteral("This record was deleted or changed at another desk after it was opened here. Nothing was saved: open it again."));
     EXPECT_FALSE(refusal([&] { deleteDoctorRate(db(), loaded); }).isEmpty());
     EXPECT_EQ(everything() + text(QStringLiteral("SELECT GROUP_CONCAT(ON1 || ':' || SpecialRate) FROM PartyRates")), before);

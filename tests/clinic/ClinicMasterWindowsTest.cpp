@@ -357,4 +357,72 @@ TEST_F(ClinicMasterWindowsTest, ARowRenamedElsewhereIsRefusedThenChosenAgainUnde
     }
 }
 
+// The doctor-wise rate window saves the doctor picked by his id: an older file's twin as picked; one
+// renamed at another desk (a new namesake made) refused in words, then chosen again under his name
+// now; a reopened rate whose doctor went meanwhile refused by his id, never his namesake, and the
+// list read again chooses no one for the desk.
+TEST_F(ClinicMasterWindowsTest, TheDoctorRateWindowSavesTheDoctorPickedByHisId) {
+    const QString fees = QStringLiteral("Fees");
+    incomeAccount(fees);
+    SeriesEntry general;
+    general.name = QStringLiteral("General");
+    general.account = {0, fees};
+    general.opd = general.ipd = true;
+    const qint64 series = saveSeries(db(), HeldRow(), general);
+    const auto addDoctor = [&](const char* name) {
+        DoctorEntry e;
+        e.name = QLatin1String(name);
+        return saveDoctor(db(), HeldRow(), e);
+    };
+    const qint64 rao = addDoctor("Dr. Rao");
+    const qint64 twin = addDoctor("Dr. Rao 2");
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao' WHERE AccountID = ?"), {twin});
+    const auto lastRate = [&] { return db().scalar(QStringLiteral("SELECT PartyID FROM PartyRates ORDER BY ON1 DESC LIMIT 1")).toLongLong(); };
+    const auto rates = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM PartyRates")); };
+    const QString saved = QStringLiteral("Doctor Rate Setting Saved");
+    DialogScript boxes;
+    auto* w = Screens::get<frmDoctorRateSetting>();
+    auto* doctors = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    auto* seriesList = w->findChild<QComboBox*>(QStringLiteral("cboSaleTypeName"));
+    ASSERT_NE(doctors, nullptr);
+    ASSERT_NE(seriesList, nullptr);
+    const auto pick = [&](qint64 doctor) {
+        seriesList->setCurrentIndex(seriesList->findData(series));
+        doctors->setCurrentIndex(doctors->findData(doctor));
+        ASSERT_EQ(doctors->currentText(), QStringLiteral("Dr. Rao"));
+    };
+    pick(twin);
+    press(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), saved);
+    EXPECT_EQ(lastRate(), twin);
+    pick(rao);
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao (Old)' WHERE AccountID = ?"), {rao});
+    const qint64 namesake = addDoctor("Dr. Sen");
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao' WHERE AccountID = ?"), {namesake});
+    const qint64 before = rates();
+    press(w, "cmdSave");
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("was deleted or renamed at another desk"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(rates(), before);
+    EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Rao (Old)"));
+    press(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), saved);
+    EXPECT_EQ(lastRate(), rao);
+    // Reopened; Dr. Rao (Old) deleted at another desk meanwhile and a namesake of his made.
+    const qint64 held = db().scalar(QStringLiteral("SELECT MAX(ON1) FROM PartyRates")).toLongLong();
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao (Old)' WHERE AccountID = ?"), {namesake});
+    w->LoadAllDoctor();
+    w->LvEditEntry(held);
+    ASSERT_EQ(doctors->currentData().toLongLong(), rao);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {rao});
+    w->LoadAllDoctor();
+    w->LvEditEntry(held);
+    EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Rao (Old)"));
+    EXPECT_NE(doctors->currentData().toLongLong(), namesake);
+    press(w, "cmdSave");
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("was deleted or renamed at another desk"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(doctors->currentIndex(), -1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PartyID FROM PartyRates WHERE ON1 = ?"), {held}).toLongLong(), rao);
+    w->close();
+}
+
 } // namespace clinic_master_windows

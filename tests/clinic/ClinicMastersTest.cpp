@@ -268,7 +268,7 @@ TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppoin
     const qint64 booked = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Booked Doc")));
     line(1, ledger, QStringLiteral("2025-05-01"), -200);
     saveSeries(db(), HeldRow(), series(QStringLiteral("General")));
-    saveDoctorRate(db(), HeldRow(), QStringLiteral("Rated Doc"), QStringLiteral("General"), QStringLiteral("300"), {});
+    saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Rated Doc")}, {0, QStringLiteral("General")}, QStringLiteral("300"), {});
     db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, DoctorID, DoctorName) VALUES (1, ?, 'Booked Doc')"), {booked});
     const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
     EXPECT_EQ(refusal([&] { deleteDoctor(db(), HeldRow::asItStands(ledger)); }), used);
@@ -356,9 +356,9 @@ TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumberUnlessThatDropsDigits
          "SELECT ON1 FROM SaleType ORDER BY SaleTypeID DESC LIMIT 1", "Charges"},
         {"test", [&](const QString& t) { saveTest(db(), HeldRow(), QStringLiteral("Test %1").arg(t), {}, t); },
          "SELECT SalePrice FROM Items ORDER BY ItemID DESC LIMIT 1", "Cost"},
-        {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), t, {}); },
+        {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Rao")}, {0, QStringLiteral("General")}, t, {}); },
          "SELECT SpecialRate FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Charges"},
-        {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), {}, t); },
+        {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Rao")}, {0, QStringLiteral("General")}, {}, t); },
          "SELECT ON2 FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Share Amt"},
     };
     const struct { const char* typed; double stored; } cases[] = {
@@ -417,8 +417,8 @@ TEST_F(ClinicMastersTest, VisitFeeComesFromTheDoctorsOwnRateElseTheSeries) {
     const qint64 review = saveSeries(db(), HeldRow(), series(QStringLiteral("Review"), {}, QStringLiteral("100")));
     const qint64 rao = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Rao")));
     const qint64 sen = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Sen")));
-    saveDoctorRate(db(), HeldRow(), QStringLiteral("dr. rao"), QStringLiteral("General"), QStringLiteral("500"), QStringLiteral("150"));
-    saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("40"));
+    saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("dr. rao")}, {0, QStringLiteral("General")}, QStringLiteral("500"), QStringLiteral("150"));
+    saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Sen")}, {0, QStringLiteral("General")}, QString(), QStringLiteral("40"));
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, review), 100);   // no rate for that series
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), sen, general), 200);  // a rate of 0 leaves the series' charges
@@ -428,14 +428,53 @@ TEST_F(ClinicMastersTest, VisitFeeComesFromTheDoctorsOwnRateElseTheSeries) {
     EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
     EXPECT_EQ(doctorShare(db(), rao, general), std::optional<double>(150));
     EXPECT_FALSE(doctorShare(db(), 12345).has_value());
-    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), QStringLiteral("Nobody"), QStringLiteral("General"), {}, {}); }),
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Nobody")}, {0, QStringLiteral("General")}, {}, {}); }),
               QStringLiteral("Select Doctor Name"));
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM PartyRates"));
     // A modify keeps the row's id and takes the new doctor.
     const qint64 first = doctorRates(db()).front().id;
-    EXPECT_EQ(saveDoctorRate(db(), HeldRow::asItStands(first), QStringLiteral("Dr. Sen"), QStringLiteral("Review"), QStringLiteral("90"), {}), first);
+    EXPECT_EQ(saveDoctorRate(db(), HeldRow::asItStands(first), {0, QStringLiteral("Dr. Sen")}, {0, QStringLiteral("Review")}, QStringLiteral("90"), {}), first);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PartyRates")), rows);
     EXPECT_EQ(loadDoctorRate(db(), first)->doctorId, sen);
+}
+
+// A doctor-wise rate's doctor and series are the rows picked, by id: an older file's twins each as
+// picked, typed text of a twin's name asked, a row renamed (a namesake made) or deleted at another
+// desk between the pick and the save refused in words and nothing written.
+TEST_F(ClinicMastersTest, ADoctorRateSavesTheDoctorAndSeriesPickedByTheirIds) {
+    incomeAccount();
+    const qint64 general = saveSeries(db(), HeldRow(), series(QStringLiteral("General")));
+    const qint64 generalTwin = saveSeries(db(), HeldRow(), series(QStringLiteral("General 2")));
+    const qint64 rao = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Rao")));
+    const qint64 raoTwin = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Rao 2")));
+    const qint64 sen = saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Sen")));
+    // Twins an earlier build left.
+    db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'General' WHERE SaleTypeID = ?"), {generalTwin});
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Rao' WHERE AccountID = ?"), {raoTwin});
+    const RowPick raoPick{rao, QStringLiteral("Dr. Rao")}, twinPick{raoTwin, QStringLiteral("Dr. Rao")};
+    const RowPick generalPick{general, QStringLiteral("General")}, generalTwinPick{generalTwin, QStringLiteral("General")};
+    for (const auto& [doctorPick, seriesPick] : {std::pair{raoPick, generalTwinPick}, std::pair{twinPick, generalPick}}) {
+        const qint64 id = saveDoctorRate(db(), HeldRow(), doctorPick, seriesPick, QStringLiteral("300"), {});
+        EXPECT_EQ(loadDoctorRate(db(), id)->doctorId, doctorPick.id);
+        EXPECT_EQ(loadDoctorRate(db(), id)->seriesId, seriesPick.id);
+    }
+    const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM PartyRates"));
+    const auto changed = [](const char* kind, const char* name) {
+        return QStringLiteral("The %1 \"%2\" was deleted or renamed at another desk. Nothing was saved: choose the %1 again.")
+            .arg(QLatin1String(kind), QLatin1String(name));
+    };
+    EXPECT_TRUE(refusal([&] { saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("dr. rao")}, generalPick, {}, {}); }).contains(QStringLiteral("matches 2")));
+    EXPECT_TRUE(refusal([&] { saveDoctorRate(db(), HeldRow(), raoPick, {0, QStringLiteral("General")}, {}, {}); }).contains(QStringLiteral("matches 2")));
+    // Dr. Sen renamed at another desk and a new Dr. Sen made; then deleted.
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Dr. Sen (Old)' WHERE AccountID = ?"), {sen});
+    saveDoctor(db(), HeldRow(), doctor(QStringLiteral("Dr. Sen")));
+    const RowPick senPick{sen, QStringLiteral("Dr. Sen")};
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), senPick, generalPick, {}, {}); }), changed("doctor", "Dr. Sen"));
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {sen});
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), senPick, generalPick, {}, {}); }), changed("doctor", "Dr. Sen"));
+    db().exec(QStringLiteral("UPDATE SaleType SET SaleTypeName = 'General (Old)' WHERE SaleTypeID = ?"), {general});
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), HeldRow(), raoPick, generalPick, {}, {}); }), changed("series", "General"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PartyRates")), rows);
 }
 
 TEST_F(ClinicMastersTest, WardReportListsActiveAdmissionsByWardAndRegistration) {

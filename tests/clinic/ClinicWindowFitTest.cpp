@@ -68,7 +68,7 @@ protected:
         saveShortCode(db(), HeldRow(), QStringLiteral("FEV"), QStringLiteral("Fever with chills since three days, no cough"));
         const qint64 ward = saveWard(db(), HeldRow(), Long50);
         const qint64 bed = saveBed(db(), HeldRow(), QStringLiteral("Bed No. 12 (Window side)"));
-        saveDoctorRate(db(), HeldRow(), Long50, Long50, Charges, Charges);
+        saveDoctorRate(db(), HeldRow(), {0, Long50}, {0, Long50}, Charges, Charges);
         admit(901, Long50, ward, bed, 0, QStringLiteral("Active"), 12345);
     }
 };

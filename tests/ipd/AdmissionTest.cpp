@@ -130,7 +130,7 @@ TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePat
     EXPECT_EQ(text(names, {ids.accountId}), kept);
     EXPECT_NE(count(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}), newcomer);
     const AdmissionEntry again = *loadAdmission(db(), ids.accountId);
-    EXPECT_EQ(QStringList({again.doctor, again.treatmentBy, again.package}),
+    EXPECT_EQ(QStringList({again.doctor.name, again.treatmentBy.name, again.package.name}),
               QStringList({QStringLiteral("Dr Rao K"), QStringLiteral("Sister Mary"), QStringLiteral("Normal Delivery")}));
 
     const std::pair<const char*, std::function<void()>> deletes[] = {
@@ -173,7 +173,7 @@ TEST_F(AdmissionTest, AWardBedOrPackagePickedIsTheTwinSpeltSo) {
         e.regdNoText = QString::number(++regd);
         e.ward = RowPick{0, QLatin1String(c.ward)};
         e.bed = RowPick{0, QLatin1String(c.bed)};
-        e.package = QLatin1String(c.package);
+        e.package.name = QLatin1String(c.package);
         const AdmissionIds ids = saveAdmission(db(), e, user());
         EXPECT_EQ(text(picked, {ids.accountId}), QStringLiteral("%1|%2|%3|%4|%5|%6")
                                                      .arg(idOf("Ward", "WardID", "WardName", c.ward)).arg(QLatin1String(c.ward))
@@ -284,11 +284,11 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
              deleteBed(db(), HeldRow::asItStands(2));
          },
          "Bed No. not found"},
-        {"unknown doctor", [](AdmissionEntry& e) { e.doctor = QStringLiteral("Dr Nobody"); }, "Doctor not found"},
+        {"unknown doctor", [](AdmissionEntry& e) { e.doctor.name = QStringLiteral("Dr Nobody"); }, "Doctor not found"},
         {"empty name", [](AdmissionEntry& e) { e.name.clear(); }, "Enter Patitent Name"},
-        {"empty package", [](AdmissionEntry& e) { e.package.clear(); }, "Select Pacakge"},
+        {"empty package", [](AdmissionEntry& e) { e.package.name.clear(); }, "Select Pacakge"},
         {"net posted to a package without income account",
-         [](AdmissionEntry& e) { e.package = QStringLiteral("Observation"); }, "has no income account"},
+         [](AdmissionEntry& e) { e.package.name = QStringLiteral("Observation"); }, "has no income account"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +317,7 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
     AdmissionEntry e = entry(0, 0);
     e.regdNoText = QStringLiteral("9");
     e.name = QStringLiteral("O'Brien");
-    e.doctor = NotApplicable;
+    e.doctor.name = NotApplicable;
     const AdmissionIds ids = saveAdmission(db(), e, user());
     EXPECT_EQ(text(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("O'Brien"));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}).isNull());

@@ -84,6 +84,7 @@ TEST_F(AdmittedPatientSearchTest, TypingListsWithTheFirstRowChosenAndEnterPicksT
     s.press(Qt::Key_Return);
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.at(0).at(0).toString(), QStringLiteral("13 - Rama"));
+    EXPECT_EQ(picked.at(0).at(1).toLongLong(), count(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = '13 - Rama'")));
     EXPECT_FALSE(panel->isVisible());
 
     // A patient whose account went meanwhile is no pick: the panel stays open.

@@ -48,10 +48,10 @@ protected:
             e.time = QStringLiteral("09:00:00");
             e.regdNoText = QStringLiteral("41");
             e.name = QStringLiteral("Asha Devi");
-            e.doctor = QStringLiteral("Dr Rao");
+            e.doctor.name = QStringLiteral("Dr Rao");
             e.ward = RowPick{0, QStringLiteral("General")};
             e.bed = RowPick{0, QStringLiteral("B-1")};
-            e.package = QStringLiteral("Delivery");
+            e.package.name = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
             e.advance = advance;
             e.balance = 15000 - advance;

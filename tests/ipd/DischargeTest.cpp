@@ -102,11 +102,13 @@ TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientA
     noSlip.pay.card1Account = {};
     DischargeInput noCardAccount = discharge(0, 0, 500);
     noCardAccount.pay.card1Account = {};
-    noCardAccount.patientName = QStringLiteral("10 - Nobody");
+    noCardAccount.patientName = QStringLiteral("10 - Nobody");  // typed: no pick
+    noCardAccount.patientId = 0;
     DischargeInput noChequeAccount = discharge(0, 0);
     noChequeAccount.pay.cheque = 100;
     DischargeInput unknown = discharge(0, -100);
     unknown.patientName = QStringLiteral("10 - Nobody");
+    unknown.patientId = 0;
     DischargeInput negative = discharge(0, -100, 100);
     DischargeInput goneAccount = discharge(0, 0, 500);
     goneAccount.pay.card1Account = RowPick{0, QStringLiteral("Closed Bank")};
@@ -153,6 +155,7 @@ TEST_F(DischargeTest, SavesWhatTheScreenDoesNotCheck) {
     admit(walkIn, QStringLiteral("9 - Walk In"), 0, 0, 0, QStringLiteral("Active"), 9);
     DischargeInput carried = discharge(0, 0);
     carried.patientName = QStringLiteral("9 - Walk In");
+    carried.patientId = walkIn;
     carried.debit = carried.credit = carried.balance = carried.net = 0;  // his own balance
     carried.finalBalance = 250;  // a remainder typed over is kept as typed
     const SavedDischarge c = saveDischarge(db(), carried, user());
@@ -212,7 +215,7 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     AdmissionEntry other = entry(2000, 0);
     other.regdNoText = QStringLiteral("12");
     other.name = QStringLiteral("Binu");
-    other.doctor = NotApplicable;  // no doctor named
+    other.doctor.name = NotApplicable;  // no doctor named
     saveAdmission(db(), other, user());
     patient = QStringLiteral("12 - Binu");
     ids.accountId = text(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {patient}).toLongLong();

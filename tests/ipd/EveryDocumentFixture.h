@@ -50,7 +50,7 @@ protected:
     vantrel::OpdBillInput opdBill() const {
         vantrel::OpdBillInput b;
         b.date = QDate(2025, 6, 6);
-        b.seriesName = QStringLiteral("General");
+        b.series = vantrel::RowPick{0, QStringLiteral("General")};
         b.patientName = QStringLiteral("Asha Devi");
         b.doctorName = QStringLiteral("Dr Rao");
         b.paymentMode = QStringLiteral("Cash");

@@ -104,7 +104,7 @@ protected:
         e.regdNoText = QStringLiteral("8");
         e.name = QStringLiteral("Meena Rao");
         e.bed = RowPick{0, QStringLiteral("B-2")};
-        e.package = QStringLiteral("Lab Test");
+        e.package.name = QStringLiteral("Lab Test");
         meena = saveAdmission(db(), e, user()).accountId;
         visit = saveOpdVisit(db(), opdVisit(), user()).voucherId;
         // Waiting for its consultation: the consultation's list offers it.
@@ -310,13 +310,13 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionSavesTheNamesakesPickedInItsLists
     };
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr Rao (Old)");
-    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->heldDoctor.id), rao);
+    saveDoctor(db(), heldRow(db(), kAccountRows, loaded->doctor.id), rao);
     rao.name = QStringLiteral("Dr Rao");
     const qint64 doctor = saveDoctor(db(), HeldRow(), rao);
-    renamed(loaded->heldTreatmentBy.id);
+    renamed(loaded->treatmentBy.id);
     const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     account(nurse, QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
-    saveServiceHead(db(), HeldRow::asItStands(loaded->heldPackage.id), QStringLiteral("Lab Test (Old)"), RowPick{0, QStringLiteral("Lab Income")},
+    saveServiceHead(db(), HeldRow::asItStands(loaded->package.id), QStringLiteral("Lab Test (Old)"), RowPick{0, QStringLiteral("Lab Income")},
                     QStringLiteral("350"));
     const qint64 package = saveServiceHead(db(), HeldRow(), QStringLiteral("Lab Test"), RowPick{0, QStringLiteral("Lab Income")}, QStringLiteral("350"));
     a->LoadAllDoctor();
@@ -437,8 +437,8 @@ TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnCh
     const std::optional<AdmissionEntry> stored = loadAdmission(db(), meena);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bed.name, QStringLiteral("B-2"));
-    EXPECT_EQ(stored->package, QStringLiteral("Lab Test"));
-    EXPECT_EQ(stored->doctor, QStringLiteral("Dr Rao"));
+    EXPECT_EQ(stored->package.name, QStringLiteral("Lab Test"));
+    EXPECT_EQ(stored->doctor.name, QStringLiteral("Dr Rao"));
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
 
     // The visit: F3 in the doctor list, the doctor master closed.
@@ -471,3 +471,83 @@ TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnCh
 }
 
 } // namespace
+// A reopened visit, OPD bill and treatment bill whose payment mode, series or patient another desk
+// renamed, adding a new row of the old name: each shows its own row by its id and Update keeps it. A
+// row picked and then renamed elsewhere is refused in words and offered again under its new name.
+TEST_F(HeldChoicesPathsTest, AReopenedDocumentKeepsItsOwnRowThroughARenameAndANamesake) {
+    DialogScript boxes(QMessageBox::No);
+    const qint64 bill = saveOpdBill(db(), opdBill(), user()).voucherId;
+    // A bill of a patient still in bed.
+    TreatmentBillInput meenas = SettlementFixture::bill({line(QStringLiteral("Dressing"), 1, 200)});
+    meenas.patientName = QStringLiteral("8 - Meena Rao");
+    meenas.patientId = meena;
+    const qint64 treated = saveTreatmentBill(db(), meenas, user()).voucherId;
+    const struct {
+        const char* field;
+        std::function<QWidget*()> open;
+        const char* save;
+        const char* saved;  // what the save says
+        qint64 voucher;
+        const char* list;
+        const char* column;  // of the voucher
+        const char* table;
+        const char* key;
+        const char* name;
+        const char* seeded;  // what a row holds besides key and name
+    } cases[] = {
+        {"visit's payment mode", [this] { return held<frmOPD>([this](frmOPD* w) { w->LoadOpdEntryForEdit(visit); }); }, "cmdSave", "O.P.D Entry Saved", visit,
+         "cboPartyName", "AccountID", "Account", "AccountID", "AccountName", "AccountsGroupID = 11"},
+        {"OPD bill's series",
+         [bill] {
+             auto* w = Screens::get<frmOPDBilling>(false);
+             w->LoadOpdBillForEdit(bill);
+             return static_cast<QWidget*>(w);
+         },
+         "cmdSave", "OPD Billing Entry Saved", bill, "cboSeriesName", "SaleTypeID", "SaleType", "SaleTypeID", "SaleTypeName",
+         "AccountID = (SELECT AccountID FROM SaleType WHERE SaleTypeName = 'Annual'), OT1 = 'Both', ON1 = 100"},
+        {"treatment bill's patient", [treated] { return held<frmTreatment>([treated](frmTreatment* t) { t->LoadTreatmentForEdit(treated); }); },
+         "cmdNew", "Treatment Entry Saved", treated, "cboAccountName", "AccountID", "Account", "AccountID", "AccountName", "AccountsGroupID = 56, Status = 'Active'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), column = QLatin1String(c.name);
+        const auto stored = [&] { return count(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(QLatin1String(c.column)), {c.voucher}); };
+        const auto rename = [&](qint64 id, const QString& name) {
+            db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key), {name, id});
+        };
+        const qint64 own = stored();
+        const QString name = text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {own});
+        rename(own, name + QStringLiteral(" (Old)"));
+        const qint64 namesake = db().nextNumber(table, key);
+        db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, key, column), {namesake, name});
+        db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, QLatin1String(c.seeded), key), {namesake});
+
+        QWidget* w = c.open();
+        auto* list = w->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentData().toLongLong(), own);
+        const int shown = boxes.texts().size();
+        click(w, c.save);
+        EXPECT_TRUE(boxes.texts().mid(shown).contains(QLatin1String(c.saved))) << boxes.texts().mid(shown).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), own);
+        closeAll();
+
+        // The namesake picked; another desk renames it before the save.
+        w = c.open();
+        list = w->findChild<QComboBox*>(QLatin1String(c.list));
+        const int at = list->findData(QVariant::fromValue(namesake));
+        ASSERT_GE(at, 0);
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+        rename(namesake, name + QStringLiteral(" (New)"));
+        click(w, c.save);
+        EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("at another desk"))) << boxes.lastText().toStdString();
+        EXPECT_EQ(stored(), own);
+        EXPECT_EQ(list->currentText(), name + QStringLiteral(" (New)"));
+        const int again = boxes.texts().size();
+        click(w, c.save);
+        EXPECT_TRUE(boxes.texts().mid(again).contains(QLatin1String(c.saved))) << boxes.texts().mid(again).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), namesake);
+        closeAll();
+    }
+}

@@ -34,11 +34,11 @@ protected:
         e.name = QStringLiteral("Asha Devi");
         e.gender = QStringLiteral("Female");
         e.marital = QStringLiteral("Married");
-        e.doctor = QStringLiteral("Dr Rao");
+        e.doctor.name = QStringLiteral("Dr Rao");
         e.ward = vantrel::RowPick{0, QStringLiteral("General")};
         e.bed = vantrel::RowPick{0, QStringLiteral("B-1")};
-        e.treatmentBy = QStringLiteral("Nurse Mary");
-        e.package = QStringLiteral("Delivery");
+        e.treatmentBy.name = QStringLiteral("Nurse Mary");
+        e.package.name = QStringLiteral("Delivery");
         e.amount = net;
         e.net = net;
         e.advance = advance;

@@ -22,11 +22,11 @@ AdmissionEntry admission(const QString& name) {
     e.date = QDate(2025, 6, 5);
     e.time = QStringLiteral("10:15:00");
     e.name = name;
-    e.doctor = QStringLiteral("Dr Rao");
+    e.doctor.name = QStringLiteral("Dr Rao");
     e.ward = RowPick{0, QStringLiteral("General")};
     e.bed = RowPick{0, QStringLiteral("B-1")};
-    e.treatmentBy = QStringLiteral("Nurse Mary");
-    e.package = QStringLiteral("Delivery");
+    e.treatmentBy.name = QStringLiteral("Nurse Mary");
+    e.package.name = QStringLiteral("Delivery");
     e.amount = e.net = 1000;
     e.advance = 400;
     e.balance = 600;

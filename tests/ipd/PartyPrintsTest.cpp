@@ -81,6 +81,7 @@ TEST_F(PartyPrintsTest, EveryPrintReadsThePartyItPostedToAfterARenameAndANewName
          [&]() -> std::function<void()> {
              TreatmentBillInput b = bill({line(QStringLiteral("Dressing"), 1, 200)});
              b.patientName = QStringLiteral("9 - Kiran Rao");
+             b.patientId = 0;  // typed: no pick
              const qint64 id = saveTreatmentBill(db(), b, user()).voucherId;
              const TreatmentBillInput held = *loadTreatmentBill(db(), id);
              return [&, held] { stagePrintingRows(RegisterDb, treatmentBillRows(db(), held, QStringLiteral("admin"))); };

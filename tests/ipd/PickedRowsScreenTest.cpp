@@ -10,11 +10,15 @@
 #include "clinic/ClinicScreens.h"
 #include "common/Session.h"
 #include "common/VoucherColumns.h"
+#include "ipd/AdmittedPatientSearch.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
+#include "ipd/frmTreatment.h"
 
 #include <QComboBox>
 #include <QTest>
+
+#include <functional>
 
 using namespace vantrel;
 
@@ -136,6 +140,76 @@ TEST_F(PickedRowsScreenTest, AReopenedAdmissionSavesTheWardAndBedItShowsByTheirI
     }
 }
 
+// A reopened admission's doctor, treatment-by and package: renamed at another desk with a new row
+// of the old name, the lists read again, Update keeps the admission's own rows; an older file's twin
+// picked from a list is the one saved.
+TEST_F(PickedRowsScreenTest, AReopenedAdmissionKeepsItsDoctorTreatmentByAndPackageByTheirIds) {
+    struct Field {
+        const char* what;
+        const char* box;
+        const char* column;  // of the patient's account
+        const char* table;
+        const char* key;
+        const char* name;
+        const char* seeded;
+    };
+    const Field fields[] = {
+        {"doctor", "cboDoctorName", "DoctorID", "Account", "AccountID", "AccountName", "AccountsGroupID = 55"},
+        {"treatment by", "cboTreatmentBy", "PayeeID", "Account", "AccountID", "AccountName", "AccountsGroupID = 99"},
+        {"package", "cboPackageName", "ServiceID", "ServiceHead", "ServiceHeadID", "ServiceHeadName",
+         "ON1 = (SELECT AccountID FROM Account WHERE AccountName = 'IPD Income'), Price = 15000"},
+    };
+    const QString saved = QStringLiteral("New Patient Registration Saved ");
+    const auto reopened = [&] {
+        auto* s = masterForEdit<frmAdmission>();
+        s->LoadAdmissionForEdit(ids.accountId);
+        return s;
+    };
+    const auto refilled = [](frmAdmission* s) {
+        s->LoadAllDoctor();
+        s->LoadAllTreatmentBy();
+        s->LoadAllService();
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        const QString table = QLatin1String(f.table), key = QLatin1String(f.key), column = QLatin1String(f.name);
+        const auto held = [&] { return count(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(QLatin1String(f.column)), {ids.accountId}); };
+        const auto add = [&](const QString& name) {
+            const qint64 id = addRow(f.table, f.key, f.name, name);
+            db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, QLatin1String(f.seeded), key), {id});
+            return id;
+        };
+        const qint64 own = held();
+        const QString name = text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, key), {own});
+        {
+            SCOPED_TRACE("renamed at another desk, a namesake made, the lists read again");
+            frmAdmission* s = reopened();
+            ScreenDriver d(s);
+            ASSERT_TRUE(d.active());
+            db().exec(QStringLiteral("UPDATE %1 SET %2 = %2 || ' (Old)' WHERE %3 = ?").arg(table, column, key), {own});
+            add(name);
+            refilled(s);
+            EXPECT_EQ(update(s), saved);
+            EXPECT_EQ(held(), own);
+            Screens::close(s);
+        }
+        {
+            SCOPED_TRACE("an older file's twin of its name picked");
+            const qint64 twin = add(name + QStringLiteral(" (Old)"));
+            frmAdmission* s = reopened();
+            ScreenDriver d(s);
+            ASSERT_TRUE(d.active());
+            auto* box = s->findChild<QComboBox*>(QLatin1String(f.box));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->currentData().toLongLong(), own);
+            box->setCurrentIndex(box->findData(twin));
+            EXPECT_EQ(update(s), saved);
+            EXPECT_EQ(held(), twin);
+            Screens::close(s);
+        }
+    }
+}
+
 TEST_F(PickedRowsScreenTest, ADischargeByACardBankRenamedElsewhereIsRefusedThenSavedAsChosenAgain) {
     const qint64 settled = saveDischarge(db(), discharge(0, 0, 10000), user()).voucherId;
     const auto cardOf = [&] {
@@ -169,6 +243,49 @@ TEST_F(PickedRowsScreenTest, ADischargeByACardBankRenamedElsewhereIsRefusedThenS
         EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Discharge Saved"));
     }
     EXPECT_EQ(cardOf(), card);
+}
+
+// The search panel sends the patient picked by his id. An older file's twin of his name still
+// admitted is never shown for him once another desk discharged him and the list was read again: the
+// box keeps him by his id and the save refuses him.
+TEST_F(PickedRowsScreenTest, APatientPickedInTheSearchPanelAndDischargedElsewhereIsNeverHisTwin) {
+    AdmissionEntry e = entry(15000, 5000);
+    e.regdNoText = QStringLiteral("008");
+    e.bed = RowPick{0, QStringLiteral("B-2")};
+    const qint64 twin = saveAdmission(db(), e, user()).accountId;
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = ?"), {patient, twin});
+    struct Window {
+        const char* what;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> refill;
+    };
+    const Window windows[] = {
+        {"treatment bill", [] { return static_cast<QWidget*>(masterForEdit<frmTreatment>()); },
+         [](QWidget* w) { static_cast<frmTreatment*>(w)->LoadAllAccount(); }},
+        {"discharge", [] { return static_cast<QWidget*>(masterForEdit<frmDischarge>()); },
+         [](QWidget* w) { static_cast<frmDischarge*>(w)->LoadAllAccount(); }},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.what);
+        db().exec(QStringLiteral("UPDATE Account SET Status = 'Active' WHERE AccountID = ?"), {twin});
+        QWidget* w = win.open();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* box = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        auto* search = w->findChild<AdmittedPatientSearch*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(search, nullptr);
+        win.refill(w);
+        ASSERT_GE(box->findData(twin), 0);
+        // Another desk discharges him; the list is read again; then the panel's pick arrives.
+        db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {twin});
+        win.refill(w);
+        emit search->picked(patient, twin);
+        EXPECT_EQ(box->currentText(), patient);
+        EXPECT_EQ(shownPick(box).id, twin);
+        Screens::close(w);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(SettledOnceTest, AnAdmissionUpdatedAtAnotherDeskKeepsItsDischarge) {
     saveAdmission(other, e, user());
     EXPECT_EQ(status(), QStringLiteral("Close"));
     EXPECT_EQ(text(QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("98200 00001"));
-    EXPECT_FALSE(admittedPatientNames(db(), {}, QStringLiteral("Close")).contains(patient));
+    for (const IdName& r : admittedPatientRows(db(), {}, QStringLiteral("Close"))) EXPECT_NE(r.name, patient);
     expectBooksBalanced(db());
 }
 

@@ -80,7 +80,8 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
 
 TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
     TreatmentBillInput unknown = bill({line("Dressing", 1, 200)});
-    unknown.patientName = QStringLiteral("9 - Nobody");
+    unknown.patientName = QStringLiteral("9 - Nobody");  // typed: no pick
+    unknown.patientId = 0;
     TreatmentBillInput noAccount = bill({line("Observation", 1, 100)});
     TreatmentBillInput outsideYear = bill({line("Dressing", 1, 200)});
     outsideYear.date = QDate(2030, 1, 1);

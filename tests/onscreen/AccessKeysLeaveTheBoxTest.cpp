@@ -72,7 +72,7 @@ struct Ending {
 TEST_F(AccessKeysLeaveTheBoxTest, WhatIsStoredIsWhatTabAndAClickStore) {
     ASSERT_REAL_PLATFORM();
     // Dr. Sen's own fee under General; the admission's wards, beds and treating staff.
-    saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QStringLiteral("250"), QStringLiteral("0"));
+    saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Sen")}, {0, QStringLiteral("General")}, QStringLiteral("250"), QStringLiteral("0"));
     saveWard(db(), HeldRow(), QStringLiteral("General"));
     saveBed(db(), HeldRow(), QStringLiteral("B-1"));
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,

@@ -56,7 +56,7 @@ protected:
         using namespace vantrel;
         OpdBillInput b;
         b.date = date;
-        b.seriesName = QStringLiteral("General");
+        b.series = RowPick{0, QStringLiteral("General")};
         b.patientName = patient;
         b.doctorName = QStringLiteral("Dr. Rao");
         b.paymentMode = QStringLiteral("Cash");

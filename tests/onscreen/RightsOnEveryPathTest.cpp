@@ -115,7 +115,7 @@ TEST_F(RightsOnEveryPathTest, EveryWayToPrintAnOpdDocumentAsksThePrintRight) {
     const LoginUser admin{QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition};
     OpdBillInput b;
     b.date = QDate(2025, 6, 1);
-    b.seriesName = QStringLiteral("General");
+    b.series = RowPick{0, QStringLiteral("General")};
     b.patientId = QStringLiteral("P-1");
     b.patientName = QStringLiteral("Asha Devi");
     b.doctorName = QStringLiteral("Dr. Rao");

@@ -22,10 +22,10 @@ inline vantrel::AdmissionIds admit(vantrel::Database& db, const QString& regdNo,
     e.time = QStringLiteral("10:15:00");
     e.regdNoText = regdNo;
     e.name = name;
-    e.doctor = QStringLiteral("Dr. Rao");
+    e.doctor.name = QStringLiteral("Dr. Rao");
     e.ward = vantrel::RowPick{0, QStringLiteral("General")};
     e.bed = vantrel::RowPick{0, QStringLiteral("B-1")};
-    e.package = QStringLiteral("Delivery");
+    e.package.name = QStringLiteral("Delivery");
     e.amount = e.net = e.balance = net;
     return saveAdmission(db, e, {QStringLiteral("admin"), QStringLiteral("1"), SuperUserPosition});
 }

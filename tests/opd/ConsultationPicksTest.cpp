@@ -3,6 +3,7 @@
 #include "ConsultationFixture.h"
 #include "../clinic/PickFields.h"
 
+#include "common/VoucherColumns.h"
 #include "opd/ConsultationPrescription.h"
 
 using namespace vantrel;
@@ -15,6 +16,15 @@ protected:
         c.vchNo = n;
         c.prescription = std::move(lines);
         return saveConsultation(db(), c);
+    }
+    // A consultation of one service of 100 paid as `split` sets; the key `column` of its voucher holds.
+    qint64 paid(const std::function<void(PaymentSplit&)>& split, const QString& column) {
+        const int n = ++saves;
+        PaymentSplit s;
+        split(s);
+        Consultation c = consultation(visit(QStringLiteral("Asha"), n), {{0, QStringLiteral("Consultation"), 100}}, s);
+        c.vchNo = n;
+        return stored(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(column), saveConsultation(db(), c));
     }
 };
 
@@ -31,6 +41,26 @@ TEST_F(ConsultationPicksTest, ALineSavesTheMedicineOrServicePicked) {
              const qint64 id = consult({{p.id, p.name, 0}}, {});
              return stored(QStringLiteral("SELECT ItemId FROM \"Transaction\" WHERE VoucherID = ?"), id);
          }},
+    });
+}
+
+// The split's card, e-wallet, bank and credit accounts save the accounts picked, by id.
+TEST_F(ConsultationPicksTest, APaymentAccountIsSavedByItsId) {
+    namespace col = voucherColumns::consultation;
+    const auto field = [this](const char* what, const char* group, double PaymentSplit::*amount, RowPick PaymentSplit::*account,
+                              const QString& column) {
+        return PickField{what, "Account", "AccountID", "AccountName", group, [=, this](const RowPick& p) {
+                             return paid([&](PaymentSplit& s) {
+                                 s.*amount = 100;
+                                 s.*account = p;
+                             }, column);
+                         }};
+    };
+    expectPicksHold({
+        field("card account", "AccountsGroupID = 28", &PaymentSplit::card, &PaymentSplit::cardAccount, col::CardAccount),
+        field("e-wallet account", "AccountsGroupID = 28", &PaymentSplit::eWallet, &PaymentSplit::eWalletAccount, col::EWalletAccount),
+        field("bank account", "AccountsGroupID = 12", &PaymentSplit::cheque, &PaymentSplit::bankAccount, col::BankAccount),
+        field("credit account", "AccountsGroupID = 16", &PaymentSplit::credit, &PaymentSplit::creditAccount, QStringLiteral("PartyID")),
     });
 }
 

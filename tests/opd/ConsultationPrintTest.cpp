@@ -63,13 +63,13 @@ protected:
         PaymentSplit split;
         split.cash = 60;
         split.card = 35;
-        split.cardAccount = QStringLiteral("City Bank");
+        split.cardAccount = RowPick{0, QStringLiteral("City Bank")};
         split.eWallet = 20;
-        split.eWalletAccount = QStringLiteral("Wallet Pay");
+        split.eWalletAccount = RowPick{0, QStringLiteral("Wallet Pay")};
         split.cheque = 10;
-        split.bankAccount = QStringLiteral("City Bank");
+        split.bankAccount = RowPick{0, QStringLiteral("City Bank")};
         split.credit = 5;
-        split.creditAccount = QStringLiteral("Ravi Traders");
+        split.creditAccount = RowPick{0, QStringLiteral("Ravi Traders")};
         Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}, {0, QStringLiteral("Blood Test"), 50}}, split, 15);
         c.vchNo = 4;
         c.charges.discountPercentage = 10;

@@ -49,13 +49,13 @@ TEST_F(ConsultationWriterTest, PostsEverySplitBalanced) {
         PaymentSplit s;
         s.cash = cash;
         s.card = card;
-        s.cardAccount = card > 0 ? QStringLiteral("City Bank") : QString();
+        s.cardAccount = RowPick{0, card > 0 ? QStringLiteral("City Bank") : QString()};
         s.eWallet = wallet;
-        s.eWalletAccount = wallet > 0 ? QStringLiteral("wallet pay") : QString();
+        s.eWalletAccount = RowPick{0, wallet > 0 ? QStringLiteral("wallet pay") : QString()};
         s.cheque = cheque;
-        s.bankAccount = cheque > 0 ? QStringLiteral("City Bank") : QString();
+        s.bankAccount = RowPick{0, cheque > 0 ? QStringLiteral("City Bank") : QString()};
         s.credit = credit;
-        s.creditAccount = creditAcc ? QStringLiteral("Ravi Traders") : QString();
+        s.creditAccount = RowPick{0, creditAcc ? QStringLiteral("Ravi Traders") : QString()};
         return s;
     };
     const std::vector<Case> cases = {
@@ -149,7 +149,7 @@ TEST_F(ConsultationWriterTest, ReadsBackWhatTheMastersHoldNow) {
     const qint64 v = visit(QStringLiteral("Asha"), 7);
     PaymentSplit split;
     split.credit = 100;
-    split.creditAccount = QStringLiteral("Ravi Traders");
+    split.creditAccount = RowPick{0, QStringLiteral("Ravi Traders")};
     Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}}, split);
     for (const char* name : {"Paracetamol 500", "Vitamin C"})
         c.prescription.push_back(prescriptionLine(0, QString::fromLatin1(name), QStringLiteral("1"), {}, {}, {}, QStringLiteral("2"), {}, {}));
@@ -161,7 +161,7 @@ TEST_F(ConsultationWriterTest, ReadsBackWhatTheMastersHoldNow) {
 
     const auto back = loadConsultation(db(), id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->c.charges.split.creditAccount, QStringLiteral("Ravi Traders & Sons"));
+    EXPECT_EQ(back->c.charges.split.creditAccount.name, QStringLiteral("Ravi Traders & Sons"));
     ASSERT_EQ(back->c.prescription.size(), 2u);
     EXPECT_EQ(back->c.prescription[0].type + QLatin1Char('|') + back->c.prescription[0].company, QStringLiteral("Syrup|Beta Labs"));
     EXPECT_EQ(back->c.prescription[1].medicine, QStringLiteral("Vitamin C"));
@@ -341,7 +341,7 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
          QStringLiteral("Service not found: X-Ray")},
         {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
          QStringLiteral("Service Free Advice has no income account")},
-        {"unknown account", [](Consultation& c) { c.charges.split.cash = 0; c.charges.split.card = 100; c.charges.split.cardAccount = QStringLiteral("City%"); },
+        {"unknown account", [](Consultation& c) { c.charges.split.cash = 0; c.charges.split.card = 100; c.charges.split.cardAccount = RowPick{0, QStringLiteral("City%")}; },
          QStringLiteral("Account not found: City%")},
         {"date outside the year", [](Consultation& c) { c.date = QDate(2027, 1, 1); },
          QStringLiteral("Date 01-01-2027 is outside the financial year")},

@@ -41,8 +41,8 @@ class DoctorSharingTest : public OpdBillFixture {
 protected:
     void SetUp() override {
         OpdBillFixture::SetUp();
-        saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Rao"), QStringLiteral("General"), QString(), QStringLiteral("50"));
-        saveDoctorRate(db(), HeldRow(), QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("75"));
+        saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Rao")}, {0, QStringLiteral("General")}, QString(), QStringLiteral("50"));
+        saveDoctorRate(db(), HeldRow(), {0, QStringLiteral("Dr. Sen")}, {0, QStringLiteral("General")}, QString(), QStringLiteral("75"));
         document(QStringLiteral("OPD Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-02"), 1, 300);
         document(QStringLiteral("OPD Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-01"), 2, 333.33);
         document(QStringLiteral("Patient Entry"), rao, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-03"), 1, 333.33);

@@ -230,6 +230,69 @@ TEST_F(OpdBillEntryTest, TheEditorsKeepWhatTheyWereGiven) {
     EXPECT_EQ(sundry->currentText(), QStringLiteral("Service Charge"));
 }
 
+// A charge's sundry taken on Enter, then the box's text changed by hand without Enter: the charge
+// goes in under the sundry the box now names, never the first one's id, sign and account under the
+// new name.
+TEST_F(OpdBillEntryTest, AChargeRetypedAfterItsSundryWasTakenIsTheSundryTyped) {
+    DialogScript dialogs;
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    auto* sundry = child<QComboBox>(&w, "cboBillSundryName");
+    auto* charges = child<QTreeWidget>(&w, "Lv2");
+    ASSERT_TRUE(s.focus(QStringLiteral("cboBillSundryName")));
+    sundry->setEditText(QStringLiteral("Rebate"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    // Back by a click; "Service Charge" typed over it; straight to the amount.
+    ASSERT_TRUE(s.focus(QStringLiteral("cboBillSundryName")));
+    sundry->setEditText(QStringLiteral("Service Charge"));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    s.press(Qt::Key_Return);
+    ASSERT_EQ(charges->topLevelItemCount(), 1);
+    const OpdBillInput b = w.bill();
+    ASSERT_EQ(b.charges.size(), 1u);
+    EXPECT_EQ(b.charges[0].name, QStringLiteral("Service Charge"));
+    EXPECT_EQ(b.charges[0].sundryId, plusId);
+    EXPECT_EQ(b.charges[0].type, QStringLiteral("+"));
+}
+
+// A line taken back goes in again as its own service head: an older file's twin of its name that the
+// list happened to show is never put in its place.
+TEST_F(OpdBillEntryTest, ALineTakenBackKeepsItsOwnTwin) {
+    const qint64 first = count(QStringLiteral("SELECT ServiceHeadID FROM ServiceHead WHERE ServiceHeadName = 'Consultation'"));
+    const qint64 twin = db().nextNumber(QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"));
+    db().exec(QStringLiteral("INSERT INTO ServiceHead (ServiceHeadID, ServiceHeadName, ON1, Price)"
+                             " SELECT ?, ServiceHeadName, ON1, Price FROM ServiceHead WHERE ServiceHeadID = ?"),
+              {twin, first});
+    DialogScript dialogs;
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    auto* item = child<QComboBox>(&w, "cboItemName");
+    auto* lines = child<QTreeWidget>(&w, "Lv1");
+    const auto enterLine = [&] {
+        for (const auto& [box, value] : {std::pair{"txtQty", "1"}, {"txtPrice", "500"}, {"txtBasicAmount", "500"}, {"txtSubTotal", "500"}})
+            child<QLineEdit>(&w, box)->setText(QLatin1String(value));
+        ASSERT_TRUE(s.focus(QStringLiteral("txtSubTotal")));
+        s.press(Qt::Key_Return);
+    };
+    item->setCurrentIndex(item->findData(twin));
+    enterLine();
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    ASSERT_EQ(w.bill().lines.at(0).itemId, twin);
+    // The list shows the other twin when the line is taken back and entered again.
+    item->setCurrentIndex(item->findData(first));
+    lines->setCurrentItem(lines->topLevelItem(0));
+    emit lines->itemDoubleClicked(lines->topLevelItem(0), 1);
+    ASSERT_EQ(lines->topLevelItemCount(), 0);
+    enterLine();
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(w.bill().lines.at(0).itemId, twin);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+}
+
 // A reopened bill is saved again with its other charges as it shows them, whatever the master
 // became meanwhile: renamed and turned to subtract, the charge still adds under its listed name.
 TEST_F(OpdBillEntryTest, AReopenedBillKeepsItsListedChargesWhenTheMasterChanged) {

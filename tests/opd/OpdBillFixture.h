@@ -38,7 +38,7 @@ protected:
     static vantrel::OpdBillInput bill() {
         vantrel::OpdBillInput b;
         b.date = QDate(2025, 6, 1);
-        b.seriesName = QStringLiteral("General");
+        b.series = vantrel::RowPick{0, QStringLiteral("General")};
         b.patientId = QStringLiteral("P-1");
         b.patientName = QStringLiteral("Asha Devi");
         b.guardian = QStringLiteral("Ram");

@@ -99,7 +99,7 @@ TEST_F(OpdBillTest, BadInputIsRefusedWithNothingWritten) {
         {"no line", with([](OpdBillInput& b) { b.lines.clear(); b.charges = {charge(QStringLiteral("Rebate"), {}, 5)}; }), "No Item to Save"},
         {"blank patient", with([](OpdBillInput& b) { b.patientName = QStringLiteral("   "); }), "Enter Patient Name"},
         {"unknown payment mode", with([](OpdBillInput& b) { b.paymentMode = QStringLiteral("Paytm"); }), "Select Payment Mode"},
-        {"unknown series", with([](OpdBillInput& b) { b.seriesName = QStringLiteral("Night"); }), "Select Series Name"},
+        {"unknown series", with([](OpdBillInput& b) { b.series = RowPick{0, QStringLiteral("Night")}; }), "Select Series Name"},
         {"unknown doctor", with([](OpdBillInput& b) { b.doctorName = QStringLiteral("Dr. Who"); }), "Select Doctor Name"},
         {"unknown charge", with([](OpdBillInput& b) { b.charges = {charge(QStringLiteral("Tip"), QStringLiteral("+"), 5)}; }),
          "Select BillSundry : Tip"},
@@ -249,6 +249,29 @@ TEST_F(OpdBillTest, AReopenedBillKeepsItsDoctorThroughARenameAndANamesake) {
     EXPECT_EQ(number(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), newCash);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {s.voucherId, newCash}), 1);
     expectBooksBalanced(db());
+}
+
+// Reopened and saved unchanged, a bill keeps the service heads its lines hold though renamed since,
+// even with a new head of the old name; one deleted since is refused in words.
+TEST_F(OpdBillTest, AReopenedBillKeepsItsServiceHeadsRenamedSince) {
+    OpdBillInput in = bill();
+    in.lines.push_back(line(QStringLiteral("Dressing"), 1, 150.5));
+    const SavedOpdBill s = saveOpdBill(db(), in, user());
+    const auto heads = [&] {
+        return rows(QStringLiteral("Inventory"), s.voucherId, QStringLiteral("MasterPlanID"));
+    };
+    const QString before = heads();
+    const auto saveAsLoaded = [&] {
+        const OpdBillInput b = *loadOpdBill(db(), s.voucherId);
+        return refusal([&] { rewriteOpdBill(db(), b.held, b, user()); });
+    };
+    db().exec(QStringLiteral("UPDATE ServiceHead SET ServiceHeadName = ServiceHeadName || ' (Old)'"));
+    saveServiceHead(db(), HeldRow(), QStringLiteral("Consultation"), RowPick{0, QStringLiteral("OPD Fees")}, QStringLiteral("500"));
+    EXPECT_EQ(saveAsLoaded(), QString());
+    EXPECT_EQ(heads(), before);
+    db().exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadName = 'Dressing (Old)'"));
+    EXPECT_TRUE(saveAsLoaded().contains(QStringLiteral("deleted or renamed at another desk")));
+    EXPECT_EQ(heads(), before);
 }
 
 } // namespace

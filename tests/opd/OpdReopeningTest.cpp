@@ -69,7 +69,7 @@ protected:
     qint64 billOn(const QDate& date, const QString& patient, const QString& paymentMode = QStringLiteral("Cash")) {
         OpdBillInput b;
         b.date = date;
-        b.seriesName = QStringLiteral("General");
+        b.series = RowPick{0, QStringLiteral("General")};
         b.patientName = patient;
         b.gender = QStringLiteral("Female");
         b.doctorName = QStringLiteral("Dr. Rao");
@@ -168,7 +168,7 @@ TEST_F(OpdFailedLoadsTest, AConsultationWhoseCardAccountIsGoneLeavesANewConsulta
         c.date = QDate(2025, 6, 2);
         c.vchNo = opdNo;
         c.charges.split.card = 100;
-        c.charges.split.cardAccount = name;
+        c.charges.split.cardAccount = RowPick{0, name};
         const qint64 b = saveConsultation(db(), c);
         if (removed) db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {bank});
         else db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 26 WHERE AccountID = ?"), {bank});

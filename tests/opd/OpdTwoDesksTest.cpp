@@ -62,7 +62,7 @@ TEST(OpdDesk, SavesBills) {
     desk->work([&](int i) {
         OpdBillInput b;
         b.date = QDate(2025, 6, 1 + i % 3);
-        b.seriesName = QStringLiteral("General");
+        b.series = RowPick{0, QStringLiteral("General")};
         b.patientName = QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i);
         b.doctorName = QStringLiteral("Dr. Rao");
         b.paymentMode = QStringLiteral("Cash");

@@ -157,6 +157,7 @@ TEST_F(OpdVisitTest, ModifyKeepsTheKeyAndAFailedModifyLeavesTheVisitAsItWas) {
     v->fee = QStringLiteral("300");
     v->discount = QStringLiteral("20");
     v->paymentMode = QStringLiteral("HDFC Bank");
+    v->payment = {};  // a mode given as text, with no pick
     const SavedVisit m = saveOpdVisit(db(), *v, desk());
     EXPECT_EQ(m.voucherId, s.voucherId);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);

@@ -343,9 +343,9 @@ TEST_F(PatientEntry22Test, EitherLayoutRewritesAConsultationUnchanged) {
     c.charges.discountPercentage = 10;
     c.charges.split.cash = 100;
     c.charges.split.credit = 35;
-    c.charges.split.creditAccount = QStringLiteral("Ravi Traders");
+    c.charges.split.creditAccount = RowPick{0, QStringLiteral("Ravi Traders")};
     // The account lists of both layouts always hold a choice, as a consultation saved on them keeps it.
-    c.charges.split.cardAccount = c.charges.split.eWalletAccount = c.charges.split.bankAccount = QStringLiteral("City Bank");
+    c.charges.split.cardAccount = c.charges.split.eWalletAccount = c.charges.split.bankAccount = RowPick{0, QStringLiteral("City Bank")};
     c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("1/2"), {}, {}, QStringLiteral("1"),
                                               QStringLiteral("5"), {}, QStringLiteral("after food")));
     // The grid shows the stored rows one under the other, so rows kept without gaps come back as they were.

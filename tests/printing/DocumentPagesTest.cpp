@@ -407,7 +407,7 @@ TEST_F(DocumentPagesTest, ATextLongerThanItsRoomGoesOnToTheNextPageWhole) {
         e.name = QStringLiteral("Asha Verma");
         e.address = address;
         e.notes = notes;
-        e.doctor = QStringLiteral("Dr. Rao");
+        e.doctor.name = QStringLiteral("Dr. Rao");
         stageAdmissionSlip(RegisterDb, CompanyDb, e);
     };
     auto admissionAddress = [admission](const QString& text) { admission(text, QStringLiteral("Diet as advised")); };

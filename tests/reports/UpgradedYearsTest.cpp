@@ -66,10 +66,10 @@ protected:
             e.time = QStringLiteral("09:00:00");
             e.regdNoText = QStringLiteral("41");
             e.name = QStringLiteral("Mohan Lal");
-            e.doctor = QStringLiteral("Dr. Gupta");
+            e.doctor.name = QStringLiteral("Dr. Gupta");
             e.ward = RowPick{0, QStringLiteral("General")};
             e.bed = RowPick{0, QStringLiteral("B-1")};
-            e.package = QStringLiteral("Delivery");
+            e.package.name = QStringLiteral("Delivery");
             e.amount = e.net = 15000;
             e.advance = 5000;
             e.balance = 10000;
