@@ -886,6 +886,14 @@ void selectOrAdd(QComboBox* list, const QString& text) {
     list->setCurrentIndex(i);
 }
 
+bool typedTwins(const QComboBox* list) {
+    if (!list || !list->property(kTypedName).toBool()) return false;
+    const QString shown = list->currentText();
+    int same = 0;
+    for (int i = 0; i < list->count() && same < 2; ++i) same += list->itemText(i) == shown;
+    return same > 1;
+}
+
 RowPick shownPick(const QComboBox* list) {
     if (!list) return {};
     const QString shown = list->currentText();
@@ -893,13 +901,7 @@ RowPick shownPick(const QComboBox* list) {
     if (at >= 0 && list->itemText(at) == shown) {
         const QVariant key = list->itemData(at);
         // Typed twins' name is no pick of the twin the box matched: the save asks which one.
-        const auto twins = [&] {
-            int same = 0;
-            for (int i = 0; i < list->count() && same < 2; ++i) same += list->itemText(i) == shown;
-            return same > 1;
-        };
-        if (key.isValid() && key.toLongLong() != 0 && !(list->property(kTypedName).toBool() && twins()))
-            return {key.toLongLong(), shown};
+        if (key.isValid() && key.toLongLong() != 0 && !typedTwins(list)) return {key.toLongLong(), shown};
     }
     return {0, shown};
 }
