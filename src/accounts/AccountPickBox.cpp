@@ -38,7 +38,8 @@ AccountPick listPick(const QComboBox* list) {
 
 AccountPick boxPick(Database& db, const QComboBox* list, const QLineEdit* idBox, qint64 voucherId) {
     if (const AccountPick p = listPick(list); p.id > 0) return p;
-    return heldAccountPick(db, list->currentText(), heldPick(idBox), voucherId);
+    // Twins' name typed over a pick is no longer that pick.
+    return heldAccountPick(db, list->currentText(), typedTwins(list) ? AccountPick{} : heldPick(idBox), voucherId);
 }
 
 } // namespace vantrel

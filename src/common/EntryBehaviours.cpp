@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -291,6 +292,41 @@ private:
 
     QComboBox* list_;
     int kept_ = 0;
+};
+
+// A keyed typed list's text the desk typed, as against an entry chosen from its list (arrows, a
+// click) or shown by the program: typing over twins' name must not pick whichever twin the box matches.
+const char* const kTypedName = "typedName";
+
+class TypedOrChosen : public QObject {
+public:
+    explicit TypedOrChosen(QComboBox* list) : QObject(list), list_(list) {
+        connect(list->lineEdit(), &QLineEdit::textEdited, this, [this] {
+            list_->setProperty(kTypedName, true);
+            chose_ = false;
+        });
+        connect(list, &QComboBox::activated, this, [this] {
+            if (std::exchange(chose_, false)) list_->setProperty(kTypedName, false);
+        });
+        // The view first: asking for it makes the list's own handling, which must see the click after us.
+        list->view()->installEventFilter(this);
+        list->view()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && watched == list_->view()->viewport())
+            chose_ = list_->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) chose_ = true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* list_;
+    bool chose_ = false;  // the arrows or a click chose the entry since the desk last typed
 };
 
 // Whether the window of a field is still whole: a window being destroyed takes the focus from its
@@ -797,6 +833,7 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
     const ListRow* added = nullptr;
     for (const AskedRow& a : askedRows())
         if (a.list == list) added = &a.row;
+    if (keyed && list->lineEdit() && !helperOf<TypedOrChosen>(list)) new TypedOrChosen(list);
     {
         const QSignalBlocker quiet(list);
         list->clear();
@@ -816,6 +853,7 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
             }
             gone = at < 0;
         }
+        if (at >= 0 && added) list->setProperty(kTypedName, false);
         if (at < 0 && typed) at = rowOfText(list, text);
         if (at < 0 && (nothingShown || gone) && start == ListStart::First && list->count() > 0) at = 0;
         list->setCurrentIndex(at);
@@ -848,19 +886,29 @@ void selectOrAdd(QComboBox* list, const QString& text) {
     list->setCurrentIndex(i);
 }
 
+bool typedTwins(const QComboBox* list) {
+    if (!list || !list->property(kTypedName).toBool()) return false;
+    const QString shown = list->currentText();
+    int same = 0;
+    for (int i = 0; i < list->count() && same < 2; ++i) same += list->itemText(i) == shown;
+    return same > 1;
+}
+
 RowPick shownPick(const QComboBox* list) {
     if (!list) return {};
     const QString shown = list->currentText();
     const int at = list->currentIndex();
     if (at >= 0 && list->itemText(at) == shown) {
         const QVariant key = list->itemData(at);
-        if (key.isValid() && key.toLongLong() != 0) return {key.toLongLong(), shown};
+        // Typed twins' name is no pick of the twin the box matched: the save asks which one.
+        if (key.isValid() && key.toLongLong() != 0 && !typedTwins(list)) return {key.toLongLong(), shown};
     }
     return {0, shown};
 }
 
 void showPick(QComboBox* list, const RowPick& pick) {
     if (!list) return;
+    list->setProperty(kTypedName, false);
     if (pick.id != 0) {
         const int at = list->findData(QVariant::fromValue(pick.id));
         if (at >= 0) {

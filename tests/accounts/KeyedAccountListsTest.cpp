@@ -13,6 +13,7 @@
 #include "accounts/QuickEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmBankEntry.h"
+#include "accounts/frmPayment.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/LoginUser.h"
 #include "common/MasterRefresh.h"
@@ -20,6 +21,7 @@
 #include "ui/EditGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -102,6 +104,26 @@ TEST_F(KeyedAccountListsTest, TheBankEntryPostsToTheTwinPickedFromEachList) {
         EXPECT_EQ(onAccount(entry, c.bank == 100 ? kBankTwin : 100) + onAccount(entry, c.party == kRavi ? kRaviTwin : kRavi), 0);
     }
     expectBooksBalanced(db());
+}
+
+// A voucher line's account typed as two accounts of an older file are spelt is no pick of the first: the line is refused in words and nothing is taken.
+TEST_F(KeyedAccountListsTest, ALineAccountTypedAsTwoAccountsAreSpeltIsRefusedInWords) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->findChild<QLabel*>(QStringLiteral("lblHeader"))->setText(QStringLiteral("Journal"));
+    w->cboLoadAccount();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* account = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    auto* lines = w->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_GE(account->findData(QVariant::fromValue(kRaviTwin)), 0);
+    ASSERT_TRUE(s.type(QStringLiteral("cboAccountName"), QStringLiteral("Ravi Kumar")));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+    ASSERT_EQ(account->currentText(), QStringLiteral("Ravi Kumar"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(QStringLiteral("500"));
+    w->Add();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("\"Ravi Kumar\" matches 2 accounts; type the name as it is spelt"));
+    EXPECT_EQ(lines->Rows(), 0);
 }
 
 // Enter in the kind box reads the party list again: the party picked stays picked under its name now

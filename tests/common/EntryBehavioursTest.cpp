@@ -622,6 +622,97 @@ TEST(EntryBehaviours, ATwinIsTakenAsTypedFromATypedList) {
     }
 }
 
+// An older file's exact twins in a keyed typed list (two accounts "Ravi Kumar"): the name typed is no
+// pick of either, however the box is left, so the save asks which; a twin chosen from the list (a
+// click, the arrows with Enter or Tab) or shown by the program keeps its id; a unique name typed keeps
+// its id.
+TEST(EntryBehaviours, TypedTwinsAreNoPickWhileTwinsChosenFromTheListKeepTheirIds) {
+    const std::vector<ListRow> rows{{QStringLiteral("Rahul"), QVariant::fromValue(qint64(11))},
+                                    {QStringLiteral("Ravi Kumar"), QVariant::fromValue(qint64(21))},
+                                    {QStringLiteral("Ravi Kumar"), QVariant::fromValue(qint64(22))},
+                                    {QStringLiteral("Sunil"), QVariant::fromValue(qint64(31))}};
+    QWidget s;
+    auto* l = new QVBoxLayout(&s);
+    QComboBox* dropping = typedList(&s, "dropping", {});
+    dropListOnFocus(dropping);
+    QComboBox* completing = typedList(&s, "completing", {});
+    completeFromList(completing);
+    auto* other = new QLineEdit;
+    other->setObjectName(QStringLiteral("other"));
+    for (QWidget* w : {static_cast<QWidget*>(dropping), static_cast<QWidget*>(completing), static_cast<QWidget*>(other)}) l->addWidget(w);
+    fillList(dropping, rows);
+    fillList(completing, rows);
+    ScreenDriver d(&s);
+    ASSERT_TRUE(d.active());
+    const auto enter = [&](QComboBox* list) {
+        ASSERT_TRUE(d.focus(QStringLiteral("other")));
+        ASSERT_TRUE(d.focus(list->objectName()));
+        if (list == dropping) ASSERT_TRUE(QTest::qWaitFor([&] { return dropping->view()->isVisible(); }));
+    };
+    const auto typed = [&](QComboBox* list, const char* text, Qt::Key leave) {
+        return [&, list, text, leave] {
+            enter(list);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            d.press(leave);
+        };
+    };
+    // "Ravi" highlights the first twin; the arrows then choose.
+    const auto arrowed = [&](QList<Qt::Key> keys) {
+        return [&, keys] {
+            enter(dropping);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravi"));
+            for (Qt::Key k : keys) d.press(k);
+        };
+    };
+    const auto clicked = [&] {
+        enter(dropping);
+        QAbstractItemView* view = dropping->view();
+        QTest::qWait(QApplication::doubleClickInterval());  // the list ignores a release just after it opens
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+    };
+    const struct {
+        const char* what;
+        QComboBox* list;
+        std::function<void()> act;
+        qint64 id;
+        const char* name;
+    } cases[] = {
+        {"twins typed, Tab", dropping, typed(dropping, "Ravi Kumar", Qt::Key_Tab), 0, "Ravi Kumar"},
+        {"twins typed, Enter", dropping, typed(dropping, "Ravi Kumar", Qt::Key_Return), 0, "Ravi Kumar"},
+        {"twins typed, completed, Tab", completing, typed(completing, "Ravi Kumar", Qt::Key_Tab), 0, "Ravi Kumar"},
+        {"twins begun, completed, Enter", completing, typed(completing, "Ravi", Qt::Key_Return), 0, "Ravi Kumar"},
+        {"unique typed", dropping, typed(dropping, "Sunil", Qt::Key_Tab), 31, "Sunil"},
+        {"unique typed, completed", completing, typed(completing, "Sun", Qt::Key_Tab), 31, "Sunil"},
+        {"Down, Enter", dropping, arrowed({Qt::Key_Down, Qt::Key_Return}), 22, "Ravi Kumar"},
+        {"Down, Tab", dropping, arrowed({Qt::Key_Down, Qt::Key_Tab}), 22, "Ravi Kumar"},
+        {"Down, Up, Enter", dropping, arrowed({Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}), 21, "Ravi Kumar"},
+        {"clicked", dropping, clicked, 22, "Ravi Kumar"},
+        {"shown by the program", completing, [&] { showPick(completing, {22, QStringLiteral("Ravi Kumar")}); }, 22, "Ravi Kumar"},
+        {"chosen, then typed over alike", dropping,
+         [&] {
+             arrowed({Qt::Key_Down, Qt::Key_Return})();
+             typed(dropping, "Ravi Kumar", Qt::Key_Tab)();
+         },
+         0, "Ravi Kumar"},
+        {"typed, then shown by the program", dropping,
+         [&] {
+             typed(dropping, "Ravi Kumar", Qt::Key_Tab)();
+             showPick(dropping, {22, QStringLiteral("Ravi Kumar")});
+         },
+         22, "Ravi Kumar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(d.focus(QStringLiteral("other")));
+        showPick(c.list, {});
+        c.act();
+        QCoreApplication::processEvents();
+        const RowPick p = shownPick(c.list);
+        EXPECT_EQ(p.id, c.id);
+        EXPECT_EQ(p.name, QLatin1String(c.name));
+    }
+}
+
 // A typed list completes by the names rule: an entry spelt with e and its accent, or with two blanks,
 // completes what is typed composed or with one blank, the entry's own characters kept and the rest
 // selected.
