@@ -178,20 +178,26 @@ protected:
     static QComboBox* list(QWidget* screen, const Step& s) { return s.entry ? child<QComboBox>(screen, s.box) : nullptr; }
 
     static QByteArray dayAndMonth(int day) { return QStringLiteral("%1-%2").arg(day).arg(QDate::currentDate().month()).toLatin1(); }
+
+    // The cheque the cheque tests issue: No. 778899 of City Bank to Rent, on the fifth.
+    std::vector<Step> rentCheque() {
+        fifth_ = dayAndMonth(5);
+        return {{"txtDate", fifth_.constData()},
+                {"cboAccountName1", "ci", "City Bank"},
+                {"cboEntryType", nullptr, "Cheque Issued"},
+                {"cboAccountName", "rent", "Rent"},
+                {"txtAmount", "3000"},
+                {"cboChqBookName", nullptr, "N.A."},
+                {"txtChequeNo", "778899"},
+                {"txtChequeDt", nullptr},
+                {"cboShortNarration", "rent paid"}};
+    }
+    QByteArray fifth_;  // the day the steps point at
 };
 
 TEST_P(EveryWayToTheSaveTest, AChequeIssuedStoresTheSameAndItsNumberIsRefusedASecondTime) {
     ASSERT_REAL_PLATFORM();
-    const QByteArray fifth = dayAndMonth(5);
-    const std::vector<Step> steps{{"txtDate", fifth.constData()},
-                                  {"cboAccountName1", "ci", "City Bank"},
-                                  {"cboEntryType", nullptr, "Cheque Issued"},
-                                  {"cboAccountName", "rent", "Rent"},
-                                  {"txtAmount", "3000"},
-                                  {"cboChqBookName", nullptr, "N.A."},
-                                  {"txtChequeNo", "778899"},
-                                  {"txtChequeDt", nullptr},
-                                  {"cboShortNarration", "rent paid"}};
+    const std::vector<Step> steps = rentCheque();
     auto* w = Screens::get<frmBankEntry>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());
@@ -302,22 +308,13 @@ TEST_P(EveryWayToTheSaveTest, AQuickReceiptLeftAtItsTotalIsSetAgainstThePartysBi
 // connection, and this desk's save is refused in words by the save itself, whichever way it came.
 TEST_P(EveryWayToTheSaveTest, AChequeTheOtherDeskIssuedMeanwhileIsRefusedByTheSave) {
     ASSERT_REAL_PLATFORM();
-    const QByteArray fifth = dayAndMonth(5);
     auto* w = Screens::get<frmBankEntry>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());
     ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
     BoxesByKeys boxes;
     EXPECT_EQ(fillAndSaveless(win, w,
-                              {{"txtDate", fifth.constData()},
-                               {"cboAccountName1", "ci", "City Bank"},
-                               {"cboEntryType", nullptr, "Cheque Issued"},
-                               {"cboAccountName", "rent", "Rent"},
-                               {"txtAmount", "3000"},
-                               {"cboChqBookName", nullptr, "N.A."},
-                               {"txtChequeNo", "778899"},
-                               {"txtChequeDt", nullptr},
-                               {"cboShortNarration", "rent paid"}},
+                              rentCheque(),
                               boxes),
               QStringList());
     ASSERT_EQ(boxes.texts(), QStringList());
@@ -557,7 +554,6 @@ namespace {
 // number no duplicate, and closes by Escape without asking.
 TEST_P(EveryWayToTheSaveTest, AReopenedChequeOnlyLookedAtKeepsItsNumberAndAsksNothing) {
     ASSERT_REAL_PLATFORM();
-    const QByteArray fifth = dayAndMonth(5);
     auto* bankWin = Screens::get<frmBankEntry>(false);
     {
         RealWindow win(bankWin);
@@ -565,15 +561,7 @@ TEST_P(EveryWayToTheSaveTest, AReopenedChequeOnlyLookedAtKeepsItsNumberAndAsksNo
         ASSERT_TRUE(waitForFocusIn(bankWin, QStringLiteral("txtDate")));
         BoxesByKeys boxes;
         EXPECT_EQ(fillAndSave(win, bankWin,
-                              {{"txtDate", fifth.constData()},
-                               {"cboAccountName1", "ci", "City Bank"},
-                               {"cboEntryType", nullptr, "Cheque Issued"},
-                               {"cboAccountName", "rent", "Rent"},
-                               {"txtAmount", "3000"},
-                               {"cboChqBookName", nullptr, "N.A."},
-                               {"txtChequeNo", "778899"},
-                               {"txtChequeDt", nullptr},
-                               {"cboShortNarration", "rent paid"}},
+                              rentCheque(),
                               boxes),
                   QStringList());
         ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Chq Issd Entry Saved")});
