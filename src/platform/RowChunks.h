@@ -4,9 +4,9 @@
 // time moves every row at each growth into fresh memory (a page fault a page); counting the rows
 // first reads them twice.
 //
-//   RowChunks<LedgerLine> read;
+//   RowChunks<CashBookLine> read;
 //   while (rs.next()) read.add() = ...;
-//   read.moveInto(ledger.lines);
+//   read.moveInto(book.lines);
 //
 // WrittenOrder keeps the rows of one key in the order they were written while they come in another.
 #include <algorithm>
@@ -22,6 +22,8 @@ namespace vantrel {
 template <class Row>
 class RowChunks {
 public:
+    using value_type = Row;
+
     // A fresh row at the end.
     Row& add() {
         if (chunks_.empty() || chunks_.back().size() == kPerChunk) {
@@ -64,9 +66,10 @@ template <class Key>
 class WrittenOrder {
 public:
     bool startsRun(const Key& key) const { return written_.empty() || !(key == key_); }
-    // Notes the row just added under `key`, written as `rowid`.
-    template <class Row>
-    void place(RowChunks<Row>& rows, const Key& key, long long rowid) {
+    // Notes the row just added under `key`, written as `rowid`. Rows: RowChunks, or any list of rows
+    // that never move with size() and operator[].
+    template <class Rows>
+    void place(Rows& rows, const Key& key, long long rowid) {
         if (startsRun(key)) {
             key_ = key;
             first_ = rows.size() - 1;
@@ -80,8 +83,8 @@ public:
     // its rows, the last ones of `rows`, go in the order they were written. When they came in
     // another, the place of the run's first row: the rows from there on stand in another order than
     // they were read.
-    template <class Row>
-    std::optional<std::size_t> settle(RowChunks<Row>& rows) {
+    template <class Rows>
+    std::optional<std::size_t> settle(Rows& rows) {
         const bool moved = moved_;
         moved_ = false;
         if (!moved) {
@@ -91,7 +94,7 @@ public:
         byWriting_.resize(written_.size());
         std::iota(byWriting_.begin(), byWriting_.end(), std::size_t{0});
         std::sort(byWriting_.begin(), byWriting_.end(), [this](std::size_t a, std::size_t b) { return written_[a] < written_[b]; });
-        std::vector<Row> run;
+        std::vector<typename Rows::value_type> run;
         run.reserve(byWriting_.size());
         for (const std::size_t k : byWriting_) run.push_back(std::move(rows[first_ + k]));
         for (std::size_t k = 0; k < run.size(); ++k) rows[first_ + k] = std::move(run[k]);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <compare>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -48,8 +49,8 @@ private:
 };
 
 // The rows of a long list with the pool that holds their texts: rows carry QStringView members into
-// the pool, so the list moves but never copies. Rows sit in blocks that never move either: a year's
-// rows regrown into ever larger fresh memory cost more than reading them.
+// the pool, so the list moves whole; a copy takes its texts anew. Rows sit in blocks that never move
+// either: a year's rows regrown into ever larger fresh memory cost more than reading them.
 template <class Row>
 class PooledRows {
     static_assert(std::is_trivially_destructible_v<Row>, "a pooled row holds views and plain values only");
@@ -60,7 +61,7 @@ public:
 
     class const_iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::random_access_iterator_tag;
         using value_type = Row;
         using difference_type = std::ptrdiff_t;
         using pointer = const Row*;
@@ -69,6 +70,7 @@ public:
         const_iterator(const PooledRows* list, std::size_t at) : list_(list), at_(at) {}
         const Row& operator*() const { return (*list_)[at_]; }
         const Row* operator->() const { return &(*list_)[at_]; }
+        const Row& operator[](difference_type n) const { return (*list_)[at_ + n]; }
         const_iterator& operator++() {
             ++at_;
             return *this;
@@ -78,7 +80,32 @@ public:
             ++at_;
             return before;
         }
+        const_iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            const_iterator before = *this;
+            --at_;
+            return before;
+        }
+        const_iterator& operator+=(difference_type n) {
+            at_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            at_ -= n;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+        }
         bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+        auto operator<=>(const const_iterator& other) const { return at_ <=> other.at_; }
+        std::size_t index() const { return at_; }
 
     private:
         const PooledRows* list_ = nullptr;
@@ -88,12 +115,22 @@ public:
     PooledRows() = default;
     PooledRows(PooledRows&&) noexcept = default;
     PooledRows& operator=(PooledRows&&) noexcept = default;
+    // A copy holds its texts in a pool of its own (Row::keepTextsIn), so it outlives the list it was
+    // made from. Only rows that can keep their texts elsewhere are copied.
+    PooledRows(const PooledRows& other) {
+        for (const Row& row : other) push_back(row);
+    }
+    PooledRows& operator=(const PooledRows& other) {
+        if (this != &other) *this = PooledRows(other);
+        return *this;
+    }
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const Row& operator[](std::size_t i) const { return static_cast<const Row*>(blocks_[i / kPerBlock].get())[i % kPerBlock]; }
+    Row& operator[](std::size_t i) { return static_cast<Row*>(blocks_[i / kPerBlock].get())[i % kPerBlock]; }
     const Row& front() const { return (*this)[0]; }
     const Row& back() const { return (*this)[size_ - 1]; }
 
@@ -103,6 +140,20 @@ public:
         Row* row = new (static_cast<Row*>(blocks_.back().get()) + size_ % kPerBlock) Row();
         ++size_;
         return *row;
+    }
+    // A copy of `row` at the end, or before `at`: its texts are copied into the pool (Row::keepTextsIn),
+    // so the list holds no view of the caller's texts.
+    void push_back(const Row& row) {
+        Row& added = add();
+        added = row;
+        added.keepTextsIn(texts_);
+    }
+    const_iterator insert(const_iterator at, const Row& row) {
+        push_back(row);
+        const Row kept = back();
+        for (std::size_t i = size_ - 1; i > at.index(); --i) (*this)[i] = (*this)[i - 1];
+        (*this)[at.index()] = kept;
+        return at;
     }
     TextPool& texts() { return texts_; }
 

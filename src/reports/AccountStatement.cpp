@@ -172,8 +172,8 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         StatementLine s;
         s.voucherId = l.voucherId;
         s.date = l.date;
-        s.type = statementTypeLabel(l.tranType);
-        s.name = l.name + QStringLiteral(" [") + l.remarks + QLatin1Char(']');
+        s.type = statementTypeLabel(l.tranType.toString());
+        s.name = l.name.toString() + QStringLiteral(" [") + l.remarks.toString() + QLatin1Char(']');
         s.isDebit = l.isDebit;
         s.amount = l.amount;
         s.balance = l.balance;

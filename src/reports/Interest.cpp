@@ -64,9 +64,9 @@ InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, cons
     for (const LedgerLine& l : ledger.lines) {
         InterestLine line;
         line.date = l.date;
-        line.tranType = l.tranType;
+        line.tranType = l.tranType.toString();
         line.voucherId = l.voucherId;
-        line.name = l.name;
+        line.name = l.name.toString();
         line.isDebit = l.isDebit;
         line.amount = l.amount;
         charge(line);

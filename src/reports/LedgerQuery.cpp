@@ -140,50 +140,50 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
               cLine = rs.columnIndex(QStringLiteral("line"));
     qint64 lastId = 0;
     size_t i = out.size();
-    // An account's lines are gathered as read and laid into its list once it has them all: no count
-    // read first, no list regrown line by line.
-    RowChunks<LedgerLine> read;
+    // Each line goes straight into its account's list as it is read: no count read first, no list
+    // regrown or copied.
+    LedgerLines* lines = nullptr;
     // The lines of one day and voucher in the order they were written, and the balance before them.
     WrittenOrder<std::pair<QString, qint64>> order;
     money::Total before;
     const auto settle = [&] {
-        if (const auto first = order.settle(read)) {
+        if (!lines) return;
+        if (const auto first = order.settle(*lines)) {
             money::Total balance = before;
-            for (std::size_t g = *first; g < read.size(); ++g) {
-                balance += read[g].isDebit ? read[g].amount : -read[g].amount;
-                read[g].balance = balance.value();
+            for (std::size_t g = *first; g < lines->size(); ++g) {
+                LedgerLine& line = (*lines)[g];
+                balance += line.isDebit ? line.amount : -line.amount;
+                line.balance = balance.value();
             }
         }
-    };
-    const auto keep = [&] {
-        settle();
-        if (i < out.size()) read.moveInto(out[i].lines);
     };
     while (rs.next()) {
         // Rows come account by account, so the map is asked once per account, not per row.
         const qint64 id = rs.integer(cId);
         if (i == out.size() || id != lastId) {
-            keep();
+            settle();
             const auto it = at.find(id);
             lastId = id;
             i = it == at.end() ? out.size() : it->second;
+            lines = i == out.size() ? nullptr : &out[i].lines;
         }
-        if (i == out.size()) continue;
+        if (!lines) continue;
         const qint64 voucher = rs.integer(cVoucher);
         const std::pair<QString, qint64> run{rs.text(cDate), voucher};
         if (order.startsRun(run)) {
             settle();
             before = running[i];
         }
-        LedgerLine& line = read.add();
+        LedgerLine& line = lines->add();
+        TextPool& texts = lines->texts();
         line.accountId = id;
         line.date = rs.date(cDate);
-        line.tranType = rs.text(cType);
+        line.tranType = rs.text(cType, texts);
         line.voucherId = voucher;
-        line.name = rs.text(cName);
-        line.remarks = rs.text(cRemarks);
-        line.narration = rs.text(cNarration);
-        line.postedAs = rs.text(cPostedAs);
+        line.name = rs.text(cName, texts);
+        line.remarks = rs.text(cRemarks, texts);
+        line.narration = rs.text(cNarration, texts);
+        line.postedAs = rs.text(cPostedAs, texts);
         line.isDebit = isDebitSide(rs.text(cDc));
         const Amount signedAmount = Amount::rounded(rs.number(cAmount));
         const Amount amount = line.isDebit ? signedAmount : -signedAmount;
@@ -191,9 +191,9 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         running[i] += signedAmount;
         (line.isDebit ? dr[i] : cr[i]) += amount;
         line.balance = running[i].value();
-        order.place(read, run, rs.integer(cLine));
+        order.place(*lines, run, rs.integer(cLine));
     }
-    keep();
+    settle();
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].totalDebit = dr[i].value();
         out[i].totalCredit = cr[i].value();
@@ -235,14 +235,15 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
         if (carried != lastYear.end())
             if (const auto it = prev.find(carried->second.id); it != prev.end()) p = it->second;
         const Amount openingHere = Amount::rounded(cur.opening);  // at yearStart, as this year's books hold it
-        std::vector<LedgerLine> lines;
-        lines.reserve((p ? p->lines.size() + 1 : 0) + cur.lines.size());
+        LedgerLines lines;
+        // This year's lines keep their texts where they are read: the list takes over their pool.
+        lines.texts() = std::move(cur.lines.texts());
         money::Total running, dr, cr;
         if (p) {
             for (LedgerLine line : p->lines) {
                 line.accountId = cur.accountId;
                 line.lastYear = true;
-                lines.push_back(std::move(line));
+                lines.push_back(line);
             }
             running += p->opening;
         } else {
@@ -259,15 +260,17 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
                 if (gap != Amount{}) {
                     // Last year's books changed after the roll-over (or the opening was typed over):
                     // the open year's days show its own figures, and the line says where they part.
-                    LedgerLine bridge = openingWords(cur.accountId, period.yearStart, outOfDateWords(carried->second.balanceCarried, closing.value()));
+                    const QString words = outOfDateWords(carried->second.balanceCarried, closing.value());
+                    LedgerLine bridge = openingWords(cur.accountId, period.yearStart, words);
                     bridge.isDebit = gap > Amount{};
                     bridge.amount = gap.abs().value();
-                    lines.push_back(std::move(bridge));
+                    lines.push_back(bridge);
                 }
             }
-            lines.insert(lines.end(), cur.lines.begin(), cur.lines.end());
+            for (const LedgerLine& line : cur.lines) lines.add() = line;  // its texts already in this pool
         }
-        for (LedgerLine& line : lines) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            LedgerLine& line = lines[k];
             running += line.isDebit ? line.amount : -line.amount;
             if (!line.step) (line.isDebit ? dr : cr) += line.amount;
             line.balance = running.value();
@@ -323,11 +326,15 @@ std::unordered_map<qint64, QString> openingWordsBesideLastYear(Database& db, Dat
     return out;
 }
 
+void LedgerLine::keepTextsIn(TextPool& pool) {
+    for (QStringView* text : {&tranType, &name, &remarks, &narration, &postedAs}) *text = pool.add(*text);
+}
+
 LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& words) {
     LedgerLine line;
     line.accountId = accountId;
     line.date = date;
-    line.name = QStringLiteral("Opening Balance");
+    line.name = u"Opening Balance";
     line.remarks = words;
     line.step = true;
     return line;
@@ -336,7 +343,7 @@ LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& word
 void sayOfTheOpening(AccountLedger& ledger, const QDate& from, const QString& words) {
     LedgerLine line = openingWords(ledger.accountId, from, words);
     line.balance = ledger.opening;
-    ledger.lines.insert(ledger.lines.begin(), std::move(line));
+    ledger.lines.insert(ledger.lines.begin(), line);
 }
 
 std::optional<qint64> accountIdByName(Database& db, const QString& name) {
@@ -402,10 +409,10 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     const int cDate = rs.columnIndex(QStringLiteral("d")), cType = rs.columnIndex(QStringLiteral("tt")),
               cSide = rs.columnIndex(QStringLiteral("side")), cSum = rs.columnIndex(QStringLiteral("s"));
     while (rs.next()) {
-        LedgerLine line;
+        LedgerLine& line = out.lines.add();
         line.accountId = accountId;
         line.date = rs.date(cDate);
-        line.tranType = rs.text(cType);
+        line.tranType = rs.text(cType, out.lines.texts());
         line.isDebit = rs.text(cSide) == QLatin1String("D");
         const Amount s = paiseAt(rs, cSum);
         const Amount amount = line.isDebit ? s : -s;
@@ -413,7 +420,6 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
         running += s;
         (line.isDebit ? dr : cr) += amount;
         line.balance = running.value();
-        out.lines.push_back(std::move(line));
     }
     out.totalDebit = dr.value();
     out.totalCredit = cr.value();

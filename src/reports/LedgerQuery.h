@@ -18,6 +18,7 @@
 #include "books/BookRules.h"
 #include "platform/Database.h"
 #include "platform/Errors.h"
+#include "platform/TextPool.h"
 
 #include <QDate>
 #include <QString>
@@ -57,28 +58,35 @@ struct LedgerPeriod {
     LineKinds kinds = LineKinds::Every;
 };
 
-// One posting line (or, for dayWiseLedger, one day's sum of one type on one side).
+// One posting line (or, for dayWiseLedger, one day's sum of one type on one side). Its texts are
+// views into the pool of the ledger's lines: a line is good while its ledger lives.
 struct LedgerLine {
     qint64 accountId = 0;
     QDate date;
-    QString tranType;
+    QStringView tranType;
     qint64 voucherId = 0;   // 0 on a day-wise sum
-    QString name;           // OT5, as a rule the other side's account
-    QString remarks;        // OM6
-    QString narration;      // ShortNarration
-    QString postedAs;       // the account's name as the line was saved with it
-    bool isDebit = false;
+    QStringView name;       // OT5, as a rule the other side's account
+    QStringView remarks;    // OM6
+    QStringView narration;  // ShortNarration
+    QStringView postedAs;   // the account's name as the line was saved with it
     double amount = 0;      // positive; its side is isDebit
     double balance = 0;     // the account's running balance after this line
+    bool isDebit = false;
     bool lastYear = false;  // read from last year's file: its VoucherID names no document of the open one
     bool step = false;      // no posting: the opening's step between the years, or words about the opening; outside the totals
+
+    // Its texts copied into `pool`: a line added whole to a list (LedgerLines::push_back, insert).
+    void keepTextsIn(TextPool& pool);
 };
+// A ledger's lines in blocks that never move, their texts in the list's own pool: a long ledger is
+// read straight into its list, neither copied nor a text allocated per line.
+using LedgerLines = PooledRows<LedgerLine>;
 
 struct AccountLedger {
     qint64 accountId = 0;
     QString accountName;    // the account's present name
     double opening = 0;     // balance at From
-    std::vector<LedgerLine> lines;
+    LedgerLines lines;
     double totalDebit = 0;  // the period's postings; a step line is not one
     double totalCredit = 0;
     double closing = 0;     // balance at To; equals opening when From is after To
@@ -111,7 +119,7 @@ std::vector<AccountLedger> accountLedgers(Database& db, const std::vector<qint64
 // Opening, period debits and credits and closing per account in one GROUP BY, in the order given.
 std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period);
 // A line of words about an account's opening, "Opening Balance" with no amount; the same put first
-// in a ledger, at its opening.
+// in a ledger, at its opening. The line views `words`: keep them until the line is in a list.
 LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& words);
 void sayOfTheOpening(AccountLedger& ledger, const QDate& from, const QString& words);
 // Words about the openings at yearStart of `ids`, beside last year's file: an opening of a carried

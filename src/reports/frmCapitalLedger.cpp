@@ -70,9 +70,9 @@ public:
             const LedgerLine& line = l.lines[k - 2];
             switch (column) {
             case Date: return typedDate(line.date);
-            case Type: return ShortVoucherType(line.tranType);
+            case Type: return ShortVoucherType(line.tranType.toString());
             case VoucherId: return QString::number(line.voucherId);
-            case Particulars: return line.remarks;
+            case Particulars: return line.remarks.toString();
             case Balance: return balanceText(line.balance);
             default: return onSide(column, line.amount, line.isDebit);
             }

@@ -56,11 +56,11 @@ std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, co
         qint64 n = 1;
         for (const LedgerLine& line : l.lines) {
             QVariantMap r = m;
-            r.insert(QStringLiteral("T16"), QStringLiteral("Account Of ") + line.postedAs);
+            r.insert(QStringLiteral("T16"), QStringLiteral("Account Of ") + line.postedAs.toString());
             r.insert(QStringLiteral("T1"), typedDate(line.date));
-            r.insert(QStringLiteral("T2"), line.tranType);
-            r.insert(QStringLiteral("T3"), line.name);
-            r.insert(QStringLiteral("T4"), line.remarks);
+            r.insert(QStringLiteral("T2"), line.tranType.toString());
+            r.insert(QStringLiteral("T3"), line.name.toString());
+            r.insert(QStringLiteral("T4"), line.remarks.toString());
             r.insert(line.isDebit ? QStringLiteral("N2") : QStringLiteral("N3"), line.amount);
             r.insert(QStringLiteral("T7"), money::indian(std::fabs(line.balance)) + (line.balance < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
             r.insert(QStringLiteral("N1"), ++n);

@@ -88,9 +88,9 @@ std::vector<QStringList> groupLedgerRows(Database& db, const std::vector<Account
         for (const LedgerLine& line : l.lines) {
             QStringList r(Columns);
             r[Date] = typedDate(line.date);
-            r[Type] = line.tranType;
-            r[Name] = line.name;
-            r[Remarks] = line.remarks;
+            r[Type] = line.tranType.toString();
+            r[Name] = line.name.toString();
+            r[Remarks] = line.remarks.toString();
             r[line.isDebit ? Debit : Credit] = money::text(line.amount);
             r[Balance] = sideText(line.balance, true);
             r[AccountId] = id;

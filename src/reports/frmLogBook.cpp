@@ -62,10 +62,10 @@ QString totalText(double v, bool any) { return any ? money::text(v) : QStringLit
 QString ledgerCell(const LedgerLine& line, int column) {
     switch (column) {
     case 0: return typedDate(line.date);
-    case 1: return ShortVoucherType(line.tranType);
+    case 1: return ShortVoucherType(line.tranType.toString());
     case 2: return QString::number(line.voucherId);
-    case 3: return line.name;
-    case 4: return line.remarks;
+    case 3: return line.name.toString();
+    case 4: return line.remarks.toString();
     case 5: return ledgerSideText(line, true);
     case 6: return ledgerSideText(line, false);
     case 7: return balanceText(line.balance);
@@ -80,7 +80,7 @@ QString tLedgerCell(const TLedgerRow& r, int column) {
     if (r.step) {
         switch (column) {
         case 0: return typedDate(r.step->date);
-        case 2: return r.step->remarks;
+        case 2: return r.step->remarks.toString();
         case 4: return ledgerSideText(*r.step, true);
         case 10: return ledgerSideText(*r.step, false);
         default: return {};
@@ -90,8 +90,8 @@ QString tLedgerCell(const TLedgerRow& r, int column) {
     if (!line) return {};
     switch (column < 5 ? column : column - 6) {
     case 0: return typedDate(line->date);
-    case 1: return ShortVoucherType(line->tranType);
-    case 2: return line->narration;
+    case 1: return ShortVoucherType(line->tranType.toString());
+    case 2: return line->narration.toString();
     case 4: return money::text(line->amount);
     default: return {};
     }
@@ -612,7 +612,7 @@ void frmLogBook::GetHandyLedger() {
     lv3->clear();
     QList<QTreeWidgetItem*> items;
     for (const LedgerLine& line : l.lines) {
-        auto* it = new QTreeWidgetItem({typedDate(line.date), line.tranType, line.isDebit ? money::text(line.amount) : QString(),
+        auto* it = new QTreeWidgetItem({typedDate(line.date), line.tranType.toString(), line.isDebit ? money::text(line.amount) : QString(),
                                         line.isDebit ? QString() : money::text(line.amount), balanceText(line.balance)});
         for (int c : {2, 3, 4}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;

@@ -51,9 +51,9 @@ std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const Accoun
     for (const LedgerLine& l : ledger.lines) {
         QVariantMap m = header;
         m.insert(QStringLiteral("T1"), typedDate(l.date));
-        m.insert(QStringLiteral("T2"), ShortVoucherType(l.tranType));
-        m.insert(QStringLiteral("T3"), l.name);
-        m.insert(QStringLiteral("M2"), l.remarks);
+        m.insert(QStringLiteral("T2"), ShortVoucherType(l.tranType.toString()));
+        m.insert(QStringLiteral("T3"), l.name.toString());
+        m.insert(QStringLiteral("M2"), l.remarks.toString());
         m.insert(QStringLiteral("T4"), l.isDebit ? money::text(l.amount) : QString());
         m.insert(QStringLiteral("T5"), l.isDebit ? QString() : money::text(l.amount));
         m.insert(QStringLiteral("T7"), balanceText(l.balance));
@@ -103,20 +103,20 @@ std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const Accou
         QVariantMap m = header;
         if (r.step) {
             m.insert(QStringLiteral("T1"), typedDate(r.step->date));
-            m.insert(QStringLiteral("T3"), r.step->remarks);
+            m.insert(QStringLiteral("T3"), r.step->remarks.toString());
             m.insert(QStringLiteral("T4"), ledgerSideText(*r.step, true));
             m.insert(QStringLiteral("T9"), ledgerSideText(*r.step, false));
         }
         if (r.debit) {
             m.insert(QStringLiteral("T1"), typedDate(r.debit->date));
-            m.insert(QStringLiteral("T2"), ShortVoucherType(r.debit->tranType));
-            m.insert(QStringLiteral("T3"), r.debit->narration);
+            m.insert(QStringLiteral("T2"), ShortVoucherType(r.debit->tranType.toString()));
+            m.insert(QStringLiteral("T3"), r.debit->narration.toString());
             m.insert(QStringLiteral("T4"), money::text(r.debit->amount));
         }
         if (r.credit) {
             m.insert(QStringLiteral("T6"), typedDate(r.credit->date));
-            m.insert(QStringLiteral("T7"), ShortVoucherType(r.credit->tranType));
-            m.insert(QStringLiteral("T8"), r.credit->narration);
+            m.insert(QStringLiteral("T7"), ShortVoucherType(r.credit->tranType.toString()));
+            m.insert(QStringLiteral("T8"), r.credit->narration.toString());
             m.insert(QStringLiteral("T9"), money::text(r.credit->amount));
         }
         m.insert(QStringLiteral("T10"), balanceText(ledger.opening));

@@ -163,7 +163,7 @@ TEST_F(BookRowsTest, TLedgerKeepsStepLinesOutOfTheEntries) {
     const auto rows = tLedgerRows(l);
     const auto cell = [](const LedgerLine* line) { return line ? QString::number(line->amount, 'f', 2) : QStringLiteral("-"); };
     QStringList got;
-    for (const TLedgerRow& r : rows) got << (r.step ? QStringLiteral("step ") + r.step->remarks : cell(r.debit) + QLatin1Char('/') + cell(r.credit));
+    for (const TLedgerRow& r : rows) got << (r.step ? QStringLiteral("step ") + r.step->remarks.toString() : cell(r.debit) + QLatin1Char('/') + cell(r.credit));
     EXPECT_EQ(got, (QStringList{"step No last year", "step Last year's closing differs", "300.00/5.00", "10.00/15.00", "20.00/-", "30.00/-"}));
     for (const TLedgerRow& r : rows) EXPECT_TRUE(!r.step || (!r.debit && !r.credit));
 

@@ -74,7 +74,7 @@ protected:
         line(lastYear, 7, sharma, QStringLiteral("2025-03-28"), -800);
     }
 
-    static bool anyLineOf(const std::vector<LedgerLine>& lines, double amount) {
+    static bool anyLineOf(const LedgerLines& lines, double amount) {
         return std::any_of(lines.begin(), lines.end(), [&](const LedgerLine& l) { return !l.step && l.amount == amount; });
     }
 

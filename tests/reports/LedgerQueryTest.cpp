@@ -377,6 +377,70 @@ TEST_F(LedgerQueryTest, ALedgerRunsWhileAnotherConnectionHoldsARead) {
     reader.exec(QStringLiteral("COMMIT"));
 }
 
+// A ledger's texts live in a pool of its own: over lines filling several blocks of the list, each
+// reads back its texts as written (none, empty, plain, beyond ASCII, longer than a block of the
+// pool); the words put before the opening from a passing text, a copy and a moved ledger keep
+// theirs after their source is gone and its memory taken by the next ledger read.
+TEST_F(LedgerQueryTest, EveryLineKeepsItsTextsInTheLedgersOwnPool) {
+    this->account(704, QStringLiteral("Pooled"), 25, 0, QStringLiteral("D"), 0);
+    constexpr int n = 1500;
+    const QString longText(40000, QLatin1Char('x'));
+    db().exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                             "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5, TranType, AccountName, OT5, OM6,"
+                             " ShortNarration) SELECT 100 + i, date('2025-05-01', '+' || i || ' days'), 704, i, 'D', i, 0, 'Journal',"
+                             " 'Pooled', 'party ' || i, CASE WHEN i = ? THEN ? WHEN i % 4 = 0 THEN NULL WHEN i % 4 = 1 THEN ''"
+                             " WHEN i % 4 = 2 THEN 'plain ' || i ELSE 'दवा ' || i END, 'n' || i FROM k"),
+              {n, n, longText});
+    struct Remark {
+        const char* what;
+        int i;
+        QString remarks;  // null for a NULL OM6
+    };
+    const Remark remarks[] = {
+        {"NULL stays none", 4, QString()},         {"empty stays empty", 1, QStringLiteral("")},
+        {"plain", 2, QStringLiteral("plain 2")},   {"beyond ASCII", 3, QStringLiteral("दवा 3")},
+        {"in the last block", 1499, QStringLiteral("दवा 1499")}, {"longer than a block", n, longText},
+    };
+    const LedgerPeriod period{QDate(2025, 5, 1), QDate(2030, 1, 1), Book::Main};
+    const auto expectLines = [&](const AccountLedger& l, size_t first) {
+        ASSERT_EQ(l.lines.size(), first + n);
+        double balance = 0;
+        for (int i = 1; i <= n; ++i) {
+            const LedgerLine& line = l.lines[first + size_t(i) - 1];
+            balance += i;
+            ASSERT_EQ(line.name, QStringLiteral("party %1").arg(i)) << i;
+            ASSERT_EQ(line.narration, QStringLiteral("n%1").arg(i)) << i;
+            ASSERT_EQ(line.postedAs, QStringLiteral("Pooled")) << i;
+            ASSERT_EQ(line.tranType, QStringLiteral("Journal")) << i;
+            ASSERT_DOUBLE_EQ(line.balance, balance) << i;
+        }
+        for (const Remark& r : remarks) {
+            SCOPED_TRACE(r.what);
+            const QStringView got = l.lines[first + size_t(r.i) - 1].remarks;
+            EXPECT_EQ(got.isNull(), r.remarks.isNull());
+            EXPECT_TRUE(got == r.remarks);
+        }
+        EXPECT_DOUBLE_EQ(l.closing, balance);
+    };
+    std::vector<AccountLedger> read;
+    read.push_back(accountLedger(db(), 704, period));
+    sayOfTheOpening(read.front(), period.from, QStringLiteral("no last year for %1").arg(n));
+    read.push_back(read.front());  // moves the ledger as the list grows
+    const AccountLedger copy = read.front();
+    read.clear();
+    // Ledgers read next from a month later take more memory than was freed: it holds other texts
+    // where these were.
+    std::vector<AccountLedger> next;
+    for (int k = 0; k < 3; ++k) next.push_back(accountLedger(db(), 704, {QDate(2025, 6, 1), period.to, Book::Main}));
+    ASSERT_EQ(next.back().lines.size(), size_t(n - 30));
+    EXPECT_EQ(next.back().lines.front().name, QStringLiteral("party 31"));
+    ASSERT_FALSE(copy.lines.empty());
+    EXPECT_TRUE(copy.lines[0].step);
+    EXPECT_EQ(copy.lines[0].name, QStringLiteral("Opening Balance"));
+    EXPECT_EQ(copy.lines[0].remarks, QStringLiteral("no last year for 1500"));
+    expectLines(copy, 1);
+}
+
 // A voucher's run of lines on one day longer than a chunk of the read, its lines held by the account's
 // index in the reverse of the order they were written and a line of the account before it: each
 // stands in the order it was written with the balance after it, in the ledger and in the cash book,
