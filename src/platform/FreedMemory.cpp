@@ -9,8 +9,8 @@ namespace vantrel {
 
 void keepFreedMemory() {
     // Up to 128 MiB freed at the top of the heap stays there, so a window that reads its book again
-    // takes the same pages back instead of a page fault a page: a four-year ledger holds its lines
-    // twice while it lays them into their list (about 60 MiB), and with 64 MiB kept each of its reads
+    // takes the same pages back instead of a page fault a page: a four-year cash book holds its lines
+    // twice while it lays them into their list (tens of MiB), and with 64 MiB kept each of its reads
     // gave the memory back and faulted it in anew, slowest when other programs were at work. A
     // window's close gives it back (giveBackFreedMemory). Each growth asks for 16 MiB more, which
     // costs only address space until used. Peak memory is unchanged: it counts pages in use.
