@@ -288,6 +288,10 @@ int setUp(int argc, char** argv) {
 }
 
 int child(const std::string& mode, int argc, char** argv) {
+    // The company's data source is registered in the run's home, as a desk finds its own file from
+    // the day before: never in the user's, which every other run (and the two companies) would
+    // rewrite in turn.
+    qputenv("ODBCINI", QDir(QString::fromStdString(homePath).section(QLatin1Char('|'), 0, 0)).filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
     if (mode == "setup") return setUp(argc, argv);
     if (mode != "reference") keepFreedMemory();  // as the program's main
     ProgramHome::set(QString::fromStdString(homePath));

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
+#include "common/Worker.h"
 #include "ui/FaceButton.h"
 #include "ui/PickListAccessible.h"
 #include "ui/SpokenNames.h"
@@ -95,6 +96,8 @@ Application::Application(int& argc, char** argv) : PointNotationApp<QApplication
 }
 
 Application::~Application() {
+    // No task still reads a file as the engine is torn down after this.
+    Worker::endAll();
     for (Database* db : {&CompanyDb, &InfoDb, &WhatsAppDb, &SmsDb, &PackageDb, &RegisterDb}) db->close();
 }
 

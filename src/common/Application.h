@@ -13,8 +13,9 @@ namespace vantrel {
 class Application : public PointNotationApp<QApplication> {
 public:
     Application(int& argc, char** argv);
-    // Closes the program-wide databases while the engine and its cipher library still stand: left
-    // to the end of the process, their handles would close after the libraries' own clean-up.
+    // Ends the tasks still under way (Worker::endAll), then closes the program-wide databases while
+    // the engine and its cipher library still stand: left to the end of the process, their handles
+    // would close after the libraries' own clean-up.
     ~Application() override;
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -3,10 +3,12 @@
 #include "common/Dialogs.h"
 
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "ui/InputHold.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMutex>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
@@ -101,6 +103,16 @@ QProgressDialog* waitDialog(const QString& status, QWidget* parent) {
     return d;
 }
 
+// The tasks not yet ended, for the program's end (Worker::endAll).
+struct Unended {
+    QMutex mutex;
+    std::vector<std::weak_ptr<TaskState>> states;
+};
+Unended& unended() {
+    static auto& u = *new Unended;
+    return u;
+}
+
 QThreadPool* pool(bool background) {
     // Network calls wait most of their time; their own pool keeps them from starving other work.
     static QThreadPool* desk = [] {
@@ -167,6 +179,12 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
         }
     }
     auto state = std::make_shared<TaskState>();
+    {
+        Unended& u = unended();
+        const QMutexLocker lock(&u.mutex);
+        std::erase_if(u.states, [](const std::weak_ptr<TaskState>& s) { return s.expired(); });
+        u.states.push_back(state);
+    }
     const QString givenUp = timeoutMessage(options);
     if (options.timeoutMs > 0) {
         auto* timer = new QTimer;
@@ -217,6 +235,23 @@ void Worker::startTask(std::function<void(const WorkProgress&)> task, std::funct
             QCoreApplication::instance(), [job, ending, error] { job->end(static_cast<int>(ending), error); },
             Qt::QueuedConnection);
     });
+}
+
+void Worker::endAll() {
+    {
+        Unended& u = unended();
+        const QMutexLocker lock(&u.mutex);
+        for (const std::weak_ptr<TaskState>& weak : u.states)
+            if (const std::shared_ptr<TaskState> state = weak.lock()) {
+                int queued = TaskState::Queued;
+                state->phase.compare_exchange_strong(queued, TaskState::Skipped);
+                state->stop = true;
+            }
+        u.states.clear();
+    }
+    for (const bool background : {false, true})
+        if (!pool(background)->waitForDone(kStopGraceMs))
+            log(QStringLiteral("end"), QStringLiteral("a task was still under way as the program ended"));
 }
 
 void Worker::runWaiting(const std::function<void(QObject*, const std::function<void()>&)>& begin, const bool& ended) {

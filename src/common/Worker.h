@@ -124,6 +124,12 @@ public:
     // true once it answers true, false when `until` passed first and the wait was given up.
     static bool waitUntil(const QString& status, const QDeadlineTimer& until, const std::function<bool()>& done);
 
+    // The program's end (the application object's): no task still waiting for a thread runs, the
+    // exchanges of those under way are stopped, and those are waited for, so that none is still
+    // reading or writing a file as the engine and its libraries are torn down after it. One that does
+    // not end within a few seconds is left, as at a time-out.
+    static void endAll();
+
     // The message of a time-out: what was given up and after how long.
     static QString timeoutMessage(const WorkOptions& options);
     // Its first words: what did not finish and within how long ("Sending mail did not finish within 2 seconds").

@@ -172,23 +172,46 @@ void deleteCompany(Database& registerDb, const QString& folder, const QString& d
     if (!removeFolder(aside)) logCaught(QStringLiteral("delete company: '%1' could not be removed completely").arg(aside));
 }
 
+namespace {
+
+const QString kDeletionMarkEnd = QStringLiteral(".deleted");
+
+// The folders the register names (into `listed`) and the folders they stand in, where a deletion
+// leaves its mark.
+QSet<QString> deletionParents(Database& registerDb, QSet<QString>& listed) {
+    for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
+        listed.insert(resolveStoredPath(rs.text(QStringLiteral("path"))));
+    QSet<QString> parents;
+    const QString root = resolveDataRoot(storedDataRoot(registerDb));
+    if (!root.isEmpty()) parents.insert(QDir::cleanPath(root));
+    for (const QString& f : listed)
+        if (!f.isEmpty()) parents.insert(QFileInfo(f).absolutePath());
+    return parents;
+}
+
+QStringList deletionMarks(const QDir& parent) {
+    return parent.entryList(QStringList{QStringLiteral(".*") + kDeletionMarkEnd}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
 void finishCutShortDeletions(Database& registerDb) {
-    const QString markEnd = QStringLiteral(".deleted");
+    const QString markEnd = kDeletionMarkEnd;
+    {
+        // Almost every start finds no mark: it only reads the register, which then stays as it was
+        // last closed, and takes no write lock another desk would wait for.
+        QSet<QString> listed;
+        const QSet<QString> parents = deletionParents(registerDb, listed);
+        if (std::all_of(parents.begin(), parents.end(), [](const QString& p) { return deletionMarks(QDir(p)).isEmpty(); })) return;
+    }
     QStringList leftovers;
     {
         Transaction tx(registerDb);
         QSet<QString> listed;  // the folders the register names
-        for (Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company")); rs.next();)
-            listed.insert(resolveStoredPath(rs.text(QStringLiteral("path"))));
-        QSet<QString> parents;
-        const QString root = resolveDataRoot(storedDataRoot(registerDb));
-        if (!root.isEmpty()) parents.insert(QDir::cleanPath(root));
-        for (const QString& f : listed)
-            if (!f.isEmpty()) parents.insert(QFileInfo(f).absolutePath());
+        const QSet<QString> parents = deletionParents(registerDb, listed);
         for (const QString& parent : parents) {
             const QDir dir(parent);
-            for (const QString& markName : dir.entryList(QStringList{QStringLiteral(".*") + markEnd},
-                                                         QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+            for (const QString& markName : deletionMarks(dir)) {
                 const QString folder = dir.filePath(markName.mid(1, markName.size() - 1 - markEnd.size()));
                 QFileInfoList aside;
                 // Only the names a deletion gives: a folder of anyone else's there is left alone.

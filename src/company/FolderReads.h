@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -48,6 +49,25 @@ struct Turns {
 };
 
 template <class Row>
+Read<Row> readOne(const std::function<std::vector<Row>(const QString&)>& read, const QString& folder) {
+    Read<Row> r;
+    try {
+        r.rows = read(folder);
+    } catch (const Error& e) {
+        r.failure = FolderFailure{folder, e.number(), e.description()};
+    }
+    return r;
+}
+
+// One folder's reading handed to the window's thread; false when the list takes no more.
+template <class Row>
+bool take(const std::shared_ptr<Turns<Row>>& turns, Read<Row> r) {
+    if (r.failure) turns->failed.push_back(*r.failure);
+    // A list filled again meanwhile takes no more of this reading.
+    return turns->add(std::move(r.rows));
+}
+
+template <class Row>
 void readNext(const std::shared_ptr<Turns<Row>>& turns) {
     if (turns->next >= turns->folders.size()) {
         if (turns->ended) turns->ended(std::move(turns->failed));
@@ -55,20 +75,10 @@ void readNext(const std::shared_ptr<Turns<Row>>& turns) {
     }
     const QString folder = turns->folders[turns->next++];
     Worker::start<Read<Row>>(
-        std::function<Read<Row>()>([folder, read = turns->read] {
-            Read<Row> r;
-            try {
-                r.rows = read(folder);
-            } catch (const Error& e) {
-                r.failure = FolderFailure{folder, e.number(), e.description()};
-            }
-            return r;
-        }),
+        std::function<Read<Row>()>([folder, read = turns->read] { return readOne(read, folder); }),
         std::function<void(WorkResult<Read<Row>>)>([turns, folder](WorkResult<Read<Row>> r) {
             if (!r.ok()) turns->failed.push_back({folder, 1, r.error});
-            else if (r.value->failure) turns->failed.push_back(*r.value->failure);
-            // A list filled again meanwhile takes no more of this reading.
-            if (!turns->add(r.ok() ? std::move(r.value->rows) : std::vector<Row>())) return;
+            if (!take(turns, r.ok() ? std::move(*r.value) : Read<Row>())) return;
             readNext(turns);
         }),
         WorkOptions{QString(), 0, false, nullptr}, turns->context);
@@ -87,6 +97,10 @@ void scanAndReadInTurn(QObject* context, std::function<QStringList(std::vector<F
     struct Scanned {
         QStringList folders;
         std::vector<FolderFailure> failed;
+        // The first folders, read on with the scan up to the first that gives rows: the list's first
+        // rows do not wait for the window's thread (painting the list meanwhile) to hand the reading
+        // back. A folder whose reading failed otherwise than a file's failure is read again in turn.
+        std::vector<folderreads::Read<Row>> read;
     };
     auto turns = std::make_shared<folderreads::Turns<Row>>();
     turns->read = std::move(read);
@@ -94,9 +108,17 @@ void scanAndReadInTurn(QObject* context, std::function<QStringList(std::vector<F
     turns->ended = std::move(ended);
     turns->context = context;
     Worker::start<Scanned>(
-        std::function<Scanned()>([scan = std::move(scan)] {
+        std::function<Scanned()>([scan = std::move(scan), read = turns->read] {
             Scanned s;
             s.folders = scan(s.failed);
+            for (const QString& folder : std::as_const(s.folders)) {
+                try {
+                    s.read.push_back(folderreads::readOne(read, folder));
+                } catch (...) {
+                    break;
+                }
+                if (!s.read.back().rows.empty()) break;
+            }
             return s;
         }),
         std::function<void(WorkResult<Scanned>)>([turns, found = std::move(found)](WorkResult<Scanned> r) {
@@ -106,6 +128,11 @@ void scanAndReadInTurn(QObject* context, std::function<QStringList(std::vector<F
                 turns->failed = std::move(r.value->failed);
             }
             if (!found(turns->folders)) return;
+            if (r.ok())
+                for (folderreads::Read<Row>& one : r.value->read) {
+                    ++turns->next;
+                    if (!folderreads::take(turns, std::move(one))) return;
+                }
             folderreads::readNext(turns);
         }),
         WorkOptions{QString(), 0, false, nullptr}, context);

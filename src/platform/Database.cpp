@@ -7,7 +7,9 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vantrel {
 
@@ -246,6 +248,65 @@ void Database::execScript(const QString& sql) {
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
         c_->failed(db, rc, msg);
+    }
+}
+
+namespace {
+
+// Allows, as a statement is prepared, reading anything but writing only the temporary tables.
+int onlyTemporaryWrites(void*, int action, const char*, const char*, const char* database, const char*) {
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return database && std::strcmp(database, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+} // namespace
+
+void Database::execTemporary(const QString& sql) {
+    if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    sqlite3* const db = c_->live();
+    // Prepared afresh under the rule (a kept statement was allowed under none), and run under it too:
+    // one prepared again as it runs is held to it as well.
+    sqlite3_set_authorizer(db, onlyTemporaryWrites, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const auto end = qScopeGuard([&] {
+        sqlite3_finalize(stmt);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+    });
+    const QByteArray s = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, s.constData(), static_cast<int>(s.size()), &stmt, &tail);
+    if (rc == SQLITE_OK && !stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("There is no statement to run: '%1'").arg(sql.simplified().left(200)));
+    if (rc == SQLITE_OK && !onlyBlanksAfter(tail, s.constData() + s.size()))
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Only one statement may run at a time; refused: %1").arg(sql.simplified().left(200)));
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+    // A statement that read a page handed on zeroed ran on what is not the file's.
+    if (rc == SQLITE_DONE && readFailed(db)) rc = SQLITE_CORRUPT;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const QString words = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), sql.simplified().left(200));
+        sqlite3_finalize(std::exchange(stmt, nullptr));
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        c_->failed(db, rc, words);
     }
 }
 

@@ -148,6 +148,10 @@ public:
     int exec(const QString& sql, const Params& params = {});
     // Runs a script of several statements without parameters (schema text written by the program).
     void execScript(const QString& sql);
+    // Runs one statement that writes only the connection's temporary tables (makes, fills or drops
+    // them): the file is not written, so the stamp of its clean close stays. A statement that would
+    // write anything else is refused before it runs.
+    void execTemporary(const QString& sql);
     // Runs one statement and swallows the engine's refusal; returns whether it ran.
     bool tryExec(const QString& sql, const Params& params = {});
     Recordset query(const QString& sql, const Params& params = {});

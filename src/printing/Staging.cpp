@@ -40,14 +40,15 @@ void useDeskStaging(Database& db) {
     const bool own = db.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'Printing'")).isValid();
     const bool header = db.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'PrintingHeader'")).isValid();
     if (own && header && tableLayout(db, QStringLiteral("temp")) == shared) return;
+    // The desk's own tables only: the register's file is not written, and stays as last closed.
     dropDeskStaging(db);
-    db.exec(QStringLiteral("CREATE TEMP TABLE Printing (%1)").arg(shared.join(QStringLiteral(", "))));
-    db.exec(QStringLiteral("CREATE TEMP TABLE PrintingHeader (%1)").arg(shared.join(QStringLiteral(", "))));
+    db.execTemporary(QStringLiteral("CREATE TEMP TABLE Printing (%1)").arg(shared.join(QStringLiteral(", "))));
+    db.execTemporary(QStringLiteral("CREATE TEMP TABLE PrintingHeader (%1)").arg(shared.join(QStringLiteral(", "))));
 }
 
 void dropDeskStaging(Database& db) {
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.Printing"));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PrintingHeader"));
+    db.execTemporary(QStringLiteral("DROP TABLE IF EXISTS temp.Printing"));
+    db.execTemporary(QStringLiteral("DROP TABLE IF EXISTS temp.PrintingHeader"));
 }
 
 void requireHeldToPrint(Database& registerDb, Database& companyDb, const StampedTable& t, const HeldRow& held) {

@@ -92,6 +92,22 @@ TEST_F(Startup, LaterStartsReuseTheFiles) {
         EXPECT_TRUE(db->tableExists(QStringLiteral("KeptAcrossStarts"))) << db->path().toStdString();
 }
 
+// A start that finds nothing left to finish writes nothing into the register, whose clean close
+// then stands as stamped; the desk still stages its prints in tables of its own.
+TEST_F(Startup, AStartWithNothingToFinishLeavesTheRegisterAsLastClosed) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Kept', 'Data/Data 1')"));
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("Data/Data 1"))));
+    RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
+    const QString stamp = home.file(QStringLiteral(".Rirurizur12.mdb.checked"));
+    ASSERT_TRUE(QFileInfo::exists(stamp));
+
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(QFileInfo::exists(stamp)) << "the start wrote into the register";
+    EXPECT_TRUE(RegisterDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid());
+    EXPECT_TRUE(RegisterDb.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'PrintingHeader'")).isValid());
+}
+
 TEST_F(Startup, AStartRemovesWhatAKilledRestoreOrRollOverLeftAndNothingElse) {
     ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
     const QString root = home.file(QStringLiteral("Data"));

@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -379,4 +383,66 @@ TEST(WorkerTest, AnExchangeIsBoundedInTimeAndSize) {
     ASSERT_TRUE(head.ok) << head.error.toStdString();
     EXPECT_TRUE(head.cut);
     EXPECT_EQ(head.body.size(), 1000);
+}
+
+namespace {
+constexpr char kEndFolder[] = "VANTREL_WORKER_END_FOLDER";
+
+void writeMark(const QString& folder, const QString& name) {
+    QFile f(QDir(folder).filePath(name));
+    f.open(QIODevice::WriteOnly);
+}
+} // namespace
+
+// Started by the test below as a process of its own: it leaves work under way and ends at once.
+TEST(WorkerEnd, LeavesWorkUnderWay) {
+    const QString folder = qEnvironmentVariable(kEndFolder);
+    if (folder.isEmpty()) GTEST_SKIP() << "started only by the program's end test";
+    // Every thread of the desk's pool reading for a while, a background exchange that ends only
+    // when it is stopped, and, once they are all under way, one more task waiting for a thread.
+    static std::atomic<int> begun{0};
+    for (int i = 0; i < 4; ++i)
+        Worker::start<bool>(
+            [folder, i] {
+                ++begun;
+                QThread::msleep(400);
+                writeMark(folder, QStringLiteral("ended-%1").arg(i));
+                return true;
+            },
+            {}, WorkOptions{QString(), 0, false});
+    WorkOptions apart{QString(), 0, false};
+    apart.background = true;
+    Worker::start<bool>(
+        [folder] {
+            ++begun;
+            while (!exchangeGivenUp()) QThread::msleep(10);
+            writeMark(folder, QStringLiteral("stopped"));
+            return true;
+        },
+        {}, apart);
+    ASSERT_TRUE(QTest::qWaitFor([] { return begun == 5; }, 10000));
+    Worker::start<bool>(
+        [folder] {
+            writeMark(folder, QStringLiteral("queued-ran"));
+            return true;
+        },
+        {}, WorkOptions{QString(), 0, false});
+}
+
+// The program's end waits for the work under way (none is cut off as the engine is torn down after
+// it), stops its exchanges, and runs nothing still waiting for a thread.
+TEST(WorkerTest, TheProgramsEndWaitsForWorkUnderWayAndStartsNoMore) {
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kEndFolder), folder.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WorkerEnd.LeavesWorkUnderWay")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    QStringList expected{QStringLiteral("ended-0"), QStringLiteral("ended-1"), QStringLiteral("ended-2"), QStringLiteral("ended-3"),
+                         QStringLiteral("stopped")};
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
 }

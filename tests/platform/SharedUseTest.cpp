@@ -570,6 +570,49 @@ TEST_F(SharedUseTest, AWriteThroughAnAttachedFileTakesItsStampAway) {
     EXPECT_TRUE(takeLogsSetAside(path).isEmpty());
 }
 
+// The desk's own temporary tables are made, filled and dropped without writing the file: the stamp
+// of its clean close stands. A statement given as one that would write anything else is refused
+// before it runs, and the file is as it was.
+TEST_F(SharedUseTest, WorkOnTheDesksTemporaryTablesLeavesTheFileAsClosed) {
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    const QString stamp = home.file(QStringLiteral(".t.mdb.checked"));
+    ASSERT_TRUE(QFileInfo::exists(stamp));
+    {
+        Database db = openChecked(path, QStringLiteral("k"));
+        db.execTemporary(QStringLiteral("DROP TABLE IF EXISTS temp.Staged"));
+        db.execTemporary(QStringLiteral("CREATE TEMP TABLE Staged (PatientName TEXT)"));
+        db.execTemporary(QStringLiteral("INSERT INTO temp.Staged SELECT PatientName FROM main.Patient"));
+        db.execTemporary(QStringLiteral("UPDATE temp.Staged SET PatientName = 'x'"));
+        db.execTemporary(QStringLiteral("DELETE FROM temp.Staged"));
+        db.execTemporary(QStringLiteral("CREATE TEMP TRIGGER Copied AFTER INSERT ON temp.Staged BEGIN DELETE FROM Staged; END"));
+        EXPECT_TRUE(QFileInfo::exists(stamp)) << "the file's stamp was taken away for the desk's own tables";
+        for (const char* sql : {"INSERT INTO Patient (PatientName) VALUES ('Written')",
+                                "INSERT INTO main.Patient (PatientName) VALUES ('Written')",
+                                "UPDATE Patient SET PatientName = 'Written'",
+                                "DELETE FROM Patient",
+                                "CREATE TABLE Staged2 (X TEXT)",
+                                "CREATE INDEX PatientByName ON Patient (PatientName)",
+                                "DROP TABLE Patient",
+                                "ALTER TABLE Patient ADD COLUMN Written TEXT",
+                                "PRAGMA user_version = 7",
+                                "CREATE TEMP TRIGGER Written AFTER INSERT ON main.Patient BEGIN SELECT 1; END",
+                                "BEGIN IMMEDIATE"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_THROW(db.execTemporary(QString::fromLatin1(sql)), DbError);
+        }
+        // A temporary trigger that would write the file from the desk's own table is refused with it.
+        db.execTemporary(QStringLiteral("DROP TRIGGER temp.Copied"));
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER Copied AFTER INSERT ON temp.Staged BEGIN INSERT INTO Patient (PatientName) "
+                               "VALUES (new.PatientName); END"));
+        EXPECT_THROW(db.execTemporary(QStringLiteral("INSERT INTO temp.Staged VALUES ('Through the trigger')")), DbError);
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.Patient")).toInt(), 0);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    }
+}
+
 namespace {
 
 // This process's descriptors on anything in `folder` (the folder itself included).
