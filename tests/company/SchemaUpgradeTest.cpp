@@ -1169,6 +1169,29 @@ TEST_F(SchemaUpgradeTest, AnOlderFileIsStampedOnceNothingIsLeftDue) {
     }
 }
 
+// A sound file that lacks only its stamp (a file of the layout from before the stamp) is stamped while
+// no other desk writes it; while one does, the opening neither waits nor fails, and a later one stamps it.
+TEST_F(SchemaUpgradeTest, ASoundFileLackingOnlyItsStampTakesItWhenNoDeskWrites) {
+    makeStampedFiles(home);
+    Database* files[] = {&company, &reg, &pkg};
+    std::vector<Database> desks;
+    for (Database* f : files) {
+        f->exec(QStringLiteral("DROP TABLE %1").arg(kLayoutStampTable));
+        f->exec(QStringLiteral("PRAGMA user_version = 0"));
+        f->setBusyTimeout(100);  // a save waits 600 ms
+        desks.push_back(Database::open(f->path(), kUpgradeKey));
+        desks.back().exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_LT(waited.elapsed(), 500);
+    for (Database* f : files) EXPECT_FALSE(stampedCurrent(*f));
+    for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (Database* f : files) EXPECT_TRUE(stampedCurrent(*f));
+}
+
 // A file whose stamp is this build's layout at the schema counter it stands at is not checked change
 // by change: what it lacks (without the counter moving since) stays lacking, and nothing is written.
 // The counter moved since (any build changed a table, an index or a trigger), or a stamp of an older
