@@ -843,7 +843,8 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
         // The added row by its key among keyed rows, by its name in a list of texts.
         if (added) at = keyed ? rowOfKey(list, added->key) : rowOfText(list, added->name);
         if (at < 0 && entryShown) {
-            at = key.isValid() ? rowOfKey(list, key) : rowOfText(list, text);
+            // A name shown with no key is no row's: a namesake among keyed rows is another row.
+            at = key.isValid() ? rowOfKey(list, key) : keyed ? -1 : rowOfText(list, text);
             // A name a loaded row stored, which the keyed rows never offered, stays beside them; so does
             // an entry another desk deleted while a master stood open, with its key, so that a save
             // refuses it by that key rather than taking a namesake of the name shown.
@@ -923,7 +924,18 @@ void showPick(QComboBox* list, const RowPick& pick) {
             return;
         }
     }
-    selectOrAdd(list, pick.name);
+    // A name with no row (a link released by the row's delete) is never a namesake's keyed entry.
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i) == pick.name && list->itemData(i).toLongLong() == 0) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    if (!pick.name.isEmpty()) {
+        list->addItem(pick.name);
+        list->setCurrentIndex(list->count() - 1);
+        return;
+    }
+    list->setCurrentIndex(-1);
 }
 
 bool pickText(QComboBox* list, const QString& text) {
