@@ -1,6 +1,7 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/BookRules.h"
 #include "books/CarriedAccounts.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
@@ -44,11 +45,11 @@ void checkAmount(double value, const QString& focus) {
 // The account the patient's admission voucher as stored credits with the package (0: none), read
 // from its lines; none when that voucher is in another year's books (a patient carried in bed).
 std::optional<qint64> storedIncomeAccount(Database& db, qint64 accountId) {
-    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND l.DC = 'C'"
+    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
                                            " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
                                            " FROM Account a JOIN Voucher v ON v.VoucherID = a.%1 AND v.TransactionType = ? AND v.PartyID = a.AccountID"
                                            " WHERE a.AccountID = ?")
-                                .arg(admissionPatientCol::Admission),
+                                .arg(admissionPatientCol::Admission, debitSideSql(QStringLiteral("l.DC"))),
                             {AdmissionKind, accountId});
     if (!rs.next()) return std::nullopt;
     return rs.isNull(0) ? 0 : rs.integer(0);
