@@ -163,7 +163,7 @@ TEST_F(AdmissionTest, ADischargedAdmissionKeepsMastersDeletedSinceAsStored) {
     const struct {
         const char* what;
         bool namesakes;    // a head, doctor and staff of the deleted ones' names made since
-        bool incomeGone;   // the income account the voucher posts the package to removed as well
+        bool incomeGone;   // the account the voucher credits removed as well (by hand: its lines hold it from a delete)
         std::function<void(AdmissionEntry&, const Made&)> desk;
         const char* refused;  // %1 the package's name
         Then then;
