@@ -110,6 +110,10 @@ RowPick keptPick(Database& db, const NameLookup& where, const RowPick& pick, con
     return now ? RowPick{pick.id, *now} : pick;
 }
 
+bool keptReleased(const RowPick& pick, const RowPick& saved) {
+    return !saved.picked() && !pick.picked() && !nameKey(saved.name).isEmpty() && pick.name == saved.name;
+}
+
 std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const RowPick& pick, const RowKind& kind,
                                   const QString& focus) {
     if (!pick.picked()) {

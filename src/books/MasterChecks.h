@@ -106,4 +106,9 @@ std::optional<NamedRow> pickedRow(Database& db, const NameLookup& where, const R
 // pick under the row's name now; any other pick as it is, for pickedRow to check.
 RowPick keptPick(Database& db, const NameLookup& where, const RowPick& pick, const std::vector<RowPick>& saved);
 
+// A reopened document's field whose row was deleted since, its link released (`saved`: no id, the
+// name it stored), left by the desk as it was loaded (that name letter for letter, no pick): the
+// field keeps that name and no row, never a namesake made since, nor "not found".
+bool keptReleased(const RowPick& pick, const RowPick& saved);
+
 } // namespace vantrel

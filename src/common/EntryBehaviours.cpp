@@ -693,6 +693,12 @@ int rowOfKey(const QComboBox* list, const QVariant& key) {
 int rowOfText(const QComboBox* list, const QString& text) {
     return text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
+// The entry of `text` that names no row (no key, or 0 as a list's "N.A."): a keyed namesake is another row.
+int rowOfNoRow(const QComboBox* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i) == text && list->itemData(i).toLongLong() == 0) return i;
+    return -1;
+}
 
 // Runs the opener's refresh once when the master closes still holding the opener's tag.
 class MasterWatch : public QObject {
@@ -843,10 +849,11 @@ void fillList(QComboBox* list, const std::vector<ListRow>& rows, ListStart start
         // The added row by its key among keyed rows, by its name in a list of texts.
         if (added) at = keyed ? rowOfKey(list, added->key) : rowOfText(list, added->name);
         if (at < 0 && entryShown) {
-            at = key.isValid() ? rowOfKey(list, key) : rowOfText(list, text);
-            // A name a loaded row stored, which the keyed rows never offered, stays beside them; so does
-            // an entry another desk deleted while a master stood open, with its key, so that a save
-            // refuses it by that key rather than taking a namesake of the name shown.
+            at = key.isValid() ? rowOfKey(list, key) : text.isEmpty() ? -1 : rowOfNoRow(list, text);
+            // A name a loaded row stored with no row (no key) stays beside the keyed rows, though one of
+            // them bears it (another row); so does an entry another desk deleted while a master stood
+            // open, with its key, so that a save refuses it by that key rather than taking a namesake of
+            // the name shown.
             if (at < 0 && !text.isEmpty() && ((!key.isValid() && keyed) || masterRefreshes > 0)) {
                 list->addItem(text, key);
                 at = list->count() - 1;
@@ -923,7 +930,13 @@ void showPick(QComboBox* list, const RowPick& pick) {
             return;
         }
     }
-    selectOrAdd(list, pick.name);
+    // A name with no row (a link released by the row's delete) is never a namesake's keyed entry.
+    int at = rowOfNoRow(list, pick.name);
+    if (at < 0 && !pick.name.isEmpty()) {
+        list->addItem(pick.name);
+        at = list->count() - 1;
+    }
+    list->setCurrentIndex(at);
 }
 
 bool pickText(QComboBox* list, const QString& text) {

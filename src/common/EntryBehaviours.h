@@ -114,7 +114,7 @@ struct ListRow {
 enum class ListStart { First, None };
 // The one way a list is filled or refilled, in the rows' order. What the list showed stays shown: the
 // entry of the same key (under its name now), in a list of texts the same text, in a typed list the
-// text as typed, and a name a loaded row stored that keyed rows never offered (selectOrAdd). When a
+// text as typed, and a name with no key among keyed rows (showPick), a keyed namesake aside. When a
 // master this window opened for the list added a row (masterAddedRow), that row is shown. An entry the
 // rows no longer hold when a master closes (deleted or renamed at another desk) stays shown by its
 // name, without a key. A list filled the first time, a typed list left empty, and otherwise a list
@@ -137,7 +137,8 @@ RowPick shownPick(const QComboBox* list);
 bool typedTwins(const QComboBox* list);
 // Shows a document's pick: the entry keyed by its id (under the row's name now); a pick the list no
 // longer offers stays shown by its name with its own key (never a namesake's entry), so the save
-// refuses it in words. Text with no id is selected by its name, or added.
+// refuses it in words. Text with no id (a name a deleted row's link kept) is the entry of that name
+// with no key, or added as one: never a keyed namesake's.
 void showPick(QComboBox* list, const RowPick& pick);
 // Shows the stored name of a loaded row; a name the list no longer offers is added to it, so that a
 // modify does not silently drop it.

@@ -1,6 +1,7 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/BookRules.h"
 #include "books/CarriedAccounts.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
@@ -41,6 +42,19 @@ void checkAmount(double value, const QString& focus) {
         throw PostingRefused(QStringLiteral("Amount too large: %1").arg(value, 0, 'g', 15), focus);
 }
 
+// The account the patient's admission voucher as stored credits with the package (0: none), read
+// from its lines; none when that voucher is in another year's books (a patient carried in bed).
+std::optional<qint64> storedIncomeAccount(Database& db, qint64 accountId) {
+    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
+                                           " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
+                                           " FROM Account a JOIN Voucher v ON v.VoucherID = a.%1 AND v.TransactionType = ? AND v.PartyID = a.AccountID"
+                                           " WHERE a.AccountID = ?")
+                                .arg(admissionPatientCol::Admission, debitSideSql(QStringLiteral("l.DC"))),
+                            {AdmissionKind, accountId});
+    if (!rs.next()) return std::nullopt;
+    return rs.isNull(0) ? 0 : rs.integer(0);
+}
+
 Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (e.name.isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
     if (e.doctor.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
@@ -66,24 +80,39 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     checkAmount(e.balance, QStringLiteral("txtBalAmt"));
 
     Resolved r;
+    // What a modify's account holds: each master by its id and the name it stored; a link a master's
+    // delete released since (the patient discharged) holds the name alone.
+    RowPick savedDoctor, savedPayee, savedPackage;
+    if (e.accountId > 0) {
+        Recordset s = db.query(QStringLiteral("SELECT IFNULL(DoctorID, 0), DoctorName, IFNULL(PayeeID, 0), PayeeName, IFNULL(ServiceID, 0),"
+                                              " ServiceName FROM Account WHERE AccountID = ?"),
+                               {e.accountId});
+        if (s.next()) {
+            savedDoctor = {s.integer(0), s.text(1)};
+            savedPayee = {s.integer(2), s.text(3)};
+            savedPackage = {s.integer(4), s.text(5)};
+        }
+    }
     // A modify keeps a master the admission holds by its id, however renamed since: the desk changed
     // nothing (books/MasterChecks.h keptPick). Any other pick is checked as picked.
-    const auto kept = [&](const RowPick& pick, const char* column, const NameLookup& where) {
-        if (e.accountId == 0) return pick;
-        const qint64 held = db.scalar(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(QLatin1String(column)), {e.accountId})
-                                .toLongLong();
-        return keptPick(db, where, pick, {RowPick{held, pick.name}});
+    const auto kept = [&](const RowPick& pick, const RowPick& saved, const NameLookup& where) {
+        return keptPick(db, where, pick, {RowPick{saved.id, pick.name}});
     };
-    if (!namesNoOne(e.doctor.name)) {
+    // A master deleted since and left as loaded keeps the name stored, with no row (keptReleased).
+    if (keptReleased(e.doctor, savedDoctor)) {
+        r.doctorName = savedDoctor.name;
+    } else if (!namesNoOne(e.doctor.name)) {
         // The doctor and the treating staff as accounts of any group.
-        const auto d = pickedRow(db, accountNames(), kept(e.doctor, "DoctorID", accountNames()), {QStringLiteral("doctor"), QStringLiteral("doctors")},
+        const auto d = pickedRow(db, accountNames(), kept(e.doctor, savedDoctor, accountNames()), {QStringLiteral("doctor"), QStringLiteral("doctors")},
                                  QStringLiteral("cboDoctorName"));
         if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor.name), QStringLiteral("cboDoctorName"));
         r.doctorId = d->key;
         r.doctorName = d->name;
     }
-    if (!namesNoOne(e.treatmentBy.name)) {
-        const auto p = pickedRow(db, accountNames(), kept(e.treatmentBy, "PayeeID", accountNames()), accountRows(), QStringLiteral("cboTreatmentBy"));
+    if (keptReleased(e.treatmentBy, savedPayee)) {
+        r.payeeName = savedPayee.name;
+    } else if (!namesNoOne(e.treatmentBy.name)) {
+        const auto p = pickedRow(db, accountNames(), kept(e.treatmentBy, savedPayee, accountNames()), accountRows(), QStringLiteral("cboTreatmentBy"));
         if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy.name), QStringLiteral("cboTreatmentBy"));
         r.payeeId = p->key;
         r.payeeName = p->name;
@@ -96,15 +125,24 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed.name), QStringLiteral("cboBedName"));
     r.bedId = bed->id;
     r.bedName = bed->name;
-    const auto service = pickedServiceHead(db, kept(e.package, "ServiceID", serviceHeadNames()), QStringLiteral("cboPackageName"));
-    if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package.name), QStringLiteral("cboPackageName"));
-    r.serviceId = service->id;
-    r.serviceName = service->name;
-    r.incomeAccount = service->accountId;
-    if (money::round(e.net) > 0 &&
+    // A package deleted since keeps posting where its admission voucher posts: the head is gone.
+    bool posted = true;
+    if (keptReleased(e.package, savedPackage)) {
+        r.serviceName = savedPackage.name;
+        const std::optional<qint64> stored = storedIncomeAccount(db, e.accountId);
+        posted = stored.has_value();
+        r.incomeAccount = stored.value_or(0);
+    } else {
+        const auto service = pickedServiceHead(db, kept(e.package, savedPackage, serviceHeadNames()), QStringLiteral("cboPackageName"));
+        if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package.name), QStringLiteral("cboPackageName"));
+        r.serviceId = service->id;
+        r.serviceName = service->name;
+        r.incomeAccount = service->accountId;
+    }
+    if (posted && money::round(e.net) > 0 &&
         (r.incomeAccount <= 0 ||
          !db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {r.incomeAccount}).isValid()))
-        throw PostingRefused(QStringLiteral("Package %1 has no income account").arg(service->name), QStringLiteral("cboPackageName"));
+        throw PostingRefused(QStringLiteral("Package %1 has no income account").arg(r.serviceName.toString()), QStringLiteral("cboPackageName"));
     r.groupName = db.scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
                             {kPatientGroup}).toString();
     return r;

@@ -87,7 +87,9 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 // refused with "Patient ID Already Exits" (the error icon, as on Enter in the box), checked under the
 // write lock. A modify updates the account in place: columns of other screens survive; it keeps the
 // status the account has at the save, and on a discharged patient it refuses a changed net amount or
-// advance (the settled balance would move).
+// advance (the settled balance would move). A doctor, treating staff or package deleted since the
+// discharge and left as loaded stays as stored (its name, no id, never a namesake); such a package's
+// net is credited to the account its admission voucher credits, refused in words once that is gone.
 // A modify or a delete acts only on the account and voucher as they were loaded (books/HeldRows.h).
 // The user's rights of the area "Customer" are asked first: add for a new admission, modify for a change.
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);

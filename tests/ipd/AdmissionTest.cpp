@@ -148,6 +148,100 @@ TEST_F(AdmissionTest, AnAdmissionKeepsItsMastersByIdThroughRenamesAndWhileThePat
     expectBooksBalanced(db());
 }
 
+// A discharged patient's package, doctor and treating staff deleted in their masters (no patient in
+// bed holds them), a namesake of each made since or not, his admission reopened and updated with its
+// notes changed: left as loaded, each stays as stored (no id, its name, never the namesake) and the
+// package's income posts where the voucher posted it; gone too, refused in words. A package the desk
+// picks instead is saved by its id, and refused in words once renamed at another desk.
+TEST_F(AdmissionTest, ADischargedAdmissionKeepsMastersDeletedSinceAsStored) {
+    const StampedTable heads{QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("service")};
+    struct Made {
+        QString package, doctor, nurse;
+        qint64 income = 0, namesake = 0, live = 0;
+    };
+    enum class Then { Kept, Live, Unchanged };
+    const struct {
+        const char* what;
+        bool namesakes;    // a head, doctor and staff of the deleted ones' names made since
+        bool incomeGone;   // the account the voucher credits removed as well (by hand: its lines hold it from a delete)
+        std::function<void(AdmissionEntry&, const Made&)> desk;
+        const char* refused;  // %1 the package's name
+        Then then;
+    } cases[] = {
+        {"deleted, updated unchanged", false, false, {}, "", Then::Kept},
+        {"deleted, namesakes made since", true, false, {}, "", Then::Kept},
+        {"its income account gone too", false, true, {}, "Package %1 has no income account", Then::Unchanged},
+        {"changed by the desk to a live package", true, false,
+         [](AdmissionEntry& e, const Made& m) { e.package = {m.live, QStringLiteral("Physio")}; }, "", Then::Live},
+        {"changed to the namesake, renamed at another desk before the save", true, false,
+         [this](AdmissionEntry& e, const Made& m) {
+             e.package = {m.namesake, m.package};
+             db().exec(QStringLiteral("UPDATE ServiceHead SET ServiceHeadName = 'Renamed' WHERE ServiceHeadID = ?"), {m.namesake});
+         },
+         "The service head \"%1\" was deleted or renamed at another desk. Nothing was saved: choose the service head again.", Then::Unchanged},
+    };
+    const qint64 physio = saveServiceHead(db(), HeldRow(), QStringLiteral("Physio"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("900"));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        Made m{QStringLiteral("Surgery %1").arg(n), QStringLiteral("Dr Sen %1").arg(n), QStringLiteral("Nurse Lata %1").arg(n)};
+        m.live = physio;
+        m.income = incomeAccount(QStringLiteral("Ward Income %1").arg(n));
+        const qint64 head = saveServiceHead(db(), HeldRow(), m.package, RowPick{m.income, QStringLiteral("Ward Income %1").arg(n)}, QStringLiteral("20000"));
+        const qint64 doctor = saveDoctor(db(), HeldRow(), DoctorEntry{m.doctor});
+        const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+        account(nurse, m.nurse, kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
+        AdmissionEntry e = entry(20000, 5000);
+        e.regdNoText = QString::number(20 + n);
+        e.doctor = {doctor, m.doctor};
+        e.treatmentBy = {nurse, m.nurse};
+        e.package = {head, m.package};
+        const AdmissionIds ids = saveAdmission(db(), e, user());
+        db().exec(QStringLiteral("UPDATE Account SET Status = ? WHERE AccountID = ?"), {kDischargedStatus, ids.accountId});
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), heads, head)); }), QString());
+        EXPECT_EQ(refusal([&] { deleteDoctor(db(), heldRow(db(), kAccountRows, doctor)); }), QString());
+        EXPECT_EQ(refusal([&] { deleteAccount(db(), heldRow(db(), kAccountRows, nurse)); }), QString());
+        if (c.namesakes) {
+            m.namesake = saveServiceHead(db(), HeldRow(), m.package, RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("20000"));
+            saveDoctor(db(), HeldRow(), DoctorEntry{m.doctor});
+            account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), m.nurse, kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
+        }
+        if (c.incomeGone) db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {m.income});
+
+        // The masters as the account and the voucher hold them, and the account the package posts to.
+        const auto held = [&] {
+            return text(QStringLiteral("SELECT IFNULL(a.ServiceID, '-') || '|' || a.ServiceName || '|' || IFNULL(a.DoctorID, '-') || '|' ||"
+                                       " a.DoctorName || '|' || IFNULL(a.PayeeID, '-') || '|' || a.PayeeName || '|' || IFNULL(v.ItemId, '-') ||"
+                                       " '|' || v.ItemName || '|' || (SELECT GROUP_CONCAT(l.AccountID || ' ' || l.DC || ' ' || CAST(l.Amount AS INTEGER), ', ')"
+                                       " FROM Ledger l WHERE l.VoucherID = v.VoucherID) || '|' || IFNULL(a.%1, '')"
+                                       " FROM Account a JOIN Voucher v ON v.VoucherID = ? WHERE a.AccountID = ?")
+                            .arg(voucherColumns::admittedPatient::Notes),
+                        {ids.voucherId, ids.accountId});
+        };
+        const auto posting = [&](const QString& package, qint64 packageId, qint64 incomeId) {
+            return QStringLiteral("%1|%2|-|%3|-|%4|%1|%2|%5 D 20000, %6 C 20000, %5 C 5000, %7 D 5000|notes only")
+                .arg(packageId ? QString::number(packageId) : QStringLiteral("-"), package, m.doctor, m.nurse)
+                .arg(ids.accountId)
+                .arg(incomeId)
+                .arg(kCashAccount);
+        };
+        const QString before = held();
+        AdmissionEntry open = *loadAdmission(db(), ids.accountId);
+        open.notes = QStringLiteral("notes only");
+        if (c.desk) c.desk(open, m);
+        EXPECT_EQ(refusal([&] { saveAdmission(db(), open, user()); }), *c.refused ? QString::fromUtf8(c.refused).arg(m.package) : QString());
+        switch (c.then) {
+        case Then::Kept: EXPECT_EQ(held(), posting(m.package, 0, m.income)); break;
+        case Then::Live: EXPECT_EQ(held(), posting(QStringLiteral("Physio"), physio, income)); break;
+        case Then::Unchanged: EXPECT_EQ(held(), before); break;
+        }
+        // Put back: the books' check below reads every account a voucher posts to.
+        if (c.incomeGone) account(m.income, QStringLiteral("Ward Income %1").arg(n), 25, 0, QStringLiteral("C"), 0);
+    }
+    expectBooksBalanced(db());
+}
+
 // An older file's twins by blanks ("General" and "General ", "B-1" and " B-1", "Delivery" and
 // "Delivery "): the ward, bed and package picked from their lists are the rows spelt so, blanks and all.
 TEST_F(AdmissionTest, AWardBedOrPackagePickedIsTheTwinSpeltSo) {

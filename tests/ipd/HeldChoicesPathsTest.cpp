@@ -422,6 +422,83 @@ TEST_F(HeldChoicesPathsTest, AVisitAsksForADoctorOrPaymentModeDeletedElsewhereAn
     }
 }
 
+// A discharged patient's doctor, treating staff and package deleted in their masters and a namesake
+// of each made: his reopened admission shows each by the name it stored, no namesake's entry, through
+// a master opened from its list and closed; Update keeps them as stored, the package's income posted
+// where it was. The namesake package the desk then picks is saved by its id.
+TEST_F(HeldChoicesPathsTest, AReopenedAdmissionKeepsMastersDeletedSinceAndSavesANamesakePicked) {
+    DialogScript boxes(QMessageBox::No);
+    const qint64 physioIncome = incomeAccount(QStringLiteral("Physio Income"));
+    const qint64 head = saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), RowPick{physioIncome, QStringLiteral("Physio Income")},
+                                        QStringLiteral("900"));
+    const qint64 doctor = saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Bose")});
+    const qint64 nurse = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    account(nurse, QStringLiteral("Nurse Bina"), kTreatmentStaffGroup, 0, QStringLiteral("D"), 0);
+    AdmissionEntry e = entry(900, 0);
+    e.regdNoText = QStringLiteral("9");
+    e.name = QStringLiteral("Kiran Shah");
+    e.doctor = {doctor, QStringLiteral("Dr Bose")};
+    e.treatmentBy = {nurse, QStringLiteral("Nurse Bina")};
+    e.package = {head, QStringLiteral("Physiotherapy")};
+    const AdmissionIds kiran = saveAdmission(db(), e, user());
+    db().exec(QStringLiteral("UPDATE Account SET Status = ? WHERE AccountID = ?"), {kDischargedStatus, kiran.accountId});
+    deleteServiceHead(db(), heldRow(db(), StampedTable{QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("service")}, head));
+    deleteDoctor(db(), heldRow(db(), kAccountRows, doctor));
+    ASSERT_TRUE(deleteAccount(db(), heldRow(db(), kAccountRows, nurse)));
+    const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("900"));
+    saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Bose")});
+    account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Bina"), kTreatmentStaffGroup, 0,
+            QStringLiteral("D"), 0);
+    const auto stored = [&] {
+        return text(QStringLiteral("SELECT IFNULL(a.DoctorID, '-') || '|' || a.DoctorName || '|' || IFNULL(a.PayeeID, '-') || '|' || a.PayeeName || '|' ||"
+                                   " IFNULL(a.ServiceID, '-') || '|' || a.ServiceName || '|' || IFNULL(v.ItemId, '-') || '|' || v.ItemName || '|' ||"
+                                   " (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND l.DC = 'C')"
+                                   " FROM Account a JOIN Voucher v ON v.VoucherID = ? WHERE a.AccountID = ?"),
+                    {kiran.voucherId, kiran.accountId});
+    };
+    const QString kept = QStringLiteral("-|Dr Bose|-|Nurse Bina|-|Physiotherapy|-|Physiotherapy|%1").arg(physioIncome);
+
+    auto* a = held<frmAdmission>([&](frmAdmission* w) { w->LoadAdmissionForEdit(kiran.accountId); });
+    const char* lists[] = {"cboDoctorName", "cboTreatmentBy", "cboPackageName"};
+    const auto shownKeys = [&] {
+        QStringList keys;
+        for (const char* list : lists) {
+            auto* box = a->findChild<QComboBox*>(QLatin1String(list));
+            keys << box->currentText() + QLatin1Char('=') + QString::number(box->currentData().toLongLong());
+        }
+        return keys.join(QLatin1Char('|'));
+    };
+    const QString asStored = QStringLiteral("Dr Bose=0|Nurse Bina=0|Physiotherapy=0");
+    EXPECT_EQ(shownKeys(), asStored);
+    // Each list's master opened and closed: the lists are read again.
+    click(a, "cmdEdit(0)");
+    Screens::find(QStringLiteral("frmDoctor"))->close();
+    f3(a, "cboTreatmentBy");
+    Screens::find(QStringLiteral("frmAccounts"))->close();
+    click(a, "cmdEdit(6)");
+    Screens::find(QStringLiteral("frmServicesHead"))->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownKeys(), asStored);
+    a->findChild<QWidget*>(QStringLiteral("txtNotes"))->setProperty("plainText", QStringLiteral("Back for a dressing"));
+    click(a, "cmdSave");
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), kept);
+    EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = ?").arg(voucherColumns::admittedPatient::Notes), {kiran.accountId}),
+              QStringLiteral("Back for a dressing"));
+
+    a = held<frmAdmission>([&](frmAdmission* w) { w->LoadAdmissionForEdit(kiran.accountId); });
+    auto* packages = a->findChild<QComboBox*>(QStringLiteral("cboPackageName"));
+    const int at = packages->findData(QVariant::fromValue(namesake));
+    ASSERT_GE(at, 0);
+    packages->setCurrentIndex(at);
+    Q_EMIT packages->activated(at);
+    const int shown = boxes.texts().size();
+    click(a, "cmdSave");
+    EXPECT_TRUE(boxes.texts().mid(shown).contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("-|Dr Bose|-|Nurse Bina|%1|Physiotherapy|%1|Physiotherapy|%2").arg(namesake).arg(income));
+    expectBooksBalanced(db());
+}
+
 // What Update stores after a master was looked at from the held row and closed with nothing added:
 // the row's own choice, never the list's first entry.
 TEST_F(HeldChoicesPathsTest, UpdateAfterAMasterWasOnlyLookedAtStoresTheRowsOwnChoice) {
