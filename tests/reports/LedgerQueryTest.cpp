@@ -474,6 +474,17 @@ TEST(LedgerLines, AListMovedFromIsEmptyAndItsNextTextsAreItsOwn) {
     }
 }
 
+// A line of words about the opening views its words until it is put in a list: a passing text
+// would be gone by then, so none is taken.
+template <class Words>
+constexpr bool openingWordsTake = requires(Words w) { openingWords(0, QDate(), std::forward<Words>(w)); };
+
+TEST(LedgerLines, OpeningWordsTakeNoPassingText) {
+    EXPECT_TRUE(openingWordsTake<const QString&>);
+    EXPECT_FALSE(openingWordsTake<QString>);
+    EXPECT_FALSE(openingWordsTake<const char*>);
+}
+
 // A voucher's run of lines on one day longer than a chunk of the read, its lines held by the account's
 // index in the reverse of the order they were written and a line of the account before it: each
 // stands in the order it was written with the balance after it, in the ledger and in the cash book,
