@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -31,8 +32,17 @@ using Block = std::unique_ptr<void, Give>;
 class TextPool {
 public:
     TextPool() = default;
-    TextPool(TextPool&&) noexcept = default;
-    TextPool& operator=(TextPool&&) noexcept = default;
+    // A pool moved from is empty: it never adds into the block it gave away.
+    TextPool(TextPool&& other) noexcept { *this = std::move(other); }
+    TextPool& operator=(TextPool&& other) noexcept {
+        if (this != &other) {
+            blocks_ = std::exchange(other.blocks_, {});
+            large_ = std::exchange(other.large_, {});
+            next_ = std::exchange(other.next_, nullptr);
+            left_ = std::exchange(other.left_, 0);
+        }
+        return *this;
+    }
     TextPool(const TextPool&) = delete;
     TextPool& operator=(const TextPool&) = delete;
 
@@ -113,8 +123,16 @@ public:
     };
 
     PooledRows() = default;
-    PooledRows(PooledRows&&) noexcept = default;
-    PooledRows& operator=(PooledRows&&) noexcept = default;
+    // A list moved from is empty.
+    PooledRows(PooledRows&& other) noexcept { *this = std::move(other); }
+    PooledRows& operator=(PooledRows&& other) noexcept {
+        if (this != &other) {
+            blocks_ = std::exchange(other.blocks_, {});
+            size_ = std::exchange(other.size_, 0);
+            texts_ = std::move(other.texts_);
+        }
+        return *this;
+    }
     // A copy holds its texts in a pool of its own (Row::keepTextsIn), so it outlives the list it was
     // made from. Only rows that can keep their texts elsewhere are copied.
     PooledRows(const PooledRows& other) {

@@ -121,6 +121,7 @@ std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>
 // A line of words about an account's opening, "Opening Balance" with no amount; the same put first
 // in a ledger, at its opening. The line views `words`: keep them until the line is in a list.
 LedgerLine openingWords(qint64 accountId, const QDate& date, const QString& words);
+LedgerLine openingWords(qint64 accountId, const QDate& date, QString&& words) = delete;
 void sayOfTheOpening(AccountLedger& ledger, const QDate& from, const QString& words);
 // Words about the openings at yearStart of `ids`, beside last year's file: an opening of a carried
 // account that is not last year's closing, or an account whose pairing with last year is lost or

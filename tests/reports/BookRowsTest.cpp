@@ -154,7 +154,8 @@ TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {
 // a step's amount stays on its side's column of that row only.
 TEST_F(BookRowsTest, TLedgerKeepsStepLinesOutOfTheEntries) {
     AccountLedger l = accountLedger(db(), 812, period);
-    LedgerLine bridge = openingWords(812, period.from.addDays(3), QStringLiteral("Last year's closing differs"));
+    const QString differs = QStringLiteral("Last year's closing differs");
+    LedgerLine bridge = openingWords(812, period.from.addDays(3), differs);
     bridge.isDebit = true;
     bridge.amount = 7;
     l.lines.insert(l.lines.begin() + 2, bridge);

@@ -441,6 +441,50 @@ TEST_F(LedgerQueryTest, EveryLineKeepsItsTextsInTheLedgersOwnPool) {
     expectLines(copy, 1);
 }
 
+// A list whose lines or pool were moved away (a ledger handed to its window, this year's pool taken
+// over by the merged list) is empty, and lines added to it again keep their texts to themselves: the
+// list that took its pool goes on adding its own texts where it left off.
+TEST(LedgerLines, AListMovedFromIsEmptyAndItsNextTextsAreItsOwn) {
+    const QString first = QStringLiteral("first"), other = QStringLiteral("other"), third = QStringLiteral("third");
+    const auto lineOf = [](const QString& name) {
+        LedgerLine l;
+        l.name = name;
+        return l;
+    };
+    for (const bool wholeList : {false, true}) {
+        SCOPED_TRACE(wholeList ? "the list moved" : "its pool taken over");
+        LedgerLines from;
+        from.push_back(lineOf(first));
+        LedgerLines to;
+        if (wholeList) {
+            to = std::move(from);
+            ASSERT_TRUE(from.empty());
+            EXPECT_EQ(from.size(), 0u);
+            EXPECT_TRUE(from.begin() == from.end());
+        } else {
+            to.texts() = std::move(from.texts());
+            to.add() = from[0];
+        }
+        from.push_back(lineOf(other));
+        to.push_back(lineOf(third));
+        ASSERT_EQ(to.size(), 2u);
+        EXPECT_EQ(from.back().name, other);
+        EXPECT_EQ(to[0].name, first);
+        EXPECT_EQ(to[1].name, third);
+    }
+}
+
+// A line of words about the opening views its words until it is put in a list: a passing text
+// would be gone by then, so none is taken.
+template <class Words>
+constexpr bool openingWordsTake = requires(Words w) { openingWords(0, QDate(), std::forward<Words>(w)); };
+
+TEST(LedgerLines, OpeningWordsTakeNoPassingText) {
+    EXPECT_TRUE(openingWordsTake<const QString&>);
+    EXPECT_FALSE(openingWordsTake<QString>);
+    EXPECT_FALSE(openingWordsTake<const char*>);
+}
+
 // A voucher's run of lines on one day longer than a chunk of the read, its lines held by the account's
 // index in the reverse of the order they were written and a line of the account before it: each
 // stands in the order it was written with the balance after it, in the ledger and in the cash book,
