@@ -1,8 +1,10 @@
 #include "clinic/ServiceHeads.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/BookRules.h"
 #include "books/CopiedNames.h"
 #include "books/RowLinks.h"
+#include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -90,6 +92,24 @@ std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pic
 std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick, const QString& focus) {
     if (pick.picked()) return loadServiceHead(db, pick.id);
     return findServiceHead(db, pick.name, focus);
+}
+
+std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name) {
+    if (of == HeadLineOf::ConsultationService) {
+        Recordset rs = db.query(QStringLiteral("SELECT IFNULL(TransactionAccountID, 0) FROM \"Transaction\" WHERE VoucherID = ?"
+                                               " AND IFNULL(ItemId, 0) = 0 AND ItemName = ? ORDER BY rowid LIMIT 1"),
+                                {documentId, name});
+        if (!rs.next()) return std::nullopt;
+        return rs.integer(0);
+    }
+    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
+                                           " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
+                                           " FROM Account a JOIN Voucher v ON v.VoucherID = a.%1 AND v.TransactionType = 'Admission'"
+                                           " AND v.PartyID = a.AccountID WHERE a.AccountID = ?")
+                                .arg(voucherColumns::admittedPatient::Admission, debitSideSql(QStringLiteral("l.DC"))),
+                            {documentId});
+    if (!rs.next()) return std::nullopt;
+    return rs.isNull(0) ? 0 : rs.integer(0);
 }
 
 } // namespace vantrel
