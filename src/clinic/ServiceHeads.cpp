@@ -96,11 +96,13 @@ std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick
 
 std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name) {
     if (of == HeadLineOf::ConsultationService) {
-        Recordset rs = db.query(QStringLiteral("SELECT IFNULL(TransactionAccountID, 0) FROM \"Transaction\" WHERE VoucherID = ?"
-                                               " AND IFNULL(ItemId, 0) = 0 AND ItemName = ? ORDER BY rowid LIMIT 1"),
-                                {documentId, name});
-        if (!rs.next()) return std::nullopt;
-        return rs.integer(0);
+        // The stored name letter for letter, as the line kept it.
+        Recordset rs = db.query(QStringLiteral("SELECT ItemName, IFNULL(TransactionAccountID, 0) FROM \"Transaction\" WHERE VoucherID = ?"
+                                               " AND IFNULL(ItemId, 0) = 0 ORDER BY rowid"),
+                                {documentId});
+        while (rs.next())
+            if (rs.text(0) == name) return rs.integer(1);
+        return std::nullopt;
     }
     Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
                                            " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
