@@ -1,8 +1,10 @@
 #include "clinic/ServiceHeads.h"
 
 #include "accounts/AccountMaster.h"
+#include "books/BookRules.h"
 #include "books/CopiedNames.h"
 #include "books/RowLinks.h"
+#include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -90,6 +92,26 @@ std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pic
 std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick, const QString& focus) {
     if (pick.picked()) return loadServiceHead(db, pick.id);
     return findServiceHead(db, pick.name, focus);
+}
+
+std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name) {
+    if (of == HeadLineOf::ConsultationService) {
+        // The stored name letter for letter, as the line kept it.
+        Recordset rs = db.query(QStringLiteral("SELECT ItemName, IFNULL(TransactionAccountID, 0) FROM \"Transaction\" WHERE VoucherID = ?"
+                                               " AND IFNULL(ItemId, 0) = 0 ORDER BY rowid"),
+                                {documentId});
+        while (rs.next())
+            if (rs.text(0) == name) return rs.integer(1);
+        return std::nullopt;
+    }
+    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
+                                           " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
+                                           " FROM Account a JOIN Voucher v ON v.VoucherID = a.%1 AND v.TransactionType = 'Admission'"
+                                           " AND v.PartyID = a.AccountID WHERE a.AccountID = ?")
+                                .arg(voucherColumns::admittedPatient::Admission, debitSideSql(QStringLiteral("l.DC"))),
+                            {documentId});
+    if (!rs.next()) return std::nullopt;
+    return rs.isNull(0) ? 0 : rs.integer(0);
 }
 
 } // namespace vantrel

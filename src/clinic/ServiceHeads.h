@@ -42,4 +42,13 @@ std::optional<ServiceHeadRow> pickedServiceHead(Database& db, const RowPick& pic
 // typed text the one of that name.
 std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick, const QString& focus = {});
 
+// A document's line of a head deleted since, kept as stored (books/MasterChecks.h keptReleased), posts
+// where the stored document posted it, read from its own rows: the head's account is gone with it.
+// An admission's package (`documentId` the patient's account): the account the admission voucher
+// credits besides the patient, 0 for none; nullopt when that voucher is in another year's books. A
+// consultation's service line (`documentId` its voucher): the account its stored line of `name` with
+// no head posted to; nullopt when there is none.
+enum class HeadLineOf { AdmissionPackage, ConsultationService };
+std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name = {});
+
 } // namespace vantrel

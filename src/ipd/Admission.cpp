@@ -1,7 +1,6 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
-#include "books/BookRules.h"
 #include "books/CarriedAccounts.h"
 #include "books/CopiedNames.h"
 #include "books/MasterChecks.h"
@@ -40,19 +39,6 @@ bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.t
 void checkAmount(double value, const QString& focus) {
     if (!(qAbs(value) <= kLargestAmount))
         throw PostingRefused(QStringLiteral("Amount too large: %1").arg(value, 0, 'g', 15), focus);
-}
-
-// The account the patient's admission voucher as stored credits with the package (0: none), read
-// from its lines; none when that voucher is in another year's books (a patient carried in bed).
-std::optional<qint64> storedIncomeAccount(Database& db, qint64 accountId) {
-    Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"
-                                           " AND l.AccountID <> v.PartyID ORDER BY l.rowid LIMIT 1)"
-                                           " FROM Account a JOIN Voucher v ON v.VoucherID = a.%1 AND v.TransactionType = ? AND v.PartyID = a.AccountID"
-                                           " WHERE a.AccountID = ?")
-                                .arg(admissionPatientCol::Admission, debitSideSql(QStringLiteral("l.DC"))),
-                            {AdmissionKind, accountId});
-    if (!rs.next()) return std::nullopt;
-    return rs.isNull(0) ? 0 : rs.integer(0);
 }
 
 Resolved resolve(Database& db, const AdmissionEntry& e) {
@@ -129,7 +115,7 @@ Resolved resolve(Database& db, const AdmissionEntry& e) {
     bool posted = true;
     if (keptReleased(e.package, savedPackage)) {
         r.serviceName = savedPackage.name;
-        const std::optional<qint64> stored = storedIncomeAccount(db, e.accountId);
+        const std::optional<qint64> stored = storedIncomeAccount(db, HeadLineOf::AdmissionPackage, e.accountId);
         posted = stored.has_value();
         r.incomeAccount = stored.value_or(0);
     } else {

@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 
 namespace vantrel {
@@ -100,24 +101,42 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         return out;
     };
     const std::vector<RowPick> savedMedicines = savedLines("Inventory", "ItemID"), savedServices = savedLines("Transaction", "ItemId");
+    // A saved line with no row (a typed name, a head deleted since) left as loaded keeps its name and
+    // no row, never a namesake made since: each such saved line answers one line of the save.
+    std::vector<RowPick> unkeyedMedicines = savedMedicines, unkeyedServices = savedServices;
+    const auto keptUnkeyed = [](std::vector<RowPick>& unkeyed, const RowPick& pick) {
+        const auto at = std::find_if(unkeyed.begin(), unkeyed.end(), [&](const RowPick& saved) { return keptReleased(pick, saved); });
+        if (at == unkeyed.end()) return false;
+        unkeyed.erase(at);
+        return true;
+    };
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
         const RowPick pick = keptPick(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName")}, {l.itemId, l.medicine}, savedMedicines);
-        line.itemId = pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
+        line.itemId = keptUnkeyed(unkeyedMedicines, pick) ? 0 : pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
         const RowPick pick = keptPick(db, serviceHeadNames(), {s.serviceId, s.name}, savedServices);
-        const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
-        if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
-        const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
-        if (!account)
-            throw PostingRefused(QStringLiteral("Service %1 has no income account").arg(head->name), QStringLiteral("cboServiceName"));
+        // A head deleted since: the line posts where its stored line posted, the head's account gone with it.
+        qint64 headId = 0, income = 0;
+        QString named = s.name;
+        if (keptUnkeyed(unkeyedServices, pick)) {
+            income = storedIncomeAccount(db, HeadLineOf::ConsultationService, existingId, s.name).value_or(0);
+        } else {
+            const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
+            if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
+            headId = head->id;
+            income = head->accountId;
+            named = head->name;
+        }
+        const auto account = income != 0 ? loadAccount(db, income) : std::nullopt;
+        if (!account) throw PostingRefused(QStringLiteral("Service %1 has no income account").arg(named), QStringLiteral("cboServiceName"));
         // The name as the line shows it; the head found by it gives the identifier and the account.
-        r.services.push_back({head->id, s.name, s.amount, account->accountId, account->name});
+        r.services.push_back({headId, s.name, s.amount, account->accountId, account->name});
     }
     const PaymentSplit& p = c.charges.split;
     if (!p.cardAccount.name.isEmpty()) r.cardAccount = pickedAccount(db, p.cardAccount, "cboCardAccountName1");
@@ -240,7 +259,7 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
         // "Transaction" is a keyword of the engine: the table name is quoted here.
         db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName, Price, Subtotal, TransactionAccountID,"
                                " TransactionAccountName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {id, s.id, s.name, s.amount, s.amount, s.accountId, s.accountName});
+                {id, s.id != 0 ? QVariant(s.id) : QVariant(), s.name, s.amount, s.amount, s.accountId, s.accountName});
     for (const Attachment& a : c.attachments) {
         if (a.title.isEmpty()) continue;
         db.insert(QStringLiteral("Barcode"), {{QStringLiteral("ItemID"), id}, {QStringLiteral("OT1"), a.title},

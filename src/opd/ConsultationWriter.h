@@ -67,7 +67,10 @@ struct Consultation {
 // took meanwhile (another desk) is refused in words, nothing written. A visit that is no longer there,
 // or that is neither this consultation's (naming it back) nor of its patient number, is not linked
 // and copies nothing: a saved consultation then keeps the patient it copied. A rewrite acts only on
-// the consultation as it was loaded (books/HeldRows.h).
+// the consultation as it was loaded (books/HeldRows.h). A rewrite's line stored with no row (a head
+// deleted since, a medicine typed) and left as loaded keeps its name and no row, never a namesake
+// made since; such a service line posts where its stored line posted, refused in words once that
+// account is gone.
 // `savedVchNo` receives the number it was saved under, `saved` the consultation as the screen now holds it.
 qint64 saveConsultation(Database& db, const Consultation& c, const HeldRow& existing = {}, qint64* savedVchNo = nullptr,
                         HeldRow* saved = nullptr);

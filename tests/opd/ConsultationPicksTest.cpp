@@ -17,6 +17,9 @@ protected:
         c.prescription = std::move(lines);
         return saveConsultation(db(), c);
     }
+    qint64 head(const QString& name) {
+        return db().scalar(QStringLiteral("SELECT ServiceHeadID FROM ServiceHead WHERE ServiceHeadName = ?"), {name}).toLongLong();
+    }
     // A consultation of one service of 100 paid as `split` sets; the key `column` of its voucher holds.
     qint64 paid(const std::function<void(PaymentSplit&)>& split, const QString& column) {
         const int n = ++saves;
@@ -83,4 +86,102 @@ TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsItsLinesRowsRenamedSince
     // Gone from the master since: refused in words, never another row's.
     db().exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {head});
     EXPECT_TRUE(refusal([&] { saveConsultation(db(), s->c, loadConsultation(db(), id)->held); }).contains(QStringLiteral("deleted or renamed at another desk")));
+}
+
+// A head deleted in its master (which releases its key on the lines, their names kept), a namesake
+// made since or not, the consultation reopened and updated: a line left as loaded keeps its name and
+// no head, posting where its stored line posted, never the namesake; that account gone too, refused
+// in words. A medicine typed with no item likewise keeps no item though one of its name is made
+// since. A line the desk picks instead is the row picked.
+TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsAServiceHeadDeletedSinceAsStored) {
+    struct Made {
+        QString head, medicine;
+        qint64 income = 0, namesake = 0, namesakeMedicine = 0;
+    };
+    enum class Then { Kept, Live, Namesake, Unchanged };
+    const struct {
+        const char* what;
+        bool namesakes;   // a head and a medicine of the lines' names made since
+        bool incomeGone;  // the account the line posted to removed as well (by hand: its lines hold it from a delete)
+        std::function<void(Consultation&, const Made&)> desk;
+        const char* refused;  // %1 the head's name
+        Then then;
+    } cases[] = {
+        {"deleted, updated unchanged", false, false, {}, "saved", Then::Kept},
+        {"deleted, namesakes made since", true, false, {}, "saved", Then::Kept},
+        {"its income account gone too", false, true, {}, "Service %1 has no income account", Then::Unchanged},
+        {"changed by the desk to a live head", true, false,
+         [this](Consultation& c, const Made&) { c.charges.services.front() = {head(QStringLiteral("Dressing")), QStringLiteral("Dressing"), 80}; },
+         "saved", Then::Live},
+        {"changed by the desk to the namesakes", true, false,
+         [](Consultation& c, const Made& m) {
+             c.charges.services.front().serviceId = m.namesake;
+             c.prescription.front().itemId = m.namesakeMedicine;
+         },
+         "saved", Then::Namesake},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        Made m{QStringLiteral("Suture %1").arg(n), QStringLiteral("Herbal Syrup %1").arg(n)};
+        m.income = incomeAccount(QStringLiteral("Procedure Income %1").arg(n));
+        const qint64 suture = saveServiceHead(db(), HeldRow(), m.head, RowPick{m.income, QStringLiteral("Procedure Income %1").arg(n)}, QStringLiteral("80"));
+        PaymentSplit cash;
+        cash.cash = 180;
+        Consultation made = consultation(visit(QStringLiteral("Asha"), 100 + n),
+                                         {{suture, m.head, 80}, {head(QStringLiteral("Consultation")), QStringLiteral("Consultation"), 100}}, cash);
+        made.vchNo = 100 + n;
+        made.prescription = {prescriptionLine(0, m.medicine, QStringLiteral("1"), {}, {}, {}, QStringLiteral("2"), {}, {})};
+        const qint64 id = saveConsultation(db(), made);
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), stamped(serviceHeadShape()), suture)); }), QStringLiteral("saved"));
+        if (c.namesakes) {
+            m.namesake = saveServiceHead(db(), HeldRow(), m.head, RowPick{labIncome, QStringLiteral("Lab Income")}, QStringLiteral("80"));
+            MedicineEntry e;
+            e.name = m.medicine;
+            e.company = RowPick{0, QStringLiteral("Acme Pharma")};
+            m.namesakeMedicine = saveMedicine(db(), HeldRow(), e);
+        }
+        if (c.incomeGone) db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {m.income});
+
+        // The lines as stored (item or head, name, account) and the income the voucher credits.
+        const auto held = [&] {
+            return text(QStringLiteral("SELECT (SELECT GROUP_CONCAT(IFNULL(ItemId, '-') || ' ' || ItemName || ' ' || TransactionAccountID, ', ')"
+                                       " FROM \"Transaction\" WHERE VoucherID = ?1) || '|' || (SELECT GROUP_CONCAT(IFNULL(ItemID, '-') || ' ' ||"
+                                       " ItemName, ', ') FROM Inventory WHERE VoucherID = ?1) || '|' || (SELECT GROUP_CONCAT(AccountID || ' ' ||"
+                                       " CAST(Amount AS INTEGER), ', ') FROM Ledger WHERE VoucherID = ?1 AND DC = 'C')"),
+                        {id});
+        };
+        const auto lines = [&](const QString& first, qint64 account, qint64 medicine) {
+            const QString credits = account < consultIncome ? QStringLiteral("%1 80, %2 100") : QStringLiteral("%2 100, %1 80");
+            return QStringLiteral("%1 %2, %3 Consultation %4|%5 %6|%7")
+                .arg(first)
+                .arg(account)
+                .arg(head(QStringLiteral("Consultation")))
+                .arg(consultIncome)
+                .arg(medicine ? QString::number(medicine) : QStringLiteral("0"), m.medicine, credits.arg(account).arg(consultIncome));
+        };
+        const QString before = held();
+        EXPECT_EQ(before, lines(QStringLiteral("- ") + m.head, m.income, 0));
+        Consultation open = loadConsultation(db(), id)->c;
+        open.remarks = QStringLiteral("reopened");
+        if (c.desk) c.desk(open, m);
+        const QString refused = QString::fromUtf8(c.refused);
+        EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }),
+                  refused.contains(QLatin1String("%1")) ? refused.arg(m.head) : refused);
+        switch (c.then) {
+        case Then::Kept: EXPECT_EQ(held(), before); break;
+        case Then::Live:
+            EXPECT_EQ(held(), QStringLiteral("%1 Dressing %2, %3 Consultation %2|0 %4|%2 180")
+                                  .arg(head(QStringLiteral("Dressing")))
+                                  .arg(consultIncome)
+                                  .arg(head(QStringLiteral("Consultation")))
+                                  .arg(m.medicine));
+            break;
+        case Then::Namesake: EXPECT_EQ(held(), lines(QStringLiteral("%1 %2").arg(m.namesake).arg(m.head), labIncome, m.namesakeMedicine)); break;
+        case Then::Unchanged: EXPECT_EQ(held(), before); break;
+        }
+        if (c.incomeGone) account(m.income, QStringLiteral("Procedure Income %1").arg(n), 25, 0, QStringLiteral("C"), 0);
+    }
+    expectBooksBalanced(db());
 }
