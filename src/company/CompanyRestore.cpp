@@ -207,10 +207,7 @@ void removeLogsOf(const QString& file) {
 // Every page of `src` into the new file `target`, in one step.
 void copyPages(Database& src, const QString& target) {
     Database dst = createLike(target, commonDbPassword(), src);
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw DbError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
-    const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
+    const int rc = copyEveryPage(src, dst, -1);
     if (rc != SQLITE_DONE) throw DbError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 

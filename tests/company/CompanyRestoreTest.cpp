@@ -6,7 +6,9 @@
 #include "PlantedNames.h"
 
 #include "admin/Snapshot.h"
+#include "company/CompanyFiles.h"
 #include "company/CompanyRestore.h"
+#include "company/SchemaUpgrade.h"
 #include "company/frmCompanyList.h"
 #include "platform/SharedFiles.h"
 
@@ -437,4 +439,32 @@ TEST_F(CompanyRestoreTest, AWaitOnAnotherDesksRestoreIsSaidAsSuchNotAsABadBackup
     ::flock(other, LOCK_UN);
     EXPECT_NO_THROW(readBackup(backup, folder));
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// The engine's page copy (a backup, a restore) counts the copy's schema changes on from the copy's
+// own count, not the file's: a company restored, stamped when opened, then altered, and backed up
+// and restored again, is checked in full at its opening and given back what it lost.
+TEST_F(CompanyRestoreTest, ARestoredCompanyStandsToItsLayoutStampAsTheBackedUpFileDid) {
+    const QString file = companyDatabaseFile(folder);
+    const auto open = [this] {
+        Database db = openCompanyFolder(folder), none, noPackage;
+        upgradeCompany(db, none, noPackage);
+        return db;
+    };
+    const auto holdsIndex = [](Database& db) {
+        return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_Voucher_EntryDate'").isValid();
+    };
+    restoreCompany(folder, readBackup(backup, folder));
+    {
+        Database db = open();
+        ASSERT_TRUE(holdsIndex(db));
+        ASSERT_EQ(db.scalar("PRAGMA user_version").toInt(), kLayoutVersion);
+        ASSERT_EQ(db.scalar("SELECT SchemaVersion FROM LayoutStamp"), db.scalar("PRAGMA schema_version")) << "stamped at its opening";
+        db.exec("DROP INDEX ix_Voucher_EntryDate");  // lost after its stamp: the counter moves past it
+    }
+    const QString again = home.file("Backup/again.zip");
+    takeSnapshot({file, commonDbPassword(), again, CompanyDatabaseName, {}});
+    restoreCompany(folder, readBackup(again, folder));
+    Database db = open();
+    EXPECT_TRUE(holdsIndex(db)) << "the restored file passed for the layout its stamp records";
 }
