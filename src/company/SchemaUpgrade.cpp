@@ -255,9 +255,12 @@ Stamp readStamp(Database& db) {
 
 // A file that needed no change but lacks its stamp takes it while no other desk writes it: the open
 // of a sound file never waits for another desk's save. Held, or refused, it is stamped at a later open.
-void stampWhenFree(Database& db) {
+// It is stamped only at the counter its check read (`checkedAt`, read before the check): a file
+// another desk altered since the check is left to a later open's.
+void stampWhenFree(Database& db, qint64 checkedAt) {
     try {
         Transaction tx(db, QDeadlineTimer(0), {});
+        if (db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong() != checkedAt) return;
         recordLayout(db);
         tx.commit();
     } catch (const DbError& e) {
@@ -292,7 +295,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
         if (stamped && stamps->at(db).current()) continue;
         auto layout = std::make_unique<FileLayout>(*db);
         if (!anyDue(db, *layout)) {
-            if (stamped) stampWhenFree(*db);
+            if (stamped) stampWhenFree(*db, stamps->at(db).counter);
             continue;
         }
 
