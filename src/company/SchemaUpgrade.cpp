@@ -686,9 +686,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     std::map<Database*, Stamp> stamps;
     for (Database* db : {&registerDb, &packageDb, &company}) {
         if (!db->isOpen()) continue;
-        const Stamp stamp = readStamp(*db);
-        if (stamp.layout > kLayoutVersion) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
-        stamps.emplace(db, stamp);
+        if (ofNewerLayout(*db)) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
+        stamps.emplace(db, readStamp(*db));
     }
     const auto current = [&stamps](Database* db) { return !stamps.count(db) || stamps.at(db).current(); };
     const Working working{wait.deadline, wait.pulse, &company};
@@ -699,6 +698,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     if (company.isOpen() && current(&company))
         applyChanges({patientGroupMend(company), patientRegisterMend(company)}, {&company}, nullptr, working);
 }
+
+bool ofNewerLayout(Database& db) { return db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong() > kLayoutVersion; }
 
 void recordLayout(Database& db) {
     const QString table = Database::quoteIdentifier(kLayoutStampTable);

@@ -134,6 +134,15 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
     }
     QByteArray plain(8192, '\0');
     plain.replace(0, 16, "SQLite format 3");
+    QByteArray newer;  // the company as a newer build left it, at a layout this one does not know
+    {
+        const QString copy = home.file("newer.mdb");
+        ASSERT_TRUE(QFile::copy(companyDatabaseFile(folder), copy));
+        Database::open(copy, commonDbPassword()).exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion + 1));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        newer = f.readAll();
+    }
 
     struct Case {
         const char* what;
@@ -149,6 +158,7 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
         {"a database of someone else", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, plain}}); }, "not a backup"},
         {"a changed byte", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged); }, "damaged"},
         {"cut short", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged.left(damaged.size() / 3)); }, "not a backup"},
+        {"a backup of a newer layout", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, newer}}); }, "Update the program at this desk first"},
     };
     frmCompanyList* w = openList();
     const QByteArray before = fileHash(companyDatabaseFile(folder));
