@@ -278,11 +278,15 @@ void stampWhenFree(Database& db, qint64 checkedAt) {
 // still due (refused, or left for the repairs) stays unstamped and is checked in full again.
 void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
                   const Working& working, const std::map<Database*, Stamp>* stamps = nullptr) {
-    const auto due = [](const Change& change, const FileLayout& layout) {
+    // A check that cannot be made (its table lacks a column, or the read failed) leaves the file as it
+    // is, and unstamped: what it would have found is checked again at the next opening.
+    bool unchecked = false;
+    const auto due = [&unchecked](const Change& change, const FileLayout& layout) {
         try {
             return change.needed(layout);
         } catch (const DbError&) {
-            return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
+            unchecked = true;
+            return false;
         }
     };
     const auto anyDue = [&](Database* db, const FileLayout& layout) {
@@ -293,9 +297,10 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
         if (!db->isOpen()) continue;
         const bool stamped = stamps != nullptr;
         if (stamped && stamps->at(db).current()) continue;
+        unchecked = false;
         auto layout = std::make_unique<FileLayout>(*db);
         if (!anyDue(db, *layout)) {
-            if (stamped) stampWhenFree(*db, stamps->at(db).counter);
+            if (stamped && !unchecked) stampWhenFree(*db, stamps->at(db).counter);
             continue;
         }
 
@@ -319,7 +324,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             layout.reset();
             if (pulsed) working.pulse();
         }
-        if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)))
+        if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)) && !unchecked)
             vantrel::step(failures, *db, [db] { recordLayout(*db); });
         batch.commit();
     }

@@ -1326,3 +1326,21 @@ TEST_F(SchemaUpgradeTest, AFileAlteredBetweenItsCheckAndItsStampIsNotStamped) {
     EXPECT_TRUE(holds(reg, "VendorSecret"));
     EXPECT_TRUE(stampedCurrent(reg));
 }
+
+// A check that fails to read (short of memory, a read error; here the engine refuses the read of a
+// table's columns) says nothing of the file: it is not stamped on it, and a later opening whose checks
+// read gives the file what it lacks.
+TEST_F(SchemaUpgradeTest, AFileWhoseChecksFailedToReadIsNotStamped) {
+    makeStampedFiles(home);
+    company.exec(QStringLiteral("PRAGMA user_version = 0"));
+    company.execScript(QString::fromLatin1(kMissing[0].drop));
+    sqlite3_set_authorizer(company.handle(), [](void*, int action, const char* what, const char*, const char*, const char*) {
+        return action == SQLITE_PRAGMA && what && qstricmp(what, "table_info") == 0 ? SQLITE_DENY : SQLITE_OK;
+    }, nullptr);
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    sqlite3_set_authorizer(company.handle(), nullptr, nullptr);
+    EXPECT_FALSE(stampedCurrent(company));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(holds(company, kMissing[0].item));
+    EXPECT_TRUE(stampedCurrent(company));
+}
