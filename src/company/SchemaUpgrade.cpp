@@ -324,6 +324,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             layout.reset();
             if (pulsed) working.pulse();
         }
+        unchecked = false;  // the checks of the layout the changes left count, not those read before them
         if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)) && !unchecked)
             vantrel::step(failures, *db, [db] { recordLayout(*db); });
         batch.commit();
