@@ -60,16 +60,9 @@ void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotP
     Database dst = createLike(tempDb, r.key, src);
     src.exec(QStringLiteral("BEGIN"));
     src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw SnapshotError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
-    int rc = SQLITE_OK;
-    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        rc = sqlite3_backup_step(b, kPagesPerStep);
-        const int total = sqlite3_backup_pagecount(b);
-        if (progress && total > 0) progress(static_cast<int>(double(share) * (total - sqlite3_backup_remaining(b)) / total));
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
-    }
-    sqlite3_backup_finish(b);
+    const int rc = copyEveryPage(src, dst, kPagesPerStep, [&](int done, int total) {
+        if (progress && total > 0) progress(static_cast<int>(double(share) * done / total));
+    });
     // A page of the source that fails its read is handed to the copy zeroed, and from then on the
     // source's handle fails every read: one read through it, in the same read transaction, says
     // whether every page was read whole, and says a damaged one as damage.

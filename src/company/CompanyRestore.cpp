@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/DiskFull.h"
 #include "platform/Dates.h"
 #include "platform/FileRights.h"
@@ -165,6 +166,11 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
             throw RestoreError(1, notABackup(archive));
         }
         try {
+            // A newer build's backup would leave in the company's place a file this desk refuses.
+            if (ofNewerLayout(db))
+                throw RestoreError(1, QStringLiteral("'%1' was made by a newer version of the program at another desk. Update the "
+                                                     "program at this desk first, then restore it again; the company was left as it was.")
+                                          .arg(QDir::toNativeSeparators(archive)));
             // Indexes are derived from the rows: made again here, so an index an earlier build wrote
             // wrong is no reason to refuse a backup whose rows are whole. The rows themselves are
             // only checked.
@@ -207,10 +213,7 @@ void removeLogsOf(const QString& file) {
 // Every page of `src` into the new file `target`, in one step.
 void copyPages(Database& src, const QString& target) {
     Database dst = createLike(target, commonDbPassword(), src);
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw DbError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
-    const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
+    const int rc = copyEveryPage(src, dst, -1);
     if (rc != SQLITE_DONE) throw DbError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 

@@ -255,9 +255,12 @@ Stamp readStamp(Database& db) {
 
 // A file that needed no change but lacks its stamp takes it while no other desk writes it: the open
 // of a sound file never waits for another desk's save. Held, or refused, it is stamped at a later open.
-void stampWhenFree(Database& db) {
+// It is stamped only at the counter its check read (`checkedAt`, read before the check): a file
+// another desk altered since the check is left to a later open's.
+void stampWhenFree(Database& db, qint64 checkedAt) {
     try {
         Transaction tx(db, QDeadlineTimer(0), {});
+        if (db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong() != checkedAt) return;
         recordLayout(db);
         tx.commit();
     } catch (const DbError& e) {
@@ -275,11 +278,15 @@ void stampWhenFree(Database& db) {
 // still due (refused, or left for the repairs) stays unstamped and is checked in full again.
 void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
                   const Working& working, const std::map<Database*, Stamp>* stamps = nullptr) {
-    const auto due = [](const Change& change, const FileLayout& layout) {
+    // A check that cannot be made (its table lacks a column, or the read failed) leaves the file as it
+    // is, and unstamped: what it would have found is checked again at the next opening.
+    bool unchecked = false;
+    const auto due = [&unchecked](const Change& change, const FileLayout& layout) {
         try {
             return change.needed(layout);
         } catch (const DbError&) {
-            return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
+            unchecked = true;
+            return false;
         }
     };
     const auto anyDue = [&](Database* db, const FileLayout& layout) {
@@ -290,9 +297,10 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
         if (!db->isOpen()) continue;
         const bool stamped = stamps != nullptr;
         if (stamped && stamps->at(db).current()) continue;
+        unchecked = false;
         auto layout = std::make_unique<FileLayout>(*db);
         if (!anyDue(db, *layout)) {
-            if (stamped) stampWhenFree(*db);
+            if (stamped && !unchecked) stampWhenFree(*db, stamps->at(db).counter);
             continue;
         }
 
@@ -316,7 +324,8 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             layout.reset();
             if (pulsed) working.pulse();
         }
-        if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)))
+        unchecked = false;  // the checks of the layout the changes left count, not those read before them
+        if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)) && !unchecked)
             vantrel::step(failures, *db, [db] { recordLayout(*db); });
         batch.commit();
     }
@@ -683,9 +692,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     std::map<Database*, Stamp> stamps;
     for (Database* db : {&registerDb, &packageDb, &company}) {
         if (!db->isOpen()) continue;
-        const Stamp stamp = readStamp(*db);
-        if (stamp.layout > kLayoutVersion) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
-        stamps.emplace(db, stamp);
+        if (ofNewerLayout(*db)) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
+        stamps.emplace(db, readStamp(*db));
     }
     const auto current = [&stamps](Database* db) { return !stamps.count(db) || stamps.at(db).current(); };
     const Working working{wait.deadline, wait.pulse, &company};
@@ -696,6 +704,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     if (company.isOpen() && current(&company))
         applyChanges({patientGroupMend(company), patientRegisterMend(company)}, {&company}, nullptr, working);
 }
+
+bool ofNewerLayout(Database& db) { return db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong() > kLayoutVersion; }
 
 void recordLayout(Database& db) {
     const QString table = Database::quoteIdentifier(kLayoutStampTable);

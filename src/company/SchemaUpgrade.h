@@ -41,6 +41,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
 QString busyOpeningText();
 // What an opening of a file stamped with a newer layout than this build's says.
 QString newerLayoutText();
+// Whether a newer build than this one stamped the file: this one neither opens nor restores it.
+bool ofNewerLayout(Database& db);
 
 // The table that keeps, beside the layout number, the schema counter the upgrade left the file at.
 inline const QString kLayoutStampTable = QStringLiteral("LayoutStamp");

@@ -509,6 +509,24 @@ Database createLike(const QString& path, const QString& key, Database model) {
     return db;
 }
 
+int copyEveryPage(Database source, Database copy, int pagesPerStep, const std::function<void(int, int)>& step) {
+    sqlite3* to = copy.handle();
+    const qint64 counter = source.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", source.handle(), "main");
+    if (!b) return sqlite3_errcode(to);
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(b, pagesPerStep);
+        if (step) step(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b), sqlite3_backup_pagecount(b));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) return rc;
+    const QByteArray keep = "PRAGMA main.schema_version = " + QByteArray::number(counter);
+    const int kept = sqlite3_exec(to, keep.constData(), nullptr, nullptr, nullptr);
+    return kept == SQLITE_OK ? rc : kept;
+}
+
 void Database::attach(const QString& path, const QString& schema, const QString& key) {
     requireIdentifier(schema);
     // Opening it first proves the key, brings a file keyed the earlier way to the raw key and one

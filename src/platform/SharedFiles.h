@@ -73,6 +73,13 @@ int filePageSize(Database db);
 // Makes the new file `path` with pages the size of `model`'s, for a page-by-page copy of it (the
 // engine's copy needs equal pages).
 Database createLike(const QString& path, const QString& key, Database model);
+// Copies every page of `source` into `copy` (made by createLike) with the engine's page copy,
+// `pagesPerStep` a step (-1: all in one), a step met by another desk's hold tried again after a moment;
+// `step`, when given, is told after each step of the pages done and their total. The engine counts the
+// copy's schema changes on from the copy's own count: the copy takes the source's, so that it stands
+// to the layout stamp recorded in it as the source does. Returns the engine's code of the last step
+// (SQLITE_DONE once the copy is whole), or of the failure that cut it short.
+int copyEveryPage(Database source, Database copy, int pagesPerStep, const std::function<void(int done, int total)>& step = {});
 // Writes every table, index and view of `db` and its layout version into the new file `target`
 // under `key`, with `pageSize`-byte pages, and checks the copy against the file (its schema, the rows
 // of every table, the layout version) before it returns. A copy that fails is removed.

@@ -6,7 +6,9 @@
 #include "PlantedNames.h"
 
 #include "admin/Snapshot.h"
+#include "company/CompanyFiles.h"
 #include "company/CompanyRestore.h"
+#include "company/SchemaUpgrade.h"
 #include "company/frmCompanyList.h"
 #include "platform/SharedFiles.h"
 
@@ -132,6 +134,15 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
     }
     QByteArray plain(8192, '\0');
     plain.replace(0, 16, "SQLite format 3");
+    QByteArray newer;  // the company as a newer build left it, at a layout this one does not know
+    {
+        const QString copy = home.file("newer.mdb");
+        ASSERT_TRUE(QFile::copy(companyDatabaseFile(folder), copy));
+        Database::open(copy, commonDbPassword()).exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion + 1));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        newer = f.readAll();
+    }
 
     struct Case {
         const char* what;
@@ -147,6 +158,7 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
         {"a database of someone else", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, plain}}); }, "not a backup"},
         {"a changed byte", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged); }, "damaged"},
         {"cut short", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged.left(damaged.size() / 3)); }, "not a backup"},
+        {"a backup of a newer layout", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, newer}}); }, "Update the program at this desk first"},
     };
     frmCompanyList* w = openList();
     const QByteArray before = fileHash(companyDatabaseFile(folder));
@@ -437,4 +449,32 @@ TEST_F(CompanyRestoreTest, AWaitOnAnotherDesksRestoreIsSaidAsSuchNotAsABadBackup
     ::flock(other, LOCK_UN);
     EXPECT_NO_THROW(readBackup(backup, folder));
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// The engine's page copy (a backup, a restore) counts the copy's schema changes on from the copy's
+// own count, not the file's: a company restored, stamped when opened, then altered, and backed up
+// and restored again, is checked in full at its opening and given back what it lost.
+TEST_F(CompanyRestoreTest, ARestoredCompanyStandsToItsLayoutStampAsTheBackedUpFileDid) {
+    const QString file = companyDatabaseFile(folder);
+    const auto open = [this] {
+        Database db = openCompanyFolder(folder), none, noPackage;
+        upgradeCompany(db, none, noPackage);
+        return db;
+    };
+    const auto holdsIndex = [](Database& db) {
+        return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_Voucher_EntryDate'").isValid();
+    };
+    restoreCompany(folder, readBackup(backup, folder));
+    {
+        Database db = open();
+        ASSERT_TRUE(holdsIndex(db));
+        ASSERT_EQ(db.scalar("PRAGMA user_version").toInt(), kLayoutVersion);
+        ASSERT_EQ(db.scalar("SELECT SchemaVersion FROM LayoutStamp"), db.scalar("PRAGMA schema_version")) << "stamped at its opening";
+        db.exec("DROP INDEX ix_Voucher_EntryDate");  // lost after its stamp: the counter moves past it
+    }
+    const QString again = home.file("Backup/again.zip");
+    takeSnapshot({file, commonDbPassword(), again, CompanyDatabaseName, {}});
+    restoreCompany(folder, readBackup(again, folder));
+    Database db = open();
+    EXPECT_TRUE(holdsIndex(db)) << "the restored file passed for the layout its stamp records";
 }

@@ -5,6 +5,7 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/SharedFiles.h"
 
 #include <QCheckBox>
@@ -341,4 +342,42 @@ TEST_F(CompanyScreenTest, TheCopyMastersBoxIsNotReadByCreation) {
     EXPECT_TRUE(shown().last().startsWith("New Company has been sucessfully created"));
     EXPECT_EQ(CompanyDb.scalar("SELECT CompanyName FROM Company").toString(), "Branch Clinic");
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Items WHERE ItemID = 9001").toInt(), 0);
+}
+
+// A company a newer build brought to a newer layout is refused at its opening from the list in
+// words, its file left as it was; the list stays, and another company opens from it.
+TEST_F(CompanyScreenTest, ACompanyOfANewerLayoutIsRefusedInWordsAndTheListGoesOn) {
+    const QString newer = dataRoot() + "/Data 1";
+    const auto layoutOf = [](const QString& folder) {
+        Database db = Database::open(companyDatabaseFile(folder), commonDbPassword());
+        return db.scalar("SELECT group_concat(name || ':' || ifnull(sql, ''), '|') FROM (SELECT * FROM sqlite_master ORDER BY name)").toString() +
+               db.scalar("PRAGMA user_version").toString();
+    };
+    {
+        Database db = placeCompany(newer, "Anand Hospital");
+        db.rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});  // an older layout besides
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion + 1));
+    }
+    placeCompany(dataRoot() + "/Data 2", "Bharat Clinic").close();
+    const QString before = layoutOf(newer);
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    int logins = 0;
+    Hooks::set(hook::ShowLogin, [&] { ++logins; });
+    frmCompanyList* w = openList();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* lv = w->list();
+    lv->setCurrentItem(lv->topLevelItem(0));
+    ASSERT_EQ(lv->currentItem()->text(0), "Anand Hospital");
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_Return);
+    ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
+    EXPECT_TRUE(shown()[0].contains(newerLayoutText())) << shown()[0].toStdString();
+    EXPECT_EQ(logins, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(layoutOf(newer), before);
+
+    lv->setCurrentItem(lv->topLevelItem(1));
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_EQ(logins, 1) << shown().join("|").toStdString();
+    EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 2");
 }

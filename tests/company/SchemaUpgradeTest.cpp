@@ -8,6 +8,8 @@
 #include "platform/Log.h"
 #include "platform/SharedFiles.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -1293,4 +1295,52 @@ TEST_F(SchemaUpgradeTest, ACopyAtOtherPagesStandsToItsStampAsItsFileDid) {
         reg.close();
         pkg.close();
     }
+}
+
+// A file found lacking only its stamp is stamped for the layout its check read: one another desk
+// altered between the check and the stamp (a table dropped as the stamp begins) stays unstamped, and
+// its next opening gives back what it lost.
+TEST_F(SchemaUpgradeTest, AFileAlteredBetweenItsCheckAndItsStampIsNotStamped) {
+    makeStampedFiles(home);
+    for (Database* f : {&company, &reg, &pkg}) {
+        f->exec(QStringLiteral("DROP TABLE %1").arg(kLayoutStampTable));
+        f->exec(QStringLiteral("PRAGMA user_version = 0"));
+    }
+    struct OtherDesk {
+        Database db;
+        bool done = false;
+    } other{Database::open(reg.path(), kUpgradeKey)};
+    sqlite3_trace_v2(reg.handle(), SQLITE_TRACE_STMT, [](unsigned, void* ctx, void*, void* sql) {
+        auto* desk = static_cast<OtherDesk*>(ctx);
+        if (!desk->done && QByteArray(static_cast<const char*>(sql)).startsWith("BEGIN")) {
+            desk->done = true;
+            desk->db.exec(QStringLiteral("DROP TABLE VendorSecret"));
+        }
+        return 0;
+    }, &other);
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    sqlite3_trace_v2(reg.handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(other.done);
+    EXPECT_FALSE(stampedCurrent(reg));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(holds(reg, "VendorSecret"));
+    EXPECT_TRUE(stampedCurrent(reg));
+}
+
+// A check that fails to read (short of memory, a read error; here the engine refuses the read of a
+// table's columns) says nothing of the file: it is not stamped on it, and a later opening whose checks
+// read gives the file what it lacks.
+TEST_F(SchemaUpgradeTest, AFileWhoseChecksFailedToReadIsNotStamped) {
+    makeStampedFiles(home);
+    company.exec(QStringLiteral("PRAGMA user_version = 0"));
+    company.execScript(QString::fromLatin1(kMissing[0].drop));
+    sqlite3_set_authorizer(company.handle(), [](void*, int action, const char* what, const char*, const char*, const char*) {
+        return action == SQLITE_PRAGMA && what && qstricmp(what, "table_info") == 0 ? SQLITE_DENY : SQLITE_OK;
+    }, nullptr);
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    sqlite3_set_authorizer(company.handle(), nullptr, nullptr);
+    EXPECT_FALSE(stampedCurrent(company));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(holds(company, kMissing[0].item));
+    EXPECT_TRUE(stampedCurrent(company));
 }
