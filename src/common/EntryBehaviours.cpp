@@ -699,6 +699,16 @@ int rowOfNoRow(const QComboBox* list, const QString& text) {
         if (list->itemText(i) == text && list->itemData(i).toLongLong() == 0) return i;
     return -1;
 }
+// The first entry spelt `text` that is a row's (an entry with no row, as a name a deleted row's link
+// kept, is none), and how many are.
+std::pair<int, int> rowsSpelt(const QComboBox* list, const QString& text) {
+    int first = -1, same = 0;
+    for (int i = 0; i < list->count() && same < 2; ++i)
+        if (list->itemText(i) == text && list->itemData(i).toLongLong() != 0) {
+            if (same++ == 0) first = i;
+        }
+    return {first, same};
+}
 
 // Runs the opener's refresh once when the master closes still holding the opener's tag.
 class MasterWatch : public QObject {
@@ -895,10 +905,7 @@ void selectOrAdd(QComboBox* list, const QString& text) {
 
 bool typedTwins(const QComboBox* list) {
     if (!list || !list->property(kTypedName).toBool()) return false;
-    const QString shown = list->currentText();
-    int same = 0;
-    for (int i = 0; i < list->count() && same < 2; ++i) same += list->itemText(i) == shown;
-    return same > 1;
+    return rowsSpelt(list, list->currentText()).second > 1;
 }
 
 RowPick shownPick(const QComboBox* list) {
@@ -909,6 +916,9 @@ RowPick shownPick(const QComboBox* list) {
         const QVariant key = list->itemData(at);
         // Typed twins' name is no pick of the twin the box matched: the save asks which one.
         if (key.isValid() && key.toLongLong() != 0 && !typedTwins(list)) return {key.toLongLong(), shown};
+        // The desk typing the name an entry with no row shows means the one row of that name.
+        if (key.toLongLong() == 0 && list->property(kTypedName).toBool())
+            if (const auto [row, same] = rowsSpelt(list, shown); same == 1) return {list->itemData(row).toLongLong(), shown};
     }
     return {0, shown};
 }

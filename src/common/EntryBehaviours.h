@@ -130,10 +130,11 @@ std::vector<ListRow> keyedRows(const Rows& rows) {
     return out;
 }
 // The row a keyed list shows: its entry's key and name while the text shown is that entry's; text
-// typed over it, or an entry without a key, is a name with no pick (id 0).
+// typed over it, or an entry without a key, is a name with no pick (id 0), but the desk typing the
+// name an entry without a key shows means the one row's entry spelt so.
 RowPick shownPick(const QComboBox* list);
-// Whether the desk typed the name the list shows (not chose it from the list) and several entries are
-// spelt just so: an older file's twins, which typing cannot tell apart.
+// Whether the desk typed the name the list shows (not chose it from the list) and several rows' entries
+// are spelt just so: an older file's twins, which typing cannot tell apart.
 bool typedTwins(const QComboBox* list);
 // Shows a document's pick: the entry keyed by its id (under the row's name now); a pick the list no
 // longer offers stays shown by its name with its own key (never a namesake's entry), so the save

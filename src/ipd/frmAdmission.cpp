@@ -605,8 +605,12 @@ void frmAdmission::LoadCompletionList(QComboBox* box) {
 
 void frmAdmission::GetServiceRate() {
     runGuarded(this, [this] {
-        // A name that is no package keeps the amount as it is; nothing else is recomputed here.
-        if (const auto sh = shownServiceHead(CompanyDb, shownPick(cboPackageName))) txtAmount->setText(numberText(sh->price));
+        // A name that is no package keeps the amount as it is; nothing else is recomputed here. The
+        // list offers only packages and names with no row (one a deleted package's link kept): such a
+        // name's namesake is another package.
+        const RowPick package = shownPick(cboPackageName);
+        if (!package.picked()) return;
+        if (const auto sh = shownServiceHead(CompanyDb, package)) txtAmount->setText(numberText(sh->price));
     });
 }
 
@@ -643,9 +647,12 @@ void frmAdmission::cmdEdit_Click(int index) {
         switch (index) {
         case 0: openMaster(cboDoctorName, QStringLiteral("frmDoctor"), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
-            if (const auto a = pickedRow(CompanyDb, accountNames(), shownPick(cboDoctorName), {QStringLiteral("doctor"), QStringLiteral("doctors")},
-                                         QStringLiteral("cboDoctorName")))
-                Screens::get<frmDoctor>()->LoadDoctorForEdit(a->key);
+            // A doctor or package kept by the name a deleted row's link left has no master to open:
+            // its namesake is another row.
+            if (const RowPick d = shownPick(cboDoctorName); d.picked())
+                if (const auto a = pickedRow(CompanyDb, accountNames(), d, {QStringLiteral("doctor"), QStringLiteral("doctors")},
+                                             QStringLiteral("cboDoctorName")))
+                    Screens::get<frmDoctor>()->LoadDoctorForEdit(a->key);
             break;
         case 2: openMaster(cboWardName, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
@@ -665,11 +672,12 @@ void frmAdmission::cmdEdit_Click(int index) {
             break;
         case 6: openMaster(cboPackageName, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
-            if (const auto sh = pickedServiceHead(CompanyDb, shownPick(cboPackageName), QStringLiteral("cboPackageName")))
-                if (auto* m = masterForEdit<frmServicesHead>()) {
-                    m->LoadServiceHeadForEdit(sh->id);
-                    openMaster(cboPackageName, m, kCallerTag, [this] { LoadAllService(); });
-                }
+            if (const RowPick p = shownPick(cboPackageName); p.picked())
+                if (const auto sh = pickedServiceHead(CompanyDb, p, QStringLiteral("cboPackageName")))
+                    if (auto* m = masterForEdit<frmServicesHead>()) {
+                        m->LoadServiceHeadForEdit(sh->id);
+                        openMaster(cboPackageName, m, kCallerTag, [this] { LoadAllService(); });
+                    }
             break;
         case 8: addAttachmentRow(); break;
         case 9: closeAttachments(); break;

@@ -700,6 +700,42 @@ TEST(EntryBehaviours, TypedTwinsAreNoPickWhileTwinsChosenFromTheListKeepTheirIds
              showPick(dropping, {22, QStringLiteral("Ravi Kumar")});
          },
          22, "Ravi Kumar"},
+        // A name a deleted row's link kept, shown beside its live namesake (from here on both lists
+        // hold it): the program's showing is no row; the desk typing that name picks the live one.
+        {"a kept name shown by the program", completing, [&] { showPick(completing, {0, QStringLiteral("Sunil")}); }, 0, "Sunil"},
+        {"a kept name shown, the name typed, completed", completing,
+         [&] {
+             showPick(completing, {0, QStringLiteral("Sunil")});
+             typed(completing, "Sun", Qt::Key_Tab)();
+         },
+         31, "Sunil"},
+        {"a kept name shown, the name typed", dropping,
+         [&] {
+             showPick(dropping, {0, QStringLiteral("Sunil")});
+             typed(dropping, "Sunil", Qt::Key_Tab)();
+         },
+         31, "Sunil"},
+        {"a kept name shown, the name typed, Enter", dropping,
+         [&] {
+             showPick(dropping, {0, QStringLiteral("Sunil")});
+             typed(dropping, "Sunil", Qt::Key_Return)();
+         },
+         31, "Sunil"},
+        {"a kept name shown, twins' name typed", dropping,
+         [&] {
+             showPick(dropping, {0, QStringLiteral("Ravi Kumar")});
+             typed(dropping, "Ravi Kumar", Qt::Key_Tab)();
+         },
+         0, "Ravi Kumar"},
+        {"a kept name chosen again with the arrows", dropping,
+         [&] {
+             showPick(dropping, {0, QStringLiteral("Sunil")});
+             typed(dropping, "Sunil", Qt::Key_Tab)();
+             enter(dropping);
+             d.press(Qt::Key_Down);
+             d.press(Qt::Key_Return);
+         },
+         0, "Sunil"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

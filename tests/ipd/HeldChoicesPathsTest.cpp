@@ -445,7 +445,7 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionKeepsMastersDeletedSinceAndSavesA
     deleteServiceHead(db(), heldRow(db(), StampedTable{QStringLiteral("ServiceHead"), QStringLiteral("ServiceHeadID"), QStringLiteral("service")}, head));
     deleteDoctor(db(), heldRow(db(), kAccountRows, doctor));
     ASSERT_TRUE(deleteAccount(db(), heldRow(db(), kAccountRows, nurse)));
-    const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("900"));
+    const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("Physiotherapy"), RowPick{0, QStringLiteral("IPD Income")}, QStringLiteral("1200"));
     saveDoctor(db(), HeldRow(), DoctorEntry{QStringLiteral("Dr Bose")});
     account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Bina"), kTreatmentStaffGroup, 0,
             QStringLiteral("D"), 0);
@@ -479,6 +479,20 @@ TEST_F(HeldChoicesPathsTest, AReopenedAdmissionKeepsMastersDeletedSinceAndSavesA
     Screens::find(QStringLiteral("frmServicesHead"))->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(shownKeys(), asStored);
+    // A name no row bears is no namesake's: its modify buttons open no master, and the package list
+    // left with the amount emptied takes no namesake's rate.
+    click(a, "cmdEdit(1)");
+    click(a, "cmdEdit(7)");
+    QCoreApplication::processEvents();
+    for (const char* master : {"frmDoctor", "frmServicesHead"}) {
+        const QWidget* m = Screens::find(QLatin1String(master));
+        EXPECT_FALSE(m && m->isVisible()) << master;
+    }
+    auto* amount = a->findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+    amount->clear();
+    figureSourceLeft(a->findChild<QComboBox*>(QStringLiteral("cboPackageName")));
+    EXPECT_EQ(amount->text(), QString());
+    amount->setText(QStringLiteral("900"));
     a->findChild<QWidget*>(QStringLiteral("txtNotes"))->setProperty("plainText", QStringLiteral("Back for a dressing"));
     click(a, "cmdSave");
     EXPECT_TRUE(boxes.texts().contains(QStringLiteral("New Patient Registration Saved "))) << boxes.texts().join(QLatin1Char('|')).toStdString();
