@@ -193,16 +193,31 @@ QStringList deletionMarks(const QDir& parent) {
     return parent.entryList(QStringList{QStringLiteral(".*") + kDeletionMarkEnd}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
 }
 
+// What deletions left aside in one mark: only the names a deletion gives, a folder of anyone else's
+// there is left alone.
+QFileInfoList setAside(const QDir& mark) {
+    QFileInfoList aside;
+    for (const QFileInfo& a : mark.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+        if (isAsideName(a.fileName())) aside << a;
+    return aside;
+}
+
 } // namespace
 
 void finishCutShortDeletions(Database& registerDb) {
     const QString markEnd = kDeletionMarkEnd;
     {
-        // Almost every start finds no mark: it only reads the register, which then stays as it was
-        // last closed, and takes no write lock another desk would wait for.
+        // Almost every start finds nothing set aside (a deletion that ended leaves only its mark): it
+        // only reads the register, which then stays as it was last closed, and takes no write lock
+        // another desk would wait for.
         QSet<QString> listed;
         const QSet<QString> parents = deletionParents(registerDb, listed);
-        if (std::all_of(parents.begin(), parents.end(), [](const QString& p) { return deletionMarks(QDir(p)).isEmpty(); })) return;
+        const auto nothingAside = [](const QString& p) {
+            const QDir dir(p);
+            const QStringList marks = deletionMarks(dir);
+            return std::none_of(marks.begin(), marks.end(), [&dir](const QString& m) { return !setAside(QDir(dir.filePath(m))).isEmpty(); });
+        };
+        if (std::all_of(parents.begin(), parents.end(), nothingAside)) return;
     }
     QStringList leftovers;
     {
@@ -213,10 +228,7 @@ void finishCutShortDeletions(Database& registerDb) {
             const QDir dir(parent);
             for (const QString& markName : deletionMarks(dir)) {
                 const QString folder = dir.filePath(markName.mid(1, markName.size() - 1 - markEnd.size()));
-                QFileInfoList aside;
-                // Only the names a deletion gives: a folder of anyone else's there is left alone.
-                for (const QFileInfo& a : QDir(dir.filePath(markName)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
-                    if (isAsideName(a.fileName())) aside << a;
+                QFileInfoList aside = setAside(QDir(dir.filePath(markName)));
                 // The one moved last is the deletion cut short; any other is an earlier one's remains.
                 std::sort(aside.begin(), aside.end(),
                           [](const QFileInfo& a, const QFileInfo& b) { return a.metadataChangeTime() > b.metadataChangeTime(); });

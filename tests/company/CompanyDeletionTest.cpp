@@ -239,6 +239,27 @@ TEST_F(CompanyHomeTest, ADeletionCutShortIsMadeWholeOrFinishedAtTheNextStart) {
     }
 }
 
+// A deletion that ended leaves its mark (the folder's number is not given again, a desk that had the
+// company is told it was deleted), and a mark may hold a folder of the user's own: neither is work
+// left to finish, so a start takes no write lock on the register while another desk holds it.
+TEST_F(CompanyHomeTest, AMarkWithNothingLeftAsideTakesNoLockOnTheRegister) {
+    const QString folder = dataRoot() + "/Data 1";
+    placeCompany(folder, "One").close();
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+    ASSERT_NO_THROW(deleteCompany(RegisterDb, folder, dataRoot(), QString()));
+    ASSERT_TRUE(QFileInfo(deletedFolderMark(folder)).isDir());
+    const QString other = dataRoot() + "/Data 2";
+    ASSERT_TRUE(QDir().mkpath(deletedFolderMark(other) + "/kept by hand"));
+
+    Database desk = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    desk.exec("BEGIN IMMEDIATE");
+    RegisterDb.setBusyTimeout(100);
+    EXPECT_NO_THROW(finishCutShortDeletions(RegisterDb));
+    desk.exec("ROLLBACK");
+    EXPECT_EQ(QDir(deletedFolderMark(other)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept by hand")});
+}
+
 // A deletion cut short before its commit whose folder cannot be put back at the start (its parent
 // unchangeable for now, a share that failed the rename): the register still names the company, so
 // what went aside is its only copy. It stays aside for a later start, which puts it back.
