@@ -225,6 +225,8 @@ void createDatabase(const QString& path, const QString& key, DbKind kind) {
             buildMonthTotals(db);
             recordFirstOpening(db);  // born in this layout: no older file's mends are due
         }
+        // The files a company's opening upgrades are born at this build's layout, stamped.
+        if (kind == DbKind::Company || kind == DbKind::Register || kind == DbKind::Package) recordLayout(db);
         tx.commit();
     } catch (...) {
         // A half-made file would pass for a good one at the next start.

@@ -13,6 +13,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -93,21 +95,15 @@ private:
     std::unique_ptr<Transaction> tx_;
 };
 
-// What a file holds, read once at its open: the names of its tables and indexes and, as the checks
-// ask for them, a table's columns. The checks read this, never the rows, so an open costs the same
-// whatever the file's size.
+// What a file holds, read once, at the first check that asks: the names of its tables and indexes
+// and, as the checks ask for them, a table's columns. The checks read this, never the rows, so an
+// open costs the same whatever the file's size.
 class FileLayout {
 public:
-    explicit FileLayout(Database& db) : db_(db) {
-        Recordset rs = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index')"));
-        while (rs.next()) {
-            if (rs.text(0) == QLatin1String("table")) tables_.insert(rs.text(1).toLower(), rs.text(2));
-            else indexes_.insert(rs.text(1).toLower());
-        }
-    }
-    bool has(const QString& table) const { return tables_.contains(table.toLower()); }
-    QString createSql(const QString& table) const { return tables_.value(table.toLower()); }
-    bool hasIndex(const QString& index) const { return indexes_.contains(index.toLower()); }
+    explicit FileLayout(Database& db) : db_(db) {}
+    bool has(const QString& table) const { return names().tables.contains(table.toLower()); }
+    QString createSql(const QString& table) const { return names().tables.value(table.toLower()); }
+    bool hasIndex(const QString& index) const { return names().indexes.contains(index.toLower()); }
     // A table's columns by name and declared type.
     const std::vector<ColumnInfo>& columns(const QString& table) const {
         const QString key = table.toLower();
@@ -146,9 +142,23 @@ public:
     }
 
 private:
+    struct Names {
+        QHash<QString, QString> tables;  // name -> its stored CREATE TABLE
+        QSet<QString> indexes;
+    };
+    const Names& names() const {
+        if (!names_) {
+            names_.emplace();
+            Recordset rs = db_.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index')"));
+            while (rs.next()) {
+                if (rs.text(0) == QLatin1String("table")) names_->tables.insert(rs.text(1).toLower(), rs.text(2));
+                else names_->indexes.insert(rs.text(1).toLower());
+            }
+        }
+        return *names_;
+    }
     Database& db_;
-    QHash<QString, QString> tables_;  // name -> its stored CREATE TABLE
-    QSet<QString> indexes_;
+    mutable std::optional<Names> names_;
     mutable std::map<QString, std::vector<ColumnInfo>> columns_;
 };
 
@@ -220,13 +230,51 @@ void ruleChanges(std::vector<Change>& changes, Database& db, DbKind kind) {
     }
 }
 
+// What a file says of its layout: the layout number the upgrade left in it (0 in a file no build
+// stamped), the engine's schema counter as it stands, and the counter recorded with the number. Any
+// change to the file's tables, indexes or triggers, by any build, moves the counter past the one
+// recorded.
+struct Stamp {
+    qint64 layout = 0;
+    qint64 counter = 0;
+    std::optional<qint64> recorded;
+    bool current() const { return layout == kLayoutVersion && recorded == counter; }
+};
+
+Stamp readStamp(Database& db) {
+    Stamp s;
+    s.layout = db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+    s.counter = db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    if (s.layout == kLayoutVersion &&
+        db.scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"), {kLayoutStampTable}).isValid()) {
+        const QVariant recorded = db.scalar(QStringLiteral("SELECT SchemaVersion FROM main.%1").arg(Database::quoteIdentifier(kLayoutStampTable)));
+        if (recorded.isValid() && !recorded.isNull()) s.recorded = recorded.toLongLong();
+    }
+    return s;
+}
+
+// A file that needed no change but lacks its stamp takes it while no other desk writes it: the open
+// of a sound file never waits for another desk's save. Held, or refused, it is stamped at a later open.
+void stampWhenFree(Database& db) {
+    try {
+        Transaction tx(db, QDeadlineTimer(0), {});
+        recordLayout(db);
+        tx.commit();
+    } catch (const DbError& e) {
+        if ((e.code() & 0xff) != SQLITE_BUSY) logCaught(QStringLiteral("stamping the layout of '%1'").arg(db.path()));
+    }
+}
+
 // Runs the changes each file's layout finds due, file after file, each file's in one batch of its
 // own: a shared file is not held while the company is remade. A file that needs none is only read (a
 // desk opens the company while another one saves into it). While a file is written, each check reads
 // the layout as the changes before it left it: a table made by one change takes its indexes in the
 // same open. The register's changes reach the shared staging table, not this desk's own copy of it.
+// With `stamps` (each open file's, as read before any was written), a file whose stamp is current is
+// passed over, and one that had every change it needed is stamped in its batch; one with a change
+// still due (refused, or left for the repairs) stays unstamped and is checked in full again.
 void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
-                  const Working& working) {
+                  const Working& working, const std::map<Database*, Stamp>* stamps = nullptr) {
     const auto due = [](const Change& change, const FileLayout& layout) {
         try {
             return change.needed(layout);
@@ -234,11 +282,19 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
         }
     };
+    const auto anyDue = [&](Database* db, const FileLayout& layout) {
+        return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && due(c, layout); });
+    };
     Failures failures;
     for (Database* db : files) {
         if (!db->isOpen()) continue;
+        const bool stamped = stamps != nullptr;
+        if (stamped && stamps->at(db).current()) continue;
         auto layout = std::make_unique<FileLayout>(*db);
-        if (std::none_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && due(c, *layout); })) continue;
+        if (!anyDue(db, *layout)) {
+            if (stamped) stampWhenFree(*db);
+            continue;
+        }
 
         const bool deskStaging =
             db == registerDb && db->scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
@@ -250,6 +306,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
         if (!batch.begun()) continue;
         const bool pulsed = db == working.pulsed && working.pulse;
         const WorkPulse pulse(*db, pulsed ? working.pulse : std::function<void()>());
+        const std::size_t failedBefore = failures.errors.size();
         for (const Change& change : changes) {
             if (change.db != db) continue;
             if (!layout) layout = std::make_unique<FileLayout>(*db);
@@ -259,6 +316,8 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
             layout.reset();
             if (pulsed) working.pulse();
         }
+        if (stamped && failures.errors.size() == failedBefore && !anyDue(db, FileLayout(*db)))
+            vantrel::step(failures, *db, [db] { recordLayout(*db); });
         batch.commit();
     }
     if (failures.errors.empty()) return;
@@ -411,16 +470,45 @@ QString busyOpeningText() {
                           "Try again in a moment.");
 }
 
+QString newerLayoutText() {
+    return QStringLiteral("A newer version of the program at another desk brought this company to a newer layout. "
+                          "Update the program at this desk first, then open the company again.");
+}
+
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const std::function<void()>& pulse) {
     UpgradeCompanyDatabase(company, registerDb, packageDb, DeskWait{QDeadlineTimer(company.saveWaitMs()), pulse});
 }
 
-void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
-    Database& c = company;
-    Database& r = registerDb;
-    Database& p = packageDb;
-    const DbKind C = DbKind::Company;
-    std::vector<Change> changes;  // in the order they are made
+namespace {
+
+// The rows the upgrade gives a company, which a file can lose without any change to its layout (a
+// row deleted moves no schema counter): checked at every opening, stamped or not. Each check reads the
+// rows alone, so a sound stamped file is read for no more than that; a file that lacks their tables
+// fails the read and is not due.
+Change patientGroupMend(Database& c) {
+    const auto lacksGroup = [&c] { return !c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid(); };
+    return {&c, [lacksGroup](const FileLayout&) { return lacksGroup(); },
+            [&c, lacksGroup] {
+                if (lacksGroup()) AddPatientGroup(c);
+            }};
+}
+
+// An empty register is filled from the visits; with no visit there is nothing to write.
+Change patientRegisterMend(Database& c) {
+    return {&c,
+            [&c](const FileLayout&) {
+                return !c.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid() &&
+                       c.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"), {QStringLiteral("OPD Entry")}).isValid();
+            },
+            [&c] { fillPatients(c); }};
+}
+
+// The upgrade's changes, in the order they are made. Any change added here, or to the catalogue the
+// changes build from, takes the next kLayoutVersion: a file stamped with the one before is then
+// checked in full once.
+std::vector<Change> layoutChanges(Database& c, Database& r, Database& p) {
+    constexpr DbKind C = DbKind::Company;
+    std::vector<Change> changes;
     const auto change = [&changes](Database& db, std::function<bool(const FileLayout&)> needed, std::function<void()> make) {
         changes.push_back({&db, std::move(needed), std::move(make)});
     };
@@ -450,13 +538,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     add(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15));
     table(c, C, QStringLiteral("Ward"));
     table(c, C, QStringLiteral("Bed"));
-    const auto lacksPatientGroup = [&c] {
-        return !c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid();
-    };
-    change(c, [&](const FileLayout& f) { return f.has(QStringLiteral("AccountsGroup")) && lacksPatientGroup(); },
-           [&] {
-               if (lacksPatientGroup()) AddPatientGroup(c);
-           });
+    changes.push_back(patientGroupMend(c));
     add(c, C, QStringLiteral("Account"), {"Status"});
     add(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"});
     table(c, C, QStringLiteral("Appointment"));
@@ -467,29 +549,22 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
                        return col.type.compare(columnSqlType(ColumnKind::Date), Qt::CaseInsensitive) != 0;
                return false;
            },
-           [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
+           [&c] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
     table(c, C, QStringLiteral("Patient"));
-    // An empty register is filled from the visits; with no visit there is nothing to write.
-    change(c,
-           [&](const FileLayout& f) {
-               return f.has(QStringLiteral("Voucher")) &&
-                      (!f.has(QStringLiteral("Patient")) || !c.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid()) &&
-                      c.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"), {QStringLiteral("OPD Entry")}).isValid();
-           },
-           [&] { fillPatients(c); });
+    changes.push_back(patientRegisterMend(c));
     change(c, [](const FileLayout& f) { return f.has(QStringLiteral("Warning")); },
-           [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
+           [&c] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
     drop(c, QStringLiteral("Company"), {"ON2"});
     change(c,
            [](const FileLayout& f) {
                return f.hasColumn(QStringLiteral("Login"), QStringLiteral("LoginTime")) &&
                       !f.hasColumn(QStringLiteral("Login"), QStringLiteral("LoginDateTime"));
            },
-           [&] { renameLoginTime(c); });
+           [&c] { renameLoginTime(c); });
     table(p, DbKind::Package, QStringLiteral("VideosLink"));
     table(r, DbKind::Register, QStringLiteral("VendorSecret"));
     change(c, [](const FileLayout& f) { return f.lacksAny(QStringLiteral("Options"), {QStringLiteral("SMSPart2")}); },
-           [&] {
+           [&c] {
                // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
                if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
                addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
@@ -598,8 +673,54 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     change(c, [&c](const FileLayout& f) { return !f.hasIndex(kMonthTotalsGroupIndex) && keepsMonthTotals(c); },
            [&c] { indexMonthTotalsByGroup(c); });
 
+    return changes;
+}
+
+} // namespace
+
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    // Every file's stamp is read before any file is written: one that a newer build stamped is refused whole.
+    std::map<Database*, Stamp> stamps;
+    for (Database* db : {&registerDb, &packageDb, &company}) {
+        if (!db->isOpen()) continue;
+        const Stamp stamp = readStamp(*db);
+        if (stamp.layout > kLayoutVersion) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
+        stamps.emplace(db, stamp);
+    }
+    const auto current = [&stamps](Database* db) { return !stamps.count(db) || stamps.at(db).current(); };
+    const Working working{wait.deadline, wait.pulse, &company};
     // The shared files first, each apart: the company's own work may take a while.
-    applyChanges(changes, {&r, &p, &c}, &r, {wait.deadline, wait.pulse, &c});
+    if (!current(&registerDb) || !current(&packageDb) || !current(&company))
+        applyChanges(layoutChanges(company, registerDb, packageDb), {&registerDb, &packageDb, &company}, &registerDb, working, &stamps);
+    // A company passed over for its stamp is still read for the rows it should hold.
+    if (company.isOpen() && current(&company))
+        applyChanges({patientGroupMend(company), patientRegisterMend(company)}, {&company}, nullptr, working);
+}
+
+void recordLayout(Database& db) {
+    const QString table = Database::quoteIdentifier(kLayoutStampTable);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (SchemaVersion INTEGER)").arg(table));
+    db.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(kLayoutVersion));
+    // Read after the last change to the layout, this table's making included; the rows written
+    // below do not move it.
+    const QVariant counter = db.scalar(QStringLiteral("PRAGMA main.schema_version"));
+    if (db.exec(QStringLiteral("UPDATE main.%1 SET SchemaVersion = ?").arg(table), {counter}) == 0)
+        db.exec(QStringLiteral("INSERT INTO main.%1 (SchemaVersion) VALUES (?)").arg(table), {counter});
+}
+
+QByteArray layoutDigest() {
+    Database c, r, p;  // never opened: the changes are only counted
+    const std::vector<Change> changes = layoutChanges(c, r, p);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (Database* db : {&c, &r, &p})
+        hash.addData(QByteArray::number(std::count_if(changes.begin(), changes.end(), [db](const Change& k) { return k.db == db; })) + ' ');
+    for (const DbKind kind : {DbKind::Company, DbKind::Register, DbKind::Package}) {
+        for (const TableDef& t : catalogueTables(kind)) hash.addData(createTableSql(t).toUtf8());
+        for (const IndexDef& i : catalogueIndexes(kind)) hash.addData(createIndexSql(i).toUtf8());
+        for (const QString& t : stampedTables(kind)) hash.addData(stampTriggerSql(t).toUtf8());
+    }
+    hash.addData(madeStampTriggerSql().toUtf8());
+    return hash.result().toHex().left(16);
 }
 
 void UpgradeSharedDatabase(Database& db, DbKind kind) {

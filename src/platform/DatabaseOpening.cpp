@@ -315,15 +315,19 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
     const auto detach = qScopeGuard([&] { db.tryExec(QStringLiteral("DETACH DATABASE ") + schema); });
     db.execScript(QStringLiteral("PRAGMA %1.cipher_page_size = %2").arg(schema).arg(pageSize));
     db.scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(schema));
-    // The engine's copy leaves the layout version behind.
+    // The engine's copy leaves the layout version behind, and counts its schema changes anew: the copy
+    // takes the file's counter too, so that it stands to the layout stamp recorded in it as the file does.
     const qint64 version = db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
     db.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(version));
+    const qint64 counter = db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schema).arg(counter));
 
     // The copy must hold what the file holds before anything relies on it.
     const QString entries = QStringLiteral("SELECT group_concat(type || ':' || name, ',') FROM (SELECT type, name FROM %1.sqlite_master "
                                            "WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY type, name)");
     bool same = db.scalar(entries.arg(QStringLiteral("main"))) == db.scalar(entries.arg(schema)) &&
-                db.scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toLongLong() == version;
+                db.scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toLongLong() == version &&
+                db.scalar(QStringLiteral("PRAGMA %1.schema_version").arg(schema)).toLongLong() == counter;
     QStringList tables;
     for (Recordset rs = db.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'")); rs.next();)
         tables << rs.text(0);

@@ -6,11 +6,14 @@
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/Log.h"
+#include "platform/SharedFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
+#include <map>
 #include <tuple>
 
 using namespace vantrel;
@@ -593,8 +596,8 @@ TEST_F(SchemaUpgradeTest, ASoundUpToDateFileIsOnlyRead) {
     }
 }
 
-// Nothing records which changes a file has: whatever a file lost after its first open, the next open
-// gives back (and takes away what it should not hold), and no layout number is written anywhere.
+// Whatever a file lost after its first open, the next open gives back (and takes away what it should
+// not hold): the loss moved the file's schema counter past its stamp. The file is stamped again.
 TEST_F(SchemaUpgradeTest, WhatAFileLostAfterItsFirstOpenComesBackAtTheNext) {
     enum File { Company, Register, Package };
     struct Case {
@@ -633,7 +636,10 @@ TEST_F(SchemaUpgradeTest, WhatAFileLostAfterItsFirstOpenComesBackAtTheNext) {
         ASSERT_FALSE(k.mended(db));
         EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
         EXPECT_TRUE(k.mended(db));
-        for (Database* f : {&company, &reg, &pkg}) EXPECT_EQ(f->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        for (Database* f : {&company, &reg, &pkg}) {
+            EXPECT_EQ(f->scalar(QStringLiteral("PRAGMA user_version")).toInt(), kLayoutVersion);
+            EXPECT_EQ(f->scalar(QStringLiteral("SELECT SchemaVersion FROM LayoutStamp")), f->scalar(QStringLiteral("PRAGMA schema_version")));
+        }
         company.close();
         reg.close();
         pkg.close();
@@ -1075,4 +1081,216 @@ TEST_F(SchemaUpgradeTest, TheClinicsOwnTriggersAndViewsFollowARenamedColumn) {
                 lines.contains(QStringLiteral("and was set aside: CREATE VIEW clinic_gone AS SELECT * FROM GoneTable")))
         << lines.toStdString();
     EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+namespace {
+
+// Whether the file's stamp is this build's layout at the schema counter the file stands at.
+bool stampedCurrent(Database& db) {
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() != kLayoutVersion || !db.tableExists(kLayoutStampTable)) return false;
+    return db.scalar(QStringLiteral("SELECT SchemaVersion FROM %1").arg(kLayoutStampTable)) == db.scalar(QStringLiteral("PRAGMA schema_version"));
+}
+
+// Stamps the file as it stands now, as the upgrade does when it is done with it.
+void restamp(Database& db) {
+    Transaction tx(db);
+    recordLayout(db);
+    tx.commit();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What each kind of file loses in the cases below, and whether it has it.
+struct Missing {
+    const char* drop;
+    const char* item;
+};
+const Missing kMissing[] = {
+    {"DROP INDEX ix_Voucher_EntryDate", "ix_Voucher_EntryDate"},
+    {"DROP TABLE VendorSecret", "VendorSecret"},
+    {"DROP TABLE VideosLink", "VideosLink"},
+};
+bool holds(Database& db, const char* item) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(item)}).isValid();
+}
+
+} // namespace
+
+// Each layout's digest as it stood when the layout was numbered. A change added to the upgrade, or
+// to the catalogue it builds from, moves the digest: it takes the next layout number, and its
+// digest a line of its own here (a line once written stays as it is).
+TEST(LayoutVersion, EveryChangeToTheUpgradeTakesTheNextNumber) {
+    const std::map<int, QByteArray> digests = {
+        {1, "f2e405e45e8495e7"},
+    };
+    ASSERT_EQ(digests.rbegin()->first, kLayoutVersion) << "kLayoutVersion has no digest here";
+    EXPECT_EQ(layoutDigest(), digests.at(kLayoutVersion))
+        << "the upgrade's changes or the catalogue changed since layout " << kLayoutVersion
+        << ": bump kLayoutVersion (SchemaUpgrade.h) and add the new digest here";
+}
+
+// A file made here is born stamped, and its stamp is true: checked in full, it takes nothing.
+TEST_F(SchemaUpgradeTest, AFileMadeHereIsBornStampedWithAllTheUpgradeGives) {
+    makeCurrentFiles();
+    Database* files[] = {&company, &reg, &pkg};
+    for (Database* f : files) EXPECT_TRUE(stampedCurrent(*f)) << f->path().toStdString();
+    std::vector<QString> before;
+    for (Database* f : files) {
+        f->exec(QStringLiteral("UPDATE %1 SET SchemaVersion = -1").arg(kLayoutStampTable));  // a stale stamp: checked in full
+        before.push_back(dump(*f).remove(QRegularExpression(QStringLiteral("SELECT \\* FROM \"?LayoutStamp\"?[^\\n]*\\n"))));
+    }
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(dump(*files[i]).remove(QRegularExpression(QStringLiteral("SELECT \\* FROM \"?LayoutStamp\"?[^\\n]*\\n"))), before[i]) << i;
+        EXPECT_TRUE(stampedCurrent(*files[i])) << i;
+    }
+}
+
+// An older file is brought up to date and then stamped; one left with a change still due (a key its
+// rows break, left for the repairs) is not, and is checked in full at its next open again.
+TEST_F(SchemaUpgradeTest, AnOlderFileIsStampedOnceNothingIsLeftDue) {
+    for (const bool keyBroken : {false, true}) {
+        SCOPED_TRACE(keyBroken ? "a key its rows break" : "sound");
+        TempHome where;
+        makeOldFiles(where);
+        if (keyBroken) company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1, 'Payment')"));
+        for (Database* f : {&company, &reg, &pkg}) ASSERT_FALSE(stampedCurrent(*f));
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
+        EXPECT_EQ(stampedCurrent(company), !keyBroken);
+        EXPECT_TRUE(stampedCurrent(reg));
+        EXPECT_TRUE(stampedCurrent(pkg));
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}
+
+// A sound file that lacks only its stamp (a file of the layout from before the stamp) is stamped while
+// no other desk writes it; while one does, the opening neither waits nor fails, and a later one stamps it.
+TEST_F(SchemaUpgradeTest, ASoundFileLackingOnlyItsStampTakesItWhenNoDeskWrites) {
+    makeStampedFiles(home);
+    Database* files[] = {&company, &reg, &pkg};
+    std::vector<Database> desks;
+    for (Database* f : files) {
+        f->exec(QStringLiteral("DROP TABLE %1").arg(kLayoutStampTable));
+        f->exec(QStringLiteral("PRAGMA user_version = 0"));
+        f->setBusyTimeout(100);  // a save waits 600 ms
+        desks.push_back(Database::open(f->path(), kUpgradeKey));
+        desks.back().exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_LT(waited.elapsed(), 500);
+    for (Database* f : files) EXPECT_FALSE(stampedCurrent(*f));
+    for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (Database* f : files) EXPECT_TRUE(stampedCurrent(*f));
+}
+
+// A file whose stamp is this build's layout at the schema counter it stands at is not checked change
+// by change: what it lacks (without the counter moving since) stays lacking, and nothing is written.
+// The counter moved since (any build changed a table, an index or a trigger), or a stamp of an older
+// layout, and the file is checked in full, given back what it lacks and stamped again; the files
+// beside it are still passed over.
+TEST_F(SchemaUpgradeTest, TheStampDecidesWhetherAnOpeningChecksChangeByChange) {
+    enum File { Company, Register, Package };
+    struct Case {
+        const char* name;
+        const char* after;  // after the file was stamped lacking the item
+        bool checked;
+    };
+    const Case cases[] = {
+        {"stamp and counter as left", "", false},
+        {"the layout altered since", "CREATE TABLE OwnNotes (Note TEXT)", true},
+        {"an index made and dropped since", "CREATE INDEX own_ix ON LayoutStamp (SchemaVersion); DROP INDEX own_ix", true},
+        {"a stamp of an older layout", "PRAGMA user_version = 0", true},
+    };
+    for (const File file : {Company, Register, Package}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + " in file " + std::to_string(file));
+            TempHome where;
+            Database& db = stampedFile(where, file);
+            Database* files[] = {&company, &reg, &pkg};
+            for (std::size_t i = 0; i < std::size(files); ++i) {
+                files[i]->execScript(QString::fromLatin1(kMissing[i].drop));
+                restamp(*files[i]);
+            }
+            db.execScript(QString::fromLatin1(k.after));
+
+            std::vector<Database> desks;
+            std::vector<qint64> versions;
+            for (Database* f : files) {
+                desks.push_back(Database::open(f->path(), kUpgradeKey));
+                versions.push_back(desks.back().scalar(QStringLiteral("PRAGMA data_version")).toLongLong());
+            }
+            EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+            for (std::size_t i = 0; i < std::size(files); ++i) {
+                const bool checked = k.checked && i == std::size_t(file);
+                EXPECT_EQ(holds(*files[i], kMissing[i].item), checked) << "file " << i;
+                EXPECT_EQ(desks[i].scalar(QStringLiteral("PRAGMA data_version")).toLongLong() != versions[i], checked) << "written: file " << i;
+                EXPECT_TRUE(stampedCurrent(*files[i])) << "file " << i;
+            }
+            desks.clear();
+            company.close();
+            reg.close();
+            pkg.close();
+        }
+    }
+}
+
+// A file a newer build stamped is refused in words, before any of the files is written: older files
+// beside it, which the opening would have brought up to date, stay as they were to the byte.
+TEST_F(SchemaUpgradeTest, AFileStampedByANewerBuildIsRefusedBeforeAnythingIsWritten) {
+    enum File { Company, Register, Package };
+    for (const File newer : {Company, Register, Package}) {
+        SCOPED_TRACE(newer);
+        TempHome where;
+        makeOldFiles(where);
+        Database* files[] = {&company, &reg, &pkg};
+        files[newer]->exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion + 1));
+        std::vector<QByteArray> before;
+        for (Database* f : files) before.push_back(bytesOf(f->path()));
+        try {
+            UpgradeCompanyDatabase(company, reg, pkg);
+            ADD_FAILURE() << "a file of a newer layout was opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A newer version of the program at another desk brought this company to a newer layout. "
+                                                  "Update the program at this desk first, then open the company again."));
+        }
+        for (std::size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(bytesOf(files[i]->path()), before[i]) << i;
+        EXPECT_FALSE(company.tableExists(QStringLiteral("Diary")));
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}
+
+// A copy of a company file made at other pages (a move to today's pages, a restore of an older
+// backup) stands to its stamp as the file did: a copy of a file stamped as it stands is only read
+// for the stamp, a copy of one altered since is checked in full.
+TEST_F(SchemaUpgradeTest, ACopyAtOtherPagesStandsToItsStampAsItsFileDid) {
+    for (const bool alteredSince : {false, true}) {
+        SCOPED_TRACE(alteredSince ? "altered since its stamp" : "as stamped");
+        TempHome where;
+        makeStampedFiles(where);
+        company.execScript(QString::fromLatin1(kMissing[0].drop));
+        restamp(company);
+        if (alteredSince) company.exec(QStringLiteral("CREATE TABLE OwnNotes (Note TEXT)"));
+        const QString copyPath = where.file(QStringLiteral("copy.mdb"));
+        exportCopy(company, copyPath, kUpgradeKey, kOlderFilePageSize);
+        Database copy = Database::open(copyPath, kUpgradeKey);
+        EXPECT_EQ(copy.scalar(QStringLiteral("PRAGMA user_version")).toInt(), kLayoutVersion);
+        UpgradeCompanyDatabase(copy, reg, pkg);
+        EXPECT_EQ(holds(copy, kMissing[0].item), alteredSince);
+        EXPECT_TRUE(stampedCurrent(copy));
+        copy.close();
+        company.close();
+        reg.close();
+        pkg.close();
+    }
 }
