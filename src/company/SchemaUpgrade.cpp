@@ -265,6 +265,15 @@ void stampWhenFree(Database& db) {
     }
 }
 
+// Whether `change` is due in the file as `layout` reads it.
+bool due(const Change& change, const FileLayout& layout) {
+    try {
+        return change.needed(layout);
+    } catch (const DbError&) {
+        return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
+    }
+}
+
 // Runs the changes each file's layout finds due, file after file, each file's in one batch of its
 // own: a shared file is not held while the company is remade. A file that needs none is only read (a
 // desk opens the company while another one saves into it). While a file is written, each check reads
@@ -275,13 +284,6 @@ void stampWhenFree(Database& db) {
 // still due (refused, or left for the repairs) stays unstamped and is checked in full again.
 void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
                   const Working& working, const std::map<Database*, Stamp>* stamps = nullptr) {
-    const auto due = [](const Change& change, const FileLayout& layout) {
-        try {
-            return change.needed(layout);
-        } catch (const DbError&) {
-            return false;  // a check that cannot be made (its table lacks a column) leaves the file as it is
-        }
-    };
     const auto anyDue = [&](Database* db, const FileLayout& layout) {
         return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && due(c, layout); });
     };
@@ -503,6 +505,8 @@ Change patientRegisterMend(Database& c) {
             [&c] { fillPatients(c); }};
 }
 
+std::vector<Change> rowMends(Database& c) { return {patientGroupMend(c), patientRegisterMend(c)}; }
+
 // The upgrade's changes, in the order they are made. Any change added here, or to the catalogue the
 // changes build from, takes the next kLayoutVersion: a file stamped with the one before is then
 // checked in full once.
@@ -676,10 +680,8 @@ std::vector<Change> layoutChanges(Database& c, Database& r, Database& p) {
     return changes;
 }
 
-} // namespace
-
-void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
-    // Every file's stamp is read before any file is written: one that a newer build stamped is refused whole.
+// Every open file's stamp, read before any file is written: one that a newer build stamped is refused whole.
+std::map<Database*, Stamp> readStamps(Database& company, Database& registerDb, Database& packageDb) {
     std::map<Database*, Stamp> stamps;
     for (Database* db : {&registerDb, &packageDb, &company}) {
         if (!db->isOpen()) continue;
@@ -687,6 +689,22 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         if (stamp.layout > kLayoutVersion) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
         stamps.emplace(db, stamp);
     }
+    return stamps;
+}
+
+} // namespace
+
+bool CompanyUpToDate(Database& company, Database& registerDb, Database& packageDb) {
+    const std::map<Database*, Stamp> stamps = readStamps(company, registerDb, packageDb);
+    if (!std::all_of(stamps.begin(), stamps.end(), [](const auto& s) { return s.second.current(); })) return false;
+    if (!company.isOpen()) return true;
+    const FileLayout layout(company);
+    const std::vector<Change> mends = rowMends(company);
+    return std::none_of(mends.begin(), mends.end(), [&layout](const Change& c) { return due(c, layout); });
+}
+
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    std::map<Database*, Stamp> stamps = readStamps(company, registerDb, packageDb);
     const auto current = [&stamps](Database* db) { return !stamps.count(db) || stamps.at(db).current(); };
     const Working working{wait.deadline, wait.pulse, &company};
     // The shared files first, each apart: the company's own work may take a while.
@@ -694,7 +712,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         applyChanges(layoutChanges(company, registerDb, packageDb), {&registerDb, &packageDb, &company}, &registerDb, working, &stamps);
     // A company passed over for its stamp is still read for the rows it should hold.
     if (company.isOpen() && current(&company))
-        applyChanges({patientGroupMend(company), patientRegisterMend(company)}, {&company}, nullptr, working);
+        applyChanges(rowMends(company), {&company}, nullptr, working);
 }
 
 void recordLayout(Database& db) {
