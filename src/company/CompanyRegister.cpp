@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "common/Worker.h"
 #include "company/CompanyFiles.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/FileRights.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
@@ -66,6 +67,18 @@ void upToDateOffThread(const QString& folder, Database& registerDb, Database& pa
         WorkOptions{QString(), 0, false, nullptr});
     if (!r.ok()) throw ProgramError(QStringLiteral("the company's opening ended without its outcome: ") + r.error);
     if (*r.value) std::rethrow_exception(*r.value);
+}
+
+// A company closed cleanly since its full check, whose files all stand at this build's layout, has
+// nothing for the worker to check or bring up to date: the desk's own connection opens it, and the
+// stamps are read there and on the desk's register and package connections, each file opened once.
+// A closed Database when something is due: the worker does it as ever.
+Database openedUpToDate(const QString& folder, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    if (!closedCleanSinceCheck(companyDatabaseFile(folder))) return {};
+    Database db = openCompanyFolder(folder, wait);
+    if (CompanyUpToDate(db, registerDb, packageDb)) return db;
+    db.close();
+    return {};
 }
 
 } // namespace
@@ -206,14 +219,18 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     // One hold on the folder from the worker's check to the desk's own connection: no restore or
     // deletion comes between them to leave the desk in a file that was never brought up to date.
     const std::shared_ptr<FolderHold> held = holdFolderShared(folder, wait);
-    upToDateOffThread(folder, registerDb, packageDb, wait);
-    // Up to date now: this thread only opens it. A change the worker tried and went on without (month
-    // totals a line's figure cannot keep) is never tried again here, where it would read years of
-    // lines with the window unpainted; nor is the file read through again for the check the worker's
-    // open gave it (another desk's log beside it keeps that open from leaving it stamped clean).
-    DeskWait checked = wait;
-    checked.checked = true;
-    Database db = openCompanyFolder(folder, checked);
+    Database db = openedUpToDate(folder, registerDb, packageDb, wait);
+    if (!db.isOpen()) {
+        upToDateOffThread(folder, registerDb, packageDb, wait);
+        // Up to date now: this thread only opens it. A change the worker tried and went on without
+        // (month totals a line's figure cannot keep) is never tried again here, where it would read
+        // years of lines with the window unpainted; nor is the file read through again for the check
+        // the worker's open gave it (another desk's log beside it keeps that open from leaving it
+        // stamped clean).
+        DeskWait checked = wait;
+        checked.checked = true;
+        db = openCompanyFolder(folder, checked);
+    }
     // A company kept outside the home may have come in open to everyone since the start.
     const QStringList shared = holdSharedFolder(folder, SharedFolder::CompanyFolder);
     for (const QString& words : shared) log(QStringLiteral("company opening"), words);

@@ -62,9 +62,11 @@ NewYearProposal proposeNewYear(const QString& folder);
 
 // Opens the company of `folder` and upgrades it with `registerDb` and `packageDb`; only when that
 // worked does it end the session, register the data source, make it CompanyDb and CompanyFolder and
-// show the login. Throws DbError and then changes nothing of the running program. The file is
-// checked and brought up to date on a worker while this thread's event loop runs; `pulse`, when
-// given, is called from a timer of this thread meanwhile, and while another desk is waited for.
+// show the login. Throws DbError and then changes nothing of the running program. A file that needs
+// its full check, or a change of layout, is checked and brought up to date on a worker while this
+// thread's event loop runs; `pulse`, when given, is called from a timer of this thread meanwhile, and
+// while another desk is waited for. One closed cleanly whose files all stand at this build's layout
+// is only opened, once, on this thread's own connection.
 void openCompany(const QString& folder, Database& registerDb, Database& packageDb, const std::function<void()>& pulse = {});
 
 } // namespace vantrel

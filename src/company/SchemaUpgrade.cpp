@@ -268,6 +268,18 @@ void stampWhenFree(Database& db, qint64 checkedAt) {
     }
 }
 
+// Whether `change` is due in the file as `layout` reads it. A check that cannot be made (its table
+// lacks a column, or the read failed) leaves the file as it is; `unread` says so, as such a file is
+// not up to date for its stamp: what the check would have found is checked again at the next opening.
+bool due(const Change& change, const FileLayout& layout, bool* unread = nullptr) {
+    try {
+        return change.needed(layout);
+    } catch (const DbError&) {
+        if (unread) *unread = true;
+        return false;
+    }
+}
+
 // Runs the changes each file's layout finds due, file after file, each file's in one batch of its
 // own: a shared file is not held while the company is remade. A file that needs none is only read (a
 // desk opens the company while another one saves into it). While a file is written, each check reads
@@ -278,19 +290,10 @@ void stampWhenFree(Database& db, qint64 checkedAt) {
 // still due (refused, or left for the repairs) stays unstamped and is checked in full again.
 void applyChanges(const std::vector<Change>& changes, std::initializer_list<Database*> files, Database* registerDb,
                   const Working& working, const std::map<Database*, Stamp>* stamps = nullptr) {
-    // A check that cannot be made (its table lacks a column, or the read failed) leaves the file as it
-    // is, and unstamped: what it would have found is checked again at the next opening.
     bool unchecked = false;
-    const auto due = [&unchecked](const Change& change, const FileLayout& layout) {
-        try {
-            return change.needed(layout);
-        } catch (const DbError&) {
-            unchecked = true;
-            return false;
-        }
-    };
+    const auto dueHere = [&unchecked](const Change& change, const FileLayout& layout) { return due(change, layout, &unchecked); };
     const auto anyDue = [&](Database* db, const FileLayout& layout) {
-        return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && due(c, layout); });
+        return std::any_of(changes.begin(), changes.end(), [&](const Change& c) { return c.db == db && dueHere(c, layout); });
     };
     Failures failures;
     for (Database* db : files) {
@@ -318,7 +321,7 @@ void applyChanges(const std::vector<Change>& changes, std::initializer_list<Data
         for (const Change& change : changes) {
             if (change.db != db) continue;
             if (!layout) layout = std::make_unique<FileLayout>(*db);
-            if (!due(change, *layout)) continue;
+            if (!dueHere(change, *layout)) continue;
             Hooks::run(hook::UpgradeStep);
             vantrel::step(failures, *db, change.make);
             layout.reset();
@@ -512,6 +515,8 @@ Change patientRegisterMend(Database& c) {
             [&c] { fillPatients(c); }};
 }
 
+std::vector<Change> rowMends(Database& c) { return {patientGroupMend(c), patientRegisterMend(c)}; }
+
 // The upgrade's changes, in the order they are made. Any change added here, or to the catalogue the
 // changes build from, takes the next kLayoutVersion: a file stamped with the one before is then
 // checked in full once.
@@ -685,16 +690,31 @@ std::vector<Change> layoutChanges(Database& c, Database& r, Database& p) {
     return changes;
 }
 
-} // namespace
-
-void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
-    // Every file's stamp is read before any file is written: one that a newer build stamped is refused whole.
+// Every open file's stamp, read before any file is written: one that a newer build stamped is refused whole.
+std::map<Database*, Stamp> readStamps(Database& company, Database& registerDb, Database& packageDb) {
     std::map<Database*, Stamp> stamps;
     for (Database* db : {&registerDb, &packageDb, &company}) {
         if (!db->isOpen()) continue;
         if (ofNewerLayout(*db)) throw DbError(SQLITE_CANTOPEN, newerLayoutText());
         stamps.emplace(db, readStamp(*db));
     }
+    return stamps;
+}
+
+} // namespace
+
+bool CompanyUpToDate(Database& company, Database& registerDb, Database& packageDb) {
+    const std::map<Database*, Stamp> stamps = readStamps(company, registerDb, packageDb);
+    if (!std::all_of(stamps.begin(), stamps.end(), [](const auto& s) { return s.second.current(); })) return false;
+    if (!company.isOpen()) return true;
+    const FileLayout layout(company);
+    const std::vector<Change> mends = rowMends(company);
+    bool unread = false;
+    return std::none_of(mends.begin(), mends.end(), [&](const Change& c) { return due(c, layout, &unread); }) && !unread;
+}
+
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait) {
+    std::map<Database*, Stamp> stamps = readStamps(company, registerDb, packageDb);
     const auto current = [&stamps](Database* db) { return !stamps.count(db) || stamps.at(db).current(); };
     const Working working{wait.deadline, wait.pulse, &company};
     // The shared files first, each apart: the company's own work may take a while.
@@ -702,7 +722,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         applyChanges(layoutChanges(company, registerDb, packageDb), {&registerDb, &packageDb, &company}, &registerDb, working, &stamps);
     // A company passed over for its stamp is still read for the rows it should hold.
     if (company.isOpen() && current(&company))
-        applyChanges({patientGroupMend(company), patientRegisterMend(company)}, {&company}, nullptr, working);
+        applyChanges(rowMends(company), {&company}, nullptr, working);
 }
 
 bool ofNewerLayout(Database& db) { return db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong() > kLayoutVersion; }

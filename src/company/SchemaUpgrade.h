@@ -37,6 +37,11 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
 // The same within the wait of a whole opening, which began before the company file was opened.
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb, const DeskWait& wait);
 
+// Whether the company, register and package files (those open) all stand at this build's layout, as
+// stamped, and the company holds the rows the upgrade gives it: UpgradeCompanyDatabase would change
+// nothing. Only reads; a file stamped by a newer build is refused in words, as the upgrade refuses it.
+bool CompanyUpToDate(Database& company, Database& registerDb, Database& packageDb);
+
 // What an opening that another desk held beyond its wait says.
 QString busyOpeningText();
 // What an opening of a file stamped with a newer layout than this build's says.

@@ -19,11 +19,14 @@
 #include <QTimer>
 #include <QScopeGuard>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -111,6 +114,43 @@ private:
     QTimer timer_;
 };
 
+// Counts the opens of one file by any connection, of this process or another, from its making on. Its
+// closes are watched too: the kernel merges an open into the one before it when nothing came between.
+class OpenCount {
+public:
+    explicit OpenCount(const QString& file) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(file).constData(), IN_OPEN | IN_CLOSE) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenCount() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    int opens() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n; at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<const inotify_event*>(buffer + at)->len)
+                if (reinterpret_cast<const inotify_event*>(buffer + at)->mask & IN_OPEN) ++opens_;
+        return opens_;
+    }
+
+private:
+    int fd_ = -1;
+    int opens_ = 0;
+};
+
+// The company of `folder` opened once by the desk and closed cleanly: up to date, its files stamped.
+void closeCleanlyOnceOpened(const QString& folder) {
+    openCompany(folder, RegisterDb, PackageDb);
+    CompanyDb = Database();
+    ASSERT_TRUE(closedCleanSinceCheck(companyDatabaseFile(folder)));
+}
+
 } // namespace
 
 // Another program holds a lease on the company file: the opening waits for it to let go in the
@@ -123,7 +163,10 @@ TEST_F(CompanyHomeTest, AnotherProgramsLeaseIsWaitedForInASharedWaitThatSaysSo) 
     placeCompany(folder, QStringLiteral("Leased Clinic")).close();
     const QString file = companyDatabaseFile(folder);
     const QString waiting = QStringLiteral("Waiting for another program (a file server or a sync tool) to let go of %1...").arg(file);
-    {
+    // Met by the worker's opening, and by the desk's own opening of a company closed cleanly, up to date.
+    for (const bool cleanly : {false, true}) {
+        SCOPED_TRACE(cleanly ? "closed cleanly" : "never opened");
+        if (cleanly) closeCleanlyOnceOpened(folder);
         const pid_t holder = leases::hold(file, 1500);
         if (holder < 0) GTEST_SKIP() << "this file system takes no lease";
         const WaitWatch watch;
@@ -131,7 +174,8 @@ TEST_F(CompanyHomeTest, AnotherProgramsLeaseIsWaitedForInASharedWaitThatSaysSo) 
         EXPECT_EQ(watch.said, QStringList{waiting});
         EXPECT_TRUE(leases::letGoWhenAsked(holder)) << "the holder was never asked to let go";
         ASSERT_TRUE(CompanyDb.isOpen());
-        CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (9004, 'Saved once let go', 25)"));
+        CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, 'Saved once let go', 25)"),
+                       {9004 + int(cleanly)});
         CompanyDb = Database();
     }
     {
@@ -340,4 +384,67 @@ TEST_F(CompanyHomeTest, NoRestoreComesBetweenTheOpeningsCheckAndTheDesksOwnConne
     EXPECT_FALSE(replaced) << "a restore came between the opening's check and the desk's own connection";
     EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime"), Qt::CaseInsensitive));
     CompanyDb = Database();
+}
+
+// A company closed cleanly, up to date and stamped so, has nothing for the worker to check or bring up
+// to date: the desk opens its file once, on its own connection. One whose full check is due after an
+// unclean end, or that a change of layout reached since its clean close, still goes through the worker
+// first, and the desk works in the file brought up to date.
+TEST_F(CompanyHomeTest, AnUpToDateCompanyClosedCleanlyIsOpenedOnceByTheDeskAlone) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Once Clinic")).close();
+    const QString file = companyDatabaseFile(folder);
+    struct Case {
+        const char* what;
+        std::function<void()> since;
+        int opens;
+    };
+    const std::vector<Case> cases{
+        {"closed cleanly, up to date", [] {}, 1},
+        {"closed without its clean close",
+         [&] { QFile::remove(QFileInfo(file).dir().filePath(QLatin1Char('.') + QFileInfo(file).fileName() + QStringLiteral(".checked"))); }, 2},
+        {"closed cleanly, a change due",
+         [&] {
+             Database db = openChecked(file, commonDbPassword());
+             db.rebuildTable(QStringLiteral("Login"), {}, {{QStringLiteral("LoginDateTime"), QStringLiteral("LoginTime")}});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeCleanlyOnceOpened(folder);
+        c.since();
+        OpenCount count(file);
+        if (!count.watching()) GTEST_SKIP() << "no watch on the file's opens";
+        openCompany(folder, RegisterDb, PackageDb);
+        EXPECT_EQ(count.opens(), c.opens);
+        EXPECT_EQ(CompanyFolder, folder);
+        EXPECT_TRUE(CompanyDb.columns(QStringLiteral("Login")).contains(QStringLiteral("LoginDateTime"), Qt::CaseInsensitive));
+        CompanyDb = Database();
+    }
+}
+
+// The desk's own opening of a company closed cleanly still refuses, in words and with nothing opened,
+// a file a newer build stamped.
+TEST_F(CompanyHomeTest, ACompanyClosedCleanlyThatANewerBuildStampedIsRefusedInWords) {
+    Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
+    const QString folder = dataRoot() + QStringLiteral("/Data 1");
+    placeCompany(folder, QStringLiteral("Newer Clinic")).close();
+    const QString file = companyDatabaseFile(folder);
+    closeCleanlyOnceOpened(folder);
+    {
+        Database db = openChecked(file, commonDbPassword());
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion + 1));
+    }
+    ASSERT_TRUE(closedCleanSinceCheck(file));
+    CompanyFolder.clear();
+    try {
+        openCompany(folder, RegisterDb, PackageDb);
+        ADD_FAILURE() << "a company of a newer layout was opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), newerLayoutText());
+    }
+    EXPECT_TRUE(CompanyFolder.isEmpty());
+    EXPECT_FALSE(CompanyDb.isOpen());
 }
