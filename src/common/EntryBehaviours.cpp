@@ -949,6 +949,12 @@ void showPick(QComboBox* list, const RowPick& pick) {
     list->setCurrentIndex(at);
 }
 
+bool showsNoRow(const QComboBox* list) {
+    if (!list || list->property(kTypedName).toBool()) return false;
+    const int at = list->currentIndex();
+    return at >= 0 && list->itemText(at) == list->currentText() && list->itemData(at).toLongLong() == 0 && !list->currentText().isEmpty();
+}
+
 bool pickText(QComboBox* list, const QString& text) {
     if (!list) return false;
     if (list->isEditable()) {

@@ -141,6 +141,9 @@ bool typedTwins(const QComboBox* list);
 // refuses it in words. Text with no id (a name a deleted row's link kept) is the entry of that name
 // with no key, or added as one: never a keyed namesake's.
 void showPick(QComboBox* list, const RowPick& pick);
+// Whether the list shows, as showPick put it, an entry with no row (a name a deleted row's link kept):
+// entered again unchanged it stays that name with no row, never a namesake's.
+bool showsNoRow(const QComboBox* list);
 // Shows the stored name of a loaded row; a name the list no longer offers is added to it, so that a
 // modify does not silently drop it.
 void selectOrAdd(QComboBox* list, const QString& text);

@@ -449,7 +449,7 @@ void PrescriptionPanel::GetAddValue() {
         if (style_.dosageRemarks && readQuantity(txtDuration->text()) == 0.0)
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         // A name that is no medicine is a line all the same, with no medicine behind it.
-        const auto m = medicineDefaults(CompanyDb, shownPick(cboItemName));
+        const auto m = showsNoRow(cboItemName) ? std::nullopt : medicineDefaults(CompanyDb, shownPick(cboItemName));
         // The total is the box's as it stands.
         PrescriptionLine l = prescriptionLine(m ? m->itemId : 0, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
                                               txtNoon->text(), txtDuration->text(), txtTotal->text(), txtMedicineRemarks->text());
@@ -467,8 +467,9 @@ void PrescriptionPanel::takeLineBack() {
     QTreeWidgetItem* it = LV1->currentItem();
     if (!it) return;
     const PrescriptionLine l = it->data(0, Qt::UserRole).value<PrescriptionLine>();
-    cboItemName->setCurrentText(l.medicine);
-    if (!style_.typedNames) cboItemName->setCurrentIndex(cboItemName->findText(l.medicine));
+    // The line's own medicine by its id (another company's medicine of its name is another); a line
+    // with none is its stored name, never a namesake's.
+    showPick(cboItemName, {l.itemId, l.medicine});
     txtDuration->setText(numberText(l.days));
     txtTotal->setText(quantityText(l.total));
     txtMedicineRemarks->setText(l.remarks);
@@ -802,13 +803,9 @@ void ChargesPanel::addServiceLine() {
 void ChargesPanel::takeLineBack() {
     QTreeWidgetItem* it = LvTransaction->currentItem();
     if (!it) return;
-    const int at = cboServiceName->findText(it->text(1));
-    // A name the list no longer holds cannot be picked: the error box, and the line stays.
-    if (at < 0) {
-        runGuarded(this, [&] { throw AppError(380, QStringLiteral("'%1' is not in the list of services").arg(it->text(1))); });
-        return;
-    }
-    cboServiceName->setCurrentIndex(at);
+    // The line's own head by its id (an older file's twin of its name is another); a line with none
+    // is its stored name, never a namesake's.
+    showPick(cboServiceName, {wholeValue(it->text(0)), it->text(1)});
     txtAmount->setText(numberText(Val(it->text(2))));
     delete it;
 }
@@ -816,6 +813,7 @@ void ChargesPanel::takeLineBack() {
 void ChargesPanel::GetServiceID() {
     runGuarded(this, [this] {
         txtServiceID->setText(QStringLiteral("0"));  // a name that is no head carries no other line's id
+        if (showsNoRow(cboServiceName)) return;
         if (const auto s = shownServiceHead(CompanyDb, shownPick(cboServiceName))) txtServiceID->setText(QString::number(s->id));
     });
 }

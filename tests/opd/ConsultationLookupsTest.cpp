@@ -1,5 +1,5 @@
 // The consultation screen's look-ups: the patient search panel's boxes as search patterns over the
-// registered patients, and the service box's hidden service number and a line taken back.
+// registered patients, and the service box's hidden service number and a line taken back by its head's id.
 #include "CharacterLimit.h"
 #include "ConsultationScreensFixture.h"
 #include "DialogScript.h"
@@ -50,7 +50,7 @@ TEST_F(ConsultationLookupsTest, PatientSearchBoxesArePatternsAndAPatientWithoutA
     }
 }
 
-TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerListedStays) {
+TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineTakenBackIsItsOwnHead) {
     DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
     ScreenDriver d(w);
@@ -75,15 +75,19 @@ TEST_F(ConsultationLookupsTest, ServiceBoxKeepsTheServiceFoundAndALineNoLongerLi
     EXPECT_EQ(lines->topLevelItem(0)->text(0), QString::number(blood));
     EXPECT_EQ(lines->topLevelItem(1)->text(0), QString::number(dressing));
 
-    // The master renames the dressing and the list is filled again: its line can no longer be taken
-    // back into the boxes. The program-wide error box says so and the line stays where it is.
+    // The master renames the dressing and the list is filled again: its line still comes back as its
+    // own head, under its name now, and goes in again by its id.
     saveServiceHead(db(), HeldRow::asItStands(dressing), QStringLiteral("Wound Dressing"), RowPick{0, QStringLiteral("Consultation Income")}, QStringLiteral("30"));
     panel->LoadAllService();
     lines->setCurrentItem(lines->topLevelItem(1));
     emit lines->itemDoubleClicked(lines->topLevelItem(1), 1);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error 380"))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.lastText().toStdString();
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(services->currentText(), QStringLiteral("Wound Dressing"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtAmount")));
+    d.press(Qt::Key_Return);
     ASSERT_EQ(lines->topLevelItemCount(), 2);
-    EXPECT_EQ(lines->topLevelItem(1)->text(1), QStringLiteral("Dressing"));
+    EXPECT_EQ(lines->topLevelItem(1)->text(0), QString::number(dressing));
     // A line still listed comes back into the boxes and leaves the list.
     lines->setCurrentItem(lines->topLevelItem(0));
     emit lines->itemDoubleClicked(lines->topLevelItem(0), 1);
