@@ -62,8 +62,8 @@ TEST_F(ConsultationLinesTakenBackTest, ALineTakenBackAndEnteredAgainSavesTheRowI
         if (k.deleted) {
             // Deleted since: the line keeps its name with no row; a namesake made under another id.
             db().exec(QStringLiteral("UPDATE \"%1\" SET %2 = 0 WHERE VoucherID = ?").arg(lines, lineKey), {id});
-            db().exec(QStringLiteral("UPDATE \"%1\" SET %2 = ? WHERE %2 = ?").arg(master, key),
-                      {db().nextNumber(master, key), first});
+            twinOf(master, key, first);
+            db().exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?").arg(master, key), {first});
         }
 
         DialogScript dialogs;
