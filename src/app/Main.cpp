@@ -25,9 +25,8 @@ int runProgram(int argc, char** argv) {
 
     wireProgram();
     showFirstWindows();
-    const int code = QApplication::exec();
-    removeTemporaryFiles();
-    return code;
+    // The run's temporary files go as the application ends, once its tasks are done.
+    return QApplication::exec();
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/GuardedAction.h"
 #include "common/Worker.h"
+#include "platform/OwnFiles.h"
 #include "ui/FaceButton.h"
 #include "ui/PickListAccessible.h"
 #include "ui/SpokenNames.h"
@@ -98,6 +99,8 @@ Application::Application(int& argc, char** argv) : PointNotationApp<QApplication
 Application::~Application() {
     // No task still reads a file as the engine is torn down after this.
     Worker::endAll();
+    // Only now the run's temporary files go: a task under way till here may still have used them.
+    removeTemporaryFiles();
     for (Database* db : {&CompanyDb, &InfoDb, &WhatsAppDb, &SmsDb, &PackageDb, &RegisterDb}) db->close();
 }
 
