@@ -14,7 +14,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <map>
 
 namespace vantrel {
@@ -95,26 +94,33 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
     const auto savedLines = [&](const char* table, const char* key) {
         std::vector<RowPick> out;
         if (existingId == 0) return out;
-        Recordset rs = db.query(QStringLiteral("SELECT %1, ItemName FROM \"%2\" WHERE VoucherID = ?").arg(QLatin1String(key), QLatin1String(table)),
+        Recordset rs = db.query(QStringLiteral("SELECT %1, ItemName FROM \"%2\" WHERE VoucherID = ? ORDER BY rowid").arg(QLatin1String(key), QLatin1String(table)),
                                 {existingId});
         while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
         return out;
     };
     const std::vector<RowPick> savedMedicines = savedLines("Inventory", "ItemID"), savedServices = savedLines("Transaction", "ItemId");
     // A saved line with no row (a typed name, a head deleted since) left as loaded keeps its name and
-    // no row, never a namesake made since: each such saved line answers one line of the save.
-    std::vector<RowPick> unkeyedMedicines = savedMedicines, unkeyedServices = savedServices;
-    const auto keptUnkeyed = [](std::vector<RowPick>& unkeyed, const RowPick& pick) {
-        const auto at = std::find_if(unkeyed.begin(), unkeyed.end(), [&](const RowPick& saved) { return keptReleased(pick, saved); });
-        if (at == unkeyed.end()) return false;
-        unkeyed.erase(at);
-        return true;
+    // no row, never a namesake made since: each such saved line answers one line of the save, in the
+    // order stored. Answers which saved line of that name it is (0: the first), none when not kept.
+    std::vector<bool> usedMedicines(savedMedicines.size()), usedServices(savedServices.size());
+    const auto keptUnkeyed = [](const std::vector<RowPick>& saved, std::vector<bool>& used, const RowPick& pick) -> std::optional<int> {
+        int nth = 0;
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (!keptReleased(pick, saved[i])) continue;
+            if (!used[i]) {
+                used[i] = true;
+                return nth;
+            }
+            ++nth;
+        }
+        return std::nullopt;
     };
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
         const RowPick pick = keptPick(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName")}, {l.itemId, l.medicine}, savedMedicines);
-        line.itemId = keptUnkeyed(unkeyedMedicines, pick) ? 0 : pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
+        line.itemId = keptUnkeyed(savedMedicines, usedMedicines, pick) ? 0 : pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
@@ -124,8 +130,8 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         // A head deleted since: the line posts where its stored line posted, the head's account gone with it.
         qint64 headId = 0, income = 0;
         QString named = s.name;
-        if (keptUnkeyed(unkeyedServices, pick)) {
-            income = storedIncomeAccount(db, HeadLineOf::ConsultationService, existingId, s.name).value_or(0);
+        if (const std::optional<int> nth = keptUnkeyed(savedServices, usedServices, pick)) {
+            income = storedIncomeAccount(db, HeadLineOf::ConsultationService, existingId, s.name, *nth).value_or(0);
         } else {
             const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
             if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));

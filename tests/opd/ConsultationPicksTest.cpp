@@ -185,3 +185,40 @@ TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsAServiceHeadDeletedSince
     }
     expectBooksBalanced(db());
 }
+
+// Two stored lines of one name whose heads were both deleted since, each having posted to its own
+// account (the first head deleted and a namesake made before the second line was added): an update
+// left as loaded posts each where its own stored line posted, the books unchanged to the paisa.
+TEST_F(ConsultationPicksTest, TwoStoredLinesOfOneDeletedNameKeepEachItsOwnAccount) {
+    const qint64 first = incomeAccount(QStringLiteral("Imaging Income")), second = incomeAccount(QStringLiteral("Radiology Income"));
+    const qint64 xray = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{first, QStringLiteral("Imaging Income")}, QStringLiteral("300"));
+    PaymentSplit cash;
+    cash.cash = 300;
+    Consultation made = consultation(visit(QStringLiteral("Asha"), 1), {{xray, QStringLiteral("X-Ray"), 300}}, cash);
+    made.vchNo = 1;
+    const qint64 id = saveConsultation(db(), made);
+    const auto remove = [&](qint64 head) {
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), stamped(serviceHeadShape()), head)); }), QStringLiteral("saved"));
+    };
+    remove(xray);
+    const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{second, QStringLiteral("Radiology Income")}, QStringLiteral("450"));
+    Consultation open = loadConsultation(db(), id)->c;
+    open.charges.services.push_back({namesake, QStringLiteral("X-Ray"), 450});
+    open.charges.split.cash = 750;
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    remove(namesake);
+
+    const auto held = [&] {
+        return text(QStringLiteral("SELECT (SELECT GROUP_CONCAT(IFNULL(ItemId, '-') || ' ' || CAST(Price AS INTEGER) || ' ' || TransactionAccountID, ', ')"
+                                   " FROM \"Transaction\" WHERE VoucherID = ?1) || '|' || (SELECT GROUP_CONCAT(AccountID || ' ' || DC || ' ' ||"
+                                   " Amount, ', ') FROM (SELECT * FROM Ledger WHERE VoucherID = ?1 ORDER BY AccountID, DC))"),
+                    {id});
+    };
+    const QString before = held();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("- 300 %1, - 450 %2|").arg(first).arg(second))) << qPrintable(before);
+    open = loadConsultation(db(), id)->c;
+    open.remarks = QStringLiteral("reopened");
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    EXPECT_EQ(held(), before);
+    expectBooksBalanced(db());
+}
