@@ -222,3 +222,57 @@ TEST_F(ConsultationPicksTest, TwoStoredLinesOfOneDeletedNameKeepEachItsOwnAccoun
     EXPECT_EQ(held(), before);
     expectBooksBalanced(db());
 }
+
+// A stored line of a head deleted since beside what the desk does around it: its account renamed
+// (kept by id, shown by its name now), a namesake head added by the desk as a line of its own (the
+// stored line kept, the new one that head), the stored line removed (only the namesake left).
+TEST_F(ConsultationPicksTest, AStoredLineOfADeletedHeadBesideTheDesksChanges) {
+    const struct {
+        const char* what;
+        std::function<void(Consultation&, qint64 namesake)> desk;
+        const char* lines;  // %1 the namesake head, %2 the stored account, %3 labIncome
+    } cases[] = {
+        {"its account renamed", {}, "- X-Ray %2 Scans Income"},
+        {"a namesake added as a line of its own",
+         [](Consultation& c, qint64 namesake) { c.charges.services.push_back({namesake, QStringLiteral("X-Ray"), 450}); },
+         "- X-Ray %2 Scans Income, %1 X-Ray %3 Lab Income"},
+        {"a namesake typed as a line of its own",
+         [](Consultation& c, qint64) { c.charges.services.push_back({0, QStringLiteral("X-Ray"), 450}); },
+         "- X-Ray %2 Scans Income, %1 X-Ray %3 Lab Income"},
+        {"the stored line removed for the namesake",
+         [](Consultation& c, qint64 namesake) { c.charges.services = {{namesake, QStringLiteral("X-Ray"), 450}}; },
+         "%1 X-Ray %3 Lab Income"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const qint64 income = incomeAccount(QStringLiteral("Imaging Income %1").arg(n));
+        const qint64 xray = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{income, QStringLiteral("Imaging Income %1").arg(n)},
+                                            QStringLiteral("300"));
+        PaymentSplit cash;
+        cash.cash = 300;
+        Consultation made = consultation(visit(QStringLiteral("Asha"), 200 + n), {{xray, QStringLiteral("X-Ray"), 300}}, cash);
+        made.vchNo = 200 + n;
+        const qint64 id = saveConsultation(db(), made);
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), stamped(serviceHeadShape()), xray)); }), QStringLiteral("saved"));
+        const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{labIncome, QStringLiteral("Lab Income")}, QStringLiteral("450"));
+        db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Scans Income' WHERE AccountID = ?"), {income});
+        Consultation open = loadConsultation(db(), id)->c;
+        if (c.desk) c.desk(open, namesake);
+        double total = 0;
+        for (const ServiceLine& s : open.charges.services) total += s.amount;
+        open.charges.split.cash = total;
+        EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+        EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(ItemId, '-') || ' ' || ItemName || ' ' || TransactionAccountID || ' ' ||"
+                                      " TransactionAccountName, ', ') FROM (SELECT * FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid)"),
+                       {id}),
+                  QString::fromUtf8(c.lines)
+                      .replace(QLatin1String("%1"), QString::number(namesake))
+                      .replace(QLatin1String("%2"), QString::number(income))
+                      .replace(QLatin1String("%3"), QString::number(labIncome)));
+        db().exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {namesake});
+        db().exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = ?"), {QStringLiteral("Imaging Income %1").arg(n), income});
+    }
+    expectBooksBalanced(db());
+}
