@@ -220,6 +220,12 @@ TEST_F(ConsultationPicksTest, TwoStoredLinesOfOneDeletedNameKeepEachItsOwnAccoun
     open.remarks = QStringLiteral("reopened");
     EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
     EXPECT_EQ(held(), before);
+    // The desk removes the first: the one left is still the line that posted 450 to its own account.
+    open = loadConsultation(db(), id)->c;
+    open.charges.services.erase(open.charges.services.begin());
+    open.charges.split.cash = 450;
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    EXPECT_EQ(held(), QStringLiteral("- 450 %1|1 D 450.0, %1 C 450.0").arg(second));
     expectBooksBalanced(db());
 }
 
