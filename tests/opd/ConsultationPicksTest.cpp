@@ -109,6 +109,8 @@ TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsAServiceHeadDeletedSince
     } cases[] = {
         {"deleted, updated unchanged", false, false, {}, "saved", Then::Kept},
         {"deleted, namesakes made since", true, false, {}, "saved", Then::Kept},
+        {"namesakes made since, the medicine's days changed", true, false,
+         [](Consultation& c, const Made&) { c.prescription.front().days = 5; }, "saved", Then::Kept},
         {"its income account gone too", false, true, {}, "Service %1 has no income account", Then::Unchanged},
         {"changed by the desk to a live head", true, false,
          [this](Consultation& c, const Made&) { c.charges.services.front() = {head(QStringLiteral("Dressing")), QStringLiteral("Dressing"), 80}; },
