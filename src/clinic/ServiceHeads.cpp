@@ -94,14 +94,14 @@ std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick
     return findServiceHead(db, pick.name, focus);
 }
 
-std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name) {
+std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name, int nth) {
     if (of == HeadLineOf::ConsultationService) {
         // The stored name letter for letter, as the line kept it.
         Recordset rs = db.query(QStringLiteral("SELECT ItemName, IFNULL(TransactionAccountID, 0) FROM \"Transaction\" WHERE VoucherID = ?"
                                                " AND IFNULL(ItemId, 0) = 0 ORDER BY rowid"),
                                 {documentId});
         while (rs.next())
-            if (rs.text(0) == name) return rs.integer(1);
+            if (rs.text(0) == name && nth-- == 0) return rs.integer(1);
         return std::nullopt;
     }
     Recordset rs = db.query(QStringLiteral("SELECT (SELECT l.AccountID FROM Ledger l WHERE l.VoucherID = v.VoucherID AND NOT %2"

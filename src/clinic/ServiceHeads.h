@@ -46,9 +46,10 @@ std::optional<ServiceHeadRow> shownServiceHead(Database& db, const RowPick& pick
 // where the stored document posted it, read from its own rows: the head's account is gone with it.
 // An admission's package (`documentId` the patient's account): the account the admission voucher
 // credits besides the patient, 0 for none; nullopt when that voucher is in another year's books. A
-// consultation's service line (`documentId` its voucher): the account its stored line of `name` with
-// no head posted to; nullopt when there is none.
+// consultation's service line (`documentId` its voucher): the account its `nth` stored line (0: the
+// first, in the order stored) of `name` with no head posted to, each line its own; nullopt when there
+// is none.
 enum class HeadLineOf { AdmissionPackage, ConsultationService };
-std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name = {});
+std::optional<qint64> storedIncomeAccount(Database& db, HeadLineOf of, qint64 documentId, const QString& name = {}, int nth = 0);
 
 } // namespace vantrel

@@ -14,7 +14,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <map>
 
 namespace vantrel {
@@ -92,40 +91,63 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
     if (!r.visitFound && existingId != 0)
         if (Recordset own = documentVoucher(db, existingId, kPatientEntry); own.next()) r.visit = patientColumns(own);
     // The lines as this consultation was saved: a line kept as it was keeps its row though renamed since.
-    const auto savedLines = [&](const char* table, const char* key) {
-        std::vector<RowPick> out;
+    struct SavedLine {
+        RowPick pick;
+        double amount = 0;
+        bool used = false;  // answered a line of this save
+    };
+    const auto savedLines = [&](const char* table, const char* key, const char* amount) {
+        std::vector<SavedLine> out;
         if (existingId == 0) return out;
-        Recordset rs = db.query(QStringLiteral("SELECT %1, ItemName FROM \"%2\" WHERE VoucherID = ?").arg(QLatin1String(key), QLatin1String(table)),
+        Recordset rs = db.query(QStringLiteral("SELECT %1, ItemName, %3 FROM \"%2\" WHERE VoucherID = ? ORDER BY rowid")
+                                    .arg(QLatin1String(key), QLatin1String(table), QLatin1String(amount)),
                                 {existingId});
-        while (rs.next()) out.push_back({rs.integer(0), rs.text(1)});
+        while (rs.next()) out.push_back({{rs.integer(0), rs.text(1)}, rs.number(2)});
         return out;
     };
-    const std::vector<RowPick> savedMedicines = savedLines("Inventory", "ItemID"), savedServices = savedLines("Transaction", "ItemId");
+    std::vector<SavedLine> savedMedicines = savedLines("Inventory", "ItemID", "0"), savedServices = savedLines("Transaction", "ItemId", "Price");
+    const auto picks = [](const std::vector<SavedLine>& saved) {
+        std::vector<RowPick> out;
+        for (const SavedLine& l : saved) out.push_back(l.pick);
+        return out;
+    };
+    const std::vector<RowPick> savedMedicinePicks = picks(savedMedicines), savedServicePicks = picks(savedServices);
     // A saved line with no row (a typed name, a head deleted since) left as loaded keeps its name and
-    // no row, never a namesake made since: each such saved line answers one line of the save.
-    std::vector<RowPick> unkeyedMedicines = savedMedicines, unkeyedServices = savedServices;
-    const auto keptUnkeyed = [](std::vector<RowPick>& unkeyed, const RowPick& pick) {
-        const auto at = std::find_if(unkeyed.begin(), unkeyed.end(), [&](const RowPick& saved) { return keptReleased(pick, saved); });
-        if (at == unkeyed.end()) return false;
-        unkeyed.erase(at);
-        return true;
+    // no row, never a namesake made since: each such saved line answers one line of the save, the one
+    // of the same amount first (the desk may have removed another of its name), else the first in the
+    // order stored. Answers which saved line of that name it is (0: the first), none when not kept.
+    const auto keptUnkeyed = [](std::vector<SavedLine>& saved, const RowPick& pick, double amount) -> std::optional<int> {
+        const auto answer = [&](bool sameAmount) -> std::optional<int> {
+            int nth = 0;
+            for (SavedLine& l : saved) {
+                if (!keptReleased(pick, l.pick)) continue;
+                if (!l.used && (!sameAmount || money::same(l.amount, amount))) {
+                    l.used = true;
+                    return nth;
+                }
+                ++nth;
+            }
+            return std::nullopt;
+        };
+        const std::optional<int> same = answer(true);
+        return same ? same : answer(false);
     };
     for (const PrescriptionLine& l : c.prescription) {
         // A name that is no item is stored as typed, never under another item's ID.
         PrescriptionLine line = l;
-        const RowPick pick = keptPick(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName")}, {l.itemId, l.medicine}, savedMedicines);
-        line.itemId = keptUnkeyed(unkeyedMedicines, pick) ? 0 : pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
+        const RowPick pick = keptPick(db, {QStringLiteral("Items"), QStringLiteral("ItemID"), QStringLiteral("ItemName")}, {l.itemId, l.medicine}, savedMedicinePicks);
+        line.itemId = keptUnkeyed(savedMedicines, pick, 0) ? 0 : pickedItemId(db, pick, ItemKinds::All, QStringLiteral("cboItemName")).value_or(0);
         // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId, ItemKinds::All) : std::nullopt;
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
-        const RowPick pick = keptPick(db, serviceHeadNames(), {s.serviceId, s.name}, savedServices);
+        const RowPick pick = keptPick(db, serviceHeadNames(), {s.serviceId, s.name}, savedServicePicks);
         // A head deleted since: the line posts where its stored line posted, the head's account gone with it.
         qint64 headId = 0, income = 0;
         QString named = s.name;
-        if (keptUnkeyed(unkeyedServices, pick)) {
-            income = storedIncomeAccount(db, HeadLineOf::ConsultationService, existingId, s.name).value_or(0);
+        if (const std::optional<int> nth = keptUnkeyed(savedServices, pick, s.amount)) {
+            income = storedIncomeAccount(db, HeadLineOf::ConsultationService, existingId, s.name, *nth).value_or(0);
         } else {
             const auto head = pickedServiceHead(db, pick, QStringLiteral("cboServiceName"));
             if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));

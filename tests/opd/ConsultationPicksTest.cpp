@@ -109,6 +109,8 @@ TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsAServiceHeadDeletedSince
     } cases[] = {
         {"deleted, updated unchanged", false, false, {}, "saved", Then::Kept},
         {"deleted, namesakes made since", true, false, {}, "saved", Then::Kept},
+        {"namesakes made since, the medicine's days changed", true, false,
+         [](Consultation& c, const Made&) { c.prescription.front().days = 5; }, "saved", Then::Kept},
         {"its income account gone too", false, true, {}, "Service %1 has no income account", Then::Unchanged},
         {"changed by the desk to a live head", true, false,
          [this](Consultation& c, const Made&) { c.charges.services.front() = {head(QStringLiteral("Dressing")), QStringLiteral("Dressing"), 80}; },
@@ -182,6 +184,103 @@ TEST_F(ConsultationPicksTest, AReopenedConsultationKeepsAServiceHeadDeletedSince
         case Then::Unchanged: EXPECT_EQ(held(), before); break;
         }
         if (c.incomeGone) account(m.income, QStringLiteral("Procedure Income %1").arg(n), 25, 0, QStringLiteral("C"), 0);
+    }
+    expectBooksBalanced(db());
+}
+
+// Two stored lines of one name whose heads were both deleted since, each having posted to its own
+// account (the first head deleted and a namesake made before the second line was added): an update
+// left as loaded posts each where its own stored line posted, the books unchanged to the paisa.
+TEST_F(ConsultationPicksTest, TwoStoredLinesOfOneDeletedNameKeepEachItsOwnAccount) {
+    const qint64 first = incomeAccount(QStringLiteral("Imaging Income")), second = incomeAccount(QStringLiteral("Radiology Income"));
+    const qint64 xray = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{first, QStringLiteral("Imaging Income")}, QStringLiteral("300"));
+    PaymentSplit cash;
+    cash.cash = 300;
+    Consultation made = consultation(visit(QStringLiteral("Asha"), 1), {{xray, QStringLiteral("X-Ray"), 300}}, cash);
+    made.vchNo = 1;
+    const qint64 id = saveConsultation(db(), made);
+    const auto remove = [&](qint64 head) {
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), stamped(serviceHeadShape()), head)); }), QStringLiteral("saved"));
+    };
+    remove(xray);
+    const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{second, QStringLiteral("Radiology Income")}, QStringLiteral("450"));
+    Consultation open = loadConsultation(db(), id)->c;
+    open.charges.services.push_back({namesake, QStringLiteral("X-Ray"), 450});
+    open.charges.split.cash = 750;
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    remove(namesake);
+
+    const auto held = [&] {
+        return text(QStringLiteral("SELECT (SELECT GROUP_CONCAT(IFNULL(ItemId, '-') || ' ' || CAST(Price AS INTEGER) || ' ' || TransactionAccountID, ', ')"
+                                   " FROM \"Transaction\" WHERE VoucherID = ?1) || '|' || (SELECT GROUP_CONCAT(AccountID || ' ' || DC || ' ' ||"
+                                   " Amount, ', ') FROM (SELECT * FROM Ledger WHERE VoucherID = ?1 ORDER BY AccountID, DC))"),
+                    {id});
+    };
+    const QString before = held();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("- 300 %1, - 450 %2|").arg(first).arg(second))) << qPrintable(before);
+    open = loadConsultation(db(), id)->c;
+    open.remarks = QStringLiteral("reopened");
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    EXPECT_EQ(held(), before);
+    // The desk removes the first: the one left is still the line that posted 450 to its own account.
+    open = loadConsultation(db(), id)->c;
+    open.charges.services.erase(open.charges.services.begin());
+    open.charges.split.cash = 450;
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+    EXPECT_EQ(held(), QStringLiteral("- 450 %1|1 D 450.0, %1 C 450.0").arg(second));
+    expectBooksBalanced(db());
+}
+
+// A stored line of a head deleted since beside what the desk does around it: its account renamed
+// (kept by id, shown by its name now), a namesake head added by the desk as a line of its own (the
+// stored line kept, the new one that head), the stored line removed (only the namesake left).
+TEST_F(ConsultationPicksTest, AStoredLineOfADeletedHeadBesideTheDesksChanges) {
+    const struct {
+        const char* what;
+        std::function<void(Consultation&, qint64 namesake)> desk;
+        const char* lines;  // %1 the namesake head, %2 the stored account, %3 labIncome
+    } cases[] = {
+        {"its account renamed", {}, "- X-Ray %2 Scans Income"},
+        {"a namesake added as a line of its own",
+         [](Consultation& c, qint64 namesake) { c.charges.services.push_back({namesake, QStringLiteral("X-Ray"), 450}); },
+         "- X-Ray %2 Scans Income, %1 X-Ray %3 Lab Income"},
+        {"a namesake typed as a line of its own",
+         [](Consultation& c, qint64) { c.charges.services.push_back({0, QStringLiteral("X-Ray"), 450}); },
+         "- X-Ray %2 Scans Income, %1 X-Ray %3 Lab Income"},
+        {"the stored line removed for the namesake",
+         [](Consultation& c, qint64 namesake) { c.charges.services = {{namesake, QStringLiteral("X-Ray"), 450}}; },
+         "%1 X-Ray %3 Lab Income"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const qint64 income = incomeAccount(QStringLiteral("Imaging Income %1").arg(n));
+        const qint64 xray = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{income, QStringLiteral("Imaging Income %1").arg(n)},
+                                            QStringLiteral("300"));
+        PaymentSplit cash;
+        cash.cash = 300;
+        Consultation made = consultation(visit(QStringLiteral("Asha"), 200 + n), {{xray, QStringLiteral("X-Ray"), 300}}, cash);
+        made.vchNo = 200 + n;
+        const qint64 id = saveConsultation(db(), made);
+        EXPECT_EQ(refusal([&] { deleteServiceHead(db(), heldRow(db(), stamped(serviceHeadShape()), xray)); }), QStringLiteral("saved"));
+        const qint64 namesake = saveServiceHead(db(), HeldRow(), QStringLiteral("X-Ray"), RowPick{labIncome, QStringLiteral("Lab Income")}, QStringLiteral("450"));
+        db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Scans Income' WHERE AccountID = ?"), {income});
+        Consultation open = loadConsultation(db(), id)->c;
+        if (c.desk) c.desk(open, namesake);
+        double total = 0;
+        for (const ServiceLine& s : open.charges.services) total += s.amount;
+        open.charges.split.cash = total;
+        EXPECT_EQ(refusal([&] { saveConsultation(db(), open, loadConsultation(db(), id)->held); }), QStringLiteral("saved"));
+        EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(ItemId, '-') || ' ' || ItemName || ' ' || TransactionAccountID || ' ' ||"
+                                      " TransactionAccountName, ', ') FROM (SELECT * FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid)"),
+                       {id}),
+                  QString::fromUtf8(c.lines)
+                      .replace(QLatin1String("%1"), QString::number(namesake))
+                      .replace(QLatin1String("%2"), QString::number(income))
+                      .replace(QLatin1String("%3"), QString::number(labIncome)));
+        db().exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {namesake});
+        db().exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = ?"), {QStringLiteral("Imaging Income %1").arg(n), income});
     }
     expectBooksBalanced(db());
 }
